@@ -1,0 +1,265 @@
+#include "plateforme/Couche.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace moteur {
+
+namespace {
+
+struct Sale {
+    std::weak_ptr<Couche> racine;
+    std::vector<Rectangle> rectangles;
+};
+
+struct EtatLot {
+    int profondeur = 0;
+    std::vector<Sale> sales;
+};
+
+thread_local EtatLot lotCourant;
+
+}  // namespace
+
+std::shared_ptr<Couche> Couche::creer() { return std::shared_ptr<Couche>(new Couche()); }
+
+void Couche::setCadre(const Rectangle& cadre)
+{
+    if (cadre == cadre_)
+        return;
+    signaler(Rectangle(0, 0, cadre_.largeur, cadre_.hauteur));
+    cadre_ = cadre.standard();
+    signaler(Rectangle(0, 0, cadre_.largeur, cadre_.hauteur));
+}
+
+void Couche::setCachee(bool cachee)
+{
+    if (cachee == cachee_)
+        return;
+    cachee_ = cachee;
+    invalider();
+}
+
+void Couche::setOpacite(double opacite)
+{
+    if (opacite == opacite_)
+        return;
+    opacite_ = opacite;
+    invalider();
+}
+
+void Couche::setContenu(const QImage& image)
+{
+    contenu_ = image;
+    invalider();
+}
+
+void Couche::setEchelleContenu(double echelle)
+{
+    echelleContenu_ = echelle;
+    invalider();
+}
+
+void Couche::setFiltreProche(bool proche)
+{
+    filtreProche_ = proche;
+    invalider();
+}
+
+void Couche::setDessin(Dessin dessin)
+{
+    dessin_ = std::move(dessin);
+    invalider();
+}
+
+void Couche::setForme(std::optional<Forme> forme)
+{
+    forme_ = std::move(forme);
+    invalider();
+}
+
+void Couche::setFond(std::optional<QColor> fond)
+{
+    fond_ = fond;
+    invalider();
+}
+
+void Couche::setBordure(const QColor& couleur, double largeur)
+{
+    couleurBordure_ = couleur;
+    largeurBordure_ = largeur;
+    invalider();
+}
+
+void Couche::ajouter(const std::shared_ptr<Couche>& enfant) { inserer(enfant, enfants_.size()); }
+
+void Couche::inserer(const std::shared_ptr<Couche>& enfant, std::size_t position)
+{
+    auto garde = enfant;  // the child may currently be held only by its old parent
+    garde->retirerDuParent();
+    position = std::min(position, enfants_.size());
+    enfants_.insert(enfants_.begin() + static_cast<std::ptrdiff_t>(position), garde);
+    garde->parent_ = this;
+    garde->invalider();
+}
+
+void Couche::retirerDuParent()
+{
+    if (!parent_)
+        return;
+    invalider();
+    auto& freres = parent_->enfants_;
+    auto garde = shared_from_this();
+    freres.erase(std::remove(freres.begin(), freres.end(), garde), freres.end());
+    parent_ = nullptr;
+}
+
+Rectangle Couche::cadreDansRacine() const
+{
+    Rectangle r = cadre_;
+    for (const Couche* p = parent_; p; p = p->parent_)
+        r = r.decale(p->cadre_.x, p->cadre_.y);
+    return r;
+}
+
+void Couche::invalider() { signaler(Rectangle(0, 0, cadre_.largeur, cadre_.hauteur)); }
+
+void Couche::signaler(const Rectangle& local)
+{
+    // Express the rectangle in the root's own coordinates (inside its frame).
+    Rectangle r = local;
+    const Couche* racine = this;
+    while (racine->parent_) {
+        r = r.decale(racine->cadre_.x, racine->cadre_.y);
+        racine = racine->parent_;
+    }
+    if (!racine->observateur_)
+        return;
+    auto partage = const_cast<Couche*>(racine)->shared_from_this();
+    if (Lot::actif())
+        Lot::noter(partage, r);
+    else
+        racine->observateur_({r});
+}
+
+void Couche::rendre(QPainter& painter, const Rectangle& expose) const
+{
+    if (cachee_ || opacite_ <= 0)
+        return;
+    painter.save();
+    painter.translate(cadre_.x, cadre_.y);
+    const Rectangle exposeLocal = expose.decale(-cadre_.x, -cadre_.y);
+    if (opacite_ < 1 && !enfants_.empty()) {
+        // Group opacity: the node and its children are composed first, then
+        // faded together, so overlapping children never show through each other.
+        const QRect zone = painter.transform().mapRect(exposeLocal.versQRectF()).toAlignedRect()
+                               .intersected(QRect(0, 0, painter.device()->width(), painter.device()->height()));
+        if (!zone.isEmpty()) {
+            QImage groupe(zone.size(), QImage::Format_ARGB32_Premultiplied);
+            groupe.fill(0);
+            {
+                QPainter p(&groupe);
+                p.setRenderHints(painter.renderHints());
+                p.setTransform(painter.transform() * QTransform::fromTranslate(-zone.x(), -zone.y()));
+                rendreContenuEtEnfants(p, exposeLocal);
+            }
+            painter.save();
+            painter.resetTransform();
+            painter.setOpacity(painter.opacity() * opacite_);
+            painter.drawImage(zone.topLeft(), groupe);
+            painter.restore();
+        }
+    } else {
+        painter.setOpacity(painter.opacity() * opacite_);
+        rendreContenuEtEnfants(painter, exposeLocal);
+    }
+    painter.restore();
+}
+
+void Couche::rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal) const
+{
+    if (Rectangle(0, 0, cadre_.largeur, cadre_.hauteur).coupe(exposeLocal))
+        dessinerSoi(painter);
+    for (const auto& enfant : enfants_)
+        enfant->rendre(painter, exposeLocal);
+    if (largeurBordure_ > 0) {
+        Peintre peintre(painter);
+        StyleTrait style;
+        style.couleur = couleurBordure_;
+        style.largeur = largeurBordure_;
+        QPainterPath bord;
+        const double d = largeurBordure_ / 2;
+        bord.addRect(QRectF(d, d, cadre_.largeur - largeurBordure_, cadre_.hauteur - largeurBordure_));
+        peintre.tracer(bord, style);
+    }
+}
+
+void Couche::dessinerSoi(QPainter& painter) const
+{
+    const Rectangle bornes(0, 0, cadre_.largeur, cadre_.hauteur);
+    Peintre peintre(painter);
+    if (fond_)
+        peintre.remplirRect(bornes, *fond_);
+    if (!contenu_.isNull()) {
+        peintre.interpolation(!filtreProche_);
+        peintre.dessinerImage(contenu_, bornes);
+    }
+    if (dessin_)
+        dessin_(peintre, bornes);
+    if (forme_) {
+        if (forme_->remplissage) {
+            QPainterPath chemin = forme_->chemin;
+            chemin.setFillRule(forme_->regle);
+            painter.fillPath(chemin, *forme_->remplissage);
+        }
+        if (forme_->contour && forme_->largeurTrait > 0) {
+            StyleTrait style;
+            style.couleur = *forme_->contour;
+            style.largeur = forme_->largeurTrait;
+            style.tirets = forme_->tirets;
+            style.phaseTirets = forme_->phaseTirets;
+            peintre.tracer(forme_->chemin, style);
+        }
+    }
+}
+
+QImage Couche::rendreEnImage(int largeur, int hauteur) const
+{
+    QImage image(std::max(largeur, 1), std::max(hauteur, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    QPainter painter(&image);
+    painter.setTransform(QTransform(1, 0, 0, -1, 0, image.height()));
+    rendre(painter, Rectangle(0, 0, image.width(), image.height()));
+    return image;
+}
+
+Lot::Lot() { ++lotCourant.profondeur; }
+
+Lot::~Lot()
+{
+    if (--lotCourant.profondeur > 0)
+        return;
+    auto sales = std::move(lotCourant.sales);
+    lotCourant.sales.clear();
+    for (auto& s : sales) {
+        auto racine = s.racine.lock();
+        if (racine && racine->observateur_)
+            racine->observateur_(s.rectangles);
+    }
+}
+
+bool Lot::actif() { return lotCourant.profondeur > 0; }
+
+void Lot::noter(const std::shared_ptr<Couche>& racine, const Rectangle& sale)
+{
+    for (auto& s : lotCourant.sales) {
+        if (s.racine.lock() == racine) {
+            s.rectangles.push_back(sale);
+            return;
+        }
+    }
+    lotCourant.sales.push_back({racine, {sale}});
+}
+
+}  // namespace moteur

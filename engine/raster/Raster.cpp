@@ -1,0 +1,82 @@
+#include "raster/Raster.h"
+
+#include <QRgb>
+#include <algorithm>
+#include <cstring>
+
+namespace moteur {
+
+const QColorSpace& espaceTravail()
+{
+    static const QColorSpace espace(QColorSpace::DisplayP3);
+    return espace;
+}
+
+QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur)
+{
+    const int l = int(std::clamp<std::int64_t>(largeur, 1, INT32_MAX));
+    const int h = int(std::clamp<std::int64_t>(hauteur, 1, INT32_MAX));
+    QImage image(l, h, formatMoteur);
+    if (image.isNull())
+        qFatal("Mémoire insuffisante pour une image de %d × %d pixels", l, h);
+    image.fill(0);
+    image.setColorSpace(espaceTravail());
+    return image;
+}
+
+QImage imageMoteur(const QImage& image)
+{
+    if (image.isNull())
+        return image;
+    QImage resultat = image.format() == formatMoteur ? image : image.convertToFormat(formatMoteur);
+    // Untagged images are taken as sRGB, the common case for files and screens.
+    if (!resultat.colorSpace().isValid())
+        resultat.setColorSpace(QColorSpace::SRgb);
+    if (resultat.colorSpace() != espaceTravail())
+        resultat.convertToColorSpace(espaceTravail());
+    return resultat;
+}
+
+Pixel lirePixel(const QImage& image, int x, int y)
+{
+    const auto* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(image.height() - 1 - y));
+    const QRgb c = ligne[x];
+    return {std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c)), std::uint8_t(qAlpha(c))};
+}
+
+void ecrirePixel(QImage& image, int x, int y, Pixel p)
+{
+    auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(image.height() - 1 - y));
+    ligne[x] = qRgba(p.r, p.v, p.b, p.a);
+}
+
+void copierDans(QImage& cible, const QImage& source, int x, int y)
+{
+    const int x0 = std::max(x, 0), x1 = std::min(x + source.width(), cible.width());
+    const int y0 = std::max(y, 0), y1 = std::min(y + source.height(), cible.height());
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    const std::size_t octets = std::size_t(x1 - x0) * 4;
+    for (int yy = y0; yy < y1; ++yy) {
+        const auto* de = source.constScanLine(source.height() - 1 - (yy - y)) + std::size_t(x0 - x) * 4;
+        auto* vers = cible.scanLine(cible.height() - 1 - yy) + std::size_t(x0) * 4;
+        std::memcpy(vers, de, octets);
+    }
+}
+
+QImage extraire(const QImage& image, int x, int y, int largeur, int hauteur)
+{
+    QImage partie = image.copy(x, image.height() - y - hauteur, largeur, hauteur);
+    partie.setColorSpace(image.colorSpace());
+    return partie;
+}
+
+Teinte couleurDe(Pixel p)
+{
+    if (p.a == 0)
+        return {0, 0, 0, 0};
+    const double alpha = p.a / 255.0;
+    return {p.r / 255.0 / alpha, p.v / 255.0 / alpha, p.b / 255.0 / alpha, alpha};
+}
+
+}  // namespace moteur

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColorSpace>
+#include <QImage>
+#include <cstdint>
+#include <optional>
+
+#include "couleurs/Teinte.h"
+
+namespace moteur {
+
+// The engine's working colour space, Display P3, made once.
+const QColorSpace& espaceTravail();
+
+// The one raster format of the engine. Memory order on little-endian machines
+// is B, G, R, A; read and write pixels through the accessors below only.
+inline constexpr QImage::Format formatMoteur = QImage::Format_ARGB32_Premultiplied;
+
+// A new transparent raster of the engine's format and space. Sides below 1
+// become 1. Never null except when memory is exhausted, which ends the program.
+QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur);
+
+// Any image converted to the engine's format and colour space (a copy that
+// shares pixels when the image already is in both).
+QImage imageMoteur(const QImage& image);
+
+// One premultiplied pixel, components in R, G, B, A order whatever the memory.
+struct Pixel {
+    std::uint8_t r = 0, v = 0, b = 0, a = 0;
+    bool operator==(const Pixel&) const = default;
+};
+
+// Drawing pixel (x, y), y up, of a raster in the engine format: memory row
+// H-1-y. No bounds check: callers stay inside.
+Pixel lirePixel(const QImage& image, int x, int y);
+void ecrirePixel(QImage& image, int x, int y, Pixel p);
+
+// Replaces the pixels of `cible` under `source`, whose bottom-left corner goes
+// to drawing pixel (x, y). Both in the engine format; the part outside `cible`
+// is left out.
+void copierDans(QImage& cible, const QImage& source, int x, int y);
+// The sub-raster whose bottom-left corner is drawing pixel (x, y).
+QImage extraire(const QImage& image, int x, int y, int largeur, int hauteur);
+
+// Un-premultiplied colour of a pixel; (0, 0, 0, 0) when it is transparent.
+Teinte couleurDe(Pixel p);
+
+}  // namespace moteur

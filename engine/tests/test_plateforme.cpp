@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "plateforme/Couche.h"
+#include "plateforme/FilePrincipale.h"
+#include "plateforme/Peintre.h"
+#include "plateforme/Rectangle.h"
+#include "raster/Raster.h"
+
+using namespace moteur;
+
+TEST(Rectangle, RulesOfYUpRectangles)
+{
+    const Rectangle a(0, 0, 10, 10);
+    // Containment excludes the right and top edges.
+    EXPECT_TRUE(a.contient(QPointF(0, 0)));
+    EXPECT_TRUE(a.contient(QPointF(9.99, 9.99)));
+    EXPECT_FALSE(a.contient(QPointF(10, 5)));
+    EXPECT_FALSE(a.contient(QPointF(5, 10)));
+    // Disjoint rectangles intersect in the null rectangle; touching ones in an empty one.
+    EXPECT_TRUE(a.intersection(Rectangle(20, 20, 5, 5)).estNul());
+    EXPECT_FALSE(a.intersection(Rectangle(10, 0, 5, 5)).estNul());
+    EXPECT_TRUE(a.intersection(Rectangle(10, 0, 5, 5)).estVide());
+    EXPECT_FALSE(a.coupe(Rectangle(10, 0, 5, 5)));
+    // A union ignores the null rectangle.
+    EXPECT_EQ(Rectangle::nul().reunion(a), a);
+    EXPECT_EQ(a.reunion(Rectangle(-5, 20, 1, 1)), Rectangle(-5, 0, 15, 21));
+    EXPECT_EQ(Rectangle::entre(QPointF(4, 9), QPointF(1, 2)), Rectangle(1, 2, 3, 7));
+    EXPECT_EQ(Rectangle(0.5, 0.2, 1, 1).entier(), Rectangle(0, 0, 2, 2));
+    EXPECT_EQ(a.agrandi(2, 3), Rectangle(-2, -3, 14, 16));
+}
+
+TEST(Peintre, DrawsYUpWithUprightImages)
+{
+    QImage cible = contexteBitmap(4, 3);
+    QImage image = contexteBitmap(1, 2);
+    ecrirePixel(image, 0, 1, {0, 0, 255, 255});  // top pixel blue
+    ecrirePixel(image, 0, 0, {0, 255, 0, 255});  // bottom pixel green
+    {
+        Peintre p(cible);
+        p.remplirRect(Rectangle(0, 0, 1, 1), QColor(255, 0, 0));
+        p.dessinerImage(image, Rectangle(3, 1, 1, 2));
+    }
+    EXPECT_EQ(lirePixel(cible, 0, 0), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(lirePixel(cible, 3, 2), (Pixel{0, 0, 255, 255}));  // not mirrored
+    EXPECT_EQ(lirePixel(cible, 3, 1), (Pixel{0, 255, 0, 255}));
+}
+
+TEST(Peintre, DashesAreInPixelsAndDestinationOutErases)
+{
+    QImage cible = contexteBitmap(40, 4);
+    {
+        Peintre p(cible);
+        p.lissage(false);
+        StyleTrait style;
+        style.largeur = 4;
+        style.tirets = {10, 10};
+        QPainterPath ligne(QPointF(0, 2));
+        ligne.lineTo(40, 2);
+        p.tracer(ligne, style);
+    }
+    // 10 pixels on, 10 off, whatever the width.
+    EXPECT_EQ(lirePixel(cible, 5, 2).a, 255);
+    EXPECT_EQ(lirePixel(cible, 15, 2).a, 0);
+    EXPECT_EQ(lirePixel(cible, 25, 2).a, 255);
+    {
+        Peintre p(cible);
+        p.fusion(ModeFusion::destinationHors);
+        p.alpha(0.3);  // alpha still scales what destination-out removes
+        p.remplirRect(Rectangle(0, 0, 40, 4), Qt::black);
+    }
+    EXPECT_NEAR(lirePixel(cible, 5, 2).a, 178, 1);
+}
+
+TEST(Couche, RendersTreeWithGroupOpacityAndHiddenNodes)
+{
+    auto racine = Couche::creer();
+    racine->setCadre(Rectangle(0, 0, 4, 4));
+    auto rouge = Couche::creer();
+    rouge->setCadre(Rectangle(0, 0, 2, 2));
+    rouge->setFond(QColor(255, 0, 0));
+    auto bleu = Couche::creer();
+    bleu->setCadre(Rectangle(1, 1, 2, 2));
+    bleu->setFond(QColor(0, 0, 255));
+    racine->ajouter(rouge);
+    racine->ajouter(bleu);
+
+    QImage image = racine->rendreEnImage(4, 4);
+    EXPECT_EQ(lirePixel(image, 0, 0), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(lirePixel(image, 1, 1), (Pixel{0, 0, 255, 255}));  // later child on top
+    EXPECT_EQ(lirePixel(image, 3, 3).a, 0);
+
+    // Group opacity: the overlap shows blue at half strength, not red through blue.
+    racine->setOpacite(0.5);
+    image = racine->rendreEnImage(4, 4);
+    EXPECT_NEAR(lirePixel(image, 1, 1).b, 128, 1);
+    EXPECT_EQ(lirePixel(image, 1, 1).r, 0);
+
+    bleu->setCachee(true);
+    image = racine->rendreEnImage(4, 4);
+    EXPECT_NEAR(lirePixel(image, 1, 1).r, 128, 1);
+}
+
+TEST(Couche, BatchReportsDirtyRectanglesOnceInRootCoordinates)
+{
+    auto racine = Couche::creer();
+    racine->setCadre(Rectangle(0, 0, 100, 100));
+    auto groupe = Couche::creer();
+    groupe->setCadre(Rectangle(10, 20, 50, 50));
+    auto feuille = Couche::creer();
+    feuille->setCadre(Rectangle(5, 5, 4, 4));
+    groupe->ajouter(feuille);
+    racine->ajouter(groupe);
+
+    std::vector<std::vector<Rectangle>> appels;
+    racine->setObservateur([&](const std::vector<Rectangle>& r) { appels.push_back(r); });
+    feuille->setOpacite(0.5);
+    ASSERT_EQ(appels.size(), 1u);
+    EXPECT_EQ(appels[0], std::vector<Rectangle>{Rectangle(15, 25, 4, 4)});
+
+    appels.clear();
+    {
+        Lot lot;
+        feuille->setCachee(true);
+        groupe->setOpacite(0.2);
+        EXPECT_TRUE(appels.empty());
+    }
+    ASSERT_EQ(appels.size(), 1u);
+    EXPECT_EQ(appels[0].size(), 2u);
+}
+
+TEST(FileManuelle, RunsPostedTasksInOrderAndTellsTheMainThread)
+{
+    FileManuelle file;
+    std::vector<int> ordre;
+    file.poster([&] { ordre.push_back(1); file.poster([&] { ordre.push_back(3); }); });
+    file.poster([&] { ordre.push_back(2); });
+    EXPECT_EQ(file.executerTout(), 3u);
+    EXPECT_EQ(ordre, (std::vector<int>{1, 2, 3}));
+
+    bool principalAilleurs = true;
+    std::thread([&] { principalAilleurs = file.estPrincipal(); }).join();
+    EXPECT_FALSE(principalAilleurs);
+    EXPECT_TRUE(file.estPrincipal());
+
+    file.pasParLecture(0.001);
+    EXPECT_DOUBLE_EQ(file.maintenant(), 0.0);
+    EXPECT_DOUBLE_EQ(file.maintenant(), 0.001);
+    file.avancer(1);
+    EXPECT_NEAR(file.maintenant(), 1.002, 1e-12);
+}
