@@ -1,11 +1,23 @@
-# pravik_test(<name> SOURCES <files…> LIBS <targets…> [DESKTOP])
-# One test program per module area, run by CTest. Tests without DESKTOP run on
-# Qt's offscreen platform; DESKTOP tests run inside scripts/with-desktop (Xvfb,
+# pravik_test(<name> SOURCES <files…> LIBS <targets…> [APP gui|widgets] [DESKTOP])
+# One test program per module area, run by CTest. APP gives the program a
+# QGuiApplication or a QApplication before the tests run (fonts, widgets, event
+# loop); without it, plain gtest_main. Tests without DESKTOP run on Qt's
+# offscreen platform; DESKTOP tests run inside scripts/with-desktop (Xvfb,
 # openbox, trayer, a private D-Bus session and a throw-away HOME).
 function(pravik_test nom)
-    cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "DESKTOP" "APP" "SOURCES;LIBS" ${ARGN})
     add_executable(${nom} ${T_SOURCES})
-    target_link_libraries(${nom} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${nom} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+    if(T_APP STREQUAL "widgets")
+        target_sources(${nom} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/principal_tests.cpp)
+        target_compile_definitions(${nom} PRIVATE PRAVIK_TEST_WIDGETS)
+        target_link_libraries(${nom} PRIVATE Qt6::Widgets)
+    elseif(T_APP STREQUAL "gui")
+        target_sources(${nom} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/principal_tests.cpp)
+        target_link_libraries(${nom} PRIVATE Qt6::Gui)
+    else()
+        target_link_libraries(${nom} PRIVATE GTest::gtest_main)
+    endif()
     target_compile_definitions(${nom} PRIVATE PRAVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     if(T_DESKTOP)
         add_test(NAME ${nom} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop $<TARGET_FILE:${nom}>)
