@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plateforme/FilePrincipale.h"
 #include "raster/Raster.h"
 
 namespace moteur {
@@ -108,6 +109,7 @@ std::vector<int> CalquePeinture::indicesTuiles(const Rectangle& dans) const
 
 RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, ModeFusion mode)
 {
+    toutFondre();
     auto retouche = Retouche::creer();
     const QImage source = imageMoteur(image);
     Lot lot;
@@ -126,6 +128,8 @@ RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, Mo
 
 RetouchePtr CalquePeinture::restaurer(const Retouche& retouche)
 {
+    // Merging first also completes a brush record that is still filling.
+    toutFondre();
     auto inverse = Retouche::creer();
     Lot lot;
     for (const auto& [i, image] : retouche.images()) {
@@ -140,6 +144,7 @@ RetouchePtr CalquePeinture::restaurer(const Retouche& retouche)
 
 QImage CalquePeinture::image()
 {
+    toutFondre();
     QImage resultat = contexteBitmap(largeur_, hauteur_);
     for (const auto& tuile : tuiles_)
         copierDans(resultat, tuile.ctx, int(tuile.rect.x), int(tuile.rect.y));
@@ -153,9 +158,257 @@ std::optional<Teinte> CalquePeinture::couleur(QPointF point)
     const double tx = std::trunc(point.x()), ty = std::trunc(point.y());
     if (tx < 0 || ty < 0 || tx >= double(largeur_) || ty >= double(hauteur_))
         return std::nullopt;
+    toutFondre();
     const int x = int(tx), y = int(ty);
     const Tuile& tuile = tuiles_[std::size_t((y / cote) * colonnes_ + x / cote)];
     return couleurDe(lirePixel(tuile.ctx, x - int(tuile.rect.x), y - int(tuile.rect.y)));
+}
+
+// ---- Strokes -------------------------------------------------------------
+
+void CalquePeinture::debutTrait(QPointF point, double pression, const Pinceau& pinceau)
+{
+    pinceau_ = pinceau;
+    // The brush colour is Display P3 already; its alpha gives way to the
+    // stroke opacity, applied once to the whole stroke.
+    couleurOpaque_ = Teinte{pinceau.couleur.r, pinceau.couleur.v, pinceau.couleur.b, 1}.versQColor();
+    points_ = {point};
+    pressions_ = {pression};
+    avant_.clear();
+    tuilesDuTrait_.clear();
+    peindreSegment(point, point, pinceau_.taille * pression, nullptr);
+    dernierBout_ = point;
+}
+
+void CalquePeinture::ajouterAuTrait(QPointF point, double pression)
+{
+    if (points_.empty())
+        return;
+    const QPointF precedent = points_.back();
+    if (std::hypot(point.x() - precedent.x(), point.y() - precedent.y()) < 0.5)
+        return;
+    const double pressionPrecedente = pressions_.back();
+    points_.push_back(point);
+    pressions_.push_back(pression);
+
+    // The curve runs through the midpoints of successive points, each point
+    // being the control point of the curve around it.
+    const QPointF milieu = (precedent + point) / 2;
+    QPainterPath chemin(dernierBout_);
+    if (points_.size() == 2)
+        chemin.lineTo(milieu);
+    else
+        chemin.quadTo(precedent, milieu);
+    peindreSegment(dernierBout_, milieu, (pression + pressionPrecedente) * pinceau_.taille * 0.5, &chemin);
+    dernierBout_ = milieu;
+}
+
+RetouchePtr CalquePeinture::finTrait()
+{
+    if (points_.empty())
+        return nullptr;
+    if (points_.size() > 1) {
+        QPainterPath fin(dernierBout_);
+        fin.lineTo(points_.back());
+        peindreSegment(dernierBout_, points_.back(), pinceau_.taille * pressions_.back(), &fin);
+    }
+    auto retouche = Retouche::creer();
+    std::size_t touchees;
+    if (pinceau_.gomme) {
+        retouche->remplacer(std::move(avant_));
+        touchees = retouche->images().size();
+    } else {
+        for (int i : tuilesDuTrait_) {
+            if (aFondre_.count(i) == 0) {
+                aFondre_[i] = {pinceau_.opacite, retouche};
+                ordreFonte_.push_back(i);
+            }
+        }
+        programmerFonte();
+        touchees = tuilesDuTrait_.size();
+    }
+    points_.clear();
+    pressions_.clear();
+    avant_.clear();
+    tuilesDuTrait_.clear();
+    return touchees ? retouche : nullptr;
+}
+
+void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const QPainterPath* chemin)
+{
+    const double w = std::max(largeur, 1.0);  // no stroke is thinner than a pixel
+    Rectangle zone = Rectangle::entre(de, a);
+    if (chemin)
+        zone = zone.reunion(Rectangle::depuis(chemin->boundingRect()));
+    zone = zone.agrandi(w / 2 + 2, w / 2 + 2);
+
+    Lot lot;
+    for (int i : indicesTuiles(zone)) {
+        preparerTuile(i);
+        Tuile& tuile = tuiles_[std::size_t(i)];
+        QImage& cible = pinceau_.gomme ? tuile.ctx : *tuile.trait;
+        {
+            Peintre peintre(cible);
+            peintre.translater(-tuile.rect.x, -tuile.rect.y);
+            if (pinceau_.gomme)
+                peintre.fusion(ModeFusion::destinationHors);
+            if (chemin) {
+                StyleTrait style;
+                style.couleur = couleurOpaque_;
+                style.largeur = w;
+                style.bouts = Qt::RoundCap;
+                style.jonctions = Qt::RoundJoin;
+                peintre.tracer(*chemin, style);
+            } else {
+                peintre.remplirEllipse(Rectangle(de.x() - w / 2, de.y() - w / 2, w, w), couleurOpaque_);
+            }
+        }
+        if (pinceau_.gomme)
+            afficher(tuile);
+        else if (tuile.calqueTrait)
+            tuile.calqueTrait->setContenu(*tuile.trait);
+    }
+}
+
+// Gets tile `index` ready for the current stroke: an earlier stroke still
+// waiting there merges first, the eraser keeps the tile's former image, the
+// brush gets a stroke buffer (shown above the tile when the tree exists).
+void CalquePeinture::preparerTuile(int index)
+{
+    if (aFondre_.count(index) && !tuilesDuTrait_.count(index))
+        fondre(index, true);
+    Tuile& tuile = tuiles_[std::size_t(index)];
+    if (pinceau_.gomme) {
+        if (!avant_.count(index))
+            avant_[index] = tuile.ctx;
+    } else if (!tuile.trait) {
+        tuile.trait = contexteTrait(tuile);
+        if (tuile.calqueTrait) {
+            // Left by a merge made off the main thread whose refresh has not run.
+            afficher(tuile);
+            oublierCalqueTrait(tuile);
+        }
+        if (calque_) {
+            tuile.calqueTrait = Couche::creer();
+            tuile.calqueTrait->setCadre(tuile.rect);
+            tuile.calqueTrait->setFiltreProche(true);
+            tuile.calqueTrait->setOpacite(pinceau_.opacite);
+            calqueTraits_->ajouter(tuile.calqueTrait);
+        }
+    }
+    tuilesDuTrait_.insert(index);
+}
+
+QImage CalquePeinture::contexteTrait(const Tuile& tuile)
+{
+    if (tuile.ctx.width() == cote && tuile.ctx.height() == cote && !reserve_.empty()) {
+        QImage tampon = std::move(reserve_.back());
+        reserve_.pop_back();
+        return tampon;
+    }
+    return contexteBitmap(tuile.ctx.width(), tuile.ctx.height());
+}
+
+void CalquePeinture::oublierCalqueTrait(Tuile& tuile)
+{
+    if (tuile.calqueTrait) {
+        tuile.calqueTrait->retirerDuParent();
+        tuile.calqueTrait.reset();
+    }
+}
+
+void CalquePeinture::fondre(int index, bool majCalque)
+{
+    const auto entree = aFondre_.find(index);
+    if (entree == aFondre_.end())
+        return;
+    const EnAttente attente = entree->second;
+    aFondre_.erase(entree);
+    ordreFonte_.erase(std::remove(ordreFonte_.begin(), ordreFonte_.end(), index), ordreFonte_.end());
+
+    Tuile& tuile = tuiles_[std::size_t(index)];
+    if (!tuile.trait)
+        return;
+    if (!attente.retouche->contient(index))
+        attente.retouche->noter(index, tuile.ctx);  // the tile before the stroke
+    {
+        Peintre peintre(tuile.ctx);
+        peintre.alpha(attente.opacite);
+        peintre.dessinerImage(*tuile.trait, Rectangle(0, 0, tuile.rect.largeur, tuile.rect.hauteur));
+    }
+    if (majCalque) {
+        afficher(tuile);
+        oublierCalqueTrait(tuile);
+    }
+    QImage tampon = std::move(*tuile.trait);
+    tuile.trait.reset();
+    if (tampon.width() == cote && tampon.height() == cote) {
+        tampon.fill(0);
+        reserve_.push_back(std::move(tampon));
+    }
+}
+
+void CalquePeinture::programmerFonte()
+{
+    if (fonteProgrammee_ || ordreFonte_.empty())
+        return;
+    fonteProgrammee_ = true;
+    std::weak_ptr<CalquePeinture> faible = weak_from_this();
+    filePrincipale().poster([faible] {
+        if (auto calque = faible.lock())
+            calque->fondreUnPeu();
+    });
+}
+
+void CalquePeinture::fondreUnPeu()
+{
+    // Slices of at most 4 ms keep the interface responsive while finished
+    // strokes merge.
+    fonteProgrammee_ = false;
+    const FilePrincipale& file = filePrincipale();
+    const double debut = file.maintenant();
+    {
+        Lot lot;
+        while (!ordreFonte_.empty()) {
+            if (file.maintenant() - debut >= 0.004)
+                break;
+            fondre(ordreFonte_.front(), true);
+        }
+    }
+    programmerFonte();
+}
+
+void CalquePeinture::toutFondre()
+{
+    if (ordreFonte_.empty())
+        return;
+    if (filePrincipale().estPrincipal()) {
+        Lot lot;
+        while (!ordreFonte_.empty())
+            fondre(ordreFonte_.front(), true);
+        return;
+    }
+    // Off the main thread the display tree is not ours to touch: merge the
+    // pixels here and let the main queue refresh the tree. Until then the
+    // tree still shows the tile with the stroke above it, which looks the same.
+    std::vector<int> fondues;
+    while (!ordreFonte_.empty()) {
+        fondues.push_back(ordreFonte_.front());
+        fondre(ordreFonte_.front(), false);
+    }
+    std::weak_ptr<CalquePeinture> faible = weak_from_this();
+    filePrincipale().poster([faible, fondues = std::move(fondues)] {
+        auto calque = faible.lock();
+        if (!calque)
+            return;
+        Lot lot;
+        for (int i : fondues) {
+            Tuile& tuile = calque->tuiles_[std::size_t(i)];
+            calque->afficher(tuile);
+            if (!tuile.trait)  // a newer stroke may own the node by now
+                calque->oublierCalqueTrait(tuile);
+        }
+    });
 }
 
 }  // namespace moteur

@@ -3,10 +3,14 @@
 #include <QImage>
 #include <QUuid>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "calques/Pinceau.h"
 #include "calques/Retouche.h"
 #include "calques/Tuile.h"
 #include "couleurs/Teinte.h"
@@ -19,6 +23,14 @@ namespace moteur {
 // A raster layer of the drawing's size, cut into 256-pixel tiles so that
 // painting, undo and display touch only the tiles that change. Tiles run
 // row-major from the bottom row (y = 0) up.
+//
+// Brush strokes are painted at full strength into per-tile stroke buffers,
+// shown above the tiles at the stroke's opacity, and merged into the tiles a
+// little at a time on the main queue once the stroke ends; the eraser works
+// on the tiles directly. Everything runs on the main thread, except reading
+// the pixels (`image()`) for a save or a flatten, which may run on another
+// thread while no edit runs: it then merges pending strokes without touching
+// the display tree and leaves the tree's refresh to the main queue.
 class CalquePeinture : public std::enable_shared_from_this<CalquePeinture> {
 public:
     static constexpr int cote = 256;
@@ -55,6 +67,16 @@ public:
     // The un-premultiplied Display P3 colour of a pixel; absent outside.
     std::optional<Teinte> couleur(QPointF point);
 
+    // Brush and eraser strokes, in layer pixels.
+    void debutTrait(QPointF point, double pression, const Pinceau& pinceau);
+    void ajouterAuTrait(QPointF point, double pression);
+    // Ends the stroke: its undo record, or nullptr when there was no stroke or
+    // it touched no tile. A brush record fills up as its tiles merge.
+    RetouchePtr finTrait();
+    bool traitEnCours() const { return !points_.empty(); }
+    // Merges every finished brush stroke into its tiles now.
+    void toutFondre();
+
     // Tile indices of a rectangle in layer pixels, row-major, ascending; edges
     // lying on a tile boundary pull in the tiles beyond it.
     std::vector<int> indicesTuiles(const Rectangle& dans) const;
@@ -63,6 +85,19 @@ private:
     CalquePeinture(const QUuid& id, std::int64_t largeur, std::int64_t hauteur);
     int rangees() const { return int((hauteur_ + cote - 1) / cote); }
     void afficher(Tuile& tuile);  // pushes the tile's pixels to its display node
+    void oublierCalqueTrait(Tuile& tuile);
+
+    void peindreSegment(QPointF de, QPointF a, double largeur, const QPainterPath* chemin);
+    void preparerTuile(int index);
+    QImage contexteTrait(const Tuile& tuile);
+    void fondre(int index, bool majCalque);
+    void programmerFonte();
+    void fondreUnPeu();
+
+    struct EnAttente {
+        double opacite;
+        RetouchePtr retouche;
+    };
 
     QUuid id_;
     std::int64_t largeur_;
@@ -75,6 +110,21 @@ private:
     std::shared_ptr<Couche> calque_;
     std::shared_ptr<Couche> calqueImage_;
     std::shared_ptr<Couche> calqueTraits_;
+
+    // The stroke in progress.
+    Pinceau pinceau_;
+    QColor couleurOpaque_ = Qt::black;
+    std::vector<QPointF> points_;
+    std::vector<double> pressions_;
+    QPointF dernierBout_;
+    std::map<int, QImage> avant_;      // eraser: tiles before the stroke
+    std::set<int> tuilesDuTrait_;
+
+    // Finished brush strokes waiting to merge, first in, first out.
+    std::map<int, EnAttente> aFondre_;
+    std::deque<int> ordreFonte_;
+    bool fonteProgrammee_ = false;
+    std::vector<QImage> reserve_;      // cleared full-size stroke buffers
 };
 
 using CalquePtr = std::shared_ptr<CalquePeinture>;

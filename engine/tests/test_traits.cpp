@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "calques/CalquePeinture.h"
+#include "plateforme/FilePrincipale.h"
+#include "raster/Raster.h"
+
+using namespace moteur;
+
+namespace {
+
+class Traits : public ::testing::Test {
+protected:
+    void SetUp() override { installerFilePrincipale(&file); }
+    void TearDown() override { installerFilePrincipale(nullptr); }
+
+    CalquePtr calque(std::int64_t l = 600, std::int64_t h = 300)
+    {
+        return CalquePeinture::creer(QUuid::createUuid(), l, h);
+    }
+
+    static Pinceau brosse(double taille, double opacite = 1, Teinte couleur = {1, 0, 0, 1})
+    {
+        return Pinceau{couleur, taille, opacite, false};
+    }
+
+    // One stroke through `points` at pressure 1.
+    static RetouchePtr tracer(CalquePeinture& c, std::initializer_list<QPointF> points, const Pinceau& p)
+    {
+        auto it = points.begin();
+        c.debutTrait(*it, 1, p);
+        for (++it; it != points.end(); ++it)
+            c.ajouterAuTrait(*it, 1);
+        return c.finTrait();
+    }
+
+    static int alphaEn(CalquePeinture& c, double x, double y) { return int(std::lround(c.couleur({x, y})->a * 255)); }
+
+    static std::size_t tuilesAvecTampon(const CalquePeinture& c)
+    {
+        std::size_t n = 0;
+        for (const auto& t : c.tuiles())
+            n += t.trait.has_value();
+        return n;
+    }
+
+    FileManuelle file;
+};
+
+bool memesPixels(const QImage& a, const QImage& b)
+{
+    return a.size() == b.size() && memcmp(a.constBits(), b.constBits(), std::size_t(a.sizeInBytes())) == 0;
+}
+
+}  // namespace
+
+TEST_F(Traits, ClickPaintsOneDotAndItsRecordCoversTheGrownRectangle)
+{
+    struct Cas { double taille, pression, rayonDedans, rayonDehors; };
+    for (const Cas& c : {Cas{20, 1, 9, 11}, Cas{20, 0.5, 4, 6}, Cas{10, 0, 0, 2}}) {
+        auto l = calque();
+        l->debutTrait({100.5, 100.5}, c.pression, brosse(c.taille));
+        const auto r = l->finTrait();
+        ASSERT_TRUE(r);
+        EXPECT_GT(alphaEn(*l, 100 + c.rayonDedans, 100), 0) << c.taille << " " << c.pression;
+        EXPECT_EQ(alphaEn(*l, 100 + c.rayonDehors, 100), 0) << c.taille << " " << c.pression;
+        EXPECT_EQ(r->images().size(), 1u);
+    }
+    // A dot at (255, 10) spans tiles 0 and 1; its record fills as they merge.
+    auto l = calque();
+    l->debutTrait({255, 10}, 1, brosse(10));
+    const auto r = l->finTrait();
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->estVide());
+    file.executerTout();
+    EXPECT_EQ(r->images().size(), 2u);
+    EXPECT_TRUE(r->contient(0) && r->contient(1));
+}
+
+TEST_F(Traits, PointsCloserThanHalfAPixelAreDropped)
+{
+    const auto rendu = [&](double ecart) {
+        auto l = calque();
+        tracer(*l, {{50, 50}, {50 + ecart, 50}}, brosse(6));
+        return l->image();
+    };
+    const QImage point = rendu(0);
+    EXPECT_TRUE(memesPixels(rendu(0.4), point));   // dropped, also by the end segment
+    EXPECT_FALSE(memesPixels(rendu(0.5), point));  // exactly half a pixel is accepted
+}
+
+TEST_F(Traits, CurveRunsThroughMidpointsAndTheEndSegmentReachesTheLastPoint)
+{
+    auto l = calque();
+    l->debutTrait({10, 50}, 1, brosse(4));
+    l->ajouterAuTrait({110, 50}, 1);
+    const QImage& tampon = *l->tuiles()[0].trait;
+    EXPECT_EQ(lirePixel(tampon, 40, 50).a, 255);  // A to the midpoint (60, 50)
+    EXPECT_EQ(lirePixel(tampon, 90, 50).a, 0);    // waits for the end
+    l->finTrait();
+    EXPECT_EQ(alphaEn(*l, 90, 50), 255);
+    EXPECT_EQ(alphaEn(*l, 115, 50), 0);
+}
+
+TEST_F(Traits, OpacityAppliesOncePerStroke)
+{
+    // A stroke that runs back over itself stays at 50 %; two strokes give 75 %.
+    auto l = calque();
+    l->calque();  // the display tree shows the stroke at its opacity while it is drawn
+    l->debutTrait({20, 50}, 1, brosse(8, 0.5));
+    l->ajouterAuTrait({200, 50}, 1);
+    l->ajouterAuTrait({300, 52}, 1);
+    l->ajouterAuTrait({20, 54}, 1);
+    EXPECT_NEAR(lirePixel(l->calque()->rendreEnImage(600, 300), 100, 52).a, 128, 1);
+    l->finTrait();
+    EXPECT_NEAR(alphaEn(*l, 100, 52), 128, 1);
+    EXPECT_NEAR(lirePixel(l->calque()->rendreEnImage(600, 300), 100, 52).a, 128, 1);
+    EXPECT_TRUE(l->calque()->enfants()[1]->enfants().empty());  // buffers' nodes gone after the merge
+
+    tracer(*l, {{100, 10}, {100, 100}}, brosse(8, 0.5));
+    EXPECT_NEAR(alphaEn(*l, 100, 52), 191, 1);
+
+    // The colour's own alpha is ignored: opaque colour at the brush opacity.
+    auto m = calque();
+    tracer(*m, {{10, 10}, {50, 10}}, brosse(6, 1, {1, 0, 0, 0.5}));
+    EXPECT_EQ(alphaEn(*m, 30, 10), 255);
+}
+
+TEST_F(Traits, EraserRemovesCompletelyWhateverItsOpacityAndUndoes)
+{
+    auto l = calque();
+    QImage plein = contexteBitmap(600, 300);
+    plein.fill(QColor(0, 0, 255));
+    l->poser(plein, Rectangle(0, 0, 600, 300), ModeFusion::copie);
+    const QImage avant = l->image();
+
+    Pinceau gomme = brosse(10, 0.3);
+    gomme.gomme = true;
+    const auto r = tracer(*l, {{10, 100}, {400, 100}}, gomme);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->images().size(), 2u);  // tiles 0 and 1, kept before the stroke
+    for (double x : {10.0, 200.0, 300.0, 399.0})
+        EXPECT_EQ(alphaEn(*l, x, 100), 0) << x;
+    EXPECT_EQ(alphaEn(*l, 200, 120), 255);
+    EXPECT_EQ(file.enAttente(), 0u);  // no pending work
+    l->restaurer(*r);
+    EXPECT_TRUE(memesPixels(l->image(), avant));
+}
+
+TEST_F(Traits, LaterStrokeMergesTheWaitingOneFirst)
+{
+    auto l = calque();
+    const auto premier = tracer(*l, {{10, 10}, {100, 10}}, brosse(8, 0.5));
+    ASSERT_TRUE(premier->estVide());  // not merged yet
+    const auto second = tracer(*l, {{50, 0}, {50, 100}}, brosse(8));
+    // The first stroke merged into tile 0 before the second painted there.
+    ASSERT_TRUE(premier->contient(0));
+    file.executerTout();
+    ASSERT_TRUE(second->contient(0));
+    EXPECT_NEAR(lirePixel(second->images().at(0), 80, 10).a, 128, 1);
+    EXPECT_EQ(lirePixel(premier->images().at(0), 80, 10).a, 0);
+}
+
+TEST_F(Traits, UndoRightAfterAStrokeRestoresTheExactFormerBytes)
+{
+    auto l = calque();
+    QImage fond = contexteBitmap(600, 300);
+    fond.fill(QColor(10, 200, 30, 77));
+    l->poser(fond, Rectangle(0, 0, 600, 300), ModeFusion::copie);
+    const QImage avant = l->image();
+    const auto r = tracer(*l, {{10, 10}, {300, 200}, {590, 20}}, brosse(30, 0.7));
+    ASSERT_TRUE(r);
+    const auto refaire = l->restaurer(*r);  // before any merge pass ran
+    EXPECT_EQ(r->images().size(), 3u);
+    EXPECT_TRUE(memesPixels(l->image(), avant));
+    l->restaurer(*refaire);
+    EXPECT_NEAR(alphaEn(*l, 300, 153), 255 * 0.7 + 77 * 0.3, 2);  // on the curve
+}
+
+TEST_F(Traits, NoStrokeOrAStrokeOutsideGivesNoRecord)
+{
+    auto l = calque();
+    EXPECT_FALSE(l->finTrait());
+    l->ajouterAuTrait({5, 5}, 1);  // ignored
+    EXPECT_FALSE(l->traitEnCours());
+    EXPECT_FALSE(tracer(*l, {{-100, -100}, {-50, -80}}, brosse(10)));
+    EXPECT_EQ(file.enAttente(), 0u);
+}
+
+TEST_F(Traits, MergePassesStopAfterFourMilliseconds)
+{
+    auto l = calque(40 * 256, 256);
+    tracer(*l, {{1, 128}, {40 * 256 - 1, 128}}, brosse(10));
+    EXPECT_EQ(tuilesAvecTampon(*l), 40u);
+    ASSERT_EQ(file.enAttente(), 1u);
+    file.pasParLecture(0.001);  // every clock reading is a millisecond later
+    file.executerUne();
+    EXPECT_EQ(tuilesAvecTampon(*l), 37u);  // 1, 2 and 3 ms elapsed; stop at 4
+    EXPECT_EQ(file.enAttente(), 1u);       // the rest is posted
+    file.executerTout();
+    EXPECT_EQ(tuilesAvecTampon(*l), 0u);
+}
+
+TEST_F(Traits, OffTheMainThreadMergesPixelsAndPostsTheTreeRefresh)
+{
+    auto l = calque();
+    const auto& racine = l->calque();
+    tracer(*l, {{10, 10}, {500, 250}}, brosse(12));
+    const auto& traits = racine->enfants()[1];
+    const std::size_t noeuds = traits->enfants().size();
+    ASSERT_GT(noeuds, 0u);
+
+    QImage lue;
+    std::thread([&] { lue = l->image(); }).join();
+    EXPECT_EQ(lirePixel(lue, 255, 130).a, 255);      // merged pixels
+    EXPECT_EQ(traits->enfants().size(), noeuds);     // tree untouched off the main thread
+    EXPECT_EQ(tuilesAvecTampon(*l), 0u);
+
+    file.executerTout();
+    EXPECT_TRUE(traits->enfants().empty());
+    EXPECT_TRUE(memesPixels(racine->rendreEnImage(600, 300), l->image()));
+}
