@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QHashFunctions>
+
+#include "json/Json.h"
 
 namespace moteur {
 
@@ -14,9 +17,28 @@ struct Teinte {
 
     bool operator==(const Teinte&) const = default;
 
+    // A colour from outside the engine (a colour dialog, the interface), whose
+    // components are sRGB, matched to Display P3. An invalid colour gives opaque
+    // black, as the reverse conversion does.
+    static Teinte depuis(const QColor& srgb);
+
     // The raw components as a QColor, for painting into engine rasters (which
     // are Display P3 already, so no conversion happens here).
     QColor versQColor() const { return QColor::fromRgbF(float(r), float(v), float(b), float(a)); }
+
+    Teinte avec(double alpha) const { return {r, v, b, alpha}; }
+
+    static constexpr Teinte noir() { return {0.1, 0.1, 0.12, 1}; }
+    static constexpr Teinte blanc() { return {1, 1, 1, 1}; }
+    static const Teinte& rouge();  // sRGB (0.96, 0.26, 0.27) in Display P3
+    static const Teinte& jaune();  // sRGB (1.0, 0.85, 0.10) in Display P3
+
+    // The record {"r", "v", "b", "a"}: all four required on reading, other keys
+    // ignored.
+    static Teinte lire(LecteurJson&& lecteur);
+    void ecrire(EcrivainJson& ecrivain) const;
 };
+
+inline size_t qHash(const Teinte& t, size_t graine = 0) { return qHashMulti(graine, t.r, t.v, t.b, t.a); }
 
 }  // namespace moteur

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QSizeF>
+#include <QUuid>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "modele/Element.h"
+#include "modele/Fond.h"
+
+namespace moteur {
+
+// A drawing: its size in pixels, background, stack of elements (first is the
+// bottom), the bitmaps that image objects show, and the scale factor of a
+// capture (1 otherwise), which scales the blur and pixel size of effect boxes.
+// A reference object: its owner holds it; undo keeps copies of `elements`.
+class Pravik {
+public:
+    Pravik(std::int64_t largeur, std::int64_t hauteur, Fond fond, double echelle);
+    // A drawing of one paint layer holding `image` (an opened photo, a paste, a
+    // capture); its background is transparent when the image has transparency.
+    Pravik(const QImage& image, double echelle);
+    Pravik(const Pravik&) = delete;
+    Pravik& operator=(const Pravik&) = delete;
+
+    std::int64_t largeur() const { return largeur_; }
+    std::int64_t hauteur() const { return hauteur_; }
+    QSizeF taille() const { return QSizeF(double(largeur_), double(hauteur_)); }
+
+    std::vector<Objet> objets() const;       // bottom first
+    std::vector<CalquePtr> calques() const;  // bottom first
+    std::optional<std::size_t> index(const QUuid& id) const;
+    std::optional<Objet> objet(const QUuid& id) const;  // none for a paint layer's id
+
+    // Where a new object goes: ordinary objects on top of everything; an effect
+    // box directly above the topmost paint layer, image object or earlier
+    // effect box, under the annotations that lie above it.
+    std::size_t indexPourAjouter(const Objet& nouveau) const;
+    // Puts an edited object back in place of the element with its identifier.
+    void remplacer(const Objet& objet);
+
+    struct CalqueAPeindre {
+        CalquePtr calque;
+        bool cree;  // made just now and put on top of the stack
+    };
+    // The top element when it is a paint layer; otherwise a new layer on top.
+    CalqueAPeindre calquePourPeindre();
+
+    Fond fond;
+    std::vector<Element> elements;
+    QHash<QUuid, QImage> images;
+    double echelle;
+
+private:
+    std::int64_t largeur_;
+    std::int64_t hauteur_;
+};
+
+// Whether an image has transparency worth a transparent background: judged on
+// a 64 by 64 sample, true at the first alpha below 250.
+bool aDeLaTransparence(const QImage& image);
+
+}  // namespace moteur
