@@ -1,0 +1,173 @@
+#include "selection/Masque.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plateforme/Peintre.h"
+
+namespace moteur {
+
+namespace {
+
+constexpr int seuil = 128;
+
+// The image as grey samples of its own size: grey images as they are, any
+// other format drawn onto black.
+QImage enGris(const QImage& image)
+{
+    if (image.format() == formatGris)
+        return image;
+    QImage gris = toileGrise(image.width(), image.height());
+    Peintre(gris).dessinerImage(image, Rectangle(0, 0, gris.width(), gris.height()));
+    return gris;
+}
+
+// The image as grey samples of the given size, stretched when it differs.
+QImage enGris(const QImage& image, int largeur, int hauteur)
+{
+    if (image.width() == largeur && image.height() == hauteur)
+        return enGris(image);
+    QImage gris = toileGrise(largeur, hauteur);
+    Peintre(gris).dessinerImage(image, Rectangle(0, 0, largeur, hauteur));
+    return gris;
+}
+
+// Whole-pixel index of a coordinate, truncated toward zero and kept within
+// reach of int so that any rectangle can be scanned safely.
+int indice(double valeur) { return int(std::clamp(std::trunc(valeur), -1e9, 1e9)); }
+
+}  // namespace
+
+QImage toileGrise(std::int64_t largeur, std::int64_t hauteur)
+{
+    const int l = int(std::clamp<std::int64_t>(largeur, 1, INT32_MAX));
+    const int h = int(std::clamp<std::int64_t>(hauteur, 1, INT32_MAX));
+    QImage image(l, h, formatGris);
+    if (image.isNull())
+        qFatal("Mémoire insuffisante pour un masque de %d × %d pixels", l, h);
+    image.fill(0);
+    return image;
+}
+
+std::optional<Masque> Masque::forme(const QPainterPath& chemin, QSizeF taille)
+{
+    const Rectangle toile(0, 0, taille.width(), taille.height());
+    const Rectangle zone = Rectangle::depuis(chemin.boundingRect()).intersection(toile).entier();
+    if (zone.estNul() || zone.largeur < 1 || zone.hauteur < 1)
+        return std::nullopt;
+    QImage image = toileGrise(std::int64_t(taille.width()), std::int64_t(taille.height()));
+    Peintre(image).remplir(chemin, Qt::white);
+    return Masque{image, zone};
+}
+
+Masque Masque::tout(QSizeF taille)
+{
+    const QSizeF cote(std::max(taille.width(), 1.0), std::max(taille.height(), 1.0));
+    QPainterPath chemin;
+    chemin.addRect(QRectF(QPointF(0, 0), cote));
+    return *forme(chemin, cote);
+}
+
+std::optional<Masque> Masque::depuisGris(const QImage& gris)
+{
+    if (gris.isNull() || gris.height() == 0)
+        return std::nullopt;
+    const QImage image = enGris(gris);
+    const int l = image.width(), h = image.height();
+    int c0 = l, c1 = -1, r0 = h, r1 = -1;
+    for (int r = 0; r < h; ++r) {
+        const uchar* ligne = image.constScanLine(r);
+        int premiere = 0;
+        while (premiere < l && ligne[premiere] < seuil)
+            ++premiere;
+        if (premiere == l)
+            continue;
+        int derniere = l - 1;
+        while (ligne[derniere] < seuil)
+            --derniere;
+        c0 = std::min(c0, premiere);
+        c1 = std::max(c1, derniere);
+        r0 = std::min(r0, r);
+        r1 = r;
+    }
+    if (c1 < 0)
+        return std::nullopt;
+    return Masque{image, Rectangle(c0, h - 1 - r1, c1 - c0 + 1, r1 - r0 + 1)};
+}
+
+bool Masque::contient(QPointF point) const
+{
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !zone.contient(point))
+        return false;
+    const int x = indice(point.x());
+    const int r = image.height() - 1 - indice(point.y());
+    if (x < 0 || r < 0 || x >= image.width() || r >= image.height())
+        return false;
+    return enGris(image.copy(x, r, 1, 1)).constScanLine(0)[0] >= seuil;
+}
+
+std::optional<Masque> Masque::inverse() const
+{
+    QImage inverse = enGris(image);
+    for (int r = 0; r < inverse.height(); ++r) {
+        uchar* ligne = inverse.scanLine(r);
+        for (int c = 0; c < inverse.width(); ++c)
+            ligne[c] = uchar(255 - ligne[c]);
+    }
+    return depuisGris(inverse);
+}
+
+Masque Masque::plus(const Masque& autre) const
+{
+    QImage union_ = enGris(image);
+    const QImage ajout = enGris(autre.image, union_.width(), union_.height());
+    for (int r = 0; r < union_.height(); ++r) {
+        uchar* ligne = union_.scanLine(r);
+        const uchar* autreLigne = ajout.constScanLine(r);
+        for (int c = 0; c < union_.width(); ++c)
+            ligne[c] = std::max(ligne[c], autreLigne[c]);
+    }
+    return Masque{union_, zone.reunion(autre.zone)};
+}
+
+QPainterPath Masque::bord() const
+{
+    QPainterPath chemin;
+    if (image.isNull() || zone.estNul())
+        return chemin;
+    const QImage gris = enGris(image);
+    const int l = gris.width(), h = gris.height();
+    const auto sel = [&](int c, int r) {
+        return c >= 0 && c < l && r >= 0 && r < h && gris.constScanLine(r)[c] >= seuil;
+    };
+    // The zone grown by one pixel on every side, kept on the image.
+    const int c0 = std::max(0, indice(zone.minX()) - 1);
+    const int c1 = std::min(l, indice(zone.maxX()) + 1);
+    const int r0 = std::max(0, h - indice(zone.maxY()) - 1);
+    const int r1 = std::min(h, h - indice(zone.minY()) + 1);
+    for (int r = r0; r <= r1; ++r) {
+        const int y = h - r;  // the grid line above memory row r
+        int debut = -1;
+        for (int c = c0; c <= c1; ++c) {
+            const bool bordure = c < c1 && sel(c, r) != sel(c, r - 1);
+            if (bordure && debut < 0)
+                debut = c;
+            if (!bordure && debut >= 0) {
+                chemin.moveTo(debut, y);
+                chemin.lineTo(c, y);
+                debut = -1;
+            }
+        }
+        if (r == h)
+            continue;
+        for (int c = c0; c <= c1; ++c) {
+            if (sel(c, r) != sel(c - 1, r)) {
+                chemin.moveTo(c, y);
+                chemin.lineTo(c, y - 1);
+            }
+        }
+    }
+    return chemin;
+}
+
+}  // namespace moteur

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "selection/Masque.h"
+
+using namespace moteur;
+
+namespace {
+
+// Drawing pixel (x, y), y up.
+int echantillon(const QImage& image, int x, int y) { return image.constScanLine(image.height() - 1 - y)[x]; }
+
+QImage grisAvec(int l, int h, std::initializer_list<std::tuple<int, int, int>> points)
+{
+    QImage image = toileGrise(l, h);
+    for (auto [x, y, s] : points)
+        image.scanLine(h - 1 - y)[x] = uchar(s);
+    return image;
+}
+
+using Segment = std::tuple<double, double, double, double>;
+
+std::set<Segment> segments(const QPainterPath& chemin)
+{
+    std::set<Segment> resultat;
+    for (int i = 0; i + 1 < chemin.elementCount(); ++i) {
+        const auto a = chemin.elementAt(i), b = chemin.elementAt(i + 1);
+        if (a.isMoveTo() && b.isLineTo())
+            resultat.insert({a.x, a.y, b.x, b.y});
+    }
+    return resultat;
+}
+
+}  // namespace
+
+TEST(Masque, ShapeZoneIsClippedWholePixelBoxOfPath)
+{
+    QPainterPath rect;
+    rect.addRect(10.2, 20.7, 3, 2);
+    const auto m = Masque::forme(rect, QSizeF(40, 30));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->zone, Rectangle(10, 20, 4, 3));
+    EXPECT_EQ(m->image.size(), QSize(40, 30));
+    EXPECT_EQ(m->image.format(), formatGris);
+    EXPECT_EQ(echantillon(m->image, 11, 21), 255);
+    EXPECT_GT(echantillon(m->image, 10, 21), 0);  // antialiased edge
+    EXPECT_LT(echantillon(m->image, 10, 21), 255);
+    EXPECT_EQ(echantillon(m->image, 20, 21), 0);
+
+    QPainterPath dehors;
+    dehors.addRect(50, 50, 5, 5);
+    EXPECT_FALSE(Masque::forme(dehors, QSizeF(40, 30)));
+    EXPECT_FALSE(Masque::forme(QPainterPath(), QSizeF(40, 30)));
+
+    QPainterPath debordant;  // clipped to the canvas
+    debordant.addEllipse(-10, -10, 30, 30);
+    EXPECT_EQ(Masque::forme(debordant, QSizeF(40, 30))->zone, Rectangle(0, 0, 20, 20));
+}
+
+TEST(Masque, WholeCanvasSelectsEverySampleAndHasNoInverse)
+{
+    const Masque m = Masque::tout(QSizeF(800, 600));
+    EXPECT_EQ(m.zone, Rectangle(0, 0, 800, 600));
+    for (int r = 0; r < 600; ++r) {
+        const uchar* ligne = m.image.constScanLine(r);
+        ASSERT_TRUE(std::all_of(ligne, ligne + 800, [](uchar s) { return s == 255; })) << r;
+    }
+    EXPECT_FALSE(m.inverse());
+}
+
+TEST(Masque, FromGreyThresholdsAt128)
+{
+    QImage image = toileGrise(10, 10);
+    image.scanLine(0)[3] = 128;
+    const auto m = Masque::depuisGris(image);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->zone, Rectangle(3, 9, 1, 1));
+    image.scanLine(0)[3] = 127;
+    EXPECT_FALSE(Masque::depuisGris(image));
+    EXPECT_FALSE(Masque::depuisGris(QImage()));
+
+    // Any format is read as grey: white on transparent counts, the rest is black.
+    QImage couleur(6, 4, QImage::Format_ARGB32_Premultiplied);
+    couleur.fill(Qt::transparent);
+    couleur.setPixel(1, 2, qRgba(255, 255, 255, 255));
+    couleur.setPixel(4, 0, qRgba(255, 255, 255, 255));
+    const auto depuisCouleur = Masque::depuisGris(couleur);
+    ASSERT_TRUE(depuisCouleur);
+    EXPECT_EQ(depuisCouleur->image.format(), formatGris);
+    EXPECT_EQ(depuisCouleur->zone, Rectangle(1, 1, 4, 3));
+}
+
+TEST(Masque, ContainsUsesThresholdAndExcludesMaximumEdges)
+{
+    const Masque m{grisAvec(8, 8, {{2, 3, 200}, {3, 3, 127}, {4, 3, 128}}), Rectangle(2, 3, 3, 1)};
+    EXPECT_TRUE(m.contient({2.5, 3.5}));
+    EXPECT_FALSE(m.contient({3.5, 3.5}));
+    EXPECT_TRUE(m.contient({4.99, 3.99}));
+    EXPECT_FALSE(m.contient({5, 3.5}));  // maximum x edge, though pixel 5 would be read
+    EXPECT_FALSE(m.contient({4.5, 4}));  // maximum y edge
+    EXPECT_FALSE(m.contient({qQNaN(), 3.5}));
+
+    // The zone is trusted as given: a wider zone does not reach outside the image.
+    const Masque large{m.image, Rectangle(-5, -5, 30, 30)};
+    EXPECT_FALSE(large.contient({8.5, 3.5}));
+    EXPECT_FALSE(large.contient({2.5, -0.5}));
+}
+
+TEST(Masque, InverseTwiceGivesBackTheSamples)
+{
+    const Masque m{grisAvec(5, 4, {{0, 0, 255}, {1, 0, 90}, {4, 3, 200}}), Rectangle(0, 0, 5, 4)};
+    const auto une = m.inverse();
+    ASSERT_TRUE(une);
+    EXPECT_EQ(echantillon(une->image, 1, 0), 165);
+    EXPECT_EQ(une->zone, Rectangle(0, 0, 5, 4));  // recomputed: (0,0) and (4,3) no longer count
+    const auto deux = une->inverse();
+    ASSERT_TRUE(deux);
+    EXPECT_EQ(deux->image, m.image);
+    EXPECT_EQ(deux->zone, Rectangle(0, 0, 5, 4));
+    EXPECT_EQ(deux->inverse()->zone, une->zone);
+}
+
+TEST(Masque, UnionTakesLargerSampleAndUnitesZones)
+{
+    const Masque a{grisAvec(4, 4, {{0, 0, 100}, {1, 1, 255}}), Rectangle(1, 1, 1, 1)};
+    const Masque vide{toileGrise(4, 4), Rectangle(3, 3, 1, 1)};
+    const Masque u = a.plus(vide);
+    EXPECT_EQ(u.zone, Rectangle(1, 1, 3, 3));
+    EXPECT_EQ(u.image, a.image);
+
+    const Masque b{grisAvec(4, 4, {{0, 0, 180}}), Rectangle(0, 0, 1, 1)};
+    const Masque ab = a.plus(b);
+    EXPECT_EQ(echantillon(ab.image, 0, 0), 180);
+    EXPECT_EQ(echantillon(ab.image, 1, 1), 255);
+    EXPECT_EQ(a.image.constScanLine(3)[0], 100);  // values: the operands are left alone
+
+    // Another size is stretched over this one.
+    QImage double_ = toileGrise(8, 8);
+    double_.fill(255);
+    EXPECT_EQ(echantillon(a.plus(Masque{double_, Rectangle(0, 0, 8, 8)}).image, 3, 3), 255);
+}
+
+TEST(Masque, OutlineOfSinglePixelIsFourUnitSegments)
+{
+    const Masque m{grisAvec(6, 5, {{2, 1, 255}}), Rectangle(2, 1, 1, 1)};
+    EXPECT_EQ(segments(m.bord()),
+              (std::set<Segment>{{2, 2, 3, 2}, {2, 1, 3, 1}, {2, 2, 2, 1}, {3, 2, 3, 1}}));
+
+    // On the image's corner the edges lie on the border lines.
+    const Masque coin{grisAvec(3, 3, {{0, 2, 255}}), Rectangle(0, 2, 1, 1)};
+    EXPECT_EQ(segments(coin.bord()),
+              (std::set<Segment>{{0, 3, 1, 3}, {0, 2, 1, 2}, {0, 3, 0, 2}, {1, 3, 1, 2}}));
+}
+
+TEST(Masque, OutlineMergesHorizontalRunsOnly)
+{
+    QPainterPath rect;
+    rect.addRect(1, 1, 3, 2);
+    const auto m = Masque::forme(rect, QSizeF(6, 5));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(segments(m->bord()), (std::set<Segment>{{1, 3, 4, 3}, {1, 1, 4, 1},
+                                                      {1, 3, 1, 2}, {1, 2, 1, 1},
+                                                      {4, 3, 4, 2}, {4, 2, 4, 1}}));
+    const Masque sansZone{toileGrise(3, 3), Rectangle::nul()};
+    EXPECT_TRUE(sansZone.bord().isEmpty());
+}
