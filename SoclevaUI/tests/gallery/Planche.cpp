@@ -1,0 +1,48 @@
+#include "Planche.h"
+
+#include "theme/Color.h"
+#include "theme/Surfaces.h"
+#include "theme/Type.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace socleva;
+
+Planche::Planche(QSize taille, std::function<void(QPainter&)> dessin) : dessin_(std::move(dessin))
+{
+    setFixedSize(taille);
+}
+
+void Planche::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Color::canvas().resolve());
+    dessin_(p);
+}
+
+QWidget* colonne(const std::vector<QWidget*>& elements, int largeur)
+{
+    auto* page = new QWidget;
+    brumelWindow(page, 13);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(24, 24, 24, 24);
+    l->setSpacing(12);
+    for (QWidget* e : elements)
+        l->addWidget(e, 0, Qt::AlignLeft);
+    if (largeur)
+        page->setFixedWidth(largeur);
+    return page;
+}
+
+QWidget* legende(const QString& texte)
+{
+    auto* l = new QLabel(texte);
+    brumelText(l, 11, 500);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Color::inkMuted().resolve());
+    l->setPalette(pal);
+    return l;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+// One page of the gallery: a name (the PNG file's stem) and how to build its
+// widget. The widget is built afresh for each appearance.
+struct Page {
+    QString nom;
+    std::function<QWidget*()> construire;
+};
+
+std::vector<Page> pagesTheme();
+
+// A fixed-size widget painted by a function, on the canvas colour.
+class Planche : public QWidget {
+public:
+    Planche(QSize taille, std::function<void(QPainter&)> dessin);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::function<void(QPainter&)> dessin_;
+};
+
+// A page made of real widgets laid out in a column on the canvas colour.
+QWidget* colonne(const std::vector<QWidget*>& elements, int largeur = 0);
+// A caption in the muted ink, for naming what a row shows.
+QWidget* legende(const QString& texte);

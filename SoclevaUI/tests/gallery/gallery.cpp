@@ -1,0 +1,53 @@
+// gallery --out DIR: renders each page of the interface pieces in the light
+// and the dark appearance to DIR/<page>-clair.png and DIR/<page>-sombre.png.
+#include "Planche.h"
+
+#include "ressources/Bundle.h"
+#include "style/Velmora.h"
+#include "theme/Appearance.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser options;
+    options.addHelpOption();
+    options.addOption({"out", "Dossier des images.", "DIR", "gallery"});
+    options.process(app);
+    const QDir sortie(options.value("out"));
+    if (!QDir().mkpath(sortie.path())) {
+        QTextStream(stderr) << "impossible de créer " << sortie.path() << "\n";
+        return 1;
+    }
+
+    socleva::BundledFonts::registerFonts();
+    VelmoraPolices::inscrire();
+    // What both programs install at launch: their palette and the neutral preset.
+    Tokens::brand() = {"Framboise",     Tokens::RGB(0x4A1838u), Tokens::RGB(0xFCE1EEu),
+                       Tokens::RGB(0xE77FB0u), Tokens::RGB(0x262626u), Tokens::RGB(0x313131u),
+                       Tokens::RGB(0x1C1C1Cu), Tokens::RGB(0xFDFCFEu, 0.6)};
+    Tokens::neutres() = Tokens::Neutres::velmora();
+    socleva::Appearance::shared().setReduceMotion(false);
+
+    std::vector<Page> pages = pagesTheme();
+    int echecs = 0;
+    for (const Page& page : pages)
+        for (bool sombre : {false, true}) {
+            socleva::Appearance::shared().setDark(sombre);
+            QWidget* w = page.construire();
+            w->adjustSize();
+            w->show();
+            QApplication::processEvents();
+            const QString fichier = sortie.filePath(page.nom + (sombre ? "-sombre.png" : "-clair.png"));
+            if (!w->grab().save(fichier)) {
+                QTextStream(stderr) << "échec de l’écriture de " << fichier << "\n";
+                ++echecs;
+            }
+            delete w;
+        }
+    return echecs ? 1 : 0;
+}

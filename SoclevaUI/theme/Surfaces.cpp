@@ -1,0 +1,87 @@
+#include "Surfaces.h"
+
+#include "Appearance.h"
+#include "Type.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace socleva {
+
+QPainterPath capsule(const QRectF& r)
+{
+    QPainterPath chemin;
+    const double rayon = std::min(r.width(), r.height()) / 2;
+    chemin.addRoundedRect(r, rayon, rayon);
+    return chemin;
+}
+
+QPainterPath continuousRoundedRect(const QRectF& r, double rayon)
+{
+    const double demi = std::min(r.width(), r.height()) / 2;
+    if (rayon >= demi)
+        return capsule(r);
+    // Each corner starts 1.28 r from the corner along the side and is bent by
+    // a cubic whose handles stay on the sides: no break in the tangent, and a
+    // softer entry than a circular arc.
+    const double e = std::min(rayon * 1.28, demi), c = rayon * 0.2;
+    QPainterPath p;
+    const double g = r.left(), d = r.right(), h = r.top(), b = r.bottom();
+    p.moveTo(g + e, h);
+    p.lineTo(d - e, h);
+    p.cubicTo(d - c, h, d, h + c, d, h + e);
+    p.lineTo(d, b - e);
+    p.cubicTo(d, b - c, d - c, b, d - e, b);
+    p.lineTo(g + e, b);
+    p.cubicTo(g + c, b, g, b - c, g, b - e);
+    p.lineTo(g, h + e);
+    p.cubicTo(g, h + c, g + c, h, g + e, h);
+    p.closeSubpath();
+    return p;
+}
+
+namespace {
+
+void appliquerPage(QWidget* racine)
+{
+    QPalette pal = racine->palette();
+    const QColor fond = Color::canvas().resolve(), encre = Color::ink().resolve();
+    pal.setColor(QPalette::Window, fond);
+    pal.setColor(QPalette::Base, fond);
+    pal.setColor(QPalette::WindowText, encre);
+    pal.setColor(QPalette::Text, encre);
+    pal.setColor(QPalette::ButtonText, encre);
+    pal.setColor(QPalette::Highlight, Color::brandAccent().resolve());
+    racine->setPalette(pal);
+}
+
+}  // namespace
+
+void brumelWindow(QWidget* racine, double size)
+{
+    brumelText(racine, size, 400);
+    racine->setAutoFillBackground(true);
+    appliquerPage(racine);
+    QObject::connect(&Appearance::shared(), &Appearance::changed, racine,
+                     [racine] { appliquerPage(racine); });
+}
+
+BrumelCard::BrumelCard(QWidget* contenu, Color couleur, double padding, QWidget* parent)
+    : QWidget(parent), couleur_(couleur)
+{
+    auto* l = new QVBoxLayout(this);
+    const int m = int(std::lround(padding));
+    l->setContentsMargins(m, m, m, m);
+    l->addWidget(contenu);
+}
+
+void BrumelCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(continuousRoundedRect(rect(), Tokens::Radius::cards), couleur_.resolve());
+}
+
+}  // namespace socleva

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Color.h"
+
+#include <QPainterPath>
+#include <QWidget>
+
+namespace socleva {
+
+// A rounded rectangle whose corners ease into the sides (continuous
+// curvature), as the interface's cards and tiles are drawn. A radius of half
+// the shorter side or more gives a capsule.
+QPainterPath continuousRoundedRect(const QRectF& r, double rayon);
+// A capsule with circular ends.
+QPainterPath capsule(const QRectF& r);
+
+// Page styling of a window's root view: Inter at `size`, weight 400, tracked;
+// accent tint, ink text and the canvas colour behind everything. Follows
+// later changes of the appearance.
+void brumelWindow(QWidget* racine, double size);
+
+// Pads `contenu` by `padding` on every side and fills the padded area behind it
+// with `couleur` in a continuous rounded rectangle of radius 24.
+class BrumelCard : public QWidget {
+public:
+    BrumelCard(QWidget* contenu, Color couleur, double padding, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Color couleur_;
+};
+
+}  // namespace socleva

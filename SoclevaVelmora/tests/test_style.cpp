@@ -1,0 +1,41 @@
+#include "style/Velmora.h"
+#include "theme/FontCache.h"
+#include "theme/Type.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+
+using socleva::Color;
+
+TEST(Velmora, CouleursClairEtSombre)
+{
+    EXPECT_EQ(Velmora::encre().resolve(true), QColor(0xEE, 0xF0, 0xF6));
+    EXPECT_EQ(Velmora::surAction().resolve(true), QColor(0x12, 0x14, 0x1C));
+    EXPECT_EQ(Velmora::encre().resolve(false), QColor(0x18, 0x19, 0x1B));
+    EXPECT_EQ(Velmora::surAction().resolve(false), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(Velmora::encre(), Velmora::action());
+    EXPECT_EQ(Velmora::nuage().pair().light, Velmora::filet().pair().light);
+    EXPECT_NE(Velmora::nuage(), Velmora::filet());
+
+    const Color c = Velmora::couleur(0xFF0000, 0x0000FF);
+    EXPECT_EQ(c.resolve(false), QColor(255, 0, 0));
+    EXPECT_EQ(c.resolve(true), QColor(0, 0, 255));
+}
+
+TEST(Velmora, PolicesInscrites)
+{
+    VelmoraPolices::inscrire();
+    EXPECT_EQ(QFontInfo(socleva::Font::sansVelmora(15, 500)).family(), "Instrument Sans");
+    EXPECT_EQ(QFontInfo(socleva::Font::serifVelmora(30)).family(), "Instrument Serif");
+    EXPECT_EQ(QFontInfo(socleva::Font::sansVelmora(15, 600)).weight(), 600);
+}
+
+TEST(Velmora, CacheDistinctDInter)
+{
+    const QFont& sans = socleva::instrumentSansFont(14, 400);
+    const QFont& inter = socleva::interFont(14, 400);
+    EXPECT_NE(&sans, &inter);
+    EXPECT_EQ(&sans, &socleva::Font::sansVelmora(14, 400));
+    EXPECT_NE(sans.family(), inter.family());
+}
