@@ -11,32 +11,22 @@ namespace {
 
 constexpr int seuil = 128;
 
-// The image as grey samples of its own size: grey images as they are, any
-// other format drawn onto black.
-QImage enGris(const QImage& image)
-{
-    if (image.format() == formatGris)
-        return image;
-    QImage gris = toileGrise(image.width(), image.height());
-    Peintre(gris).dessinerImage(image, Rectangle(0, 0, gris.width(), gris.height()));
-    return gris;
-}
-
-// The image as grey samples of the given size, stretched when it differs.
-QImage enGris(const QImage& image, int largeur, int hauteur)
-{
-    if (image.width() == largeur && image.height() == hauteur)
-        return enGris(image);
-    QImage gris = toileGrise(largeur, hauteur);
-    Peintre(gris).dessinerImage(image, Rectangle(0, 0, largeur, hauteur));
-    return gris;
-}
+QImage enGris(const QImage& image) { return moteur::enGris(image, image.width(), image.height()); }
 
 // Whole-pixel index of a coordinate, truncated toward zero and kept within
 // reach of int so that any rectangle can be scanned safely.
 int indice(double valeur) { return int(std::clamp(std::trunc(valeur), -1e9, 1e9)); }
 
 }  // namespace
+
+QImage enGris(const QImage& image, int largeur, int hauteur)
+{
+    if (image.format() == formatGris && image.width() == largeur && image.height() == hauteur)
+        return image;
+    QImage gris = toileGrise(largeur, hauteur);
+    Peintre(gris).dessinerImage(image, Rectangle(0, 0, largeur, hauteur));
+    return gris;
+}
 
 QImage toileGrise(std::int64_t largeur, std::int64_t hauteur)
 {

@@ -19,6 +19,10 @@ inline constexpr QImage::Format formatGris = QImage::Format_Grayscale8;
 // `Peintre` like any engine raster (y up, memory row H-1-y).
 QImage toileGrise(std::int64_t largeur, std::int64_t hauteur);
 
+// Any image as grey samples of the given size: a grey image of that size as it
+// is, anything else drawn (stretched if need be) onto a black grey raster.
+QImage enGris(const QImage& image, int largeur, int hauteur);
+
 // A pixel selection of the drawing: a grey image of the drawing's size whose
 // samples say how much of each pixel is selected, and the selection's bounds.
 //
