@@ -1,0 +1,167 @@
+#include "fichiers/CodecHeif.h"
+
+#include <QColorSpace>
+#include <QPointF>
+#include <cstring>
+#include <memory>
+
+#include <libheif/heif.h>
+
+namespace moteur::heif {
+
+namespace {
+
+template <typename T, void (*liberer)(T*)>
+struct Liberateur {
+    void operator()(T* p) const { liberer(p); }
+};
+using Contexte = std::unique_ptr<heif_context, Liberateur<heif_context, heif_context_free>>;
+using Poignee = std::unique_ptr<const heif_image_handle,
+                                Liberateur<const heif_image_handle, heif_image_handle_release>>;
+using Image = std::unique_ptr<heif_image, Liberateur<const heif_image, heif_image_release>>;
+using Encodeur = std::unique_ptr<heif_encoder, Liberateur<heif_encoder, heif_encoder_release>>;
+using ProfilNclx = std::unique_ptr<heif_color_profile_nclx,
+                                   Liberateur<heif_color_profile_nclx, heif_nclx_color_profile_free>>;
+
+// libheif counts its users; the codec stays one for the program's life.
+void initialiser()
+{
+    static const bool fait = [] {
+        heif_init(nullptr);
+        return true;
+    }();
+    (void)fait;
+}
+
+ErreurFichier heicIllisible()
+{
+    return {ErreurFichier::Code::lectureCorrompue, QStringLiteral("L'image HEIC est endommagée ou illisible.")};
+}
+
+// The colour space of an nclx profile, from the chromaticities libheif
+// decodes; a transfer other than linear is taken as sRGB's curve.
+QColorSpace espaceNclx(const heif_color_profile_nclx& nclx)
+{
+    const auto transfert = nclx.transfer_characteristics == heif_transfer_characteristic_linear
+                               ? QColorSpace::TransferFunction::Linear
+                               : QColorSpace::TransferFunction::SRgb;
+    return QColorSpace(QPointF(nclx.color_primary_white_x, nclx.color_primary_white_y),
+                       QPointF(nclx.color_primary_red_x, nclx.color_primary_red_y),
+                       QPointF(nclx.color_primary_green_x, nclx.color_primary_green_y),
+                       QPointF(nclx.color_primary_blue_x, nclx.color_primary_blue_y), transfert);
+}
+
+QColorSpace espaceDe(const heif_image_handle* poignee)
+{
+    switch (heif_image_handle_get_color_profile_type(poignee)) {
+    case heif_color_profile_type_prof:
+    case heif_color_profile_type_rICC: {
+        QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(poignee)), Qt::Uninitialized);
+        if (heif_image_handle_get_raw_color_profile(poignee, icc.data()).code != heif_error_Ok)
+            return {};
+        return QColorSpace::fromIccProfile(icc);
+    }
+    case heif_color_profile_type_nclx: {
+        heif_color_profile_nclx* brut = nullptr;
+        if (heif_image_handle_get_nclx_color_profile(poignee, &brut).code != heif_error_Ok)
+            return {};
+        const ProfilNclx nclx(brut);
+        return espaceNclx(*nclx);
+    }
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+bool reconnait(const QByteArray& donnees)
+{
+    return heif_check_filetype(reinterpret_cast<const uint8_t*>(donnees.constData()), int(donnees.size()))
+           == heif_filetype_yes_supported;
+}
+
+Resultat<QImage> decoder(const QByteArray& donnees, const LimitesDecodage& limites)
+{
+    initialiser();
+    const Contexte contexte(heif_context_alloc());
+    heif_context_set_maximum_image_size_limit(contexte.get(), limites.coteMax);
+    if (heif_context_read_from_memory_without_copy(contexte.get(), donnees.constData(), size_t(donnees.size()),
+                                                   nullptr).code != heif_error_Ok)
+        return heicIllisible();
+    heif_image_handle* brute = nullptr;
+    if (heif_context_get_primary_image_handle(contexte.get(), &brute).code != heif_error_Ok)
+        return heicIllisible();
+    const Poignee poignee(brute);
+    if (auto refus = limites.refuser(heif_image_handle_get_width(brute), heif_image_handle_get_height(brute)))
+        return *refus;
+
+    // libheif applies the file's rotation and mirroring while decoding.
+    heif_image* decodee = nullptr;
+    if (heif_decode_image(brute, &decodee, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
+        != heif_error_Ok)
+        return heicIllisible();
+    Image pixels(decodee);
+    int pas = 0;
+    const uint8_t* plan = heif_image_get_plane_readonly(decodee, heif_channel_interleaved, &pas);
+    const int largeur = heif_image_get_width(decodee, heif_channel_interleaved);
+    const int hauteur = heif_image_get_height(decodee, heif_channel_interleaved);
+    if (!plan || largeur < 1 || hauteur < 1)
+        return heicIllisible();
+
+    const auto format = heif_image_handle_is_premultiplied_alpha(brute) ? QImage::Format_RGBA8888_Premultiplied
+                                                                        : QImage::Format_RGBA8888;
+    // The QImage reads libheif's plane in place and releases it with itself.
+    QImage image(plan, largeur, hauteur, pas, format,
+                 [](void* p) { heif_image_release(static_cast<heif_image*>(p)); }, pixels.release());
+    image.setColorSpace(espaceDe(brute));
+    return image;
+}
+
+std::optional<QByteArray> encoder(const QImage& image, int qualite)
+{
+    initialiser();
+    const bool alpha = image.hasAlphaChannel();
+    const QImage source = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    const int largeur = source.width(), hauteur = source.height();
+
+    heif_image* brute = nullptr;
+    if (heif_image_create(largeur, hauteur, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &brute).code
+        != heif_error_Ok)
+        return std::nullopt;
+    const Image cible(brute);
+    if (heif_image_add_plane(brute, heif_channel_interleaved, largeur, hauteur, 8).code != heif_error_Ok)
+        return std::nullopt;
+    int pas = 0;
+    uint8_t* plan = heif_image_get_plane(brute, heif_channel_interleaved, &pas);
+    const size_t octetsLigne = size_t(largeur) * (alpha ? 4 : 3);
+    for (int y = 0; y < hauteur; ++y)
+        std::memcpy(plan + size_t(y) * size_t(pas), source.constScanLine(y), octetsLigne);
+    if (image.colorSpace().isValid()) {
+        const QByteArray icc = image.colorSpace().iccProfile();
+        heif_image_set_raw_color_profile(brute, "prof", icc.constData(), size_t(icc.size()));
+    }
+
+    const Contexte contexte(heif_context_alloc());
+    heif_encoder* encodeurBrut = nullptr;
+    if (heif_context_get_encoder_for_format(contexte.get(), heif_compression_HEVC, &encodeurBrut).code
+        != heif_error_Ok)
+        return std::nullopt;
+    const Encodeur encodeur(encodeurBrut);
+    heif_encoder_set_lossy_quality(encodeurBrut, qualite);
+    if (heif_context_encode_image(contexte.get(), brute, encodeurBrut, nullptr, nullptr).code != heif_error_Ok)
+        return std::nullopt;
+
+    QByteArray donnees;
+    heif_writer ecrivain{1, [](heif_context*, const void* octets, size_t taille, void* vers) {
+                             static_cast<QByteArray*>(vers)->append(static_cast<const char*>(octets),
+                                                                     qsizetype(taille));
+                             return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+                         }};
+    if (heif_context_write(contexte.get(), &ecrivain, &donnees).code != heif_error_Ok)
+        return std::nullopt;
+    return donnees;
+}
+
+}  // namespace moteur::heif

@@ -1,0 +1,156 @@
+#include "fichiers/CodecImage.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QtMath>
+#include <algorithm>
+#include <array>
+
+#include "fichiers/CodecHeif.h"
+#include "raster/Raster.h"
+
+namespace moteur {
+
+namespace {
+
+// Qt's reader names of the formats opened besides HEIC. Qt's other plug-ins
+// (SVG, XPM, TGA…) are left out: they are not formats the program offers to
+// open, and text formats among them would turn stray text files into images.
+constexpr std::array formatsLus = {"png", "jpeg", "gif", "bmp", "tiff", "webp"};
+
+struct FormatEcrit {
+    const QString& type;
+    const char* nomQt;  // nullptr: written through libheif
+    bool avecPerte;
+};
+
+const std::array<FormatEcrit, 4>& formatsEcrits()
+{
+    static const std::array<FormatEcrit, 4> formats = {{
+        {typesImage::png, "png", false},
+        {typesImage::jpeg, "jpeg", true},
+        {typesImage::heic, nullptr, true},
+        {typesImage::tiff, "tiff", false},
+    }};
+    return formats;
+}
+
+ErreurFichier imageIllisible()
+{
+    return {ErreurFichier::Code::lectureCorrompue,
+            QStringLiteral("Ces données ne forment pas une image lisible "
+                           "(formats pris en charge : PNG, JPEG, HEIC, TIFF, GIF, BMP, WebP).")};
+}
+
+ErreurFichier ecritureEchouee()
+{
+    return {ErreurFichier::Code::ecritureInconnue, QStringLiteral("L'image n'a pas pu être enregistrée.")};
+}
+
+// Qt refuses to allocate past 128 MB by default; a 16-bit image at our own
+// pixel limit needs 8 bytes a pixel.
+int limiteAllocationQt(const LimitesDecodage& limites)
+{
+    const std::int64_t megaoctets = (limites.pixelsMax * 8 + (1 << 20) - 1) >> 20;
+    return int(std::clamp<std::int64_t>(megaoctets, 1, INT32_MAX));
+}
+
+Resultat<QImage> decoderQt(const QByteArray& donnees, const LimitesDecodage& limites)
+{
+    QBuffer tampon;
+    tampon.setData(donnees);
+    tampon.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&tampon);
+    if (std::find(formatsLus.begin(), formatsLus.end(), format) == formatsLus.end())
+        return imageIllisible();
+
+    QImageReader lecteur(&tampon, format);
+    lecteur.setDecideFormatFromContent(false);
+    lecteur.setAutoTransform(true);
+    lecteur.setAllocationLimit(limiteAllocationQt(limites));
+    // An unknown size (QSize()) means the header could not be read: the
+    // decode below then fails, still under Qt's allocation limit.
+    if (const QSize taille = lecteur.size(); taille != QSize()) {
+        if (auto refus = limites.refuser(taille.width(), taille.height()))
+            return *refus;
+    }
+    QImage image;
+    if (!lecteur.read(&image))
+        return imageIllisible();
+    return image;
+}
+
+}  // namespace
+
+std::optional<ErreurFichier> LimitesDecodage::refuser(std::int64_t largeur, std::int64_t hauteur) const
+{
+    if (largeur < 1 || hauteur < 1)
+        return ErreurFichier{ErreurFichier::Code::lectureCorrompue,
+                             QStringLiteral("L'image annonce des dimensions impossibles (%1 × %2).")
+                                 .arg(largeur).arg(hauteur)};
+    if (largeur > coteMax || hauteur > coteMax || largeur * hauteur > pixelsMax)
+        return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
+                             QStringLiteral("L'image est trop grande pour être ouverte : %1 × %2 pixels "
+                                            "(au plus %3 pixels de côté et %4 millions de pixels).")
+                                 .arg(largeur).arg(hauteur).arg(coteMax)
+                                 .arg(double(pixelsMax) / 1e6, 0, 'f', 1)};
+    return std::nullopt;
+}
+
+Resultat<QImage> CodecImage::image(const QByteArray& donnees, const LimitesDecodage& limites)
+{
+    auto image = heif::reconnait(donnees) ? heif::decoder(donnees, limites) : decoderQt(donnees, limites);
+    if (!image)
+        return image;
+    // A handler that reported no size is checked once decoded.
+    if (auto refus = limites.refuser(image->width(), image->height()))
+        return *refus;
+    return imageMoteur(*image);
+}
+
+Resultat<QByteArray> CodecImage::encoder(const QImage& image, const QString& type, double qualite)
+{
+    const auto& formats = formatsEcrits();
+    const auto format = std::find_if(formats.begin(), formats.end(),
+                                     [&](const FormatEcrit& f) { return f.type == type; });
+    if (format == formats.end() || image.isNull())
+        return ecritureEchouee();
+
+    // Qt's PNG writer reads a quality as a compression level: lossless
+    // formats get none, so that the quality changes nothing in them.
+    const int qualiteQt = qRound(std::clamp(qualite, 0.0, 1.0) * 100);
+    if (!format->nomQt) {
+        auto donnees = heif::encoder(image, qualiteQt);
+        return donnees ? Resultat<QByteArray>(std::move(*donnees)) : ecritureEchouee();
+    }
+    QByteArray donnees;
+    QBuffer tampon(&donnees);
+    tampon.open(QIODevice::WriteOnly);
+    QImageWriter ecrivain(&tampon, format->nomQt);
+    if (format->avecPerte)
+        ecrivain.setQuality(qualiteQt);
+    if (!ecrivain.write(image))
+        return ecritureEchouee();
+    return donnees;
+}
+
+Resultat<QByteArray> CodecImage::png(const QImage& image)
+{
+    return encoder(image, typesImage::png, qualiteImage);
+}
+
+Resultat<FichiersDossier> CodecImage::dossierPNG(const QHash<QUuid, QImage>& images)
+{
+    FichiersDossier dossier;
+    for (auto entree = images.begin(); entree != images.end(); ++entree) {
+        auto donnees = png(entree.value());
+        if (!donnees)
+            return donnees.erreur();
+        dossier.insert(entree.key().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".png"),
+                       std::move(*donnees));
+    }
+    return dossier;
+}
+
+}  // namespace moteur

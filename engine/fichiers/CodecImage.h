@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <QUuid>
+#include <cstdint>
+#include <optional>
+
+#include "fichiers/Resultat.h"
+
+namespace moteur {
+
+// Image types the system writes, named by their MIME types.
+namespace typesImage {
+inline const QString png = QStringLiteral("image/png");
+inline const QString jpeg = QStringLiteral("image/jpeg");
+inline const QString heic = QStringLiteral("image/heic");
+inline const QString tiff = QStringLiteral("image/tiff");
+}  // namespace typesImage
+
+// The lossy-compression quality every caller passes.
+inline constexpr double qualiteImage = 0.9;
+
+// How large an image the decoder agrees to allocate. Checked against the
+// file's header before any pixel is decoded, so a hostile or damaged header
+// never makes the program allocate gigabytes.
+struct LimitesDecodage {
+    int coteMax = 65535;
+    // 2^28 pixels: 1 GiB in the engine format, a 16-bit decode twice that.
+    std::int64_t pixelsMax = std::int64_t(1) << 28;
+
+    // The error that refuses an image of these sides, if any: sides below 1
+    // are a damaged header, sides past the limits too large to open.
+    std::optional<ErreurFichier> refuser(std::int64_t largeur, std::int64_t hauteur) const;
+};
+
+// A folder of regular files held in memory: file name → bytes.
+using FichiersDossier = QMap<QString, QByteArray>;
+
+// The codec between image bytes and in-memory images. Reads PNG, JPEG, HEIC,
+// TIFF, GIF, BMP and WebP; writes PNG, JPEG, HEIC and TIFF, keeping colour
+// profiles both ways. No state: every call may run on any thread.
+struct CodecImage {
+    // The first image (first frame, first page) of the bytes, turned upright
+    // by its orientation tag and converted to the engine format and space.
+    // Fails with lectureCorrompue for bytes that are not a readable image of
+    // those formats, lectureTropGrande past the limits.
+    static Resultat<QImage> image(const QByteArray& donnees, const LimitesDecodage& limites = {});
+
+    // The image encoded as `type` (one of typesImage). The quality in 0...1
+    // is used by the lossy formats only (JPEG, HEIC). Fails with
+    // ecritureInconnue for any other type or when the writer fails.
+    static Resultat<QByteArray> encoder(const QImage& image, const QString& type, double qualite);
+
+    // encoder() with the PNG type and the system's quality.
+    static Resultat<QByteArray> png(const QImage& image);
+
+    // One PNG per image, named by the identifier's upper-case canonical text
+    // followed by ".png". The first failure ends the call.
+    static Resultat<FichiersDossier> dossierPNG(const QHash<QUuid, QImage>& images);
+};
+
+}  // namespace moteur

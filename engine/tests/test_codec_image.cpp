@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <vector>
+
+#include "fichiers/CodecImage.h"
+#include "raster/Raster.h"
+
+using namespace moteur;
+
+namespace {
+
+QByteArray lire(const QString& chemin)
+{
+    QFile f(chemin);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << chemin.toStdString();
+    return f.readAll();
+}
+
+// A file of the corpus other programs wrote (scripts/fixtures-images).
+QByteArray fixture(const char* nom)
+{
+    return lire(QStringLiteral(PRAVIK_FIXTURES_IMAGES "/") + QLatin1String(nom));
+}
+
+// The engine pixel an sRGB colour becomes once decoded.
+Pixel depuisSrgb(QColor srgb)
+{
+    QImage un(1, 1, QImage::Format_ARGB32);
+    un.fill(srgb);
+    un.setColorSpace(QColorSpace::SRgb);
+    return lirePixel(imageMoteur(un), 0, 0);
+}
+
+::testing::AssertionResult proche(Pixel lu, Pixel attendu, int tolerance)
+{
+    const int ecart = std::max({std::abs(lu.r - attendu.r), std::abs(lu.v - attendu.v),
+                                std::abs(lu.b - attendu.b), std::abs(lu.a - attendu.a)});
+    if (ecart <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "lu (" << int(lu.r) << ", " << int(lu.v) << ", " << int(lu.b) << ", " << int(lu.a) << "), attendu ("
+           << int(attendu.r) << ", " << int(attendu.v) << ", " << int(attendu.b) << ", " << int(attendu.a)
+           << "), écart " << ecart << " > " << tolerance;
+}
+
+struct Point {
+    int x, y;  // drawing coordinates, y up
+    QColor srgb;
+};
+
+const QColor gris(0x80, 0x80, 0x80), rouge(255, 0, 0), bleu(0, 0, 255);
+// The fixtures' scene, 40×30: red block top-left, blue block bottom-right.
+const std::vector<Point> scene = {{5, 24, rouge}, {30, 4, bleu}, {30, 24, gris}, {5, 4, gris}};
+
+}  // namespace
+
+TEST(CodecImage, OpensFilesWrittenByOtherPrograms)
+{
+    struct Cas {
+        const char* fichier;
+        int largeur, hauteur;
+        std::vector<Point> points;
+        int tolerance;
+    };
+    const std::vector<Cas> cas = {
+        {"entrelace.png", 40, 30, scene, 1},
+        {"seize-bits.png", 40, 30,
+         {{5, 24, rouge}, {30, 4, bleu}, {5, 4, QColor(0, 255, 0, 128)}}, 2},
+        // Written with a plain 2.2 gamma, a shade off the sRGB curve.
+        {"gris.png", 40, 30, {{5, 24, QColor(0xc0, 0xc0, 0xc0)}, {30, 4, QColor(0x40, 0x40, 0x40)}}, 2},
+        {"palette.png", 40, 30, scene, 1},
+        {"progressif.jpg", 40, 30, scene, 6},
+        {"cmjn.jpg", 40, 30, scene, 12},
+        // Stored 40×30 with orientation 6: opened turned a quarter clockwise,
+        // the red block top-right and the blue one bottom-left.
+        {"orientation-6.jpg", 30, 40, {{25, 34, rouge}, {5, 9, bleu}, {24, 9, gris}}, 6},
+        // First page of two, first frame of two (the second ones are all blue).
+        {"pages-lzw.tif", 40, 30, scene, 1},
+        {"anime.gif", 40, 30, scene, 1},
+        {"perte.webp", 40, 30, scene, 12},
+        {"sans-perte.webp", 40, 30, scene, 1},
+        {"scene.bmp", 40, 30, scene, 1},
+        {"scene.heic", 40, 30, scene, 12},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        const auto image = CodecImage::image(fixture(c.fichier));
+        ASSERT_TRUE(image) << image.erreur().message.toStdString();
+        EXPECT_EQ(image->format(), formatMoteur);
+        EXPECT_EQ(image->colorSpace(), espaceTravail());
+        EXPECT_EQ(image->size(), QSize(c.largeur, c.hauteur));
+        for (const Point& p : c.points)
+            EXPECT_TRUE(proche(lirePixel(*image, p.x, p.y), depuisSrgb(p.srgb), c.tolerance))
+                << "au point " << p.x << ", " << p.y;
+    }
+}
+
+namespace {
+
+ErreurFichier::Code codeDe(const QByteArray& donnees, const LimitesDecodage& limites = {})
+{
+    const auto image = CodecImage::image(donnees, limites);
+    EXPECT_FALSE(image) << "décodée en " << image->width() << " × " << image->height();
+    return image ? ErreurFichier::Code::ecritureInconnue : image.erreur().code;
+}
+
+void ecrireEntier(QByteArray& octets, qsizetype position, quint32 valeur, bool grosBoutiste, int taille)
+{
+    for (int i = 0; i < taille; ++i) {
+        const int decalage = grosBoutiste ? 8 * (taille - 1 - i) : 8 * i;
+        octets[position + i] = char((valeur >> decalage) & 0xff);
+    }
+}
+
+quint32 crc32(const QByteArray& octets)
+{
+    quint32 crc = 0xffffffff;
+    for (const char c : octets) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320 & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A BMP, JPEG or PNG of the corpus whose header announces other sides.
+QByteArray bmpAnnoncant(qint32 largeur, qint32 hauteur)
+{
+    QByteArray octets = fixture("scene.bmp");
+    ecrireEntier(octets, 18, quint32(largeur), false, 4);
+    ecrireEntier(octets, 22, quint32(hauteur), false, 4);
+    return octets;
+}
+
+QByteArray jpegAnnoncant(quint16 largeur, quint16 hauteur)
+{
+    QByteArray octets = fixture("orientation-6.jpg");
+    const qsizetype sof = octets.indexOf(QByteArray("\xff\xc0", 2));
+    ecrireEntier(octets, sof + 5, hauteur, true, 2);
+    ecrireEntier(octets, sof + 7, largeur, true, 2);
+    return octets;
+}
+
+QByteArray pngAnnoncant(quint32 largeur, quint32 hauteur)
+{
+    QByteArray octets = fixture("entrelace.png");
+    ecrireEntier(octets, 16, largeur, true, 4);
+    ecrireEntier(octets, 20, hauteur, true, 4);
+    ecrireEntier(octets, 29, crc32(octets.mid(12, 17)), true, 4);  // the IHDR chunk's CRC
+    return octets;
+}
+
+}  // namespace
+
+TEST(CodecImage, BytesThatAreNotAnImageDecodeToAnError)
+{
+    using C = ErreurFichier::Code;
+    const QByteArray png = fixture("entrelace.png");
+    for (const QByteArray& octets : {QByteArray(), QByteArray("Liste de courses : pain, lait.\n"),
+                                     QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>"),
+                                     png.left(png.size() / 2), fixture("scene.heic").left(200)})
+        EXPECT_EQ(codeDe(octets), C::lectureCorrompue) << octets.left(40).toStdString();
+}
+
+TEST(CodecImage, ImpossibleOrHugeHeadersAreRefusedBeforeAllocating)
+{
+    using C = ErreurFichier::Code;
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+        C attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"BMP de largeur 0", bmpAnnoncant(0, 30), C::lectureCorrompue},
+        {"BMP de largeur négative", bmpAnnoncant(-5, 30), C::lectureCorrompue},
+        {"JPEG de 60000 × 60000", jpegAnnoncant(60000, 60000), C::lectureTropGrande},
+        {"PNG de 60000 × 60000", pngAnnoncant(60000, 60000), C::lectureTropGrande},
+        {"PNG de 70000 × 30", pngAnnoncant(70000, 30), C::lectureTropGrande},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(codeDe(c.octets), c.attendu) << c.nom;
+    // Sides past what the format's own reader accepts: refused either way.
+    codeDe(pngAnnoncant(0x7fffffff, 0x7fffffff));
+    codeDe(jpegAnnoncant(65535, 65535));
+    codeDe(bmpAnnoncant(50000, 50000));
+    codeDe(bmpAnnoncant(0x7fffffff, -0x7fffffff));
+
+    // The same bound, lowered, on images whose header is honest.
+    EXPECT_EQ(codeDe(fixture("scene.heic"), {.pixelsMax = 1000}), C::lectureTropGrande);
+    EXPECT_EQ(codeDe(fixture("progressif.jpg"), {.coteMax = 39}), C::lectureTropGrande);
+    EXPECT_TRUE(CodecImage::image(fixture("progressif.jpg"), {.coteMax = 40, .pixelsMax = 1200}));
+    const auto refus = CodecImage::image(pngAnnoncant(60000, 50000));
+    EXPECT_TRUE(refus.erreur().message.contains(QStringLiteral("60000 × 50000")));
+}
+
+namespace {
+
+// An engine image, 40×30 in Display P3: the left half P3's own red (outside
+// sRGB, so it only survives with its profile), the top right transparent, the
+// bottom right half-transparent blue.
+QImage imageP3()
+{
+    QImage image = contexteBitmap(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ecrirePixel(image, x, y, x < 20 ? Pixel{255, 0, 0, 255} : y >= 15 ? Pixel{} : Pixel{0, 0, 128, 128});
+    return image;
+}
+
+struct TypeEcrit {
+    QString type;
+    const char* nomMagick;  // the format ImageMagick's identify names
+    bool sansPerte;
+};
+const std::vector<TypeEcrit> typesEcrits = {
+    {typesImage::png, "PNG", true},
+    {typesImage::jpeg, "JPEG", false},
+    {typesImage::heic, "HEIC", false},
+    {typesImage::tiff, "TIFF", true},
+};
+
+QString executer(const QString& programme, const QStringList& arguments)
+{
+    QProcess processus;
+    processus.start(programme, arguments);
+    EXPECT_TRUE(processus.waitForFinished(30000)) << programme.toStdString();
+    EXPECT_EQ(processus.exitCode(), 0) << processus.readAllStandardError().toStdString();
+    return QString::fromUtf8(processus.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+TEST(CodecImage, WrittenImagesReadBackWithTheirColoursAndTransparency)
+{
+    const QImage original = imageP3();
+    for (const TypeEcrit& t : typesEcrits) {
+        SCOPED_TRACE(t.nomMagick);
+        const auto donnees = CodecImage::encoder(original, t.type, qualiteImage);
+        ASSERT_TRUE(donnees);
+        const auto relue = CodecImage::image(*donnees);
+        ASSERT_TRUE(relue) << relue.erreur().message.toStdString();
+        ASSERT_EQ(relue->size(), QSize(40, 30));
+        EXPECT_TRUE(proche(lirePixel(*relue, 5, 5), {255, 0, 0, 255}, t.sansPerte ? 0 : 8));
+        if (t.sansPerte) {
+            EXPECT_EQ(lirePixel(*relue, 30, 25), Pixel{});
+            EXPECT_EQ(lirePixel(*relue, 30, 5), (Pixel{0, 0, 128, 128}));
+        }
+    }
+}
+
+TEST(CodecImage, WrittenImagesOpenInOtherProgramsWithTheirProfile)
+{
+    QTemporaryDir dossier;
+    for (const TypeEcrit& t : typesEcrits) {
+        SCOPED_TRACE(t.nomMagick);
+        const QString chemin = dossier.filePath(QLatin1String(t.nomMagick));
+        QFile fichier(chemin);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(*CodecImage::encoder(imageP3(), t.type, qualiteImage));
+        fichier.close();
+        const auto identifier = [&](const char* format) {
+            return executer(QStringLiteral("identify"), {QStringLiteral("-format"), QLatin1String(format), chemin});
+        };
+        EXPECT_EQ(identifier("%m %wx%h"), QStringLiteral("%1 40x30").arg(QLatin1String(t.nomMagick)));
+        // ImageMagick's HEIC reader ignores profiles; libheif's own tool shows it.
+        if (t.type == typesImage::heic) {
+            const QString info = executer(QStringLiteral("heif-info"), {chemin});
+            EXPECT_TRUE(info.contains(QStringLiteral("40x30"))) << info.toStdString();
+            EXPECT_TRUE(info.contains(QStringLiteral("color profile: prof"))) << info.toStdString();
+        } else {
+            EXPECT_EQ(identifier("%[profile:icc]"), QStringLiteral("Display P3"));
+        }
+    }
+}
+
+TEST(CodecImage, QualityChangesLossyFormatsOnly)
+{
+    const QImage original = imageP3();
+    const auto png9 = CodecImage::encoder(original, typesImage::png, 0.9);
+    const auto png1 = CodecImage::encoder(original, typesImage::png, 0.1);
+    EXPECT_EQ(*CodecImage::image(*png9), *CodecImage::image(*png1));
+    EXPECT_EQ(*png9, *CodecImage::png(original));
+    const auto jpeg9 = CodecImage::encoder(original, typesImage::jpeg, 0.9);
+    const auto jpeg1 = CodecImage::encoder(original, typesImage::jpeg, 0.1);
+    EXPECT_LT(jpeg1->size(), jpeg9->size());
+}
+
+TEST(CodecImage, WritingAnUnknownTypeOrNoImageFails)
+{
+    for (const auto& resultat : {CodecImage::encoder(imageP3(), QStringLiteral("text/plain"), qualiteImage),
+                                 CodecImage::encoder(imageP3(), QStringLiteral("image/webp"), qualiteImage),
+                                 CodecImage::encoder(QImage(), typesImage::png, qualiteImage),
+                                 CodecImage::encoder(QImage(), typesImage::heic, qualiteImage)}) {
+        ASSERT_FALSE(resultat);
+        EXPECT_EQ(resultat.erreur().code, ErreurFichier::Code::ecritureInconnue);
+    }
+}
+
+TEST(CodecImage, FolderOfPngNamesFilesByUpperCaseIdentifier)
+{
+    EXPECT_TRUE(CodecImage::dossierPNG({})->isEmpty());
+
+    const QUuid a = QUuid::fromString(QStringLiteral("{3f2504e0-4f89-11d3-9a0c-0305e82c3301}"));
+    const QUuid b = QUuid::createUuid();
+    const auto dossier = CodecImage::dossierPNG({{a, imageP3()}, {b, contexteBitmap(3, 2)}});
+    ASSERT_TRUE(dossier);
+    ASSERT_EQ(dossier->size(), 2);
+    const QString nomA = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301.png");
+    ASSERT_TRUE(dossier->contains(nomA));
+    EXPECT_EQ(CodecImage::image(dossier->value(nomA))->size(), QSize(40, 30));
+    const QString nomB = b.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".png");
+    EXPECT_EQ(CodecImage::image(dossier->value(nomB))->size(), QSize(3, 2));
+}
