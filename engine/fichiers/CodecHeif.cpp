@@ -81,7 +81,7 @@ bool reconnait(const QByteArray& donnees)
            == heif_filetype_yes_supported;
 }
 
-Resultat<QImage> decoder(const QByteArray& donnees, const LimitesDecodage& limites)
+ResultatFichier<QImage> decoder(const QByteArray& donnees, const LimitesDecodage& limites)
 {
     initialiser();
     const Contexte contexte(heif_context_alloc());

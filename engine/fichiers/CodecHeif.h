@@ -14,7 +14,7 @@ bool reconnait(const QByteArray& donnees);
 
 // The primary image, with its orientation applied and its colour profile as
 // the image's colour space; not yet in the engine format.
-Resultat<QImage> decoder(const QByteArray& donnees, const LimitesDecodage& limites);
+ResultatFichier<QImage> decoder(const QByteArray& donnees, const LimitesDecodage& limites);
 
 // The image as HEIC at a quality of 0 to 100, with its colour profile;
 // nothing when libheif fails.

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "fichiers/CodecHeif.h"
+#include "json/Json.h"
 #include "raster/Raster.h"
 
 namespace moteur {
@@ -56,7 +57,7 @@ int limiteAllocationQt(const LimitesDecodage& limites)
     return int(std::clamp<std::int64_t>(megaoctets, 1, INT32_MAX));
 }
 
-Resultat<QImage> decoderQt(const QByteArray& donnees, const LimitesDecodage& limites)
+ResultatFichier<QImage> decoderQt(const QByteArray& donnees, const LimitesDecodage& limites)
 {
     QBuffer tampon;
     tampon.setData(donnees);
@@ -98,7 +99,7 @@ std::optional<ErreurFichier> LimitesDecodage::refuser(std::int64_t largeur, std:
     return std::nullopt;
 }
 
-Resultat<QImage> CodecImage::image(const QByteArray& donnees, const LimitesDecodage& limites)
+ResultatFichier<QImage> CodecImage::image(const QByteArray& donnees, const LimitesDecodage& limites)
 {
     auto image = heif::reconnait(donnees) ? heif::decoder(donnees, limites) : decoderQt(donnees, limites);
     if (!image)
@@ -109,7 +110,7 @@ Resultat<QImage> CodecImage::image(const QByteArray& donnees, const LimitesDecod
     return imageMoteur(*image);
 }
 
-Resultat<QByteArray> CodecImage::encoder(const QImage& image, const QString& type, double qualite)
+ResultatFichier<QByteArray> CodecImage::encoder(const QImage& image, const QString& type, double qualite)
 {
     const auto& formats = formatsEcrits();
     const auto format = std::find_if(formats.begin(), formats.end(),
@@ -122,7 +123,7 @@ Resultat<QByteArray> CodecImage::encoder(const QImage& image, const QString& typ
     const int qualiteQt = qRound(std::clamp(qualite, 0.0, 1.0) * 100);
     if (!format->nomQt) {
         auto donnees = heif::encoder(image, qualiteQt);
-        return donnees ? Resultat<QByteArray>(std::move(*donnees)) : ecritureEchouee();
+        return donnees ? ResultatFichier<QByteArray>(std::move(*donnees)) : ecritureEchouee();
     }
     QByteArray donnees;
     QBuffer tampon(&donnees);
@@ -135,22 +136,22 @@ Resultat<QByteArray> CodecImage::encoder(const QImage& image, const QString& typ
     return donnees;
 }
 
-Resultat<QByteArray> CodecImage::png(const QImage& image)
+ResultatFichier<QByteArray> CodecImage::png(const QImage& image)
 {
     return encoder(image, typesImage::png, qualiteImage);
 }
 
-Resultat<FichiersDossier> CodecImage::dossierPNG(const QHash<QUuid, QImage>& images)
+ResultatFichier<Enveloppe> CodecImage::dossierPNG(const QHash<QUuid, QImage>& images)
 {
-    FichiersDossier dossier;
+    Enveloppe::Entrees entrees;
     for (auto entree = images.begin(); entree != images.end(); ++entree) {
         auto donnees = png(entree.value());
         if (!donnees)
             return donnees.erreur();
-        dossier.insert(entree.key().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".png"),
-                       std::move(*donnees));
+        entrees.emplace(texteUuid(entree.key()) + QStringLiteral(".png"),
+                        Enveloppe::fichier(std::move(*donnees)));
     }
-    return dossier;
+    return Enveloppe::dossier(std::move(entrees));
 }
 
 }  // namespace moteur

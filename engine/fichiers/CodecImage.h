@@ -3,13 +3,13 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
-#include <QMap>
 #include <QString>
 #include <QUuid>
 #include <cstdint>
 #include <optional>
 
-#include "fichiers/Resultat.h"
+#include "fichiers/ResultatFichier.h"
+#include "paquet/Enveloppe.h"
 
 namespace moteur {
 
@@ -37,9 +37,6 @@ struct LimitesDecodage {
     std::optional<ErreurFichier> refuser(std::int64_t largeur, std::int64_t hauteur) const;
 };
 
-// A folder of regular files held in memory: file name → bytes.
-using FichiersDossier = QMap<QString, QByteArray>;
-
 // The codec between image bytes and in-memory images. Reads PNG, JPEG, HEIC,
 // TIFF, GIF, BMP and WebP; writes PNG, JPEG, HEIC and TIFF, keeping colour
 // profiles both ways. No state: every call may run on any thread.
@@ -48,19 +45,19 @@ struct CodecImage {
     // by its orientation tag and converted to the engine format and space.
     // Fails with lectureCorrompue for bytes that are not a readable image of
     // those formats, lectureTropGrande past the limits.
-    static Resultat<QImage> image(const QByteArray& donnees, const LimitesDecodage& limites = {});
+    static ResultatFichier<QImage> image(const QByteArray& donnees, const LimitesDecodage& limites = {});
 
     // The image encoded as `type` (one of typesImage). The quality in 0...1
     // is used by the lossy formats only (JPEG, HEIC). Fails with
     // ecritureInconnue for any other type or when the writer fails.
-    static Resultat<QByteArray> encoder(const QImage& image, const QString& type, double qualite);
+    static ResultatFichier<QByteArray> encoder(const QImage& image, const QString& type, double qualite);
 
     // encoder() with the PNG type and the system's quality.
-    static Resultat<QByteArray> png(const QImage& image);
+    static ResultatFichier<QByteArray> png(const QImage& image);
 
-    // One PNG per image, named by the identifier's upper-case canonical text
-    // followed by ".png". The first failure ends the call.
-    static Resultat<FichiersDossier> dossierPNG(const QHash<QUuid, QImage>& images);
+    // A folder of one PNG per image, named by the identifier's upper-case
+    // canonical text followed by ".png". The first failure ends the call.
+    static ResultatFichier<Enveloppe> dossierPNG(const QHash<QUuid, QImage>& images);
 };
 
 }  // namespace moteur

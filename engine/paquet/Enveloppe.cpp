@@ -36,7 +36,7 @@ struct Lecture {
     const Enveloppe::Limites& limites;
     qint64 total = 0;
 
-    Resultat<Enveloppe> lire(const QString& chemin, int profondeur)
+    ResultatFichier<Enveloppe> lire(const QString& chemin, int profondeur)
     {
         struct stat etat{};
         if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0)
@@ -63,7 +63,7 @@ struct Lecture {
         return Enveloppe::dossier(std::move(entrees));
     }
 
-    Resultat<Enveloppe> lireFichier(const QString& chemin, qint64 taille)
+    ResultatFichier<Enveloppe> lireFichier(const QString& chemin, qint64 taille)
     {
         total += taille;
         if (taille > limites.octetsParFichier || total > limites.octetsEnTout)
@@ -149,7 +149,7 @@ Enveloppe Enveloppe::fichier(QByteArray contenu) { return Enveloppe(std::move(co
 
 Enveloppe Enveloppe::dossier(Entrees entrees) { return Enveloppe(std::move(entrees)); }
 
-Resultat<Enveloppe> Enveloppe::lire(const QString& chemin, const Limites& limites)
+ResultatFichier<Enveloppe> Enveloppe::lire(const QString& chemin, const Limites& limites)
 {
     Lecture lecture{limites};
     return lecture.lire(chemin, 0);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <variant>
 
-#include "fichiers/Resultat.h"
+#include "fichiers/ResultatFichier.h"
 
 namespace moteur {
 
@@ -32,8 +32,8 @@ public:
         int profondeur = 8;
         int entreesParDossier = 100000;
     };
-    static Resultat<Enveloppe> lire(const QString& chemin, const Limites& limites);
-    static Resultat<Enveloppe> lire(const QString& chemin) { return lire(chemin, Limites{}); }
+    static ResultatFichier<Enveloppe> lire(const QString& chemin, const Limites& limites);
+    static ResultatFichier<Enveloppe> lire(const QString& chemin) { return lire(chemin, Limites{}); }
 
     // Writes this value at `chemin` so that a failure at any point leaves what
     // was there before untouched: a folder is written beside it in a

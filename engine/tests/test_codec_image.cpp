@@ -303,16 +303,18 @@ TEST(CodecImage, WritingAnUnknownTypeOrNoImageFails)
 
 TEST(CodecImage, FolderOfPngNamesFilesByUpperCaseIdentifier)
 {
-    EXPECT_TRUE(CodecImage::dossierPNG({})->isEmpty());
+    EXPECT_TRUE(CodecImage::dossierPNG({})->entrees()->empty());
 
     const QUuid a = QUuid::fromString(QStringLiteral("{3f2504e0-4f89-11d3-9a0c-0305e82c3301}"));
     const QUuid b = QUuid::createUuid();
     const auto dossier = CodecImage::dossierPNG({{a, imageP3()}, {b, contexteBitmap(3, 2)}});
     ASSERT_TRUE(dossier);
-    ASSERT_EQ(dossier->size(), 2);
-    const QString nomA = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301.png");
-    ASSERT_TRUE(dossier->contains(nomA));
-    EXPECT_EQ(CodecImage::image(dossier->value(nomA))->size(), QSize(40, 30));
-    const QString nomB = b.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".png");
-    EXPECT_EQ(CodecImage::image(dossier->value(nomB))->size(), QSize(3, 2));
+    const auto& entrees = *dossier->entrees();
+    ASSERT_EQ(entrees.size(), 2u);
+    const auto taille = [&](const QString& nom) {
+        const auto entree = entrees.find(nom);
+        return entree == entrees.end() ? QSize() : CodecImage::image(*entree->second.contenu())->size();
+    };
+    EXPECT_EQ(taille(QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301.png")), QSize(40, 30));
+    EXPECT_EQ(taille(b.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".png")), QSize(3, 2));
 }

@@ -21,10 +21,10 @@ struct ErreurFichier {
 // A value or the error that prevented it: the result of every operation at a
 // file or decode boundary, in the manner of std::expected (not in C++20).
 template <typename T>
-class Resultat {
+class ResultatFichier {
 public:
-    Resultat(T valeur) : contenu_(std::move(valeur)) {}
-    Resultat(ErreurFichier erreur) : contenu_(std::move(erreur)) {}
+    ResultatFichier(T valeur) : contenu_(std::move(valeur)) {}
+    ResultatFichier(ErreurFichier erreur) : contenu_(std::move(erreur)) {}
 
     explicit operator bool() const { return contenu_.index() == 0; }
 
