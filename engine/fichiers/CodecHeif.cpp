@@ -33,8 +33,13 @@ void initialiser()
     (void)fait;
 }
 
-ErreurFichier heicIllisible()
+// libheif checks its own security limits while reading the file's boxes,
+// before the image's sides are known to us.
+ErreurFichier heicIllisible(heif_suberror_code cause = heif_suberror_Unspecified)
 {
+    if (cause == heif_suberror_Security_limit_exceeded)
+        return {ErreurFichier::Code::lectureTropGrande,
+                QStringLiteral("L'image HEIC est trop grande pour être ouverte.")};
     return {ErreurFichier::Code::lectureCorrompue, QStringLiteral("L'image HEIC est endommagée ou illisible.")};
 }
 
@@ -86,21 +91,23 @@ ResultatFichier<QImage> decoder(const QByteArray& donnees, const LimitesDecodage
     initialiser();
     const Contexte contexte(heif_context_alloc());
     heif_context_set_maximum_image_size_limit(contexte.get(), limites.coteMax);
-    if (heif_context_read_from_memory_without_copy(contexte.get(), donnees.constData(), size_t(donnees.size()),
-                                                   nullptr).code != heif_error_Ok)
-        return heicIllisible();
+    const heif_error lecture = heif_context_read_from_memory_without_copy(contexte.get(), donnees.constData(),
+                                                                          size_t(donnees.size()), nullptr);
+    if (lecture.code != heif_error_Ok)
+        return heicIllisible(lecture.subcode);
     heif_image_handle* brute = nullptr;
-    if (heif_context_get_primary_image_handle(contexte.get(), &brute).code != heif_error_Ok)
-        return heicIllisible();
+    if (const heif_error e = heif_context_get_primary_image_handle(contexte.get(), &brute); e.code != heif_error_Ok)
+        return heicIllisible(e.subcode);
     const Poignee poignee(brute);
     if (auto refus = limites.refuser(heif_image_handle_get_width(brute), heif_image_handle_get_height(brute)))
         return *refus;
 
     // libheif applies the file's rotation and mirroring while decoding.
     heif_image* decodee = nullptr;
-    if (heif_decode_image(brute, &decodee, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
-        != heif_error_Ok)
-        return heicIllisible();
+    if (const heif_error e = heif_decode_image(brute, &decodee, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
+                                               nullptr);
+        e.code != heif_error_Ok)
+        return heicIllisible(e.subcode);
     Image pixels(decodee);
     int pas = 0;
     const uint8_t* plan = heif_image_get_plane_readonly(decodee, heif_channel_interleaved, &pas);

@@ -86,6 +86,7 @@ TEST(CodecImage, OpensFilesWrittenByOtherPrograms)
         {"sans-perte.webp", 40, 30, scene, 1},
         {"scene.bmp", 40, 30, scene, 1},
         {"scene.heic", 40, 30, scene, 12},
+        {"alpha-10-bits.heic", 40, 30, {{5, 24, rouge}, {30, 4, bleu}, {5, 4, QColor(0, 255, 0, 128)}}, 12},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.fichier);
