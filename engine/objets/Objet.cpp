@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "rendu/Bornes.h"
+
 namespace moteur {
 
 namespace {
@@ -67,6 +69,27 @@ void Objet::courber(QPointF p)
         controle.reset();
     else
         controle = 2 * p - m;
+}
+
+void Objet::ajuster(const Rectangle& cible)
+{
+    const Rectangle avant = Rendu::zoneBrute(*this);
+    constexpr double minuscule = 0.001;
+    if (avant.largeur <= minuscule && avant.hauteur <= minuscule)
+        return;
+    auto axe = [](double v, double de, double taille, double vers, double nouvelle) {
+        return vers + (taille > minuscule ? (v - de) / taille * nouvelle : 0);
+    };
+    auto placer = [&](QPointF& p) {
+        p = {axe(p.x(), avant.x, avant.largeur, cible.x, cible.largeur),
+             axe(p.y(), avant.y, avant.hauteur, cible.y, cible.hauteur)};
+    };
+    placer(a);
+    placer(b);
+    for (QPointF& p : points)
+        placer(p);
+    if (controle)
+        placer(*controle);
 }
 
 bool Objet::operator==(const Objet& o) const

@@ -50,6 +50,9 @@ struct Objet {
     // Bends a segment so that it passes through p, or straightens it when p is
     // closer than 4 units to the chord's midpoint.
     void courber(QPointF p);
+    // Maps the geometry proportionally from the raw bounds (Rendu::zoneBrute)
+    // into `cible`; thickness, font size and text are unchanged.
+    void ajuster(const Rectangle& cible);
 
     bool operator==(const Objet& autre) const;
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+
+#include "objets/Objet.h"
+#include "plateforme/Peintre.h"
+#include "plateforme/Rectangle.h"
+
+class QTextLayout;
+
+namespace moteur::Rendu {
+
+// A string laid out without wrapping (each line break starts a line) on the
+// engine's 72-dpi text device, where a font's point size is its size in
+// drawing pixels whatever the screen. `taille` is the width of the longest
+// line and the height of all lines.
+class TexteMesure {
+public:
+    TexteMesure(const QString& texte, const QFont& police);
+
+    QSizeF taille() const { return taille_; }
+    // Draws the lines upright, from the top edge of the rectangle whose
+    // bottom-left corner is `origine` and whose height is ⌈height⌉, downwards.
+    void dessiner(Peintre& peintre, QPointF origine, const QColor& couleur) const;
+    // A white outline `largeur` wide centred on the letters' outlines.
+    void dessinerHalo(Peintre& peintre, QPointF origine, double largeur) const;
+
+private:
+    void redresser(Peintre& peintre, QPointF origine) const;  // y-down frame at the top-left corner
+
+    std::shared_ptr<QTextLayout> mise_;
+    QSizeF taille_;
+};
+
+struct AttributsTexte {
+    QFont police;
+    QColor couleur;
+};
+// The font of a text object (family absent: systeme; bold absent: `plein`) at
+// its size, with the given colour.
+AttributsTexte attributsTexte(const Objet& objet, const QColor& couleur);
+
+struct MiseEnPage {
+    Rectangle cadre;  // what the text occupies, bubble margin included
+    QPointF origine;  // bottom-left corner of the text's drawing rectangle
+    TexteMesure texte;
+    QColor couleur;
+};
+// The layout of a text object, hanging below its anchor a; an empty text
+// still has the height of a line, one space wide.
+MiseEnPage miseEnPage(const Objet& objet);
+
+}  // namespace moteur::Rendu

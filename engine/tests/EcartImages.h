@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+
+#include "raster/Raster.h"
+
+namespace moteur {
+
+// The largest difference of one channel between two rasters of the same size.
+inline int ecartMax(const QImage& a, const QImage& b)
+{
+    int ecart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const Pixel p = lirePixel(a, x, y), q = lirePixel(b, x, y);
+            ecart = std::max({ecart, std::abs(p.r - q.r), std::abs(p.v - q.v), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+        }
+    return ecart;
+}
+
+}  // namespace moteur
