@@ -5,11 +5,15 @@
 #include <QSizeF>
 #include <QUuid>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "modele/Element.h"
+#include "modele/EtatPravik.h"
 #include "modele/Fond.h"
+#include "modele/Rotation.h"
+#include "plateforme/Rectangle.h"
 
 namespace moteur {
 
@@ -49,12 +53,44 @@ public:
     // The top element when it is a paint layer; otherwise a new layer on top.
     CalqueAPeindre calquePourPeindre();
 
+    // Snapshots for undoing whole-drawing operations.
+    EtatPravik etat() const;
+    void restaurer(const EtatPravik& etat);
+
+    // Whole-drawing transforms. Each puts new paint layers (same identifiers,
+    // names, opacities, visibilities) and new bitmaps in place of the old ones
+    // and never changes those, so a snapshot taken before undoes it. Requests
+    // that make no sense (a crop outside, a size below 1) change nothing.
+    void recadrer(const Rectangle& zone);
+    void changerTaille(std::int64_t largeur, std::int64_t hauteur);
+    void changerFeuille(std::int64_t largeur, std::int64_t hauteur, QPointF ancrage);
+    void pivoter(Rotation rotation);
+    void retourner(bool horizontal);
+    static QImage tourner(const QImage& image, Rotation rotation);
+    static QImage miroir(const QImage& image, bool horizontal);
+
+    // Colour adjustments of every paint layer and every object bitmap;
+    // geometry, vector objects and background stay.
+    void regler(double lumiere, double contraste, double couleurs);
+
     Fond fond;
     std::vector<Element> elements;
     QHash<QUuid, QImage> images;
     double echelle;
 
 private:
+    // What a whole-drawing transform does to each part of the drawing.
+    struct Transformation {
+        std::int64_t largeur = 0, hauteur = 0;           // the new size
+        std::function<QImage(const QImage&)> image;      // new version of each bitmap; empty: kept
+        bool geometrieFixe = false;                      // objects keep geometry, thickness, font size
+        double facteurTrait = 1;                         // on thickness and font size
+        std::function<QImage(const QImage&)> recopier;   // a layer's former pixels → its new full image
+        std::function<QPointF(QPointF)> placer;          // former point → new point
+    };
+    void transformer(const Transformation& t);
+    Objet transformerObjet(Objet objet, const Transformation& t, const QHash<QUuid, QUuid>& renommage) const;
+
     std::int64_t largeur_;
     std::int64_t hauteur_;
 };
