@@ -5,7 +5,7 @@
 #include "modele/Pravik.h"
 #include "raster/Raster.h"
 #include "reglages/Reglages.h"
-#include "rendu/Rendu.h"
+#include "rendu/Bornes.h"
 
 namespace moteur {
 
