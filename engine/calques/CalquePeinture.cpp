@@ -110,6 +110,7 @@ std::vector<int> CalquePeinture::indicesTuiles(const Rectangle& dans) const
 RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, ModeFusion mode)
 {
     toutFondre();
+    illisibles_.reset();
     auto retouche = Retouche::creer();
     const QImage source = imageMoteur(image);
     Lot lot;
@@ -130,6 +131,7 @@ RetouchePtr CalquePeinture::restaurer(const Retouche& retouche)
 {
     // Merging first also completes a brush record that is still filling.
     toutFondre();
+    illisibles_.reset();
     auto inverse = Retouche::creer();
     Lot lot;
     for (const auto& [i, image] : retouche.images()) {
@@ -168,6 +170,7 @@ std::optional<Teinte> CalquePeinture::couleur(QPointF point)
 
 void CalquePeinture::debutTrait(QPointF point, double pression, const Pinceau& pinceau)
 {
+    illisibles_.reset();
     pinceau_ = pinceau;
     // The brush colour is Display P3 already; its alpha gives way to the
     // stroke opacity, applied once to the whole stroke.

@@ -53,6 +53,12 @@ public:
 
     const std::vector<Tuile>& tuiles() const { return tuiles_; }
 
+    // The bytes of a layer file that could not be decoded, kept as long as
+    // nobody paints on the (empty) layer, so that saving writes them back
+    // instead of losing the layer.
+    const std::optional<QByteArray>& octetsIllisibles() const { return illisibles_; }
+    void garderOctetsIllisibles(QByteArray octets) { illisibles_ = std::move(octets); }
+
     // The display tree: a root holding one node per tile under the stroke
     // buffers' nodes. Built on first call, the same object afterwards.
     const std::shared_ptr<Couche>& calque();
@@ -110,6 +116,7 @@ private:
     std::shared_ptr<Couche> calque_;
     std::shared_ptr<Couche> calqueImage_;
     std::shared_ptr<Couche> calqueTraits_;
+    std::optional<QByteArray> illisibles_;
 
     // The stroke in progress.
     Pinceau pinceau_;

@@ -12,6 +12,7 @@ struct ErreurFichier {
     enum class Code {
         lectureCorrompue,   // bytes that are not a readable file of the expected kind
         lectureTropGrande,  // a file that would need more memory than is allowed
+        lectureDonnees,     // a readable file whose records are wrong (the message names the field)
         ecritureInconnue,   // writing failed, for no reason worth telling apart
     };
     Code code;

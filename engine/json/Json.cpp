@@ -176,6 +176,48 @@ LecteurJson LecteurJson::sous(const QString& cle)
     return LecteurJson(v ? v->toObject() : QJsonObject(), champ(cle), erreur_);
 }
 
+std::vector<LecteurJson> LecteurJson::liste(const QString& cle)
+{
+    const auto v = requis(cle);
+    if (!v)
+        return {};
+    if (!v->isArray()) {
+        signaler(cle, QStringLiteral("liste attendue"));
+        return {};
+    }
+    std::vector<LecteurJson> lecteurs;
+    const QJsonArray tableau = v->toArray();
+    for (qsizetype i = 0; i < tableau.size(); ++i) {
+        const QString nom = QStringLiteral("%1[%2]").arg(champ(cle)).arg(i);
+        if (!tableau[i].isObject()) {
+            *erreur_ = ErreurJson{nom, QStringLiteral("objet attendu")};
+            return {};
+        }
+        lecteurs.push_back(LecteurJson(tableau[i].toObject(), nom, erreur_));
+    }
+    return lecteurs;
+}
+
+std::optional<QJsonObject> LecteurJson::objetOptionnel(const QString& cle)
+{
+    const auto v = facultatif(cle);
+    if (!v)
+        return std::nullopt;
+    if (!v->isObject()) {
+        signaler(cle, QStringLiteral("objet attendu"));
+        return std::nullopt;
+    }
+    return v->toObject();
+}
+
+std::optional<double> LecteurJson::nombreOptionnel(const QString& cle)
+{
+    const auto v = facultatif(cle);
+    if (!v)
+        return std::nullopt;
+    return enNombre(*v, champ(cle));
+}
+
 std::optional<bool> LecteurJson::booleenOptionnel(const QString& cle)
 {
     const auto v = facultatif(cle);
@@ -251,6 +293,8 @@ void EcrivainJson::points(const QString& cle, const std::vector<QPointF>& valeur
             liste.append(*t);
     objet_.insert(cle, liste);
 }
+
+void EcrivainJson::valeur(const QString& cle, const QJsonValue& valeur) { objet_.insert(cle, valeur); }
 
 Resultat<QJsonObject> EcrivainJson::resultat() const
 {

@@ -57,8 +57,12 @@ public:
     QPointF point(const QString& cle);
     std::vector<QPointF> points(const QString& cle);
     LecteurJson sous(const QString& cle);  // a required nested object
+    std::vector<LecteurJson> liste(const QString& cle);  // a required array of objects
+    std::optional<QJsonObject> objetOptionnel(const QString& cle);
+    const QString& chemin() const { return chemin_; }
 
     // Missing and null both read as absent.
+    std::optional<double> nombreOptionnel(const QString& cle);
     std::optional<bool> booleenOptionnel(const QString& cle);
     std::optional<QString> texteOptionnel(const QString& cle);
     std::optional<QUuid> uuidOptionnel(const QString& cle);
@@ -99,6 +103,7 @@ public:
     void uuid(const QString& cle, const QUuid& valeur);  // canonical, upper case
     void point(const QString& cle, QPointF valeur);
     void points(const QString& cle, const std::vector<QPointF>& valeurs);
+    void valeur(const QString& cle, const QJsonValue& valeur);  // already checked JSON
     template <class F>
     void sous(const QString& cle, F&& ecrire)  // a nested object written by ecrire(EcrivainJson&)
     {

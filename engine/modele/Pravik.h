@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "modele/Fond.h"
 #include "modele/Rotation.h"
 #include "plateforme/Rectangle.h"
+#include "fichiers/ResultatFichier.h"
+#include "paquet/Enveloppe.h"
+#include "paquet/Instantane.h"
+#include "rendu/Ressources.h"
 
 namespace moteur {
 
@@ -53,6 +58,26 @@ public:
     // The top element when it is a paint layer; otherwise a new layer on top.
     CalqueAPeindre calquePourPeindre();
 
+    // Flattening. Pending brush strokes of visible layers merge first (off
+    // the main thread without touching the display trees).
+    // Everything seen on the sheet: background, visible layers, all objects.
+    QImage aplatir() const;
+    // The raster base under the annotations: background, visible layers and
+    // image objects.
+    QImage imageSousMasques() const;
+    // What the object renderer needs for this drawing; the blurred and
+    // pixelated sources are made (from `dessous` when given) only when some
+    // blur or pixelate box asks for them.
+    Ressources ressources(const std::optional<QImage>& dessous = std::nullopt) const;
+    // The opaque colour seen at a point; absent outside or where nothing is.
+    std::optional<Teinte> couleurVisible(QPointF point) const;
+
+    // Saving and opening packages. The snapshot is the only step that reads
+    // the live drawing; making the folder reads only the snapshot.
+    Instantane instantane() const;
+    static ResultatFichier<Enveloppe> paquet(const Instantane& instantane);
+    static ResultatFichier<std::unique_ptr<Pravik>> lire(const Enveloppe& paquet);
+
     // Snapshots for undoing whole-drawing operations.
     EtatPravik etat() const;
     void restaurer(const EtatPravik& etat);
@@ -72,6 +97,9 @@ public:
     // Colour adjustments of every paint layer and every object bitmap;
     // geometry, vector objects and background stay.
     void regler(double lumiere, double contraste, double couleurs);
+    // The automatic enhancement chosen from the raster base; nothing changes
+    // (no layer rebuilt) when the picture needs none.
+    void ajusterAuto();
 
     Fond fond;
     std::vector<Element> elements;
@@ -89,6 +117,8 @@ private:
         std::function<QPointF(QPointF)> placer;          // former point → new point
     };
     void transformer(const Transformation& t);
+    void filtrer(const std::function<QImage(const QImage&)>& filtre);  // every layer and bitmap, geometry kept
+    QImage cible() const;  // a drawing-sized raster holding the background
     Objet transformerObjet(Objet objet, const Transformation& t, const QHash<QUuid, QUuid>& renommage) const;
 
     std::int64_t largeur_;

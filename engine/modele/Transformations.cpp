@@ -180,7 +180,18 @@ QImage Pravik::miroir(const QImage& image, bool horizontal) { return image.mirro
 
 void Pravik::regler(double lumiere, double contraste, double couleurs)
 {
-    const reglages::Filtre filtre = reglages::reglage(lumiere, contraste, couleurs);
+    filtrer(reglages::reglage(lumiere, contraste, couleurs));
+}
+
+void Pravik::ajusterAuto()
+{
+    // One correction, judged on the whole drawing, for every bitmap.
+    if (const auto filtre = reglages::ajustementAuto(imageSousMasques()))
+        filtrer(*filtre);
+}
+
+void Pravik::filtrer(const reglages::Filtre& filtre)
+{
     const auto applique = [filtre](const QImage& i) { return reglages::appliquer(filtre, i); };
     transformer({largeur_, hauteur_, applique, true, 1, applique, [](QPointF p) { return p; }});
 }

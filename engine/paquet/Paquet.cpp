@@ -1,0 +1,195 @@
+// The .pravik package: a folder holding "document.json", one PNG per paint
+// layer in "calques", the object bitmaps in "images" and "apercu.png".
+#include <QFileInfo>
+#include <set>
+
+#include "fichiers/CodecImage.h"
+#include "modele/Pravik.h"
+#include "plateforme/Parallele.h"
+#include "raster/Raster.h"
+
+namespace moteur {
+
+namespace {
+
+const QString nomDocument = QStringLiteral("document.json");
+const QString nomCalques = QStringLiteral("calques");
+const QString nomImages = QStringLiteral("images");
+const QString nomApercu = QStringLiteral("apercu.png");
+const QString typePeinture = QStringLiteral("peinture");
+const QString typeObjet = QStringLiteral("objet");
+
+ErreurFichier paquetCorrompu(const QString& raison)
+{
+    return {ErreurFichier::Code::lectureCorrompue,
+            QStringLiteral("Ce document Pravik est endommagé : %1.").arg(raison)};
+}
+
+QImage apercuDe(const QImage& composite)
+{
+    const int W = composite.width(), H = composite.height();
+    const double s = std::min(1.0, 512.0 / std::max(W, H));
+    const int l = std::max(1, int(W * s)), h = std::max(1, int(H * s));
+    if (l == W && h == H)
+        return composite;
+    return imageMoteur(composite.scaled(l, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// PNG files of `images` named by identifier, encoded in parallel.
+ResultatFichier<Enveloppe::Entrees> encoderPNG(const QHash<QUuid, QImage>& images)
+{
+    const QList<QUuid> ids = images.keys();
+    std::vector<std::optional<ResultatFichier<QByteArray>>> octets(std::size_t(ids.size()));
+    enParallele(int(ids.size()), [&](int debut, int fin) {
+        for (int i = debut; i < fin; ++i)
+            octets[std::size_t(i)] = CodecImage::png(images.value(ids[i]));
+    }, 1);
+    Enveloppe::Entrees entrees;
+    for (std::size_t i = 0; i < octets.size(); ++i) {
+        if (!*octets[i])
+            return octets[i]->erreur();
+        entrees.emplace(texteUuid(ids[qsizetype(i)]) + ".png", Enveloppe::fichier(**octets[i]));
+    }
+    return entrees;
+}
+
+const Enveloppe::Entrees& entreesDe(const Enveloppe::Entrees& paquet, const QString& nom)
+{
+    static const Enveloppe::Entrees vide;
+    const auto it = paquet.find(nom);
+    if (it == paquet.end() || !it->second.entrees())
+        return vide;
+    return *it->second.entrees();
+}
+
+}  // namespace
+
+Instantane Pravik::instantane() const
+{
+    Instantane s;
+    s.entete = {1, largeur_, hauteur_, fond, echelle, {}};
+    std::set<QUuid> utilisees;
+    for (const Element& e : elements) {
+        if (const CalquePtr calque = e.calque()) {
+            if (calque->octetsIllisibles())
+                s.calquesIntacts.insert(calque->id(), *calque->octetsIllisibles());
+            else
+                s.calques.insert(calque->id(), calque->image());
+            s.entete.elements.push_back({typePeinture, calque->id(),
+                                         calque->nom().isEmpty() ? std::nullopt : std::optional(calque->nom()),
+                                         calque->opacite(), calque->visible(), std::nullopt});
+        } else {
+            const Objet& o = *e.objet();
+            if (o.image)
+                utilisees.insert(*o.image);
+            s.entete.elements.push_back({typeObjet, o.id, std::nullopt, std::nullopt, std::nullopt, o});
+        }
+    }
+    for (auto it = images.cbegin(); it != images.cend(); ++it)
+        if (utilisees.count(it.key()))
+            s.images.insert(it.key(), it.value());
+    s.apercu = apercuDe(aplatir());
+    return s;
+}
+
+ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
+{
+    const auto json = s.entete.versJson();
+    if (!json)
+        return ErreurFichier{ErreurFichier::Code::ecritureInconnue,
+                             QStringLiteral("Le document ne peut pas être enregistré : %1.").arg(json.erreur().texte())};
+    auto calques = encoderPNG(s.calques);
+    if (!calques)
+        return calques.erreur();
+    for (auto it = s.calquesIntacts.cbegin(); it != s.calquesIntacts.cend(); ++it)
+        (*calques).insert_or_assign(texteUuid(it.key()) + ".png", Enveloppe::fichier(it.value()));
+    auto images = encoderPNG(s.images);
+    if (!images)
+        return images.erreur();
+    auto apercu = CodecImage::png(s.apercu);
+    if (!apercu)
+        return apercu.erreur();
+    return Enveloppe::dossier({
+        {nomDocument, Enveloppe::fichier(*json)},
+        {nomCalques, Enveloppe::dossier(std::move(*calques))},
+        {nomImages, Enveloppe::dossier(std::move(*images))},
+        {nomApercu, Enveloppe::fichier(std::move(*apercu))},
+    });
+}
+
+ResultatFichier<std::unique_ptr<Pravik>> Pravik::lire(const Enveloppe& paquet)
+{
+    const auto* entrees = paquet.entrees();
+    if (!entrees || entrees->empty())
+        return paquetCorrompu(QStringLiteral("ce n’est pas un dossier de document"));
+    const auto document = entrees->find(nomDocument);
+    if (document == entrees->end() || !document->second.contenu())
+        return paquetCorrompu(QStringLiteral("« document.json » manque"));
+    auto entete = EnTete::depuisJson(*document->second.contenu());
+    if (!entete)
+        return ErreurFichier{ErreurFichier::Code::lectureDonnees,
+                             QStringLiteral("Ce document Pravik est illisible : %1.").arg(entete.erreur().texte())};
+    const EnTete& t = *entete;
+    // Sizes come from the file: refuse them before any pixel is allocated.
+    if (const auto refus = LimitesDecodage{}.refuser(t.largeur, t.hauteur))
+        return *refus;
+
+    auto dessin = std::make_unique<Pravik>(t.largeur, t.hauteur, t.fond,
+                                           std::isfinite(t.echelle) && t.echelle > 0 ? t.echelle : 1.0);
+
+    // Decode every layer and bitmap file in parallel.
+    struct Decodage {
+        const QByteArray* octets;
+        std::optional<QImage> image;
+    };
+    const auto& calques = entreesDe(*entrees, nomCalques);
+    const auto& bitmaps = entreesDe(*entrees, nomImages);
+    std::vector<Decodage> decodages;
+    std::vector<std::pair<QUuid, std::size_t>> bitmapsLus;
+    std::vector<std::optional<std::size_t>> calquesLus;
+    for (const ElementFichier& f : t.elements) {
+        std::optional<std::size_t> indice;
+        if (f.type == typePeinture) {
+            const auto it = calques.find(texteUuid(f.id) + ".png");
+            if (it != calques.end() && it->second.contenu()) {
+                indice = decodages.size();
+                decodages.push_back({it->second.contenu(), std::nullopt});
+            }
+        }
+        calquesLus.push_back(indice);
+    }
+    for (const auto& [nom, entree] : bitmaps) {
+        const QUuid id = QUuid::fromString(QFileInfo(nom).completeBaseName());
+        if (id.isNull() || !entree.contenu())
+            continue;
+        bitmapsLus.emplace_back(id, decodages.size());
+        decodages.push_back({entree.contenu(), std::nullopt});
+    }
+    enParallele(int(decodages.size()), [&](int debut, int fin) {
+        for (int i = debut; i < fin; ++i)
+            if (auto image = CodecImage::image(*decodages[std::size_t(i)].octets))
+                decodages[std::size_t(i)].image = std::move(*image);
+    }, 1);
+
+    for (const auto& [id, i] : bitmapsLus)
+        if (decodages[i].image)
+            dessin->images.insert(id, *decodages[i].image);
+    for (std::size_t e = 0; e < t.elements.size(); ++e) {
+        const ElementFichier& f = t.elements[e];
+        if (f.type == typePeinture) {
+            const Decodage* d = calquesLus[e] ? &decodages[*calquesLus[e]] : nullptr;
+            auto calque = CalquePeinture::creer(f.id, t.largeur, t.hauteur, d ? d->image : std::nullopt);
+            if (d && !d->image)
+                calque->garderOctetsIllisibles(*d->octets);  // written back as it was
+            calque->setNom(f.nom.value_or(QString()));
+            calque->setOpacite(f.opacite.value_or(1.0));
+            calque->setVisible(f.visible.value_or(true));
+            dessin->elements.emplace_back(std::move(calque));
+        } else if (f.objet) {
+            dessin->elements.emplace_back(*f.objet);
+        }
+    }
+    return dessin;
+}
+
+}  // namespace moteur

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "modele/Pravik.h"
+#include "plateforme/FilePrincipale.h"
+#include "raster/Raster.h"
+
+using namespace moteur;
+
+namespace {
+
+class Composition : public ::testing::Test {
+protected:
+    void SetUp() override { installerFilePrincipale(&file); }
+    void TearDown() override { installerFilePrincipale(nullptr); }
+
+    static CalquePtr ajouterCalque(Pravik& d)
+    {
+        auto c = CalquePeinture::creer(QUuid::createUuid(), d.largeur(), d.hauteur());
+        d.elements.emplace_back(c);
+        return c;
+    }
+
+    static void peindre(CalquePeinture& c, const Rectangle& zone, QColor couleur)
+    {
+        QImage image = contexteBitmap(c.largeur(), c.hauteur());
+        {
+            Peintre p(image);
+            p.remplirRect(zone, couleur);
+        }
+        c.poser(image, zone, ModeFusion::normal);
+    }
+
+    FileManuelle file;
+};
+
+}  // namespace
+
+TEST_F(Composition, EmptyDrawingsShowTheirBackground)
+{
+    for (Fond fond : {Fond::blanc, Fond::transparent}) {
+        const Pravik d(30, 20, fond, 1);
+        const Pixel attendu = fond == Fond::blanc ? Pixel{255, 255, 255, 255} : Pixel{};
+        for (const QImage& image : {d.aplatir(), d.imageSousMasques()}) {
+            EXPECT_EQ(image.size(), QSize(30, 20));
+            EXPECT_EQ(lirePixel(image, 0, 0), attendu);
+            EXPECT_EQ(lirePixel(image, 29, 19), attendu);
+        }
+    }
+}
+
+TEST_F(Composition, LayersAtTheirOpacityHiddenOnesLeftOutWithTheirStrokes)
+{
+    Pravik d(40, 40, Fond::blanc, 1);
+    auto demi = ajouterCalque(d);
+    peindre(*demi, Rectangle(0, 0, 10, 10), Qt::black);
+    demi->setOpacite(0.5);
+    auto cache = ajouterCalque(d);
+    peindre(*cache, Rectangle(20, 20, 10, 10), Qt::red);
+    cache->setVisible(false);
+    cache->debutTrait({5, 30}, 1, Pinceau{{0, 0, 1, 1}, 6, 1, false});
+    cache->finTrait();
+
+    for (const QImage& image : {d.aplatir(), d.imageSousMasques()}) {
+        EXPECT_NEAR(lirePixel(image, 5, 5).r, 128, 1);  // mid grey
+        EXPECT_EQ(lirePixel(image, 25, 25), (Pixel{255, 255, 255, 255}));
+    }
+    EXPECT_TRUE(cache->tuiles()[0].trait.has_value());  // still pending
+}
+
+TEST_F(Composition, AnnotationsOnlyInTheFullCompositeImagesInBoth)
+{
+    Pravik d(60, 40, Fond::transparent, 1);
+    const QUuid idImage = QUuid::createUuid();
+    QImage bitmap = contexteBitmap(2, 2);
+    bitmap.fill(QColor(0, 0, 255));
+    d.images.insert(idImage, bitmap);
+    Objet image = Objet::creer(Genre::image, {0, 0}, {20, 20}, Teinte::noir(), 0, 0);
+    image.image = idImage;
+    d.elements.emplace_back(image);
+    d.elements.emplace_back(Objet::creer(Genre::fleche, {30, 30}, {55, 30}, Teinte::noir(), 4, 0));
+
+    const QImage base = d.imageSousMasques(), tout = d.aplatir();
+    EXPECT_EQ(lirePixel(base, 10, 10).b, 255);
+    EXPECT_EQ(lirePixel(tout, 10, 10).b, 255);
+    EXPECT_EQ(lirePixel(base, 40, 30).a, 0);
+    EXPECT_EQ(lirePixel(tout, 40, 30).a, 255);
+}
+
+TEST_F(Composition, EffectSourcesOnlyWhenABoxAsksForThem)
+{
+    Pravik d(20, 20, Fond::blanc, 2);
+    d.elements.emplace_back(Objet::creer(Genre::cache, {0, 0}, {5, 5}, Teinte::noir(), 0, 0));
+    Ressources r = d.ressources();
+    EXPECT_FALSE(r.floue);
+    EXPECT_FALSE(r.pixelisee);
+    EXPECT_EQ(r.taille, QSizeF(20, 20));
+
+    d.elements.emplace_back(Objet::creer(Genre::flou, {0, 0}, {5, 5}, Teinte::noir(), 0, 0));
+    QImage rouge = contexteBitmap(20, 20);
+    rouge.fill(QColor(255, 0, 0));
+    r = d.ressources(rouge);
+    ASSERT_TRUE(r.floue);
+    EXPECT_FALSE(r.pixelisee);
+    EXPECT_EQ(lirePixel(*r.floue, 10, 10), (Pixel{255, 0, 0, 255}));  // blurred from the given base
+}
+
+TEST_F(Composition, VisibleColourIsOpaqueAndAbsentWhereNothingIs)
+{
+    Pravik d(40, 30, Fond::transparent, 1);
+    auto c = ajouterCalque(d);
+    peindre(*c, Rectangle(0, 0, 1, 1), QColor(0, 255, 0));
+    peindre(*c, Rectangle(10, 10, 5, 5), QColor(255, 0, 0, 128));
+    EXPECT_EQ(d.couleurVisible({0, 0}), (Teinte{0, 1, 0, 1}));
+    const auto rouge = d.couleurVisible({12.7, 12.2});
+    ASSERT_TRUE(rouge);
+    EXPECT_NEAR(rouge->r, 1, 0.01);
+    EXPECT_EQ(rouge->a, 1);
+    for (QPointF p : {QPointF(40, 0), QPointF(-1, 0), QPointF(30, 20), QPointF(qQNaN(), 1)})
+        EXPECT_FALSE(d.couleurVisible(p));
+}
+
+TEST_F(Composition, StrokesMergeFirstExceptABrushStrokeInProgress)
+{
+    Pravik d(40, 40, Fond::transparent, 1);
+    auto c = ajouterCalque(d);
+    c->debutTrait({10, 10}, 1, Pinceau{{1, 0, 0, 1}, 6, 1, false});
+    c->ajouterAuTrait({30, 10}, 1);
+    EXPECT_EQ(lirePixel(d.aplatir(), 20, 10).a, 0);  // in progress: not yet
+    c->finTrait();
+    EXPECT_EQ(lirePixel(d.imageSousMasques(), 20, 10).a, 255);  // finished, merged first
+
+    Pinceau gomme{{0, 0, 0, 1}, 6, 1, true};
+    c->debutTrait({15, 10}, 1, gomme);
+    c->ajouterAuTrait({25, 10}, 1);
+    EXPECT_EQ(lirePixel(d.aplatir(), 18, 10).a, 0);  // the eraser works on the tiles at once
+    c->finTrait();
+}
+
+TEST_F(Composition, FlatteningOffTheMainThreadLeavesTheDisplayToTheMainQueue)
+{
+    Pravik d(40, 40, Fond::blanc, 1);
+    auto c = ajouterCalque(d);
+    const auto& racine = c->calque();
+    c->debutTrait({5, 5}, 1, Pinceau{{0, 0, 0, 1}, 4, 1, false});
+    c->ajouterAuTrait({35, 35}, 1);
+    c->finTrait();
+    QImage image;
+    std::thread([&] { image = d.aplatir(); }).join();
+    EXPECT_EQ(lirePixel(image, 20, 20), (Pixel{0, 0, 0, 255}));
+    EXPECT_FALSE(racine->enfants()[1]->enfants().empty());
+    file.executerTout();
+    EXPECT_TRUE(racine->enfants()[1]->enfants().empty());
+}

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <random>
+
+#include "fichiers/CodecImage.h"
+#include "modele/Pravik.h"
+#include "raster/Raster.h"
+
+using namespace moteur;
+
+namespace {
+
+QImage bruit(int l, int h, unsigned graine)
+{
+    std::mt19937 alea(graine);
+    QImage image = contexteBitmap(l, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < l; ++x) {
+            const auto a = std::uint8_t(alea() % 4 == 0 ? 0 : alea() % 256);
+            ecrirePixel(image, x, y, {std::uint8_t(alea() % (a + 1)), std::uint8_t(alea() % (a + 1)),
+                                      std::uint8_t(alea() % (a + 1)), a});
+        }
+    return image;
+}
+
+// Three layers (one hidden, one at half opacity, one unnamed), one object of
+// every kind and an image object, plus a bitmap nobody uses.
+std::unique_ptr<Pravik> dessinComplet()
+{
+    auto d = std::make_unique<Pravik>(300, 200, Fond::transparent, 2);
+    const char* noms[] = {"Fond", "Cache", ""};
+    for (int i = 0; i < 3; ++i) {
+        auto c = CalquePeinture::creer(QUuid::createUuid(), 300, 200, bruit(300, 200, unsigned(i)));
+        c->setNom(noms[i]);
+        c->setVisible(i != 1);
+        c->setOpacite(i == 0 ? 0.5 : 1);
+        d->elements.emplace_back(c);
+    }
+    const QUuid idImage = QUuid::createUuid();
+    d->images.insert(idImage, bruit(20, 10, 9));
+    d->images.insert(QUuid::createUuid(), bruit(4, 4, 10));
+    for (Genre g : tousLesGenres) {
+        Objet o = Objet::creer(g, {10, 20}, {110, 90}, Teinte::rouge(), 3, 24);
+        o.texte = "Étape « 1 »";
+        o.numero = 7;
+        o.points = {{1, 2}, {3, 5}, {8, 13}};
+        if (g == Genre::image)
+            o.image = idImage;
+        if (g == Genre::fleche) {
+            o.controle = QPointF(60, 140);
+            o.deuxPointes = true;
+        }
+        d->elements.emplace_back(o);
+    }
+    return d;
+}
+
+Enveloppe sauver(const Pravik& d)
+{
+    auto paquet = Pravik::paquet(d.instantane());
+    EXPECT_TRUE(paquet) << (paquet ? "" : paquet.erreur().message.toStdString());
+    return *paquet;
+}
+
+QJsonObject entete(const Enveloppe& p)
+{
+    return QJsonDocument::fromJson(*p.entrees()->at("document.json").contenu()).object();
+}
+
+// The package with "document.json" replaced.
+Enveloppe avecEntete(const Enveloppe& p, const QJsonObject& json)
+{
+    auto entrees = *p.entrees();
+    entrees.insert_or_assign("document.json", Enveloppe::fichier(QJsonDocument(json).toJson()));
+    return Enveloppe::dossier(entrees);
+}
+
+Enveloppe avecEntree(const Enveloppe& p, const QString& dossier, const QString& nom, std::optional<Enveloppe> entree)
+{
+    auto entrees = *p.entrees();
+    auto sous = *entrees.at(dossier).entrees();
+    if (entree)
+        sous.insert_or_assign(nom, *entree);
+    else
+        sous.erase(nom);
+    entrees.insert_or_assign(dossier, Enveloppe::dossier(sous));
+    return Enveloppe::dossier(entrees);
+}
+
+}  // namespace
+
+TEST(Paquet, RoundTripKeepsEverything)
+{
+    const auto d = dessinComplet();
+    const Enveloppe p = sauver(*d);
+    EXPECT_EQ(p.entrees()->at("calques").entrees()->size(), 3u);
+    EXPECT_EQ(p.entrees()->at("images").entrees()->size(), 1u);  // the unused bitmap is left out
+    const QJsonObject json = entete(p);
+    EXPECT_EQ(json["version"].toInt(), 1);
+    const QJsonObject sansNom = json["elements"].toArray()[2].toObject();
+    EXPECT_FALSE(sansNom.contains("nom"));
+    EXPECT_TRUE(sansNom.contains("opacite") && sansNom.contains("visible"));
+
+    const auto lu = Pravik::lire(p);
+    ASSERT_TRUE(lu) << lu.erreur().message.toStdString();
+    const Pravik& r = **lu;
+    EXPECT_EQ(r.largeur(), 300);
+    EXPECT_EQ(r.hauteur(), 200);
+    EXPECT_EQ(r.fond, Fond::transparent);
+    EXPECT_EQ(r.echelle, 2);
+    ASSERT_EQ(r.elements.size(), d->elements.size());
+    for (std::size_t i = 0; i < r.elements.size(); ++i) {
+        EXPECT_EQ(r.elements[i].id(), d->elements[i].id());
+        if (const Objet* o = d->elements[i].objet()) {
+            ASSERT_TRUE(r.elements[i].objet());
+            EXPECT_EQ(*r.elements[i].objet(), *o) << nomBrut(o->genre).toStdString();
+        } else {
+            const auto a = d->elements[i].calque(), b = r.elements[i].calque();
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->nom(), a->nom());
+            EXPECT_EQ(b->opacite(), a->opacite());
+            EXPECT_EQ(b->visible(), a->visible());
+            EXPECT_EQ(b->image(), a->image()) << "layer " << i;  // byte-identical pixels
+        }
+    }
+    EXPECT_EQ(r.images.size(), 1);
+}
+
+TEST(Paquet, PreviewIsAtMost512)
+{
+    struct Cas { int l, h; QSize attendu; };
+    for (const Cas& c : {Cas{1000, 600, {512, 307}}, Cas{300, 200, {300, 200}}, Cas{4000, 1, {512, 1}}}) {
+        const Pravik d(c.l, c.h, Fond::blanc, 1);
+        EXPECT_EQ(d.instantane().apercu.size(), c.attendu);
+    }
+    const Enveloppe p = sauver(Pravik(10, 10, Fond::blanc, 1));
+    const auto apercu = CodecImage::image(*p.entrees()->at("apercu.png").contenu());
+    ASSERT_TRUE(apercu);
+    EXPECT_EQ(lirePixel(*apercu, 3, 3), (Pixel{255, 255, 255, 255}));
+    EXPECT_TRUE(p.entrees()->at("calques").entrees()->empty());
+    EXPECT_EQ(entete(p)["elements"].toArray().size(), 0);
+}
+
+TEST(Paquet, ToleratedDamage)
+{
+    const auto d = dessinComplet();
+    const Enveloppe p = sauver(*d);
+    const QString idCache = texteUuid(d->elements[1].id());
+
+    // A missing layer file gives an empty layer that keeps its record.
+    auto lu = Pravik::lire(avecEntree(p, "calques", idCache + ".png", std::nullopt));
+    ASSERT_TRUE(lu);
+    const auto cache = (*lu)->elements[1].calque();
+    EXPECT_EQ(cache->nom(), "Cache");
+    EXPECT_FALSE(cache->visible());
+    EXPECT_EQ(lirePixel(cache->image(), 5, 5), Pixel{});
+
+    // Strangers in "images": a text file ignored, a JPEG named by a UUID read.
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::gray);
+    QImageWriter(&jpeg, "jpeg").write(photo);
+    const QUuid idJpeg = QUuid::createUuid();
+    Enveloppe etrange = avecEntree(p, "images", "notes.txt", Enveloppe::fichier("bonjour"));
+    etrange = avecEntree(etrange, "images", texteUuid(idJpeg) + ".jpg", Enveloppe::fichier(jpeg.data()));
+    QJsonObject json = entete(p);
+    json["version"] = 42;
+    QJsonArray elements = json["elements"].toArray();
+    QJsonObject autre = elements[3].toObject();
+    autre["type"] = "autre chose";  // keeps its object
+    elements[3] = autre;
+    QJsonObject sansObjet = elements[4].toObject();
+    sansObjet.remove("objet");  // dropped
+    elements[4] = sansObjet;
+    json["elements"] = elements;
+    lu = Pravik::lire(avecEntete(etrange, json));
+    ASSERT_TRUE(lu) << lu.erreur().message.toStdString();
+    EXPECT_EQ((*lu)->elements.size(), d->elements.size() - 1);
+    EXPECT_TRUE((*lu)->elements[3].objet());
+    EXPECT_TRUE((*lu)->images.contains(idJpeg));
+    EXPECT_EQ((*lu)->images.size(), 2);
+}
+
+TEST(Paquet, CorruptAndInvalidPackagesFailWithAReason)
+{
+    const Enveloppe p = sauver(*dessinComplet());
+    const auto sansDocument = [&] {
+        auto e = *p.entrees();
+        e.erase("document.json");
+        return Enveloppe::dossier(e);
+    }();
+    const auto modifie = [&](const char* cle, QJsonValue valeur) {
+        QJsonObject json = entete(p);
+        if (valeur.isUndefined())
+            json.remove(cle);
+        else
+            json[cle] = valeur;
+        return avecEntete(p, json);
+    };
+    struct Cas { const char* nom; Enveloppe paquet; ErreurFichier::Code code; };
+    const Cas cas[] = {
+        {"pas de document.json", sansDocument, ErreurFichier::Code::lectureCorrompue},
+        {"fichier simple", Enveloppe::fichier("x"), ErreurFichier::Code::lectureCorrompue},
+        {"dossier vide", Enveloppe::dossier({}), ErreurFichier::Code::lectureCorrompue},
+        {"pas du JSON", [&] {
+             auto e = *p.entrees();
+             e.insert_or_assign("document.json", Enveloppe::fichier("{ pas du json"));
+             return Enveloppe::dossier(e);
+         }(), ErreurFichier::Code::lectureDonnees},
+        {"fond inconnu", modifie("fond", "gris"), ErreurFichier::Code::lectureDonnees},
+        {"largeur absente", modifie("largeur", QJsonValue::Undefined), ErreurFichier::Code::lectureDonnees},
+        {"hauteur en texte", modifie("hauteur", "200"), ErreurFichier::Code::lectureDonnees},
+        {"largeur nulle", modifie("largeur", 0), ErreurFichier::Code::lectureCorrompue},
+        {"hauteur négative", modifie("hauteur", -5), ErreurFichier::Code::lectureCorrompue},
+        {"taille absurde", modifie("largeur", 4000000000.0), ErreurFichier::Code::lectureTropGrande},
+    };
+    for (const Cas& c : cas) {
+        const auto lu = Pravik::lire(c.paquet);
+        ASSERT_FALSE(lu) << c.nom;
+        EXPECT_EQ(lu.erreur().code, c.code) << c.nom;
+        EXPECT_FALSE(lu.erreur().message.isEmpty());
+    }
+    const auto fond = Pravik::lire(modifie("fond", "gris"));
+    EXPECT_TRUE(fond.erreur().message.contains("fond")) << fond.erreur().message.toStdString();
+
+    for (double echelle : {0.0, -2.0}) {
+        const auto lu = Pravik::lire(modifie("echelle", echelle));
+        ASSERT_TRUE(lu);
+        EXPECT_EQ((*lu)->echelle, 1);
+    }
+}
+
+TEST(Paquet, UndecodableLayerFileIsWrittenBackUnchanged)
+{
+    const auto d = dessinComplet();
+    const Enveloppe p = sauver(*d);
+    const QString nom = texteUuid(d->elements[2].id()) + ".png";
+    const QByteArray abime = "\x89PNG\r\n\x1a\n tronqué";
+    const auto lu = Pravik::lire(avecEntree(p, "calques", nom, Enveloppe::fichier(abime)));
+    ASSERT_TRUE(lu);
+    const Enveloppe resauve = sauver(**lu);
+    EXPECT_EQ(*resauve.entrees()->at("calques").entrees()->at(nom).contenu(), abime);
+
+    // Once painted on, the layer is saved as painted.
+    auto calque = (*lu)->elements[2].calque();
+    calque->debutTrait({5, 5}, 1, Pinceau{});
+    calque->finTrait();
+    const Enveloppe peint = sauver(**lu);
+    EXPECT_NE(*peint.entrees()->at("calques").entrees()->at(nom).contenu(), abime);
+}
+
+TEST(Paquet, NonFiniteNumbersCannotBeSaved)
+{
+    Pravik d(10, 10, Fond::blanc, 1);
+    d.elements.emplace_back(Objet::creer(Genre::ligne, {0, 0}, {qInf(), 1}, Teinte::noir(), 1, 1));
+    const auto p = Pravik::paquet(d.instantane());
+    ASSERT_FALSE(p);
+    EXPECT_EQ(p.erreur().code, ErreurFichier::Code::ecritureInconnue);
+}
+
+TEST(Paquet, SavedToDiskAndOpenedAgain)
+{
+    QTemporaryDir tmp;
+    const QString chemin = tmp.filePath("dessin.pravik");
+    const auto d = dessinComplet();
+    ASSERT_FALSE(sauver(*d).ecrire(chemin));
+    const auto disque = Enveloppe::lire(chemin);
+    ASSERT_TRUE(disque);
+    const auto lu = Pravik::lire(*disque);
+    ASSERT_TRUE(lu);
+    EXPECT_EQ((*lu)->elements.size(), d->elements.size());
+}
