@@ -5,7 +5,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "raster/Raster.h"
 
@@ -13,38 +17,128 @@ namespace moteur {
 
 namespace {
 
-// The filled pixels, one byte each in memory order (row 0 at the top), and
-// their inclusive bounding box in columns and memory rows.
+// The filled pixels as a grey raster (255 filled, 0 not), and their inclusive
+// bounding box in columns and memory rows (row 0 at the top).
 struct Region {
-    std::vector<std::uint8_t> rempli;
-    int largeur = 0, hauteur = 0;
+    QImage rempli;
     int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
 
-    bool en(int c, int r) const { return rempli[std::size_t(r) * std::size_t(largeur) + std::size_t(c)] != 0; }
+    bool en(int c, int r) const { return rempli.constScanLine(r)[c] != 0; }
 };
 
-// Whether a pixel lies within the tolerance of the seed, one table per channel
-// so that each test is four lookups whatever the memory order.
+// The first index from i to fin whose byte is 0, or fin + 1.
+int prochainZero(const uchar* octets, int i, int fin)
+{
+#ifdef __SSE2__
+    for (; i + 15 <= fin; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(octets + i));
+        if (const int bits = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())); bits != 0)
+            return i + __builtin_ctz(unsigned(bits));
+    }
+#endif
+    while (i <= fin && octets[i] != 0)
+        ++i;
+    return i;
+}
+
+// dest[i] |= source[i] for the n first bytes.
+void ouOctets(uchar* dest, const uchar* source, int n)
+{
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16) {
+        auto* d = reinterpret_cast<__m128i*>(dest + i);
+        _mm_storeu_si128(d, _mm_or_si128(_mm_loadu_si128(d),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i))));
+    }
+#endif
+    for (; i < n; ++i)
+        dest[i] |= source[i];
+}
+
+// Which pixels lie within the tolerance of the seed, and where runs of them
+// start and end along a row. Runs are found four pixels at a time where SSE2
+// is there; a table per channel answers for single pixels.
 class Gabarit {
 public:
-    Gabarit(QRgb graine, int tolerance)
+    Gabarit(QRgb graine, int tolerance) : aucun_(tolerance < 0)
     {
         const int canaux[4] = {qBlue(graine), qGreen(graine), qRed(graine), qAlpha(graine)};
         for (int k = 0; k < 4; ++k)
             for (int v = 0; v < 256; ++v)
                 tables_[k][v] = std::abs(v - canaux[k]) <= tolerance;
+#ifdef __SSE2__
+        graine_ = _mm_set1_epi32(int(graine));
+        tolerance_ = _mm_set1_epi8(char(std::clamp(tolerance, 0, 255)));
+#endif
     }
+
     bool accepte(QRgb p) const
     {
         return tables_[0][qBlue(p)] & tables_[1][qGreen(p)] & tables_[2][qRed(p)] & tables_[3][qAlpha(p)];
     }
 
+    // The first column from c to fin whose pixel does not match, or fin + 1.
+    int finAccord(const QRgb* ligne, int c, int fin) const
+    {
+#ifdef __SSE2__
+        for (; !aucun_ && c + 3 <= fin; c += 4)
+            if (const int bits = accords4(ligne + c); bits != 0xF)
+                return c + __builtin_ctz(~bits & 0xF);
+#endif
+        while (c <= fin && accepte(ligne[c]))
+            ++c;
+        return c;
+    }
+
+    // The first column from c to fin whose pixel matches, or fin + 1.
+    int prochainAccord(const QRgb* ligne, int c, int fin) const
+    {
+#ifdef __SSE2__
+        for (; !aucun_ && c + 3 <= fin; c += 4)
+            if (const int bits = accords4(ligne + c); bits != 0)
+                return c + __builtin_ctz(bits);
+#endif
+        while (c <= fin && !accepte(ligne[c]))
+            ++c;
+        return c;
+    }
+
+    // The first column of the run of matching pixels that ends just before c.
+    int debutAccord(const QRgb* ligne, int c) const
+    {
+#ifdef __SSE2__
+        for (; !aucun_ && c >= 4; c -= 4)
+            if (const int bits = accords4(ligne + c - 4); bits != 0xF)
+                return c - 4 + (31 - __builtin_clz(~bits & 0xF)) + 1;
+#endif
+        while (c > 0 && accepte(ligne[c - 1]))
+            --c;
+        return c;
+    }
+
 private:
+#ifdef __SSE2__
+    // Bit i set when pixel i of the four matches: every byte's distance to the
+    // seed's, taken with saturating differences, within the tolerance.
+    int accords4(const QRgb* p) const
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i ecart = _mm_or_si128(_mm_subs_epu8(v, graine_), _mm_subs_epu8(graine_, v));
+        const __m128i octetsBons = _mm_cmpeq_epi8(_mm_subs_epu8(ecart, tolerance_), _mm_setzero_si128());
+        const __m128i pixelsBons = _mm_cmpeq_epi32(octetsBons, _mm_set1_epi32(-1));
+        return _mm_movemask_ps(_mm_castsi128_ps(pixelsBons));
+    }
+    __m128i graine_;
+    __m128i tolerance_;
+#endif
+    bool aucun_;  // a negative tolerance matches nothing, not even the seed
     std::array<std::array<std::uint8_t, 256>, 4> tables_{};
 };
 
 // Scanline fill with an explicit stack: one entry per run of matching pixels
-// in a neighbouring row, never one per pixel.
+// in a neighbouring row, never one per pixel. Every span is a maximal run of
+// matching pixels, so a run is either wholly filled or not at all.
 std::optional<Region> inonder(const QImage& source, QPointF depuis, int tolerance)
 {
     if (source.isNull() || !std::isfinite(depuis.x()) || !std::isfinite(depuis.y()))
@@ -54,33 +148,24 @@ std::optional<Region> inonder(const QImage& source, QPointF depuis, int toleranc
     if (colonne < 0 || colonne > l - 1 || rangee < 0 || rangee > h - 1)
         return std::nullopt;
     const QImage image = imageMoteur(source);
-    const auto* pixels = reinterpret_cast<const QRgb*>(image.constBits());
-    const std::size_t pas = std::size_t(image.bytesPerLine()) / sizeof(QRgb);
-    const auto pixel = [&](int c, int r) { return pixels[std::size_t(r) * pas + std::size_t(c)]; };
+    const auto ligne = [&](int r) { return reinterpret_cast<const QRgb*>(image.constScanLine(r)); };
 
-    Region region;
-    region.largeur = l;
-    region.hauteur = h;
-    region.rempli.assign(std::size_t(l) * std::size_t(h), 0);
+    Region region{toileGrise(l, h)};
     const int cg = int(colonne), rg = int(rangee);
     region.c0 = region.c1 = cg;
     region.r0 = region.r1 = rg;
-    const Gabarit gabarit(pixel(cg, rg), tolerance);
-    const auto libre = [&](int c, int r) { return !region.en(c, r) && gabarit.accepte(pixel(c, r)); };
+    const Gabarit gabarit(ligne(rg)[cg], tolerance);
 
     std::vector<std::pair<int, int>> pile{{cg, rg}};
     while (!pile.empty()) {
         const auto [c, r] = pile.back();
         pile.pop_back();
-        if (!libre(c, r))
+        const QRgb* pixels = ligne(r);
+        if (region.en(c, r) || !gabarit.accepte(pixels[c]))
             continue;
-        int debut = c, fin = c;
-        while (debut > 0 && libre(debut - 1, r))
-            --debut;
-        while (fin < l - 1 && libre(fin + 1, r))
-            ++fin;
-        std::fill_n(region.rempli.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(l) + std::size_t(debut)),
-                    fin - debut + 1, std::uint8_t(1));
+        const int debut = gabarit.debutAccord(pixels, c);
+        const int fin = gabarit.finAccord(pixels, c + 1, l - 1) - 1;
+        std::memset(region.rempli.scanLine(r) + debut, 255, std::size_t(fin - debut + 1));
         region.c0 = std::min(region.c0, debut);
         region.c1 = std::max(region.c1, fin);
         region.r0 = std::min(region.r0, r);
@@ -88,12 +173,19 @@ std::optional<Region> inonder(const QImage& source, QPointF depuis, int toleranc
         for (const int voisine : {r - 1, r + 1}) {
             if (voisine < 0 || voisine >= h)
                 continue;
-            for (int x = debut; x <= fin; ++x) {
-                if (!libre(x, voisine))
-                    continue;
-                pile.emplace_back(x, voisine);
-                while (x + 1 <= fin && gabarit.accepte(pixel(x + 1, voisine)))
-                    ++x;
+            // Filled runs are skipped whole; each unfilled run of matching
+            // pixels is pushed once, at its first pixel within the span.
+            const QRgb* autres = ligne(voisine);
+            const uchar* remplis = region.rempli.constScanLine(voisine);
+            for (int x = debut;;) {
+                x = prochainZero(remplis, x, fin);
+                x = gabarit.prochainAccord(autres, x, fin);
+                if (x > fin)
+                    break;
+                if (!remplis[x]) {
+                    pile.emplace_back(x, voisine);
+                    x = gabarit.finAccord(autres, x + 1, fin);
+                }
             }
         }
     }
@@ -120,16 +212,9 @@ std::optional<Masque> masque(const QImage& image, QPointF depuis, int tolerance)
     const auto region = inonder(image, depuis, tolerance);
     if (!region)
         return std::nullopt;
-    QImage gris = toileGrise(region->largeur, region->hauteur);
-    for (int r = region->r0; r <= region->r1; ++r) {
-        uchar* ligne = gris.scanLine(r);
-        for (int c = region->c0; c <= region->c1; ++c)
-            if (region->en(c, r))
-                ligne[c] = 255;
-    }
-    const Rectangle zone(region->c0, region->hauteur - 1 - region->r1, region->c1 - region->c0 + 1,
-                         region->r1 - region->r0 + 1);
-    return Masque{gris, zone};
+    const int h = region->rempli.height();
+    const Rectangle zone(region->c0, h - 1 - region->r1, region->c1 - region->c0 + 1, region->r1 - region->r0 + 1);
+    return Masque{region->rempli, zone};
 }
 
 std::optional<Piece> remplir(const QImage& image, QPointF depuis, const Teinte& couleur, int tolerance)
@@ -137,20 +222,27 @@ std::optional<Piece> remplir(const QImage& image, QPointF depuis, const Teinte& 
     const auto region = inonder(image, depuis, tolerance);
     if (!region)
         return std::nullopt;
-    const int l = region->largeur, h = region->hauteur;
+    const QImage& rempli = region->rempli;
+    const int l = rempli.width(), h = rempli.height();
     QImage resultat = contexteBitmap(l, h);
     const QRgb teinte = octets(couleur);
     const int c0 = std::max(0, region->c0 - 1), c1 = std::min(l - 1, region->c1 + 1);
     const int r0 = std::max(0, region->r0 - 1), r1 = std::min(h - 1, region->r1 + 1);
+    // Per row: whether the pixel itself or one of its four neighbours is filled.
+    std::vector<uchar> touche(static_cast<std::size_t>(l));
+    const int gauche = std::max(c0, 1), droite = std::min(c1, l - 2);
     for (int r = r0; r <= r1; ++r) {
+        const uchar* ici = rempli.constScanLine(r);
+        std::copy(ici + c0, ici + c1 + 1, touche.begin() + c0);
+        ouOctets(touche.data() + gauche, ici + gauche - 1, c1 - gauche + 1);
+        ouOctets(touche.data() + c0, ici + c0 + 1, droite - c0 + 1);
+        if (r > 0)
+            ouOctets(touche.data() + c0, rempli.constScanLine(r - 1) + c0, c1 - c0 + 1);
+        if (r < h - 1)
+            ouOctets(touche.data() + c0, rempli.constScanLine(r + 1) + c0, c1 - c0 + 1);
         auto* ligne = reinterpret_cast<QRgb*>(resultat.scanLine(r));
-        for (int c = c0; c <= c1; ++c) {
-            const bool touche = region->en(c, r) || (c > 0 && region->en(c - 1, r)) ||
-                                (c < l - 1 && region->en(c + 1, r)) || (r > 0 && region->en(c, r - 1)) ||
-                                (r < h - 1 && region->en(c, r + 1));
-            if (touche)
-                ligne[c] = teinte;
-        }
+        for (int c = c0; c <= c1; ++c)
+            ligne[c] = touche[std::size_t(c)] ? teinte : 0;
     }
     const Rectangle zone(c0, (h - 1) - r1, region->c1 - region->c0 + 3, region->r1 - region->r0 + 3);
     return Piece{resultat, zone};

@@ -11,9 +11,7 @@ namespace {
 QImage uni(int l, int h, Pixel p)
 {
     QImage image = contexteBitmap(l, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < l; ++x)
-            ecrirePixel(image, x, y, p);
+    image.fill(qRgba(p.r, p.v, p.b, p.a));  // the raw premultiplied value
     return image;
 }
 
