@@ -1,0 +1,182 @@
+// Pixel operations on photo-sized pictures.
+// - Magic wand and paint bucket on a 6000×4000 photo-like picture at tolerance
+//   32, seeded once in a soft sky that covers most of the picture and once in a
+//   patch of strong noise, against OpenCV's floodFill on the same picture (as
+//   BGR: it takes no fourth channel) with the same tolerance, 4-connectivity
+//   and a fresh mask each run.
+// - Healing on a 4000×3000 picture: a 40-pixel dab and a 1500-pixel stroke 30
+//   pixels wide, mask rasterisation included.
+// - Subject lifting on a 4000×3000 picture of a mottled subject on a mottled
+//   background.
+#include <benchmark/benchmark.h>
+
+#include <QPainterPathStroker>
+#include <algorithm>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+#include <random>
+
+#include "correction/Correcteur.h"
+#include "detourage/Detourage.h"
+#include "raster/Raster.h"
+#include "remplissage/Remplissage.h"
+
+using namespace moteur;
+
+namespace {
+
+constexpr int tolerance = 32;
+
+std::uint8_t octet(double v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+
+// A soft sky gradient with grain over the left five sixths, strong noise on
+// the right sixth: the sky is one region at tolerance 32, the noise is not.
+const QImage& photo()
+{
+    static const QImage image = [] {
+        constexpr int l = 6000, h = 4000;
+        QImage resultat = contexteBitmap(l, h);
+        std::mt19937 alea(3);
+        std::uniform_int_distribution<int> grain(-5, 5), bruit(-90, 90);
+        for (int r = 0; r < h; ++r) {
+            auto* ligne = reinterpret_cast<QRgb*>(resultat.scanLine(r));
+            for (int x = 0; x < l; ++x) {
+                if (x < l * 5 / 6) {
+                    const double t = double(r) / h;
+                    ligne[x] = qRgba(octet(110 + 30 * t + grain(alea)), octet(150 + 25 * t + grain(alea)),
+                                     octet(215 + 10 * t + grain(alea)), 255);
+                } else {
+                    ligne[x] = qRgba(octet(120 + bruit(alea)), octet(110 + bruit(alea)), octet(90 + bruit(alea)), 255);
+                }
+            }
+        }
+        return resultat;
+    }();
+    return image;
+}
+
+const QPointF graineCiel(3000, 2000), graineBruit(5800, 2000);
+
+void BM_Baguette(benchmark::State& etat, QPointF graine)
+{
+    const QImage& image = photo();
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(Remplissage::masque(image, graine, tolerance));
+}
+
+void BM_Seau(benchmark::State& etat, QPointF graine)
+{
+    const QImage& image = photo();
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(Remplissage::remplir(image, graine, {0.9, 0.2, 0.1, 1}, tolerance));
+}
+
+void BM_OpenCVFloodFill(benchmark::State& etat, QPointF graine)
+{
+    const QImage& image = photo();
+    const cv::Mat bgra(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                       std::size_t(image.bytesPerLine()));
+    cv::Mat bgr;
+    cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
+    const cv::Point point(int(graine.x()), image.height() - 1 - int(graine.y()));
+    const int options = 4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (255 << 8);
+    const cv::Scalar ecart(tolerance, tolerance, tolerance);
+    for (auto _ : etat) {
+        cv::Mat masque = cv::Mat::zeros(bgr.rows + 2, bgr.cols + 2, CV_8UC1);
+        benchmark::DoNotOptimize(cv::floodFill(bgr, masque, point, cv::Scalar(), nullptr, ecart, ecart, options));
+    }
+}
+
+BENCHMARK_CAPTURE(BM_Baguette, ciel_24Mpx, graineCiel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Seau, ciel_24Mpx, graineCiel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenCVFloodFill, ciel_24Mpx, graineCiel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Baguette, bruit_24Mpx, graineBruit)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Seau, bruit_24Mpx, graineBruit)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenCVFloodFill, bruit_24Mpx, graineBruit)->Unit(benchmark::kMillisecond);
+
+// A mottled picture of 4000×3000: a warm subject (an ellipse with a bar) on a
+// cool background, both grainy.
+QImage sujetSurFond()
+{
+    constexpr int l = 4000, h = 3000;
+    QImage image = contexteBitmap(l, h);
+    std::mt19937 alea(5);
+    std::uniform_int_distribution<int> grain(-30, 30);
+    for (int r = 0; r < h; ++r) {
+        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(r));
+        const double dy = (r - 1500) / 800.0;
+        for (int x = 0; x < l; ++x) {
+            const double dx = (x - 1900) / 1100.0;
+            const bool sujet = dx * dx + dy * dy <= 1 || (x >= 2400 && x < 3000 && r >= 800 && r < 2300);
+            const int base[3] = {sujet ? 210 : 60, sujet ? 90 : 140, sujet ? 60 : 90};
+            ligne[x] = qRgba(octet(base[0] + grain(alea)), octet(base[1] + grain(alea)), octet(base[2] + grain(alea)), 255);
+        }
+    }
+    return image;
+}
+
+// A gently textured picture to heal.
+const QImage& aSoigner()
+{
+    static const QImage image = [] {
+        QImage resultat = contexteBitmap(4000, 3000);
+        std::mt19937 alea(9);
+        std::uniform_int_distribution<int> grain(-8, 8);
+        for (int r = 0; r < 3000; ++r) {
+            auto* ligne = reinterpret_cast<QRgb*>(resultat.scanLine(r));
+            for (int x = 0; x < 4000; ++x)
+                ligne[x] = qRgba(octet(120 + x / 80 + grain(alea)), octet(100 + r / 60 + grain(alea)), 90, 255);
+        }
+        return resultat;
+    }();
+    return image;
+}
+
+void guerir(benchmark::State& etat, const QPainterPath& trait, double largeur)
+{
+    const QImage& image = aSoigner();
+    QPainterPathStroker contour;
+    contour.setWidth(largeur);
+    contour.setCapStyle(Qt::RoundCap);
+    contour.setJoinStyle(Qt::RoundJoin);
+    contour.setMiterLimit(1);
+    const QPainterPath forme = contour.createStroke(trait);
+    for (auto _ : etat) {
+        const auto masque = Masque::forme(forme, QSizeF(image.width(), image.height()));
+        benchmark::DoNotOptimize(Correcteur::corriger(image, *masque));
+    }
+}
+
+void BM_Correcteur_touche40_12Mpx(benchmark::State& etat)
+{
+    QPainterPath touche;
+    touche.moveTo(2000, 1500);
+    touche.lineTo(2000.5, 1500);
+    guerir(etat, touche, 40);
+}
+
+// A wavy stroke about 1500 pixels long.
+void BM_Correcteur_trait1500_12Mpx(benchmark::State& etat)
+{
+    QPainterPath trait;
+    trait.moveTo(1300, 1500);
+    for (int x = 1300; x <= 2700; x += 10)
+        trait.lineTo(x, 1500 + 120 * std::sin((x - 1300) / 160.0));
+    etat.counters["longueur"] = trait.length();
+    guerir(etat, trait, 30);
+}
+
+BENCHMARK(BM_Correcteur_touche40_12Mpx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Correcteur_trait1500_12Mpx)->Unit(benchmark::kMillisecond);
+
+void BM_Detourer_12Mpx(benchmark::State& etat)
+{
+    const QImage image = sujetSurFond();
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(detourer(image, segmenteurSysteme()));
+}
+BENCHMARK(BM_Detourer_12Mpx)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#include "detourage/Detourage.h"
+
+#include "detourage/SegmenteurGrabCut.h"
+
+namespace moteur {
+
+std::optional<Masque> detourer(const QImage& image, Segmenteur& segmenteur)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const auto gris = segmenteur.premierPlan(image);
+    if (!gris)
+        return std::nullopt;
+    // The mask must match the picture pixel for pixel.
+    return Masque::depuisGris(enGris(*gris, image.width(), image.height()));
+}
+
+Segmenteur& segmenteurSysteme()
+{
+    static SegmenteurGrabCut segmenteur;
+    return segmenteur;
+}
+
+}  // namespace moteur

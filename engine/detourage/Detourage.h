@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <optional>
+
+#include "detourage/Segmenteur.h"
+#include "selection/Masque.h"
+
+namespace moteur {
+
+// Subject lifting: the subjects of a picture as a selection. The soft edge
+// samples stay in the mask (they weigh in when the selection is copied or
+// cleared); the zone bounds the samples of 128 or more. Nothing when the
+// segmentation finds nothing, or nothing that reaches 128.
+std::optional<Masque> detourer(const QImage& image, Segmenteur& segmenteur);
+
+// The segmentation the program uses.
+Segmenteur& segmenteurSysteme();
+
+}  // namespace moteur
