@@ -2,8 +2,10 @@
 // base under the annotations, the sources of effect boxes and the colour
 // picker.
 #include <cmath>
+#include <functional>
 
 #include "modele/Pravik.h"
+#include "plateforme/Parallele.h"
 #include "raster/Raster.h"
 #include "rendu/Filtres.h"
 #include "rendu/Rendu.h"
@@ -12,13 +14,20 @@ namespace moteur {
 
 namespace {
 
-// Draws a visible layer at its opacity. Pending strokes merge first, on the
-// main thread with the display refresh, elsewhere leaving it to the main queue.
-void composer(Peintre& peintre, CalquePeinture& calque)
+// Pending strokes of the visible layers merge first: on the main thread with
+// the display refresh, elsewhere leaving that refresh to the main queue.
+void fondreVisibles(const std::vector<Element>& elements)
+{
+    for (const Element& e : elements)
+        if (const CalquePtr calque = e.calque(); calque && calque->visible())
+            calque->toutFondre();
+}
+
+// Draws a visible layer at its opacity.
+void composer(Peintre& peintre, const CalquePeinture& calque)
 {
     if (!calque.visible())
         return;
-    calque.toutFondre();
     peintre.sauver();
     peintre.alpha(calque.opacite());
     for (const Tuile& tuile : calque.tuiles())
@@ -26,12 +35,56 @@ void composer(Peintre& peintre, CalquePeinture& calque)
     peintre.restaurer();
 }
 
-bool contientGenre(const std::vector<Element>& elements, Genre genre)
+// Runs `dessiner` over `cible` in horizontal bands, one per core, each with
+// its own painter in the drawing's y-up coordinates. Only reads may happen
+// in `dessiner`: the bands run at the same time.
+void enBandes(QImage& cible, const std::function<void(Peintre&)>& dessiner)
 {
+    const int H = cible.height();
+    const qsizetype ligne = cible.bytesPerLine();
+    uchar* octets = cible.bits();  // detached once, before the threads start
+    enParallele(H, [&](int debut, int fin) {
+        QImage bande(octets + debut * ligne, cible.width(), fin - debut, ligne, cible.format());
+        Peintre peintre(bande);
+        peintre.translater(0, -(H - fin));  // the band's bottom row is drawing row H − fin
+        dessiner(peintre);
+    }, 256);
+}
+
+std::vector<Rectangle> zonesDe(const std::vector<Element>& elements, Genre genre)
+{
+    std::vector<Rectangle> zones;
     for (const Element& e : elements)
         if (const Objet* o = e.objet(); o && o->genre == genre)
-            return true;
-    return false;
+            zones.push_back(o->rect());
+    return zones;
+}
+
+// A filtered copy of `base` computed only where boxes will show it: each
+// box's area, grown by what the filter reads around a pixel, is filtered on
+// its own and its inside copied into place. Pixels inside a box come out the
+// same as from filtering the whole picture, at a fraction of the cost.
+QImage effetLocal(const QImage& base, const std::vector<Rectangle>& zones, double portee, double grille,
+                  const std::function<QImage(const QImage&)>& filtre)
+{
+    const Rectangle tout(0, 0, base.width(), base.height());
+    QImage resultat = contexteBitmap(base.width(), base.height());
+    for (const Rectangle& zone : zones) {
+        const Rectangle dedans = zone.agrandi(1, 1).entier().intersection(tout);
+        Rectangle lue = dedans.agrandi(portee, portee);
+        if (grille > 0)  // blocks stay on the picture's grid
+            lue = Rectangle::entre({std::floor(lue.minX() / grille) * grille, std::floor(lue.minY() / grille) * grille},
+                                   {std::ceil(lue.maxX() / grille) * grille, std::ceil(lue.maxY() / grille) * grille});
+        lue = lue.entier().intersection(tout);
+        if (dedans.estVide() || lue.estVide())
+            continue;
+        const QImage filtree = filtre(extraire(base, int(lue.x), int(lue.y), int(lue.largeur), int(lue.hauteur)));
+        copierDans(resultat,
+                   extraire(filtree, int(dedans.x - lue.x), int(dedans.y - lue.y), int(dedans.largeur),
+                            int(dedans.hauteur)),
+                   int(dedans.x), int(dedans.y));
+    }
+    return resultat;
 }
 
 }  // namespace
@@ -46,47 +99,57 @@ QImage Pravik::cible() const
 
 QImage Pravik::imageSousMasques() const
 {
+    fondreVisibles(elements);
     QImage image = cible();
     const Ressources seules{taille(), images, std::nullopt, std::nullopt};
-    {
-        Peintre peintre(image);
+    enBandes(image, [&](Peintre& peintre) {
         for (const Element& e : elements) {
             if (const CalquePtr calque = e.calque())
                 composer(peintre, *calque);
             else if (e.objet()->genre == Genre::image)
                 Rendu::tracer(*e.objet(), peintre, seules);
         }
-    }
+    });
     return image;
 }
 
 Ressources Pravik::ressources(const std::optional<QImage>& dessous) const
 {
     Ressources r{taille(), images, std::nullopt, std::nullopt};
-    const bool flou = contientGenre(elements, Genre::flou), pixels = contientGenre(elements, Genre::pixels);
-    if (!flou && !pixels)
+    const auto flous = zonesDe(elements, Genre::flou), pixels = zonesDe(elements, Genre::pixels);
+    if (flous.empty() && pixels.empty())
         return r;
     const QImage base = dessous ? *dessous : imageSousMasques();
-    if (flou)
-        r.floue = Rendu::flouter(base, echelle * 10);
-    if (pixels)
-        r.pixelisee = Rendu::pixeliser(base, echelle * 7);
+    if (!flous.empty()) {
+        // Three box blurs of radius about the deviation each read that far.
+        const double rayon = echelle * 10;
+        r.floue = effetLocal(base, flous, 3 * std::ceil(rayon) + 3, 0,
+                             [rayon](const QImage& i) { return Rendu::flouter(i, rayon); });
+    }
+    if (!pixels.empty()) {
+        const double cote = echelle * 7;
+        // Blocks are cut from the picture's corner; a crop keeps them only
+        // when it starts on a whole block.
+        const bool entier = cote >= 1 && cote == std::floor(cote);
+        r.pixelisee = entier ? effetLocal(base, pixels, 0, cote, [cote](const QImage& i) { return Rendu::pixeliser(i, cote); })
+                             : Rendu::pixeliser(base, cote);
+    }
     return r;
 }
 
 QImage Pravik::aplatir() const
 {
+    fondreVisibles(elements);
     QImage image = cible();
     const Ressources r = ressources();
-    {
-        Peintre peintre(image);
+    enBandes(image, [&](Peintre& peintre) {
         for (const Element& e : elements) {
             if (const CalquePtr calque = e.calque())
                 composer(peintre, *calque);
             else
                 Rendu::tracer(*e.objet(), peintre, r);
         }
-    }
+    });
     return image;
 }
 

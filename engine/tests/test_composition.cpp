@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
 
 #include "modele/Pravik.h"
 #include "plateforme/FilePrincipale.h"
 #include "raster/Raster.h"
+#include "rendu/Filtres.h"
 
 using namespace moteur;
 
@@ -103,7 +105,32 @@ TEST_F(Composition, EffectSourcesOnlyWhenABoxAsksForThem)
     r = d.ressources(rouge);
     ASSERT_TRUE(r.floue);
     EXPECT_FALSE(r.pixelisee);
-    EXPECT_EQ(lirePixel(*r.floue, 10, 10), (Pixel{255, 0, 0, 255}));  // blurred from the given base
+    EXPECT_EQ(lirePixel(*r.floue, 2, 2), (Pixel{255, 0, 0, 255}));  // blurred from the given base
+}
+
+TEST_F(Composition, EffectSourcesMatchTheWholePictureFilteredInsideEveryBox)
+{
+    std::mt19937 alea(3);
+    QImage base = contexteBitmap(300, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            ecrirePixel(base, x, y, {std::uint8_t(alea() % 256), std::uint8_t(alea() % 256), std::uint8_t(x), 255});
+    for (double echelle : {1.0, 2.0, 1.5}) {
+        Pravik d(300, 200, Fond::blanc, echelle);
+        const Rectangle boites[] = {Rectangle(0, 0, 40.5, 30), Rectangle(120.3, 70, 50, 45.2), Rectangle(270, 180, 30, 20)};
+        for (const Rectangle& b : boites) {
+            d.elements.emplace_back(Objet::creer(Genre::flou, {b.minX(), b.minY()}, {b.maxX(), b.maxY()}, Teinte::noir(), 0, 0));
+            d.elements.emplace_back(Objet::creer(Genre::pixels, {b.minX(), b.minY()}, {b.maxX(), b.maxY()}, Teinte::noir(), 0, 0));
+        }
+        const Ressources r = d.ressources(base);
+        const QImage floue = Rendu::flouter(base, echelle * 10), pixelisee = Rendu::pixeliser(base, echelle * 7);
+        for (const Rectangle& b : boites)
+            for (int y = int(b.minY()); y < int(std::ceil(b.maxY())); ++y)
+                for (int x = int(b.minX()); x < int(std::ceil(b.maxX())); ++x) {
+                    ASSERT_EQ(lirePixel(*r.floue, x, y), lirePixel(floue, x, y)) << echelle << " " << x << "," << y;
+                    ASSERT_EQ(lirePixel(*r.pixelisee, x, y), lirePixel(pixelisee, x, y)) << echelle << " " << x << "," << y;
+                }
+    }
 }
 
 TEST_F(Composition, VisibleColourIsOpaqueAndAbsentWhereNothingIs)
