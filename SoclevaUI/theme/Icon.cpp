@@ -35,16 +35,22 @@ void signalerAbsent(const QString& nom)
     }
 }
 
+QString cheminSymbole(const QString& nom) { return Bundle::socleva().filePath(QStringLiteral("symbols/%1.svg").arg(nom)); }
+
 }  // namespace
+
+Icon Icon::symbol(const QString& nom) { return premiere(nom, {cheminSymbole(nom)}); }
 
 Icon Icon::flex(const QString& nom)
 {
-    QStringList chemins;
     if (estSymbole(nom))
-        chemins << Bundle::socleva().filePath(QStringLiteral("symbols/%1.svg").arg(nom));
-    else
-        chemins << Bundle::socleva().filePath(QStringLiteral("flex-%1.svg").arg(nom))
-                << QStringLiteral(":/flex-%1.svg").arg(nom);
+        return symbol(nom);
+    return premiere(nom, {Bundle::socleva().filePath(QStringLiteral("flex-%1.svg").arg(nom)),
+                          QStringLiteral(":/flex-%1.svg").arg(nom)});
+}
+
+Icon Icon::premiere(const QString& nom, const QStringList& chemins)
+{
     for (const QString& c : chemins) {
         QByteArray svg = lire(c);
         if (!svg.isEmpty())

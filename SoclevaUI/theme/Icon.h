@@ -21,6 +21,9 @@ public:
     // "flex-<name>", else the program's own ":/flex-<name>.svg". An unknown
     // name is logged once and gives an empty icon that draws nothing.
     static Icon flex(const QString& nom);
+    // A symbol of the library's symbol table by its name, whatever its form
+    // (for the places that name a system symbol directly).
+    static Icon symbol(const QString& nom);
 
     bool isNull() const { return svg_.isEmpty(); }
     const QString& source() const { return source_; }
@@ -28,6 +31,8 @@ public:
     QImage render(const QSize& taille, const QColor& teinte, qreal echelle = 1) const;
 
 private:
+    // The first of `chemins` that exists; logs `nom` once when none does.
+    static Icon premiere(const QString& nom, const QStringList& chemins);
     Icon(QByteArray svg, QString source) : svg_(std::move(svg)), source_(std::move(source)) {}
     QByteArray teinte(const QColor& couleur) const;
 

@@ -42,6 +42,16 @@ QPainterPath continuousRoundedRect(const QRectF& r, double rayon)
     return p;
 }
 
+void strokeCapsuleInside(QPainter& p, const QRectF& r, const QColor& couleur, double epaisseur)
+{
+    if (couleur.alpha() == 0)
+        return;
+    const double d = epaisseur / 2;
+    QPen stylo(couleur, epaisseur, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    stylo.setMiterLimit(10);
+    p.strokePath(capsule(r.adjusted(d, d, -d, -d)), stylo);
+}
+
 namespace {
 
 void appliquerPage(QWidget* racine)

@@ -14,6 +14,10 @@ QPainterPath continuousRoundedRect(const QRectF& r, double rayon);
 // A capsule with circular ends.
 QPainterPath capsule(const QRectF& r);
 
+// Strokes the capsule of `r` inside its edge (inset by half the width), butt
+// caps, miter joins; a clear colour strokes nothing.
+void strokeCapsuleInside(QPainter& p, const QRectF& r, const QColor& couleur, double epaisseur = 1);
+
 // Page styling of a window's root view: Inter at `size`, weight 400, tracked;
 // accent tint, ink text and the canvas colour behind everything. Follows
 // later changes of the appearance.

@@ -13,6 +13,7 @@ struct Page {
 };
 
 std::vector<Page> pagesTheme();
+std::vector<Page> pagesControles();
 
 // A fixed-size widget painted by a function, on the canvas colour.
 class Planche : public QWidget {

@@ -34,6 +34,8 @@ int main(int argc, char** argv)
     socleva::Appearance::shared().setReduceMotion(false);
 
     std::vector<Page> pages = pagesTheme();
+    for (Page& p : pagesControles())
+        pages.push_back(std::move(p));
     int echecs = 0;
     for (const Page& page : pages)
         for (bool sombre : {false, true}) {

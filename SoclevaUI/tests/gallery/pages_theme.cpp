@@ -131,7 +131,7 @@ QWidget* pageIcones()
         for (int i = 0; i < noms.size(); ++i) {
             const QPointF coin(24 + (i % 8) * 120, 24 + (i / 8) * 70);
             const Color teinte = i % 2 ? Color::brandAccent() : Color::ink();
-            Icon::flex(noms[i]).paint(p, QRectF(coin + QPointF(44, 0), QSizeF(24, 24)), teinte.resolve());
+            (i + 1 == noms.size() ? Icon::flex(noms[i]) : Icon::symbol(noms[i])).paint(p, QRectF(coin + QPointF(44, 0), QSizeF(24, 24)), teinte.resolve());
             p.setPen(Color::inkMuted().resolve());
             p.setFont(brumelFont(10, 400));
             p.drawText(QRectF(coin.x(), coin.y() + 28, 112, 20), Qt::AlignHCenter, noms[i]);

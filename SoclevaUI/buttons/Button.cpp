@@ -1,0 +1,179 @@
+#include "Button.h"
+
+#include "theme/Appearance.h"
+
+#include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+
+namespace socleva {
+
+namespace {
+
+void demarrer(Transition& t, double vers, const Animation& a)
+{
+    const QVariant depuis = t.currentValue().isValid() ? t.currentValue() : QVariant(vers);
+    t.stop();
+    t.setAnimation(a);
+    t.setStartValue(depuis);
+    t.setEndValue(vers);
+    t.start();
+}
+
+double valeur(const Transition& t, double defaut)
+{
+    return t.currentValue().isValid() ? t.currentValue().toDouble() : defaut;
+}
+
+}  // namespace
+
+Button::Button(StyleRef style, ButtonLabel label, QWidget* parent)
+    : QAbstractButton(parent), style_(std::move(style)), label_(std::move(label))
+{
+    setAttribute(Qt::WA_Hover);
+    setText(label_.title);
+    setAccessibleName(label_.title);
+    for (Transition* t : {&echellePression_, &echelleBascule_, &survol_})
+        connect(t, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::pressed, this, &Button::animerPression);
+    connect(this, &QAbstractButton::released, this, &Button::animerPression);
+    connect(this, &QAbstractButton::toggled, this, &Button::animerBascule);
+    connect(&Appearance::shared(), &Appearance::changed, this, &Button::appliquerOmbre);
+    setStyle(style_);
+}
+
+void Button::setStyle(StyleRef style)
+{
+    style_ = std::move(style);
+    setSizePolicy(style_->fillsWidth() ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    appliquerOmbre();
+    updateGeometry();
+    update();
+}
+
+void Button::setLabel(ButtonLabel label)
+{
+    label_ = std::move(label);
+    setText(label_.title);
+    setAccessibleName(label_.title);
+    updateGeometry();
+    update();
+}
+
+void Button::setDestructive(bool destructif)
+{
+    destructif_ = destructif;
+    update();
+}
+
+QSize Button::sizeHint() const
+{
+    const QSizeF s = style_->size(label_);
+    return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
+}
+
+double Button::currentScale() const
+{
+    const double pression = valeur(echellePression_, 1), bascule = valeur(echelleBascule_, 1);
+    return pression * bascule;
+}
+
+ButtonState Button::etat() const
+{
+    ButtonState e;
+    e.pressed = isDown();
+    e.hovered = survole_;
+    e.hover = valeur(survol_, survole_ ? 1 : 0);
+    e.enabled = isEnabled();
+    e.destructive = destructif_;
+    e.on = isCheckable() && isChecked();
+    return e;
+}
+
+void Button::paintButton(QPainter& p, const ButtonStyle& style, const QRectF& cadre, const ButtonLabel& label,
+                         const ButtonState& etat, double echelle)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!etat.enabled)
+        p.setOpacity(p.opacity() * style.disabledOpacity());
+    const QPointF centre = cadre.center();
+    p.translate(centre);
+    p.scale(echelle, echelle);
+    p.translate(-centre);
+    style.paint(p, cadre, label, etat);
+    p.restore();
+}
+
+void Button::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintButton(p, *style_, rect(), label_, etat(), currentScale());
+}
+
+bool Button::hitButton(const QPoint& pos) const { return style_->hitShape(rect()).contains(pos); }
+
+void Button::enterEvent(QEnterEvent* e)
+{
+    QAbstractButton::enterEvent(e);
+    suivreSurvol(true);
+}
+
+void Button::leaveEvent(QEvent* e)
+{
+    QAbstractButton::leaveEvent(e);
+    suivreSurvol(false);
+}
+
+void Button::changeEvent(QEvent* e)
+{
+    QAbstractButton::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange && !isEnabled())
+        suivreSurvol(false);
+}
+
+// Only an enabled button under the pointer is hovered; the capsule fades over
+// 0.12 s whatever the reduce-motion setting.
+void Button::suivreSurvol(bool dedans)
+{
+    const bool survole = style_->tracksHover() && dedans && isEnabled();
+    if (survole == survole_)
+        return;
+    survole_ = survole;
+    demarrer(survol_, survole ? 1 : 0, Animation::easeOut(0.12));
+}
+
+void Button::animerPression()
+{
+    const bool reduire = Appearance::shared().reduceMotion();
+    const double vers = isDown() && !reduire ? style_->pressedScale() : 1;
+    demarrer(echellePression_, vers, Motion::adapt(Motion::snappy(), reduire));
+}
+
+void Button::animerBascule()
+{
+    const bool reduire = Appearance::shared().reduceMotion();
+    const double vers = isChecked() && !reduire ? style_->onScale() : 1;
+    demarrer(echelleBascule_, vers, Motion::adapt(style_->onAnimation(), reduire));
+}
+
+// The glow is painted outside the button's bounds, as a drop shadow does.
+void Button::appliquerOmbre()
+{
+    const QColor couleur = style_->shadow().resolve();
+    if (couleur.alpha() == 0 || style_->shadowRadius() <= 0) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* ombre = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect());
+    if (!ombre) {
+        ombre = new QGraphicsDropShadowEffect;
+        setGraphicsEffect(ombre);
+    }
+    ombre->setOffset(0, 0);
+    ombre->setBlurRadius(style_->shadowRadius() * 2);
+    ombre->setColor(couleur);
+}
+
+}  // namespace socleva

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+
+namespace socleva {
+
+// A row of mutually exclusive segments, drawn as a capsule with the chosen
+// segment raised on it.
+class SegmentedControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit SegmentedControl(QStringList options, QWidget* parent = nullptr);
+    int currentIndex() const { return courant_; }
+    void setCurrentIndex(int i);
+    QSize sizeHint() const override;
+    // It may be given less than its natural width; the row then shows the menu.
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    QRectF segmentRect(int i) const;
+
+signals:
+    void currentIndexChanged(int);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    double largeurSegment(int i) const;
+    QStringList options_;
+    int courant_ = -1;
+};
+
+// A title above a picker: the picker shows as a segmented control at its
+// natural width when that fits the width given, else as a pop-up menu taking
+// the full width. Both stay in step.
+class SegmentedRow : public QWidget {
+    Q_OBJECT
+public:
+    SegmentedRow(const QString& titre, const QStringList& options, QWidget* parent = nullptr);
+    int currentIndex() const;
+    void setCurrentIndex(int i);
+    bool showsSegments() const;
+
+    bool hasHeightForWidth() const override { return false; }
+
+signals:
+    void currentIndexChanged(int);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void choisirForme(int largeur);
+    QLabel* titre_;
+    SegmentedControl* segments_;
+    QComboBox* menu_;
+};
+
+}  // namespace socleva

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "TabBar.h"
+
+#include <functional>
+
+namespace socleva {
+
+// A capsule of icon-only tabs in the panel colour; the selected tab sits on a
+// pill in the call-to-action colour and its icon grows to 1.08. The bar takes
+// the width it is given and shares it equally between the tabs.
+class PillTabBar : public TabBar {
+public:
+    struct Tab {
+        QString icon;
+        QString label;   // accessibility label and hint title
+        QString detail;  // hint detail (only when the bar has details)
+    };
+
+    // `avecDetails` false: the bar has no detail function and shows no hints.
+    PillTabBar(QList<Tab> tabs, int selection, bool avecDetails, QWidget* parent = nullptr);
+
+    bool hasDetail() const { return details_; }
+    const QList<Tab>& tabs() const { return tabs_; }
+    double iconScale(int tab) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    QList<QRectF> layoutTabs() const override;
+    void paintBar(QPainter& p) const override;
+    Color pillColor() const override { return Color::ctaFill(); }
+    void paintTab(QPainter& p, int tab, const QRectF& cadre) const override;
+
+private:
+    QList<Tab> tabs_;
+    bool details_;
+};
+
+}  // namespace socleva

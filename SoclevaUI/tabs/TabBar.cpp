@@ -1,0 +1,145 @@
+#include "TabBar.h"
+
+#include "temps/Clock.h"
+#include "theme/Appearance.h"
+#include "theme/Surfaces.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace socleva {
+
+namespace {
+constexpr double reposAvantBulle = 0.35;
+
+QRectF entre(const QRectF& a, const QRectF& b, double t)
+{
+    return {a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t, a.width() + (b.width() - a.width()) * t,
+            a.height() + (b.height() - a.height()) * t};
+}
+}  // namespace
+
+TabBar::TabBar(int nombre, double largeurInitiale, QWidget* parent)
+    : QWidget(parent), nombre_(nombre), largeur_(largeurInitiale)
+{
+    setMouseTracking(true);
+    ancre_.setView(this);
+    connect(&glissement_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+QRectF TabBar::tabRect(int tab) const
+{
+    const auto cadres = layoutTabs();
+    return tab >= 0 && tab < cadres.size() ? cadres[tab] : QRectF();
+}
+
+int TabBar::tabAt(const QPointF& point) const
+{
+    const auto cadres = layoutTabs();
+    for (int i = 0; i < cadres.size(); ++i)
+        if (capsule(cadres[i]).contains(point))
+            return i;
+    return -1;
+}
+
+double TabBar::slide() const
+{
+    return glissement_.state() == QAbstractAnimation::Running ? glissement_.currentValue().toDouble() : 1;
+}
+
+std::optional<QRectF> TabBar::pillRect() const
+{
+    if (selection_ < 0 || selection_ >= nombre_)
+        return std::nullopt;
+    const QRectF vers = tabRect(selection_);
+    if (!depart_ || glissement_.state() != QAbstractAnimation::Running)
+        return vers;
+    return entre(*depart_, vers, slide());
+}
+
+void TabBar::setSelection(int tab)
+{
+    if (tab == selection_)
+        return;
+    // The slide starts from where the pill is drawn now, even mid-way.
+    depart_ = pillRect();
+    ancienne_ = selection_;
+    selection_ = tab;
+    glissement_.stop();
+    glissement_.setAnimation(Motion::adapt(Motion::snappy(), Appearance::shared().reduceMotion()));
+    glissement_.setStartValue(0.0);
+    glissement_.setEndValue(1.0);
+    if (depart_)
+        glissement_.start();
+    updateGeometry();
+    update();
+}
+
+void TabBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintBar(p);
+    if (const auto pilule = pillRect())
+        p.fillPath(capsule(*pilule), pillColor().resolve());
+    const auto cadres = layoutTabs();
+    for (int i = 0; i < cadres.size(); ++i)
+        paintTab(p, i, cadres[i]);
+}
+
+void TabBar::mouseMoveEvent(QMouseEvent* e)
+{
+    const int sous = tabAt(e->position());
+    if (survole_ && *survole_ != sous)
+        quitter(*survole_);
+    if (sous >= 0 && survole_ != sous)
+        entrer(sous);
+}
+
+void TabBar::leaveEvent(QEvent*)
+{
+    if (survole_)
+        quitter(*survole_);
+}
+
+void TabBar::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    const int sous = tabAt(e->position());
+    if (sous < 0)
+        return;
+    setSelection(sous);
+    emit selectionChanged(sous);
+}
+
+void TabBar::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    largeur_ = width();
+}
+
+// The delay is never cancelled: when it ends it checks that the pointer still
+// rests on the same tab.
+void TabBar::entrer(int tab)
+{
+    survole_ = tab;
+    hintStateChanged();
+    Clock::current().after(reposAvantBulle, this, [this, tab] {
+        if (survole_ == tab && !bulle_) {
+            bulle_ = true;
+            hintStateChanged();
+        }
+    });
+}
+
+void TabBar::quitter(int tab)
+{
+    if (survole_ != tab)
+        return;
+    survole_.reset();
+    bulle_ = false;
+    hintStateChanged();
+}
+
+}  // namespace socleva

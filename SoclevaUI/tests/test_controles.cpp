@@ -1,0 +1,307 @@
+#include "buttons/Button.h"
+#include "buttons/Styles.h"
+#include "rows/ButtonRow.h"
+#include "rows/SegmentedRow.h"
+#include "tabs/PillTabBar.h"
+#include "temps/Clock.h"
+#include "theme/Appearance.h"
+#include "theme/Type.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+
+#include <QFontMetricsF>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace socleva;
+
+namespace {
+
+// The widget drawn alone on transparency.
+QImage rendu(QWidget& w)
+{
+    w.ensurePolished();
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// pixel() of a premultiplied image is premultiplied.
+QColor pixel(const QImage& i, int x, int y) { return QColor::fromRgba(qUnpremultiply(i.pixel(x, y))); }
+
+bool proche(QColor a, QColor b, int tolerance = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+class Controles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Tokens::neutres() = Tokens::Neutres::velmora();
+        Appearance::shared().setReduceMotion(false);
+    }
+    void TearDown() override
+    {
+        Tokens::neutres().reset();
+        Appearance::shared().setDark(false);
+        Appearance::shared().setReduceMotion(false);
+    }
+};
+
+}  // namespace
+
+// Fill colour just inside the left end, capsule height, disabled opacity.
+TEST_F(Controles, PilulesClairEtSombre)
+{
+    struct Cas {
+        StyleRef style;
+        Color fond;
+        double hauteurTexte;
+        double paddingVertical;
+    };
+    const double ligne13 = std::ceil(QFontMetricsF(brumelFont(13, 400)).height());
+    const double ligne15 = std::ceil(QFontMetricsF(brumelFont(15, 400)).height());
+    for (bool sombre : {false, true}) {
+        Appearance::shared().setDark(sombre);
+        const Cas cas[] = {{ButtonStyles::pill(), Color::ctaFill(), ligne13, 6},
+                           {ButtonStyles::pillLarge(), Color::ctaFill(), ligne15, 12},
+                           {ButtonStyles::pillSoft(), Color::accentWash(), ligne13, 6},
+                           {ButtonStyles::pillGhost(), Color::surface(), ligne13, 6},
+                           {ButtonStyles::pillOnPastel(), Color::deep(), ligne13, 6}};
+        for (const auto& c : cas) {
+            Button b(c.style, {QStringLiteral("Enregistrer"), {}});
+            b.resize(b.sizeHint());
+            EXPECT_EQ(b.height(), int(c.hauteurTexte + 2 * c.paddingVertical));
+            const QImage actif = rendu(b);
+            const int y = b.height() / 2, x = b.height() / 2 - 2;  // inside the left end, off the text
+            const QColor attendu = c.fond.resolve();
+            // Translucent fills come back through premultiplied bytes: a little looser.
+            EXPECT_TRUE(proche(pixel(actif, x, y), attendu, attendu.alpha() == 255 ? 3 : 8))
+                << pixel(actif, x, y).name(QColor::HexArgb).toStdString();
+            EXPECT_EQ(pixel(actif, 0, 0).alpha(), 0);  // outside the capsule
+            b.setEnabled(false);
+            const QImage inactif = rendu(b);
+            EXPECT_NEAR(pixel(inactif, x, y).alpha(), 0.4 * attendu.alpha(), 2);
+        }
+    }
+}
+
+TEST_F(Controles, CouleursDuTexteSelonLeRole)
+{
+    using K = PillButtonStyle::Kind;
+    EXPECT_EQ(PillButtonStyle(K::soft, false, false).foreground(true), Color::danger());
+    EXPECT_EQ(PillButtonStyle(K::ghost, false, true).foreground(true), Color::danger());
+    EXPECT_EQ(PillButtonStyle(K::primary, false, false).foreground(true), Color::ctaText());
+    EXPECT_EQ(PillButtonStyle(K::primary, false, true).foreground(false), Color::cloud());
+    EXPECT_EQ(PillButtonStyle(K::ghost, false, true).foreground(false), Color::deep());
+    EXPECT_EQ(PillButtonStyle(K::soft, false, false).foreground(false), Color::ctaFill());
+    // Without the override a ghost pill is clear with an accent border.
+    Tokens::neutres().reset();
+    Button b(ButtonStyles::pillGhost(), {QStringLiteral("Annuler"), {}});
+    b.resize(b.sizeHint());
+    const QImage i = rendu(b);
+    EXPECT_EQ(pixel(i, b.height() / 2, b.height() / 2).alpha(), 0);
+    EXPECT_TRUE(proche(pixel(i, b.width() / 2, 0), Color::brandAccent().resolve(), 40));
+}
+
+TEST_F(Controles, LongTitreJamaisTronque)
+{
+    Button court(ButtonStyles::pill(), {QStringLiteral("OK"), {}});
+    Button long_(ButtonStyles::pill(), {QStringLiteral("Enregistrer une copie du dessin sous un autre nom"), {}});
+    EXPECT_GT(long_.sizeHint().width(),
+              QFontMetricsF(brumelFont(13, 400)).horizontalAdvance(long_.label().title) + 31);
+    EXPECT_EQ(long_.sizeHint().height(), court.sizeHint().height());
+}
+
+TEST_F(Controles, PressionEtMouvementReduit)
+{
+    for (bool reduire : {false, true}) {
+        Appearance::shared().setReduceMotion(reduire);
+        for (const StyleRef& style : {ButtonStyles::pill(), ButtonStyles::icon(), ButtonStyles::tile()}) {
+            Button b(style, {QStringLiteral("A"), Icon::symbol(QStringLiteral("eye"))});
+            b.resize(b.sizeHint());
+            b.show();
+            QTest::mousePress(&b, Qt::LeftButton, {}, b.rect().center());
+            const double attendu = reduire ? 1 : style->pressedScale();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(b.currentScale() - attendu) < 1e-3; }, 2000));
+            QTest::mouseRelease(&b, Qt::LeftButton, {}, b.rect().center());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(b.currentScale() - 1) < 1e-3; }, 2000));
+        }
+    }
+}
+
+TEST_F(Controles, SurvolDuBoutonIcone)
+{
+    Button b(ButtonStyles::icon(), {{}, Icon::symbol(QStringLiteral("eye"))});
+    b.resize(b.sizeHint());
+    EXPECT_EQ(b.size(), QSize(30, 26));
+    QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(&b, &entree);
+    EXPECT_TRUE(b.isHovered());
+    QApplication::sendEvent(&b, &sortie);
+    EXPECT_FALSE(b.isHovered());
+    b.setEnabled(false);
+    QApplication::sendEvent(&b, &entree);
+    EXPECT_FALSE(b.isHovered());
+
+    // A disabled icon button draws at 0.35; a pill never tracks hover.
+    Button pilule(ButtonStyles::pill(), {QStringLiteral("A"), {}});
+    QApplication::sendEvent(&pilule, &entree);
+    EXPECT_FALSE(pilule.isHovered());
+    EXPECT_DOUBLE_EQ(b.buttonStyle().disabledOpacity(), 0.35);
+}
+
+TEST_F(Controles, BasculeGrandit)
+{
+    Button b(ButtonStyles::toolToggle(), {{}, Icon::symbol(QStringLiteral("textformat"))});
+    b.setCheckable(true);
+    b.resize(b.sizeHint());
+    b.show();
+    QTest::mouseClick(&b, Qt::LeftButton, {}, b.rect().center());
+    EXPECT_TRUE(b.isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(b.currentScale() - 1.06) < 1e-3; }, 3000));
+    // The accent capsule lies under the icon style's hover capsule: seen once
+    // the pointer has left.
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(&b, &sortie);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return proche(pixel(rendu(b), 5, b.height() / 2), Color::brandAccent().resolve(), 6); }, 2000));
+}
+
+TEST_F(Controles, RangeeOuColonne)
+{
+    QWidget hote;
+    QList<QWidget*> boutons;
+    for (const char* t : {"Rogner", "Redimensionner", "Pivoter"})
+        boutons << new Button(ButtonStyles::pillSoft(), {QString::fromLatin1(t), {}});
+    auto* rangee = new ButtonRow(boutons, &hote);
+    const int largeurLigne = rangee->sizeHint().width();
+    hote.show();
+    auto placer = [&](int largeur) {
+        rangee->setGeometry(0, 0, largeur, 200);
+        rangee->layout()->activate();
+        QApplication::processEvents();
+    };
+    placer(largeurLigne);
+    EXPECT_TRUE(rangee->isRow());
+    EXPECT_EQ(boutons[1]->x(), boutons[0]->width() + 8);
+    EXPECT_EQ(boutons[0]->y(), boutons[1]->y());
+
+    placer(largeurLigne - 1);
+    EXPECT_FALSE(rangee->isRow());
+    for (QWidget* b : boutons)
+        EXPECT_EQ(b->x(), 0);
+    EXPECT_EQ(boutons[1]->y(), boutons[0]->height() + 8);
+    EXPECT_EQ(rangee->layout()->heightForWidth(largeurLigne - 1), 3 * boutons[0]->height() + 16);
+
+    placer(largeurLigne + 50);
+    EXPECT_TRUE(rangee->isRow());
+}
+
+TEST_F(Controles, RangeeSegmentee)
+{
+    SegmentedRow r(QStringLiteral("Format"), {"PNG", "JPEG", "HEIC", "PDF"});
+    QSignalSpy choix(&r, &SegmentedRow::currentIndexChanged);
+    r.resize(400, r.sizeHint().height());
+    r.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(r.showsSegments());
+    r.resize(90, r.sizeHint().height());
+    QApplication::processEvents();
+    EXPECT_FALSE(r.showsSegments());
+    r.setCurrentIndex(2);
+    EXPECT_EQ(choix.count(), 1);
+    EXPECT_EQ(r.currentIndex(), 2);
+}
+
+namespace {
+
+QList<PillTabBar::Tab> onglets()
+{
+    return {{"paintbrush.pointed", "Pinceau", "Peindre"}, {"line.diagonal", "Ligne", "Tracer"},
+            {"square.3.layers.3d", "Calques", "Les calques"}};
+}
+
+}  // namespace
+
+TEST_F(Controles, PiluleDeLaBarreDOnglets)
+{
+    for (bool sombre : {false, true}) {
+        Appearance::shared().setDark(sombre);
+        PillTabBar barre(onglets(), 1, true);
+        barre.resize(280, barre.sizeHint().height());
+        EXPECT_EQ(barre.height(), 32);
+        EXPECT_EQ(barre.barWidth(), 280);
+        EXPECT_FALSE(barre.hovered());
+        EXPECT_FALSE(barre.hintShown());
+        EXPECT_FALSE(barre.anchor().screenFrame());
+        // The pill's colour at the left end of the selected tab, the panel elsewhere.
+        const QImage i = rendu(barre);
+        const QRectF choisi = barre.tabRect(1), autre = barre.tabRect(0);
+        EXPECT_TRUE(proche(pixel(i, int(choisi.left() + 6), int(choisi.center().y())), Color::ctaFill().resolve()));
+        EXPECT_TRUE(proche(pixel(i, int(autre.left() + 6), int(autre.center().y())), Color::panel().resolve()));
+        EXPECT_DOUBLE_EQ(barre.iconScale(1), 1.08);
+
+        PillTabBar aucune(onglets(), 7, true);
+        aucune.resize(280, 32);
+        EXPECT_FALSE(aucune.pillRect());
+        const QImage j = rendu(aucune);
+        for (int k = 0; k < 3; ++k) {
+            const QRectF r = aucune.tabRect(k);
+            EXPECT_TRUE(proche(pixel(j, int(r.left() + 6), int(r.center().y())), Color::panel().resolve()));
+            EXPECT_DOUBLE_EQ(aucune.iconScale(k), 1);
+        }
+    }
+}
+
+TEST_F(Controles, UnClicDeplaceLaPilule)
+{
+    PillTabBar barre(onglets(), 0, true);
+    QSignalSpy choix(&barre, &TabBar::selectionChanged);
+    barre.resize(300, 32);
+    barre.show();
+    QTest::mouseClick(&barre, Qt::LeftButton, {}, barre.tabRect(2).center().toPoint());
+    ASSERT_EQ(choix.count(), 1);
+    EXPECT_EQ(choix.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(barre.selection(), 2);
+    // Mid-slide the pill lies between the two tabs, then rests under the new one.
+    QTest::qWait(40);
+    EXPECT_GT(barre.pillRect()->left(), barre.tabRect(0).left());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return *barre.pillRect() == barre.tabRect(2); }, 2000));
+
+    // Equal shares of the width: 3 + 3 tabs + 2 gaps of 2 + 3.
+    EXPECT_DOUBLE_EQ(barre.tabRect(0).width(), (300 - 6 - 4) / 3.0);
+}
+
+TEST_F(Controles, RepositAvantLaBulle)
+{
+    ManualClock horloge;
+    Clock::install(&horloge);
+    PillTabBar barre(onglets(), 0, true);
+    barre.resize(300, 32);
+    barre.show();
+    QTest::mouseMove(&barre, barre.tabRect(1).center().toPoint());
+    ASSERT_EQ(barre.hovered(), 1);
+    horloge.advance(0.34);
+    EXPECT_FALSE(barre.hintShown());
+    horloge.advance(0.02);
+    EXPECT_TRUE(barre.hintShown());
+    // Onto the next tab: hovering moves at once, the rest starts again.
+    QTest::mouseMove(&barre, barre.tabRect(2).center().toPoint());
+    EXPECT_EQ(barre.hovered(), 2);
+    EXPECT_FALSE(barre.hintShown());
+    horloge.advance(0.2);
+    QTest::mouseMove(&barre, barre.tabRect(1).center().toPoint());
+    horloge.advance(0.2);  // the earlier rest on tab 2 ends now: tab 1 is hovered, nothing shows
+    EXPECT_FALSE(barre.hintShown());
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(&barre, &sortie);
+    EXPECT_FALSE(barre.hovered());
+    Clock::install(nullptr);
+}

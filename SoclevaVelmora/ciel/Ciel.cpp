@@ -1,0 +1,189 @@
+#include "Ciel.h"
+
+#include "Flou.h"
+#include "style/Velmora.h"
+#include "theme/Appearance.h"
+#include "theme/Surfaces.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QRadialGradient>
+
+using socleva::Color;
+
+namespace {
+
+QColor hex(std::uint32_t v, double opacite = 1)
+{
+    QColor c = socleva::versQColor(Tokens::RGB(v));
+    c.setAlphaF(float(opacite));
+    return c;
+}
+
+void lueur(QPainter& p, const QRectF& cadre, QPointF unite, std::uint32_t couleur, double opacite, double rayon)
+{
+    const QPointF centre(cadre.left() + unite.x() * cadre.width(), cadre.top() + unite.y() * cadre.height());
+    QRadialGradient g(centre, rayon);
+    g.setColorAt(0, hex(couleur, opacite));
+    g.setColorAt(1, hex(couleur, 0));
+    p.fillRect(cadre, g);
+}
+
+// One blurred ellipse, drawn in a padded layer so that the blur sees its
+// whole shape even where the ellipse leaves the sky.
+void nuage(QPainter& p, QPointF centre, QSizeF taille, double flou, const QColor& couleur)
+{
+    const double marge = std::ceil(3 * flou);
+    QImage calque(QSize(int(std::ceil(taille.width() + 2 * marge)), int(std::ceil(taille.height() + 2 * marge))),
+                  QImage::Format_ARGB32_Premultiplied);
+    calque.fill(Qt::transparent);
+    {
+        QPainter c(&calque);
+        c.setRenderHint(QPainter::Antialiasing);
+        c.setPen(Qt::NoPen);
+        c.setBrush(couleur);
+        c.drawEllipse(QRectF(QPointF(marge, marge), taille));
+    }
+    flouGaussien(calque, flou);
+    p.drawImage(centre - QPointF(taille.width() / 2 + marge, taille.height() / 2 + marge), calque);
+}
+
+}  // namespace
+
+Ciel::Ciel(std::vector<std::uint32_t> clair_, std::uint32_t lueur_, std::uint32_t lueurBas_, std::uint32_t aplat_,
+           std::uint32_t aplatNuit)
+    : clair(std::move(clair_)), lueur(lueur_), lueurBas(lueurBas_), aplat(Velmora::couleur(aplat_, aplatNuit))
+{
+}
+
+QGradientStops Ciel::degrade() const
+{
+    QGradientStops arrets;
+    const std::size_t n = clair.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double position = n == 3 && i == 1 ? 0.55 : double(i) / double(std::max<std::size_t>(n, 2) - 1);
+        arrets.append({position, hex(clair[i])});
+    }
+    return arrets;
+}
+
+void Ciel::paintJour(QPainter& p, const QRectF& cadre) const
+{
+    const QGradientStops arrets = degrade();
+    // A gradient without stops would paint black to white: nothing to paint.
+    if (arrets.isEmpty())
+        return;
+    if (arrets.size() == 1) {
+        p.fillRect(cadre, arrets.first().second);
+        return;
+    }
+    QLinearGradient g(cadre.topLeft(), cadre.bottomRight());
+    g.setStops(arrets);
+    p.fillRect(cadre, g);
+}
+
+void Ciel::paintNuit(QPainter& p, const QRectF& cadre) const
+{
+    const double d = std::max(cadre.width(), cadre.height());
+    QLinearGradient fond(cadre.topLeft(), cadre.bottomRight());
+    fond.setStops({{0, hex(0x121A2C)}, {0.55, hex(0x151A30)}, {1, hex(0x19172B)}});
+    p.fillRect(cadre, fond);
+    ::lueur(p, cadre, {0.1, 0}, lueur, 0.42, 0.62 * d);
+    ::lueur(p, cadre, {0.96, 1}, lueurBas, 0.26, 0.55 * d);
+}
+
+std::size_t std::hash<Ciel>::operator()(const Ciel& c) const noexcept
+{
+    std::size_t h = std::hash<std::size_t>{}(c.clair.size());
+    for (std::uint32_t v : c.clair)
+        h = h * 1099511628211ULL ^ v;
+    h = h * 1099511628211ULL ^ c.lueur;
+    return h * 1099511628211ULL ^ c.lueurBas;
+}
+
+void peindreFondCiel(QPainter& p, const QRectF& cadre, const Ciel& ciel, bool nuages, bool sombre)
+{
+    p.save();
+    p.setClipRect(cadre, Qt::IntersectClip);
+    sombre ? ciel.paintNuit(p, cadre) : ciel.paintJour(p, cadre);
+    if (nuages) {
+        const double w = cadre.width(), h = cadre.height();
+        const QColor blanc = hex(0xFFFFFF, sombre ? 0.05 : 0.72);
+        QColor second = blanc;
+        second.setAlphaF(blanc.alphaF() * 0.85f);
+        nuage(p, cadre.topLeft() + QPointF(0.2 * w - 60, 35), {0.4 * w, 150}, 28, blanc);
+        nuage(p, cadre.topLeft() + QPointF(0.67 * w, h - 5), {0.34 * w, 130}, 30, second);
+    }
+    p.restore();
+}
+
+FondCiel::FondCiel(Ciel ciel, bool nuages, QWidget* parent) : QWidget(parent), ciel_(std::move(ciel)), nuages_(nuages)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void FondCiel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    peindreFondCiel(p, rect(), ciel_, nuages_, socleva::Appearance::shared().dark());
+}
+
+namespace {
+QHBoxLayout* envelopper(QWidget* hote, QWidget* contenu, int h, int v)
+{
+    auto* l = new QHBoxLayout(hote);
+    l->setContentsMargins(h, v, h, v);
+    l->addWidget(contenu);
+    return l;
+}
+}  // namespace
+
+EncadreVelmora::EncadreVelmora(Ciel ciel, QWidget* contenu, double hauteurMin, double rayon, QWidget* parent)
+    : QWidget(parent), ciel_(std::move(ciel)), rayon_(rayon)
+{
+    envelopper(this, contenu, 0, 0)->setAlignment(contenu, Qt::AlignLeft | Qt::AlignVCenter);
+    setMinimumHeight(int(std::ceil(hauteurMin)));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void EncadreVelmora::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipPath(socleva::continuousRoundedRect(rect(), rayon_));
+    peindreFondCiel(p, rect(), ciel_, true, socleva::Appearance::shared().dark());
+}
+
+PastilleCiel::PastilleCiel(QWidget* contenu, QWidget* parent) : QWidget(parent)
+{
+    envelopper(this, contenu, 11, 5);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void PastilleCiel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(socleva::capsule(rect()), hex(0xFFFFFF, socleva::Appearance::shared().dark() ? 0.1 : 0.8));
+}
+
+void peindreCarteVelmora(QPainter& p, const QRectF& cadre, double rayon)
+{
+    p.fillPath(socleva::continuousRoundedRect(cadre, rayon), Velmora::papier().resolve());
+    QPen stylo(Velmora::encre().opacity(0.06).resolve(), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    stylo.setMiterLimit(10);
+    p.strokePath(socleva::continuousRoundedRect(cadre.adjusted(0.5, 0.5, -0.5, -0.5), rayon - 0.5), stylo);
+}
+
+CarteVelmora::CarteVelmora(QWidget* contenu, double rayon, QWidget* parent) : QWidget(parent), rayon_(rayon)
+{
+    envelopper(this, contenu, 0, 0);
+}
+
+void CarteVelmora::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    peindreCarteVelmora(p, rect(), rayon_);
+}
