@@ -60,15 +60,19 @@ std::vector<Rectangle> zonesDe(const std::vector<Element>& elements, Genre genre
     return zones;
 }
 
-// A filtered copy of `base` computed only where boxes will show it: each
-// box's area, grown by what the filter reads around a pixel, is filtered on
-// its own and its inside copied into place. Pixels inside a box come out the
-// same as from filtering the whole picture, at a fraction of the cost.
-QImage effetLocal(const QImage& base, const std::vector<Rectangle>& zones, double portee, double grille,
-                  const std::function<QImage(const QImage&)>& filtre)
+// The part of a picture in a rectangle of it.
+using Lecture = std::function<QImage(const Rectangle&)>;
+
+// A filtered copy of the raster base computed only where boxes will show it:
+// each box's area, grown by what the filter reads around a pixel, is read,
+// filtered on its own and its inside copied into place. Pixels inside a box
+// come out the same as from filtering the whole picture, at a fraction of the
+// cost.
+QImage effetLocal(QSize taille, const Lecture& base, const std::vector<Rectangle>& zones, double portee,
+                  double grille, const std::function<QImage(const QImage&)>& filtre)
 {
-    const Rectangle tout(0, 0, base.width(), base.height());
-    QImage resultat = contexteBitmap(base.width(), base.height());
+    const Rectangle tout(0, 0, taille.width(), taille.height());
+    QImage resultat = contexteBitmap(taille.width(), taille.height());
     for (const Rectangle& zone : zones) {
         const Rectangle dedans = zone.agrandi(1, 1).entier().intersection(tout);
         Rectangle lue = dedans.agrandi(portee, portee);
@@ -78,7 +82,7 @@ QImage effetLocal(const QImage& base, const std::vector<Rectangle>& zones, doubl
         lue = lue.entier().intersection(tout);
         if (dedans.estVide() || lue.estVide())
             continue;
-        const QImage filtree = filtre(extraire(base, int(lue.x), int(lue.y), int(lue.largeur), int(lue.hauteur)));
+        const QImage filtree = filtre(base(lue));
         copierDans(resultat,
                    extraire(filtree, int(dedans.x - lue.x), int(dedans.y - lue.y), int(dedans.largeur),
                             int(dedans.hauteur)),
@@ -89,20 +93,17 @@ QImage effetLocal(const QImage& base, const std::vector<Rectangle>& zones, doubl
 
 }  // namespace
 
-QImage Pravik::cible() const
-{
-    QImage image = contexteBitmap(largeur_, hauteur_);
-    if (fond == Fond::blanc)
-        image.fill(Qt::white);  // white is white in every colour space
-    return image;
-}
+QImage Pravik::imageSousMasques() const { return imageSousMasques(Rectangle(0, 0, double(largeur_), double(hauteur_))); }
 
-QImage Pravik::imageSousMasques() const
+QImage Pravik::imageSousMasques(const Rectangle& zone) const
 {
     fondreVisibles(elements);
-    QImage image = cible();
+    QImage image = contexteBitmap(std::int64_t(zone.largeur), std::int64_t(zone.hauteur));
+    if (fond == Fond::blanc)
+        image.fill(Qt::white);  // white is white in every colour space
     const Ressources seules{taille(), images, std::nullopt, std::nullopt};
     enBandes(image, [&](Peintre& peintre) {
+        peintre.translater(-zone.x, -zone.y);
         for (const Element& e : elements) {
             if (const CalquePtr calque = e.calque())
                 composer(peintre, *calque);
@@ -119,29 +120,37 @@ Ressources Pravik::ressources(const std::optional<QImage>& dessous) const
     const auto flous = zonesDe(elements, Genre::flou), pixels = zonesDe(elements, Genre::pixels);
     if (flous.empty() && pixels.empty())
         return r;
-    const QImage base = dessous ? *dessous : imageSousMasques();
+    // Without a given base, only the parts under the boxes are composed.
+    const Lecture base = dessous ? Lecture([&](const Rectangle& z) {
+        return extraire(*dessous, int(z.x), int(z.y), int(z.largeur), int(z.hauteur));
+    }) : Lecture([this](const Rectangle& z) { return imageSousMasques(z); });
+    const QSize dimensions{int(largeur_), int(hauteur_)};
     if (!flous.empty()) {
         // Three box blurs of radius about the deviation each read that far.
         const double rayon = echelle * 10;
-        r.floue = effetLocal(base, flous, 3 * std::ceil(rayon) + 3, 0,
+        r.floue = effetLocal(dimensions, base, flous, 3 * std::ceil(rayon) + 3, 0,
                              [rayon](const QImage& i) { return Rendu::flouter(i, rayon); });
     }
     if (!pixels.empty()) {
         const double cote = echelle * 7;
+        const auto pixelise = [cote](const QImage& i) { return Rendu::pixeliser(i, cote); };
         // Blocks are cut from the picture's corner; a crop keeps them only
         // when it starts on a whole block.
-        const bool entier = cote >= 1 && cote == std::floor(cote);
-        r.pixelisee = entier ? effetLocal(base, pixels, 0, cote, [cote](const QImage& i) { return Rendu::pixeliser(i, cote); })
-                             : Rendu::pixeliser(base, cote);
+        if (cote >= 1 && cote == std::floor(cote))
+            r.pixelisee = effetLocal(dimensions, base, pixels, 0, cote, pixelise);
+        else
+            r.pixelisee = pixelise(base(Rectangle(0, 0, dimensions.width(), dimensions.height())));
     }
     return r;
 }
 
 QImage Pravik::aplatir() const
 {
-    fondreVisibles(elements);
-    QImage image = cible();
     const Ressources r = ressources();
+    fondreVisibles(elements);
+    QImage image = contexteBitmap(largeur_, hauteur_);
+    if (fond == Fond::blanc)
+        image.fill(Qt::white);
     enBandes(image, [&](Peintre& peintre) {
         for (const Element& e : elements) {
             if (const CalquePtr calque = e.calque())

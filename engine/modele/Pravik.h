@@ -118,7 +118,7 @@ private:
     };
     void transformer(const Transformation& t);
     void filtrer(const std::function<QImage(const QImage&)>& filtre);  // every layer and bitmap, geometry kept
-    QImage cible() const;  // a drawing-sized raster holding the background
+    QImage imageSousMasques(const Rectangle& zone) const;  // the part of the raster base in `zone`
     Objet transformerObjet(Objet objet, const Transformation& t, const QHash<QUuid, QUuid>& renommage) const;
 
     std::int64_t largeur_;
