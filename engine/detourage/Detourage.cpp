@@ -15,6 +15,11 @@ std::optional<Masque> detourer(const QImage& image, Segmenteur& segmenteur)
     return Masque::depuisGris(enGris(*gris, image.width(), image.height()));
 }
 
+std::optional<Masque> detourer(const Pravik& dessin, Segmenteur& segmenteur)
+{
+    return detourer(dessin.imageSousMasques(), segmenteur);
+}
+
 Segmenteur& segmenteurSysteme()
 {
     static SegmenteurGrabCut segmenteur;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "detourage/Segmenteur.h"
+#include "modele/Pravik.h"
 #include "selection/Masque.h"
 
 namespace moteur {
@@ -16,5 +17,9 @@ std::optional<Masque> detourer(const QImage& image, Segmenteur& segmenteur);
 
 // The segmentation the program uses.
 Segmenteur& segmenteurSysteme();
+
+// The subjects of the drawing's raster base (background, visible paint layers
+// and placed images): annotations, effect boxes and hidden layers take no part.
+std::optional<Masque> detourer(const Pravik& dessin, Segmenteur& segmenteur = segmenteurSysteme());
 
 }  // namespace moteur
