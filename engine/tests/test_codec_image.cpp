@@ -164,7 +164,8 @@ TEST(CodecImage, BytesThatAreNotAnImageDecodeToAnError)
     const QByteArray png = fixture("entrelace.png");
     for (const QByteArray& octets : {QByteArray(), QByteArray("Liste de courses : pain, lait.\n"),
                                      QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>"),
-                                     png.left(png.size() / 2), fixture("scene.heic").left(200)})
+                                     png.left(png.size() / 2), fixture("scene.heic").left(200),
+                                     fixture("morceau-geant.png")})
         EXPECT_EQ(codeDe(octets), C::lectureCorrompue) << octets.left(40).toStdString();
 }
 
