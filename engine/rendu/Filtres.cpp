@@ -38,7 +38,7 @@ std::array<int, 3> rayonsBoites(double sigma)
 // order. K fixes k at compile time for pixels (0: k given at run time).
 template <int K>
 void boite(const std::uint8_t* de, std::size_t pasDe, std::uint8_t* vers, std::size_t pasVers, int n, int kVariable,
-           int r, std::vector<std::uint32_t>& sommes)
+           int r, std::vector<std::int32_t>& sommes)
 {
     const int k = K ? K : kVariable;
     const float inverse = 1.0f / float(2 * r + 1);
@@ -49,14 +49,15 @@ void boite(const std::uint8_t* de, std::size_t pasDe, std::uint8_t* vers, std::s
         for (int c = 0; c < k; ++c)
             sommes[std::size_t(c)] += e[c];
     }
+    std::int32_t* __restrict somme = sommes.data();
     for (int x = 0; x < n; ++x) {
-        std::uint8_t* sortie = vers + std::size_t(x) * pasVers;
-        const std::uint8_t* entrant = element(x + r + 1);
-        const std::uint8_t* sortant = element(x - r);
+        std::uint8_t* __restrict sortie = vers + std::size_t(x) * pasVers;
+        const std::uint8_t* __restrict entrant = element(x + r + 1);
+        const std::uint8_t* __restrict sortant = element(x - r);
         for (int c = 0; c < k; ++c) {
-            sortie[c] = std::uint8_t(float(sommes[std::size_t(c)]) * inverse + 0.5f);
-            sommes[std::size_t(c)] += entrant[c];
-            sommes[std::size_t(c)] -= sortant[c];
+            const std::int32_t v = somme[c];
+            sortie[c] = std::uint8_t(float(v) * inverse + 0.5f);
+            somme[c] = v + entrant[c] - sortant[c];
         }
     }
 }
@@ -67,7 +68,7 @@ void flouterLignes(QImage& image, const std::array<int, 3>& rayons)
     const int n = image.width();
     enParallele(image.height(), [&](int debut, int fin) {
         std::vector<std::uint8_t> a(std::size_t(n) * 4), b(a.size());
-        std::vector<std::uint32_t> sommes;
+        std::vector<std::int32_t> sommes;
         for (int y = debut; y < fin; ++y) {
             std::uint8_t* ligne = image.scanLine(y);
             boite<4>(ligne, 4, a.data(), 4, n, 4, rayons[0], sommes);
@@ -86,7 +87,7 @@ void flouterColonnes(QImage& image, const std::array<int, 3>& rayons)
     std::uint8_t* pixels = image.bits();
     enParallele((l + bande - 1) / bande, [&](int debut, int fin) {
         std::vector<std::uint8_t> a(std::size_t(h) * bande * 4), b(a.size());
-        std::vector<std::uint32_t> sommes;
+        std::vector<std::int32_t> sommes;
         for (int i = debut; i < fin; ++i) {
             const int x0 = i * bande, k = 4 * (std::min(l, x0 + bande) - x0);
             std::uint8_t* colonnes = pixels + std::size_t(x0) * 4;

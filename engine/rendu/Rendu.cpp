@@ -104,11 +104,12 @@ void surligneur(const Contexte& c)
 void texte(const Contexte& c)
 {
     const MiseEnPage mise = miseEnPage(c.o);
+    const TexteMesure lignes(mise.texte, mise.attributs.police);
     if (c.o.plein)
         c.peintre.remplir(arrondi(mise.cadre, 0.35 * c.o.taillePolice), c.couleur);
     else if (c.o.contour == true)
-        mise.texte.dessinerHalo(c.peintre, mise.origine, 0.22 * c.o.taillePolice);
-    mise.texte.dessiner(c.peintre, mise.origine, mise.couleur);
+        lignes.dessinerHalo(c.peintre, mise.origine, 0.22 * c.o.taillePolice);
+    lignes.dessiner(c.peintre, mise.origine, mise.attributs.couleur);
 }
 
 void numero(const Contexte& c)

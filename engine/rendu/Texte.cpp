@@ -1,6 +1,8 @@
 #include "rendu/Texte.h"
 
 #include <QGlyphRun>
+#include <QHash>
+#include <QMutex>
 #include <QRawFont>
 #include <QTextLayout>
 #include <cmath>
@@ -90,15 +92,35 @@ AttributsTexte attributsTexte(const Objet& o, const QColor& couleur)
             couleur};
 }
 
+QSizeF mesurer(const QString& texte, const QFont& police)
+{
+    static QMutex garde;  // flattening for a save may measure off the main thread
+    static QHash<QString, QSizeF> tailles;
+    const QString cle = police.key() + QChar(0) + texte;
+    {
+        const QMutexLocker verrou(&garde);
+        const auto trouvee = tailles.constFind(cle);
+        if (trouvee != tailles.constEnd())
+            return *trouvee;
+    }
+    const QSizeF taille = TexteMesure(texte, police).taille();
+    const QMutexLocker verrou(&garde);
+    if (tailles.size() >= 4096)
+        tailles.clear();
+    tailles.insert(cle, taille);
+    return taille;
+}
+
 MiseEnPage miseEnPage(const Objet& o)
 {
     const QColor couleur = o.plein ? QColor(Qt::white) : o.couleur.versQColor();
     const AttributsTexte attributs = attributsTexte(o, couleur);
-    TexteMesure texte(o.texte.isEmpty() ? QStringLiteral(" ") : o.texte, attributs.police);
-    const double bw = texte.taille().width(), bh = texte.taille().height();
+    const QString texte = o.texte.isEmpty() ? QStringLiteral(" ") : o.texte;
+    const QSizeF taille = mesurer(texte, attributs.police);
+    const double bw = taille.width(), bh = taille.height();
     const double marge = o.plein ? 0.45 * o.taillePolice : 0;
     const Rectangle cadre(o.a.x(), o.a.y() - bh - 2 * marge, std::ceil(bw) + 2 * marge, std::ceil(bh) + 2 * marge);
-    return {cadre, QPointF(cadre.x + marge, cadre.y + marge), std::move(texte), attributs.couleur};
+    return {cadre, QPointF(cadre.x + marge, cadre.y + marge), texte, attributs};
 }
 
 }  // namespace moteur::Rendu

@@ -45,11 +45,15 @@ struct AttributsTexte {
 // its size, with the given colour.
 AttributsTexte attributsTexte(const Objet& objet, const QColor& couleur);
 
+// The size TexteMesure gives the same string in the same font, remembered:
+// bounds and hit tests measure texts on every pointer move.
+QSizeF mesurer(const QString& texte, const QFont& police);
+
 struct MiseEnPage {
     Rectangle cadre;  // what the text occupies, bubble margin included
     QPointF origine;  // bottom-left corner of the text's drawing rectangle
-    TexteMesure texte;
-    QColor couleur;
+    QString texte;    // what is drawn: a space for an empty text
+    AttributsTexte attributs;
 };
 // The layout of a text object, hanging below its anchor a; an empty text
 // still has the height of a line, one space wide.

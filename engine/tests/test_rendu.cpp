@@ -339,11 +339,13 @@ TEST(Rendu, TextLayout)
     bulle.plein = true;
     const auto deux = Rendu::miseEnPage(bulle);
     const auto une = Rendu::TexteMesure(QStringLiteral("a"), police(Police::systeme, 20, true, false)).taille();
-    EXPECT_NEAR(deux.texte.taille().height(), 2 * une.height(), 1e-6);
-    EXPECT_NEAR(deux.cadre.largeur, std::ceil(deux.texte.taille().width()) + 18, 1e-9);
+    const QSizeF lignes = Rendu::mesurer(deux.texte, deux.attributs.police);
+    EXPECT_EQ(lignes, Rendu::TexteMesure(deux.texte, deux.attributs.police).taille());
+    EXPECT_NEAR(lignes.height(), 2 * une.height(), 1e-6);
+    EXPECT_NEAR(deux.cadre.largeur, std::ceil(lignes.width()) + 18, 1e-9);
     EXPECT_EQ(deux.origine, QPointF(deux.cadre.x + 9, deux.cadre.y + 9));
     EXPECT_EQ(Rendu::attributsTexte(bulle, Qt::white).police.weight(), QFont::Bold);  // bold follows plein
-    EXPECT_EQ(deux.couleur, QColor(Qt::white));
+    EXPECT_EQ(deux.attributs.couleur, QColor(Qt::white));
 }
 
 TEST(Rendu, FilledTextIgnoresOutline)
