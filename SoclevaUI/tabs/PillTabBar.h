@@ -32,6 +32,10 @@ protected:
     void paintBar(QPainter& p) const override;
     Color pillColor() const override { return Color::ctaFill(); }
     void paintTab(QPainter& p, int tab, const QRectF& cadre) const override;
+    // Also for the selected tab; none without details.
+    bool hintAllowed(int) const override { return details_; }
+    QString hintTitle(int tab) const override { return tabs_[tab].label; }
+    QString hintDetail(int tab) const override { return tabs_[tab].detail; }
 
 private:
     QList<Tab> tabs_;

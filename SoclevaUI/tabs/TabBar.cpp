@@ -1,5 +1,7 @@
 #include "TabBar.h"
 
+#include "hints/HintBubble.h"
+#include "hints/HintPanel.h"
 #include "temps/Clock.h"
 #include "theme/Appearance.h"
 #include "theme/Surfaces.h"
@@ -25,6 +27,26 @@ TabBar::TabBar(int nombre, double largeurInitiale, QWidget* parent)
     setMouseTracking(true);
     ancre_.setView(this);
     connect(&glissement_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+TabBar::~TabBar() { HintPanel::shared().hide(&ancre_); }
+
+void TabBar::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    HintPanel::shared().hide(&ancre_);
+}
+
+void TabBar::mettreAJourBulle()
+{
+    const auto cadre = ancre_.screenFrame();
+    if (bulle_ && survole_ && hintAllowed(*survole_) && cadre) {
+        auto* contenu = new HintBubble(hintTitle(*survole_), hintDetail(*survole_), std::nullopt,
+                                       std::min(largeur_, 240.0));
+        HintPanel::shared().show(contenu, *cadre, true, &ancre_, ancre_.window());
+    } else {
+        HintPanel::shared().hide(&ancre_);
+    }
 }
 
 QRectF TabBar::tabRect(int tab) const
@@ -124,11 +146,11 @@ void TabBar::resizeEvent(QResizeEvent* e)
 void TabBar::entrer(int tab)
 {
     survole_ = tab;
-    hintStateChanged();
+    mettreAJourBulle();
     Clock::current().after(reposAvantBulle, this, [this, tab] {
         if (survole_ == tab && !bulle_) {
             bulle_ = true;
-            hintStateChanged();
+            mettreAJourBulle();
         }
     });
 }
@@ -139,7 +161,7 @@ void TabBar::quitter(int tab)
         return;
     survole_.reset();
     bulle_ = false;
-    hintStateChanged();
+    mettreAJourBulle();
 }
 
 }  // namespace socleva

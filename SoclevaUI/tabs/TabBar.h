@@ -39,6 +39,7 @@ signals:
 
 protected:
     TabBar(int nombre, double largeurInitiale, QWidget* parent);
+    ~TabBar() override;
 
     bool isSelected(int tab) const { return tab == selection_; }
     // How far the pill has come from the former tab to the selected one, 0 → 1.
@@ -49,16 +50,23 @@ protected:
     virtual void paintBar(QPainter& p) const = 0;
     virtual Color pillColor() const = 0;
     virtual void paintTab(QPainter& p, int tab, const QRectF& cadre) const = 0;
-    // Runs whenever `hovered` or `hintShown` changes.
-    virtual void hintStateChanged() {}
+    // Whether the hovered tab may show its hint, and its title and detail.
+    virtual bool hintAllowed(int tab) const = 0;
+    virtual QString hintTitle(int tab) const = 0;
+    virtual QString hintDetail(int tab) const = 0;
 
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
+    // Runs whenever `hovered` or `hintShown` changes: shows the hovered tab's
+    // hint under the whole bar, at most 240 and at most the bar wide, or hides
+    // this bar's hint.
+    void mettreAJourBulle();
     void entrer(int tab);
     void quitter(int tab);
 

@@ -27,6 +27,10 @@ protected:
     void paintBar(QPainter& p) const override;
     socleva::Color pillColor() const override;
     void paintTab(QPainter& p, int onglet, const QRectF& cadre) const override;
+    // Never for the selected tab.
+    bool hintAllowed(int onglet) const override { return !isSelected(onglet); }
+    QString hintTitle(int onglet) const override { return onglets_[onglet].nom; }
+    QString hintDetail(int onglet) const override { return onglets_[onglet].detail; }
 
 private:
     QFont police(int onglet) const;

@@ -4,6 +4,7 @@
 
 #include "boutons/BoutonPilule.h"
 #include "buttons/Button.h"
+#include "hints/HintBubble.h"
 #include "buttons/Styles.h"
 #include "ciel/Ciel.h"
 #include "onglets/BarreOngletsVelmora.h"
@@ -187,11 +188,23 @@ QWidget* pageCiel()
                    360);
 }
 
+QWidget* pageBulles()
+{
+    return colonne({legende(QStringLiteral("HintBubble — 240 de large, avec raccourci, puis 200")),
+                    new HintBubble(QStringLiteral("Pinceau"),
+                                   QStringLiteral("Peindre à main levée ; la pression du stylet règle l’épaisseur."),
+                                   QStringLiteral("B")),
+                    new HintBubble(QStringLiteral("Calques"), QStringLiteral("Les calques du dessin."), std::nullopt,
+                                   200)},
+                   320);
+}
+
 }  // namespace
 
 std::vector<Page> pagesControles()
 {
     return {{QStringLiteral("boutons"), pageBoutons},   {QStringLiteral("bascules"), pageBascules},
             {QStringLiteral("rangees"), pageRangees},   {QStringLiteral("onglets"), pageOnglets},
-            {QStringLiteral("ciel"), pageCiel}};
+            {QStringLiteral("ciel"), pageCiel},
+            {QStringLiteral("bulles"), pageBulles}};
 }

@@ -1,0 +1,64 @@
+#include "Hint.h"
+
+#include "HintBubble.h"
+#include "HintPanel.h"
+#include "temps/Clock.h"
+
+#include <QEvent>
+
+namespace socleva {
+
+namespace {
+constexpr double repos = 0.35;
+}
+
+Hint* Hint::attach(QWidget* vue, QString titre, QString detail, std::optional<QString> raccourci, Edge bord)
+{
+    return new Hint(vue, std::move(titre), std::move(detail), std::move(raccourci), bord);
+}
+
+Hint::Hint(QWidget* vue, QString titre, QString detail, std::optional<QString> raccourci, Edge bord)
+    : QObject(vue), titre_(std::move(titre)), detail_(std::move(detail)), raccourci_(std::move(raccourci)), bord_(bord)
+{
+    ancre_.setView(vue);
+    vue->setAccessibleDescription(detail_);
+    vue->setAttribute(Qt::WA_Hover);
+    vue->installEventFilter(this);
+}
+
+Hint::~Hint() { HintPanel::shared().hide(&ancre_); }
+
+bool Hint::eventFilter(QObject* objet, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Enter:
+        survol_ = true;
+        // Never cancelled: when the rest ends it checks the pointer is still there.
+        Clock::current().after(repos, this, [this] {
+            if (survol_)
+                montrer();
+        });
+        break;
+    case QEvent::Leave:
+        survol_ = false;
+        HintPanel::shared().hide(&ancre_);
+        break;
+    case QEvent::Hide:
+        HintPanel::shared().hide(&ancre_);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(objet, e);
+}
+
+void Hint::montrer()
+{
+    const auto cadre = ancre_.screenFrame();
+    if (!cadre)
+        return;
+    HintPanel::shared().show(new HintBubble(titre_, detail_, raccourci_, 240), *cadre, bord_ == Edge::bottom, &ancre_,
+                             ancre_.window());
+}
+
+}  // namespace socleva

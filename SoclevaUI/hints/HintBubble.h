@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+namespace socleva {
+
+// The bubble of a hover hint: a title (Inter 13) with an optional shortcut in
+// an accent-wash capsule, and a detail (Inter 11, muted) wrapped to the width;
+// on the surface colour in a radius-16 rounded rectangle with a 1-point accent
+// border inside. Exactly `width` wide; as tall as its texts need.
+class HintBubble : public QWidget {
+public:
+    HintBubble(QString title, QString detail, std::optional<QString> shortcut = std::nullopt, double width = 240,
+               QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    double bubbleWidth() const { return largeur_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QRectF cadreDetail() const;
+    QString titre_;
+    QString detail_;
+    std::optional<QString> raccourci_;
+    double largeur_;
+};
+
+}  // namespace socleva

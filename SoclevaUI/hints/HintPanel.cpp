@@ -1,0 +1,127 @@
+#include "HintPanel.h"
+
+#include "theme/Appearance.h"
+#include "theme/Type.h"
+
+#include <QGuiApplication>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace socleva {
+
+namespace {
+
+constexpr double ecart = 8, marge = 8;
+
+// Global coordinates run downwards; the placement reasons upwards. Reflecting
+// y keeps every distance, so the two agree.
+QRectF versLeHaut(const QRectF& r) { return {r.x(), -(r.y() + r.height()), r.width(), r.height()}; }
+
+}  // namespace
+
+QRectF HintPanel::frame(QSizeF taille, QRectF pres, bool preferBelow, QRectF visible)
+{
+    const double dessus = pres.bottom() + ecart;  // maxY of the anchor (y upwards)
+    const double dessous = pres.top() - ecart - taille.height();
+    double y;
+    if (preferBelow)
+        y = dessous < visible.top() + marge ? dessus : dessous;
+    else
+        y = dessus + taille.height() > visible.bottom() - marge ? dessous : dessus;
+    double x = pres.center().x() - taille.width() / 2;
+    x = std::min(std::max(x, visible.left() + marge), visible.right() - taille.width() - marge);
+    y = std::min(std::max(y, visible.top() + marge), visible.bottom() - taille.height() - marge);
+    return {std::round(x), std::round(y), taille.width(), taille.height()};
+}
+
+HintPanel& HintPanel::shared()
+{
+    static HintPanel* unique = new HintPanel;
+    return *unique;
+}
+
+HintPanel::HintPanel() : panneau_(new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint))
+{
+    panneau_->setAttribute(Qt::WA_TranslucentBackground);
+    panneau_->setAttribute(Qt::WA_ShowWithoutActivating);
+    panneau_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    panneau_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    panneau_->setWindowFlag(Qt::WindowTransparentForInput);
+    panneau_->setFont(brumelFont(13, 400));
+    auto* l = new QVBoxLayout(panneau_);
+    l->setContentsMargins(0, 0, 0, 0);
+    fondu_ = new QPropertyAnimation(panneau_, "windowOpacity", panneau_);
+    // Hidden while the program is not active; the owner stays recorded.
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, panneau_, [this](Qt::ApplicationState e) {
+        if (e != Qt::ApplicationActive)
+            panneau_->hide();
+    });
+}
+
+bool HintPanel::isShown() const { return panneau_->isVisible(); }
+
+QRect HintPanel::visibleFrame(const QRect& pres, QWidget* fenetre) const
+{
+    QScreen* ecran = fenetre ? fenetre->screen() : nullptr;
+    if (!ecran)
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->geometry().intersects(pres)) {
+                ecran = s;
+                break;
+            }
+    if (!ecran)
+        ecran = QGuiApplication::primaryScreen();
+    return ecran ? ecran->availableGeometry() : QRect(0, 0, 1440, 900);
+}
+
+void HintPanel::show(QWidget* contenu, const QRect& pres, bool preferBelow, const void* owner, QWidget* fenetre)
+{
+    if (contenu_ && contenu_ != contenu)
+        contenu_->deleteLater();
+    contenu_ = contenu;
+    panneau_->layout()->addWidget(contenu);
+    const QSize taille = contenu->sizeHint();
+
+    const QRectF cadre = versLeHaut(frame(taille, versLeHaut(pres), preferBelow, versLeHaut(visibleFrame(pres, fenetre))));
+    if (fenetre && panneau_->parentWidget() != fenetre->window()) {
+        const bool visible = panneau_->isVisible();
+        panneau_->setParent(fenetre->window(), panneau_->windowFlags());
+        if (visible)
+            panneau_->show();
+    }
+    panneau_->setGeometry(cadre.toRect());
+
+    const bool memeClient = panneau_->isVisible() && proprietaire_ && proprietaire_ == owner;
+    proprietaire_ = owner;
+    if (!memeClient) {
+        fondu_->stop();
+        panneau_->setWindowOpacity(0);
+    }
+    panneau_->show();
+    panneau_->raise();
+    if (memeClient)
+        return;  // a hint shown again for the same client does not flicker
+    if (Appearance::shared().reduceMotion()) {
+        panneau_->setWindowOpacity(1);
+        return;
+    }
+    fondu_->setDuration(120);
+    fondu_->setStartValue(panneau_->windowOpacity());
+    fondu_->setEndValue(1.0);
+    fondu_->start();
+}
+
+void HintPanel::hide(const void* owner)
+{
+    if (!proprietaire_ || proprietaire_ != owner)
+        return;
+    proprietaire_ = nullptr;
+    fondu_->stop();
+    panneau_->hide();
+    panneau_->setParent(nullptr, panneau_->windowFlags());
+}
+
+}  // namespace socleva

@@ -1,0 +1,135 @@
+// Hover hints on a real X desktop: real pointer events, the delay on a manual clock.
+#include "hints/Hint.h"
+#include "hints/HintBubble.h"
+#include "hints/HintPanel.h"
+#include "tabs/PillTabBar.h"
+#include "temps/Clock.h"
+#include "theme/Appearance.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace socleva;
+
+namespace {
+
+class Bulles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clock::install(&horloge);
+        fenetre.setGeometry(300, 300, 500, 120);
+        auto* l = new QHBoxLayout(&fenetre);
+        un = new QPushButton(QStringLiteral("Un"));
+        deux = new QPushButton(QStringLiteral("Deux"));
+        l->addWidget(un);
+        l->addWidget(deux);
+        indice1 = Hint::attach(un, QStringLiteral("Un"), QStringLiteral("Le premier"), QStringLiteral("⌃1"),
+                               Hint::Edge::bottom);
+        indice2 = Hint::attach(deux, QStringLiteral("Deux"), QStringLiteral("Le second"));
+        fenetre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+        QTest::mouseMove(&fenetre, QPoint(2, 2));
+    }
+    void TearDown() override
+    {
+        HintPanel::shared().hide(HintPanel::shared().owner());
+        Clock::install(nullptr);
+    }
+
+    ManualClock horloge;
+    QWidget fenetre;
+    QPushButton* un = nullptr;
+    QPushButton* deux = nullptr;
+    Hint* indice1 = nullptr;
+    Hint* indice2 = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Bulles, RienAvantLeReposPuisUneBulleDe240)
+{
+    QTest::mouseMove(un, un->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return indice1->hovering(); }, 2000));
+    horloge.advance(0.34);
+    EXPECT_FALSE(HintPanel::shared().isShown());
+    horloge.advance(0.02);
+    ASSERT_TRUE(HintPanel::shared().isShown());
+    EXPECT_EQ(HintPanel::shared().owner(), &indice1->anchor());
+    EXPECT_EQ(HintPanel::shared().window()->width(), 240);
+    // Below the button (bottom edge), 8 points under it.
+    const QRect bouton(un->mapToGlobal(QPoint()), un->size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HintPanel::shared().window()->geometry().top() == bouton.bottom() + 1 + 8; }, 2000))
+        << HintPanel::shared().window()->geometry().top() << " " << bouton.bottom();
+
+    // Leaving hides it at once.
+    QTest::mouseMove(&fenetre, QPoint(2, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !indice1->hovering(); }, 2000));
+    EXPECT_FALSE(HintPanel::shared().isShown());
+}
+
+TEST_F(Bulles, UneVueNeCachePasLaBulleDUneAutre)
+{
+    QTest::mouseMove(deux, deux->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return indice2->hovering(); }, 2000));
+    horloge.advance(0.4);
+    ASSERT_EQ(HintPanel::shared().owner(), &indice2->anchor());
+    // Above the button (top edge).
+    const QRect bouton(deux->mapToGlobal(QPoint()), deux->size());
+    EXPECT_LE(HintPanel::shared().window()->geometry().bottom(), bouton.top() - 8);
+
+    HintPanel::shared().hide(&indice1->anchor());
+    EXPECT_TRUE(HintPanel::shared().isShown());
+    un->hide();  // another view leaving the screen
+    EXPECT_TRUE(HintPanel::shared().isShown());
+    deux->hide();
+    EXPECT_FALSE(HintPanel::shared().isShown());
+}
+
+TEST_F(Bulles, FonduSaufPourLeMemeClient)
+{
+    int proprietaireA = 0, proprietaireB = 0;
+    const QRect pres(400, 400, 40, 20);
+    HintPanel::shared().show(new HintBubble("A", "a"), pres, true, &proprietaireA, &fenetre);
+    EXPECT_DOUBLE_EQ(HintPanel::shared().window()->windowOpacity(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HintPanel::shared().window()->windowOpacity() > 0.99; }, 2000));
+    HintPanel::shared().show(new HintBubble("A", "encore"), pres, true, &proprietaireA, &fenetre);
+    EXPECT_GT(HintPanel::shared().window()->windowOpacity(), 0.99);
+    HintPanel::shared().show(new HintBubble("B", "b"), pres, true, &proprietaireB, &fenetre);
+    EXPECT_LT(HintPanel::shared().window()->windowOpacity(), 0.5);
+
+    Appearance::shared().setReduceMotion(true);
+    HintPanel::shared().show(new HintBubble("A", "a"), pres, true, &proprietaireA, &fenetre);
+    EXPECT_DOUBLE_EQ(HintPanel::shared().window()->windowOpacity(), 1);
+    Appearance::shared().setReduceMotion(false);
+}
+
+TEST_F(Bulles, BarreDOngletsLargeurDeLaBulle)
+{
+    for (int largeur : {200, 300}) {
+        PillTabBar barre({{"eye", "Voir", "Afficher"}, {"eye.slash", "Cacher", "Masquer"}}, 0, true);
+        barre.setWindowFlag(Qt::Window);
+        barre.setGeometry(300, 600, largeur, 32);
+        barre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&barre));
+        QTest::mouseMove(&barre, barre.tabRect(0).center().toPoint());  // the selected tab shows its hint too
+        ASSERT_TRUE(QTest::qWaitFor([&] { return barre.hovered().has_value(); }, 2000));
+        horloge.advance(0.4);
+        ASSERT_TRUE(HintPanel::shared().isShown());
+        EXPECT_EQ(HintPanel::shared().window()->width(), std::min(largeur, 240));
+        barre.hide();
+        EXPECT_FALSE(HintPanel::shared().isShown());
+    }
+    PillTabBar sansDetails({{"eye", "Voir", {}}}, 0, false);
+    sansDetails.setWindowFlag(Qt::Window);
+    sansDetails.setGeometry(300, 600, 200, 32);
+    sansDetails.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sansDetails));
+    QTest::mouseMove(&sansDetails, sansDetails.tabRect(0).center().toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sansDetails.hovered().has_value(); }, 2000));
+    horloge.advance(0.4);
+    EXPECT_TRUE(sansDetails.hintShown());
+    EXPECT_FALSE(HintPanel::shared().isShown());
+}
