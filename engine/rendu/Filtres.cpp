@@ -33,14 +33,11 @@ std::array<int, 3> rayonsBoites(double sigma)
 // One box blur of radius r along a line of n elements of k bytes each
 // (element i at de + i × pasDe), every byte an independent channel, the edge
 // elements repeated beyond the ends. A running sum makes the cost independent
-// of r. Rows are lines of pixels (k = 4); a band of columns is a line of row
-// segments (k = 4 × band width), read row by row so that memory is walked in
-// order. K fixes k at compile time for pixels (0: k given at run time).
-template <int K>
-void boite(const std::uint8_t* de, std::size_t pasDe, std::uint8_t* vers, std::size_t pasVers, int n, int kVariable,
-           int r, std::vector<std::int32_t>& sommes)
+// of r. Both passes feed it wide elements (a pixel of every row or column of
+// a band side by side) so that the inner loop is long and vectorised.
+void boite(const std::uint8_t* de, std::size_t pasDe, std::uint8_t* vers, std::size_t pasVers, int n, int k, int r,
+           std::vector<std::int32_t>& sommes)
 {
-    const int k = K ? K : kVariable;
     const float inverse = 1.0f / float(2 * r + 1);
     auto element = [&](int i) { return de + std::size_t(std::clamp(i, 0, n - 1)) * pasDe; };
     sommes.assign(std::size_t(k), 0);
@@ -62,20 +59,35 @@ void boite(const std::uint8_t* de, std::size_t pasDe, std::uint8_t* vers, std::s
     }
 }
 
-// The three boxes along every row, rows shared among the cores.
+// The three boxes along every row. Rows go by bands whose pixels are first
+// interleaved (pixel x of every row of the band side by side), so that the
+// box runs over wide contiguous elements as it does down the columns.
 void flouterLignes(QImage& image, const std::array<int, 3>& rayons)
 {
-    const int n = image.width();
-    enParallele(image.height(), [&](int debut, int fin) {
-        std::vector<std::uint8_t> a(std::size_t(n) * 4), b(a.size());
+    constexpr int bande = 16;
+    const int l = image.width(), h = image.height();
+    enParallele((h + bande - 1) / bande, [&](int debut, int fin) {
+        std::vector<std::uint32_t> a(std::size_t(l) * bande), b(a.size());
         std::vector<std::int32_t> sommes;
-        for (int y = debut; y < fin; ++y) {
-            std::uint8_t* ligne = image.scanLine(y);
-            boite<4>(ligne, 4, a.data(), 4, n, 4, rayons[0], sommes);
-            boite<4>(a.data(), 4, b.data(), 4, n, 4, rayons[1], sommes);
-            boite<4>(b.data(), 4, ligne, 4, n, 4, rayons[2], sommes);
+        for (int i = debut; i < fin; ++i) {
+            const int y0 = i * bande, rangs = std::min(h, y0 + bande) - y0, k = 4 * rangs;
+            for (int j = 0; j < rangs; ++j) {
+                const auto* ligne = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y0 + j));
+                for (int x = 0; x < l; ++x)
+                    a[std::size_t(x) * std::size_t(rangs) + std::size_t(j)] = ligne[x];
+            }
+            auto* pa = reinterpret_cast<std::uint8_t*>(a.data());
+            auto* pb = reinterpret_cast<std::uint8_t*>(b.data());
+            boite(pa, std::size_t(k), pb, std::size_t(k), l, k, rayons[0], sommes);
+            boite(pb, std::size_t(k), pa, std::size_t(k), l, k, rayons[1], sommes);
+            boite(pa, std::size_t(k), pb, std::size_t(k), l, k, rayons[2], sommes);
+            for (int j = 0; j < rangs; ++j) {
+                auto* ligne = reinterpret_cast<std::uint32_t*>(image.scanLine(y0 + j));
+                for (int x = 0; x < l; ++x)
+                    ligne[x] = b[std::size_t(x) * std::size_t(rangs) + std::size_t(j)];
+            }
         }
-    }, 16);
+    }, 1);
 }
 
 // The three boxes down every column, by bands of columns shared among the cores.
@@ -91,9 +103,9 @@ void flouterColonnes(QImage& image, const std::array<int, 3>& rayons)
         for (int i = debut; i < fin; ++i) {
             const int x0 = i * bande, k = 4 * (std::min(l, x0 + bande) - x0);
             std::uint8_t* colonnes = pixels + std::size_t(x0) * 4;
-            boite<0>(colonnes, ligne, a.data(), std::size_t(k), h, k, rayons[0], sommes);
-            boite<0>(a.data(), std::size_t(k), b.data(), std::size_t(k), h, k, rayons[1], sommes);
-            boite<0>(b.data(), std::size_t(k), colonnes, ligne, h, k, rayons[2], sommes);
+            boite(colonnes, ligne, a.data(), std::size_t(k), h, k, rayons[0], sommes);
+            boite(a.data(), std::size_t(k), b.data(), std::size_t(k), h, k, rayons[1], sommes);
+            boite(b.data(), std::size_t(k), colonnes, ligne, h, k, rayons[2], sommes);
         }
     }, 1);
 }
