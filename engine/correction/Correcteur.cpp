@@ -13,9 +13,9 @@ namespace moteur {
 namespace {
 
 constexpr std::size_t niveauxMax = 25;
-// A pixel is known unless its mask sample is 6 or more: faint antialiased
-// edges keep their own colour.
-constexpr float seuilConnu = 0.02f;
+// A pixel is known when its coverage s / 255 is at most 0.02, that is unless
+// its mask sample is 6 or more: faint antialiased edges keep their own colour.
+constexpr uchar echantillonConnuMax = 5;
 constexpr int passesBase = 60;
 constexpr int passesGrossieres = 30;
 
@@ -35,36 +35,41 @@ Rectangle rectangleDeTravail(const Rectangle& zone, int largeur, int hauteur)
     return zone.agrandi(marge, marge).entier().intersection(Rectangle(0, 0, largeur, hauteur));
 }
 
-// Level 0: the pixels of `r` with their weights, and each pixel's coverage.
-Niveau charger(const QImage& image, const QImage& gris, const Rectangle& r, std::vector<float>& couverture)
-{
-    Niveau n;
-    n.largeur = int(r.largeur);
-    n.hauteur = int(r.hauteur);
-    const std::size_t total = std::size_t(n.largeur) * std::size_t(n.hauteur);
-    n.couleur.resize(total * 4);
-    n.poids.resize(total);
-    couverture.resize(total);
-    const int haut = image.height() - int(r.maxY());  // memory row of r's top row
-    const int gauche = int(r.x);
-    for (int y = 0; y < n.hauteur; ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(haut + y)) + gauche;
-        const uchar* echantillons = gris.constScanLine(haut + y) + gauche;
-        for (int x = 0; x < n.largeur; ++x) {
-            const std::size_t i = n.indice(x, y);
-            const float m = echantillons[x] / 255.0f;
-            couverture[i] = m;
-            n.poids[i] = m <= seuilConnu ? 1.0f : 0.0f;
-            const QRgb p = pixels[x];
-            float* c = &n.couleur[i * 4];
-            c[0] = float(qRed(p));
-            c[1] = float(qGreen(p));
-            c[2] = float(qBlue(p));
-            c[3] = float(qAlpha(p));
-        }
+// Level 0, the working rectangle at full resolution, read in place: the
+// picture's bytes and the mask's coverage. A pixel is known (weight 1) or not
+// (weight 0), and known pixels never change, so level 0 is only copied into
+// floats around the pixels that do (see `Fenetre`).
+class Base {
+public:
+    Base(const QImage& image, const QImage& gris, const Rectangle& r)
+        : largeur(int(r.largeur)), hauteur(int(r.hauteur))
+    {
+        // Pixel memory read in place: row 0 of the rectangle is memory row
+        // H - maxY of both images.
+        const std::size_t haut = std::size_t(image.height() - int(r.maxY())), gauche = std::size_t(r.x);
+        pixels_ = reinterpret_cast<const QRgb*>(image.constBits() + haut * std::size_t(image.bytesPerLine())) + gauche;
+        pasPixels_ = std::size_t(image.bytesPerLine()) / sizeof(QRgb);
+        echantillons_ = gris.constBits() + haut * std::size_t(gris.bytesPerLine()) + gauche;
+        pasEchantillons_ = std::size_t(gris.bytesPerLine());
     }
-    return n;
-}
+
+    const uchar* echantillons(int y) const { return echantillons_ + std::size_t(y) * pasEchantillons_; }
+    const QRgb* pixels(int y) const { return pixels_ + std::size_t(y) * pasPixels_; }
+    float poids(int x, int y) const { return echantillons(y)[x] <= echantillonConnuMax ? 1.0f : 0.0f; }
+    std::array<float, 4> couleur(int x, int y) const
+    {
+        const QRgb p = pixels(y)[x];
+        return {float(qRed(p)), float(qGreen(p)), float(qBlue(p)), float(qAlpha(p))};
+    }
+
+    const int largeur, hauteur;
+
+private:
+    const QRgb* pixels_;
+    std::size_t pasPixels_;
+    const uchar* echantillons_;
+    std::size_t pasEchantillons_;
+};
 
 // Push: each coarser pixel is the weighted mean of its four parents (the last
 // column or row taken twice on an odd size) and carries their summed weight.
@@ -86,27 +91,68 @@ Niveau reduire(const Niveau& fin, QSize taille)
                     const std::size_t p = fin.indice(px, py);
                     const float w = fin.poids[p];
                     somme += w;
-                    for (int k = 0; k < 4; ++k)
-                        canaux[k] += fin.couleur[p * 4 + std::size_t(k)] * w;
+                    for (std::size_t k = 0; k < 4; ++k)
+                        canaux[k] += fin.couleur[p * 4 + k] * w;
                 }
             }
             const std::size_t i = g.indice(x, y);
             if (somme > 0)
-                for (int k = 0; k < 4; ++k)
-                    g.couleur[i * 4 + std::size_t(k)] = canaux[k] / somme;
+                for (std::size_t k = 0; k < 4; ++k)
+                    g.couleur[i * 4 + k] = canaux[k] / somme;
             g.poids[i] = std::min(somme, 1.0f);
         }
     }
     return g;
 }
 
+// The first push, straight from the picture's bytes. Level 0's weights are 0
+// or 1, so the weighted sums are sums of whole bytes: integers give exactly
+// the values the float sums would.
+Niveau reduire(const Base& base, QSize taille)
+{
+    Niveau g;
+    g.largeur = taille.width();
+    g.hauteur = taille.height();
+    g.couleur.assign(std::size_t(g.largeur) * std::size_t(g.hauteur) * 4, 0.0f);
+    g.poids.assign(std::size_t(g.largeur) * std::size_t(g.hauteur), 0.0f);
+    for (int y = 0; y < g.hauteur; ++y) {
+        const int ys[2] = {std::min(2 * y, base.hauteur - 1), std::min(2 * y + 1, base.hauteur - 1)};
+        for (int x = 0; x < g.largeur; ++x) {
+            const int xs[2] = {std::min(2 * x, base.largeur - 1), std::min(2 * x + 1, base.largeur - 1)};
+            int somme = 0;
+            std::array<int, 4> canaux{};
+            for (const int py : ys) {
+                const uchar* echantillons = base.echantillons(py);
+                const QRgb* pixels = base.pixels(py);
+                for (const int px : xs) {
+                    if (echantillons[px] > echantillonConnuMax)
+                        continue;
+                    const QRgb p = pixels[px];
+                    ++somme;
+                    canaux[0] += qRed(p);
+                    canaux[1] += qGreen(p);
+                    canaux[2] += qBlue(p);
+                    canaux[3] += qAlpha(p);
+                }
+            }
+            const std::size_t i = g.indice(x, y);
+            if (somme > 0)
+                for (std::size_t k = 0; k < 4; ++k)
+                    g.couleur[i * 4 + k] = float(canaux[k]) / float(somme);
+            g.poids[i] = std::min(float(somme), 1.0f);
+        }
+    }
+    return g;
+}
+
 // Pull: every pixel not fully known takes the coarser level's bilinear colour
-// in proportion to what it lacks, and becomes fully known.
-void combler(Niveau& n, const Niveau& source)
+// in proportion to what it lacks, and becomes fully known. The level may be a
+// window whose first pixel sits at (ox, oy) of the full level.
+void combler(Niveau& n, const Niveau& source, int ox = 0, int oy = 0)
 {
     const int cw = source.largeur, ch = source.hauteur;
     for (int y = 0; y < n.hauteur; ++y) {
-        const float fy = std::max(std::min((y + 0.5f) * 0.5f - 0.5f, float(ch - 1)), 0.0f);
+        const float fy = std::max(std::min((float(y + oy) + 0.5f) * 0.5f - 0.5f, float(ch - 1)), 0.0f);
         const int y0 = int(fy), y1 = std::min(y0 + 1, ch - 1);
         const float ty = fy - float(y0);
         for (int x = 0; x < n.largeur; ++x) {
@@ -114,7 +160,7 @@ void combler(Niveau& n, const Niveau& source)
             const float wf = n.poids[i];
             if (wf >= 1)
                 continue;
-            const float fx = std::max(std::min((x + 0.5f) * 0.5f - 0.5f, float(cw - 1)), 0.0f);
+            const float fx = std::max(std::min((float(x + ox) + 0.5f) * 0.5f - 0.5f, float(cw - 1)), 0.0f);
             const int x0 = int(fx), x1 = std::min(x0 + 1, cw - 1);
             const float tx = fx - float(x0);
             const float* a = &source.couleur[source.indice(x0, y0) * 4];
@@ -149,35 +195,87 @@ void relacher(Niveau& n, const std::vector<float>& poidsPousses, int passes)
                                   n.indice(std::min(x + 1, n.largeur - 1), y), n.indice(x, std::max(y - 1, 0)),
                                   n.indice(x, std::min(y + 1, n.hauteur - 1))});
     std::vector<float> nouvelles(libres.size() * 4);
+    float* __restrict couleur = n.couleur.data();
+    float* __restrict sortie = nouvelles.data();
     for (int passe = 0; passe < passes; ++passe) {
         for (std::size_t j = 0; j < libres.size(); ++j) {
             const Libre& l = libres[j];
+            const float *g = couleur + l.gauche * 4, *d = couleur + l.droite * 4;
+            const float *a = couleur + l.haut * 4, *b = couleur + l.bas * 4;
             for (std::size_t k = 0; k < 4; ++k)
-                nouvelles[j * 4 + k] = 0.25f * (n.couleur[l.gauche * 4 + k] + n.couleur[l.droite * 4 + k] +
-                                                n.couleur[l.haut * 4 + k] + n.couleur[l.bas * 4 + k]);
+                sortie[j * 4 + k] = 0.25f * (g[k] + d[k] + a[k] + b[k]);
         }
         for (std::size_t j = 0; j < libres.size(); ++j)
-            std::copy_n(&nouvelles[j * 4], 4, &n.couleur[libres[j].ici * 4]);
+            std::copy_n(sortie + j * 4, 4, couleur + libres[j].ici * 4);
     }
 }
 
-// The rebuilt level 0 scaled by the mask's coverage, as a raster of r's size.
-QImage patch(const Niveau& n, const std::vector<float>& couverture)
+// The part of level 0 that changes: the box of its unknown pixels, grown by
+// one pixel so that their neighbours lie in it, kept inside the working
+// rectangle (so that clamping at the window's border is clamping at the
+// level's). Nothing when every pixel is known.
+struct Fenetre {
+    int x = 0, y = 0;
+    Niveau niveau;
+};
+
+std::optional<Fenetre> fenetre(const Base& base)
 {
-    QImage image = contexteBitmap(n.largeur, n.hauteur);
-    const auto octet = [](float v) { return int(std::min(255.0f, std::max(0.0f, std::round(v)))); };
-    for (int y = 0; y < n.hauteur; ++y) {
-        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+    int x0 = base.largeur, x1 = -1, y0 = base.hauteur, y1 = -1;
+    for (int y = 0; y < base.hauteur; ++y) {
+        const uchar* echantillons = base.echantillons(y);
+        for (int x = 0; x < base.largeur; ++x)
+            if (echantillons[x] > echantillonConnuMax) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = y;
+            }
+    }
+    if (x1 < 0)
+        return std::nullopt;
+    Fenetre f;
+    f.x = std::max(0, x0 - 1);
+    f.y = std::max(0, y0 - 1);
+    Niveau& n = f.niveau;
+    n.largeur = std::min(base.largeur - 1, x1 + 1) - f.x + 1;
+    n.hauteur = std::min(base.hauteur - 1, y1 + 1) - f.y + 1;
+    n.couleur.resize(std::size_t(n.largeur) * std::size_t(n.hauteur) * 4);
+    n.poids.resize(std::size_t(n.largeur) * std::size_t(n.hauteur));
+    for (int y = 0; y < n.hauteur; ++y)
         for (int x = 0; x < n.largeur; ++x) {
             const std::size_t i = n.indice(x, y);
-            const float m = couverture[i];
-            if (m <= 0)
+            n.poids[i] = base.poids(f.x + x, f.y + y);
+            const auto c = base.couleur(f.x + x, f.y + y);
+            std::copy(c.begin(), c.end(), &n.couleur[i * 4]);
+        }
+    return f;
+}
+
+// Every pixel of the working rectangle that the mask touches, at its rebuilt
+// (or, when known, its own) colour scaled by the coverage, rounded half away
+// from zero: the colour stays and the alpha follows the mask.
+void poserResultat(QImage& resultat, const Rectangle& r, const Base& base, const std::optional<Fenetre>& f)
+{
+    const auto octet = [](float v) { return int(std::min(255.0f, std::max(0.0f, std::round(v)))); };
+    const int haut = resultat.height() - int(r.maxY());
+    for (int y = 0; y < base.hauteur; ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(resultat.scanLine(haut + y)) + int(r.x);
+        const uchar* echantillons = base.echantillons(y);
+        for (int x = 0; x < base.largeur; ++x) {
+            if (echantillons[x] == 0)
                 continue;
-            const float* c = &n.couleur[i * 4];
+            const float m = echantillons[x] / 255.0f;
+            std::array<float, 4> c;
+            if (f && x >= f->x && y >= f->y && x < f->x + f->niveau.largeur && y < f->y + f->niveau.hauteur) {
+                const float* rebati = &f->niveau.couleur[f->niveau.indice(x - f->x, y - f->y) * 4];
+                c = {rebati[0], rebati[1], rebati[2], rebati[3]};
+            } else {
+                c = base.couleur(x, y);
+            }
             ligne[x] = qRgba(octet(c[0] * m), octet(c[1] * m), octet(c[2] * m), octet(c[3] * m));
         }
     }
-    return image;
 }
 
 }  // namespace
@@ -202,24 +300,33 @@ std::optional<Piece> corriger(const QImage& source, const Masque& masque)
     const Rectangle r = rectangleDeTravail(masque.zone, l, h);
     if (r.estNul() || r.largeur < 2 || r.hauteur < 2)
         return std::nullopt;
+    const QImage image = imageMoteur(source);
+    const QImage gris = enGris(masque.image, l, h);
+    const Base base(image, gris, r);
 
-    std::vector<float> couverture;
-    std::vector<Niveau> pyramide{charger(imageMoteur(source), enGris(masque.image, l, h), r, couverture)};
-    const std::vector<QSize> tailles = taillesPyramide(QSize(pyramide[0].largeur, pyramide[0].hauteur));
-    for (std::size_t i = 1; i < tailles.size(); ++i)
-        pyramide.push_back(reduire(pyramide.back(), tailles[i]));
-
+    // Levels 1 and up; level 0 is `base`, and its changing part the window.
+    const std::vector<QSize> tailles = taillesPyramide(QSize(base.largeur, base.hauteur));
+    std::vector<Niveau> grossiers{reduire(base, tailles[1])};
+    for (std::size_t i = 2; i < tailles.size(); ++i)
+        grossiers.push_back(reduire(grossiers.back(), tailles[i]));
     std::vector<std::vector<float>> poidsPousses;
-    for (const Niveau& n : pyramide)
+    for (const Niveau& n : grossiers)
         poidsPousses.push_back(n.poids);
+
     // The coarsest level is the first source and is itself left as it is.
-    for (std::size_t i = pyramide.size() - 1; i-- > 0;) {
-        combler(pyramide[i], pyramide[i + 1]);
-        relacher(pyramide[i], poidsPousses[i], i == 0 ? passesBase : passesGrossieres);
+    for (std::size_t i = grossiers.size() - 1; i-- > 0;) {
+        combler(grossiers[i], grossiers[i + 1]);
+        relacher(grossiers[i], poidsPousses[i], passesGrossieres);
+    }
+    std::optional<Fenetre> f = fenetre(base);
+    if (f) {
+        const std::vector<float> poids = f->niveau.poids;
+        combler(f->niveau, grossiers[0], f->x, f->y);
+        relacher(f->niveau, poids, passesBase);
     }
 
     QImage resultat = contexteBitmap(l, h);
-    copierDans(resultat, patch(pyramide[0], couverture), int(r.x), int(r.y));
+    poserResultat(resultat, r, base, f);
     return Piece{resultat, r};
 }
 
