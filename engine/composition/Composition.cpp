@@ -100,7 +100,7 @@ QImage Pravik::imageSousMasques(const Rectangle& zone) const
     fondreVisibles(elements);
     QImage image = contexteBitmap(std::int64_t(zone.largeur), std::int64_t(zone.hauteur));
     if (fond == Fond::blanc)
-        image.fill(Qt::white);  // white is white in every colour space
+        image.fill(Qt::white);
     const Ressources seules{taille(), images, std::nullopt, std::nullopt};
     enBandes(image, [&](Peintre& peintre) {
         peintre.translater(-zone.x, -zone.y);
@@ -144,19 +144,20 @@ Ressources Pravik::ressources(const std::optional<QImage>& dessous) const
     return r;
 }
 
-QImage Pravik::aplatir() const
+QImage Pravik::aplatir() const { return aplatir(elements.size(), ressources()); }
+
+QImage Pravik::aplatir(std::size_t nombre, const Ressources& r) const
 {
-    const Ressources r = ressources();
     fondreVisibles(elements);
     QImage image = contexteBitmap(largeur_, hauteur_);
     if (fond == Fond::blanc)
-        image.fill(Qt::white);
+        image.fill(Qt::white);  // white is white in every colour space
     enBandes(image, [&](Peintre& peintre) {
-        for (const Element& e : elements) {
-            if (const CalquePtr calque = e.calque())
+        for (std::size_t i = 0; i < nombre && i < elements.size(); ++i) {
+            if (const CalquePtr calque = elements[i].calque())
                 composer(peintre, *calque);
             else
-                Rendu::tracer(*e.objet(), peintre, r);
+                Rendu::tracer(*elements[i].objet(), peintre, r);
         }
     });
     return image;

@@ -72,6 +72,11 @@ public:
     // The opaque colour seen at a point; absent outside or where nothing is.
     std::optional<Teinte> couleurVisible(QPointF point) const;
 
+    // The drawing as a one-page PDF of W × H points: objects stay vector
+    // paths and text, layers go in as lossless images. Whatever lies under a
+    // blur, pixelate or redaction box goes in only as the box shows it.
+    ResultatFichier<QByteArray> pdf() const;
+
     // Saving and opening packages. The snapshot is the only step that reads
     // the live drawing; making the folder reads only the snapshot.
     Instantane instantane() const;
@@ -119,6 +124,8 @@ private:
     void transformer(const Transformation& t);
     void filtrer(const std::function<QImage(const QImage&)>& filtre);  // every layer and bitmap, geometry kept
     QImage imageSousMasques(const Rectangle& zone) const;  // the part of the raster base in `zone`
+    // The background and the first `nombre` elements composed with `r`.
+    QImage aplatir(std::size_t nombre, const Ressources& r) const;
     Objet transformerObjet(Objet objet, const Transformation& t, const QHash<QUuid, QUuid>& renommage) const;
 
     std::int64_t largeur_;
