@@ -257,3 +257,26 @@ TEST(Transformations, LightAndColoursKeepGeometryAndRenameBitmaps)
     EXPECT_NEAR(gris.v, gris.b, 1);
     EXPECT_EQ(f.dessin->fond, Fond::blanc);
 }
+
+TEST(Transformations, AutomaticEnhancementChangesNothingOnAWellExposedDrawing)
+{
+    const auto rampe = [](int bas, int haut) {
+        QImage image = contexteBitmap(256, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const auto v = std::uint8_t(bas + (haut - bas) * x / 255);
+                ecrirePixel(image, x, y, {v, v, v, 255});
+            }
+        return image;
+    };
+    Pravik bien(rampe(0, 255), 1);
+    const auto calques = bien.calques();
+    bien.ajusterAuto();
+    EXPECT_EQ(bien.calques(), calques);  // not even rebuilt
+
+    Pravik terne(rampe(90, 160), 1);
+    const auto avant = terne.calques();
+    terne.ajusterAuto();
+    EXPECT_NE(terne.calques(), avant);
+    EXPECT_LT(lirePixel(terne.calques()[0]->image(), 0, 0).r, 20);
+}
