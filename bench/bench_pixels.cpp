@@ -96,6 +96,12 @@ BENCHMARK_CAPTURE(BM_OpenCVFloodFill, bruit_24Mpx, graineBruit)->Unit(benchmark:
 
 // A mottled picture of 4000×3000: a warm subject (an ellipse with a bar) on a
 // cool background, both grainy.
+bool dansLeSujet(int x, int r)
+{
+    const double dx = (x - 1900) / 1100.0, dy = (r - 1500) / 800.0;
+    return dx * dx + dy * dy <= 1 || (x >= 2400 && x < 3000 && r >= 800 && r < 2300);
+}
+
 QImage sujetSurFond()
 {
     constexpr int l = 4000, h = 3000;
@@ -104,10 +110,8 @@ QImage sujetSurFond()
     std::uniform_int_distribution<int> grain(-30, 30);
     for (int r = 0; r < h; ++r) {
         auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(r));
-        const double dy = (r - 1500) / 800.0;
         for (int x = 0; x < l; ++x) {
-            const double dx = (x - 1900) / 1100.0;
-            const bool sujet = dx * dx + dy * dy <= 1 || (x >= 2400 && x < 3000 && r >= 800 && r < 2300);
+            const bool sujet = dansLeSujet(x, r);
             const int base[3] = {sujet ? 210 : 60, sujet ? 90 : 140, sujet ? 60 : 90};
             ligne[x] = qRgba(octet(base[0] + grain(alea)), octet(base[1] + grain(alea)), octet(base[2] + grain(alea)), 255);
         }
@@ -172,8 +176,20 @@ BENCHMARK(BM_Correcteur_trait1500_12Mpx)->Unit(benchmark::kMillisecond);
 void BM_Detourer_12Mpx(benchmark::State& etat)
 {
     const QImage image = sujetSurFond();
+    std::optional<Masque> masque;
     for (auto _ : etat)
-        benchmark::DoNotOptimize(detourer(image, segmenteurSysteme()));
+        benchmark::DoNotOptimize(masque = detourer(image, segmenteurSysteme()));
+    // Intersection over union with the drawn subject (memory rows, as drawn).
+    double inter = 0, uni = 0;
+    for (int r = 0; masque && r < image.height(); ++r) {
+        const uchar* echantillons = masque->image.constScanLine(r);
+        for (int x = 0; x < image.width(); ++x) {
+            const bool trouve = echantillons[x] >= 128, vrai = dansLeSujet(x, r);
+            inter += trouve && vrai;
+            uni += trouve || vrai;
+        }
+    }
+    etat.counters["iou"] = uni > 0 ? inter / uni : 0;
 }
 BENCHMARK(BM_Detourer_12Mpx)->Unit(benchmark::kMillisecond);
 

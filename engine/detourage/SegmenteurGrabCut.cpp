@@ -13,8 +13,8 @@ namespace moteur {
 
 namespace {
 
-constexpr double pixelsAnalyses = 500'000;
-constexpr int iterations = 4;
+constexpr double pixelsAnalyses = 350'000;
+constexpr int iterations = 3;
 // The border band taken as background, as a share of the shorter side.
 constexpr double partBande = 0.04;
 constexpr int coteMinimal = 8;
@@ -24,7 +24,7 @@ constexpr double partMinimale = 0.002;
 // the same stuff: the cut is arbitrary and there is no subject.
 constexpr double recouvrementMaximal = 0.6;
 
-// The picture reduced to at most about half a megapixel, as 8-bit BGR.
+// The picture reduced to at most about a third of a megapixel, as 8-bit BGR.
 cv::Mat reduite(const QImage& image)
 {
     // Engine rasters lie in memory as B, G, R, A (premultiplied).

@@ -49,21 +49,25 @@ Pixel texture(QRandomGenerator& hasard, Pixel base)
     return p;
 }
 
-bool dansLeSujet(int x, int y)
+// The subject of a 640 by 480 picture, drawn `echelle` times larger.
+bool dansLeSujet(double x, double y, double echelle = 1)
 {
+    x /= echelle;
+    y /= echelle;
     const double dx = (x - 300) / 170.0, dy = (y - 230) / 120.0;
     return dx * dx + dy * dy <= 1 || (x >= 380 && x < 470 && y >= 120 && y < 330);
 }
 
-QImage sujetSurFond(bool avecSujet)
+QImage sujetSurFond(bool avecSujet, double echelle = 1)
 {
-    QImage image = contexteBitmap(640, 480);
+    const int l = int(640 * echelle), h = int(480 * echelle);
+    QImage image = contexteBitmap(l, h);
     QRandomGenerator hasard(11);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < l; ++x)
             ecrirePixel(image, x, y,
-                        texture(hasard, avecSujet && dansLeSujet(x, y) ? Pixel{210, 90, 60, 255}
-                                                                       : Pixel{60, 140, 90, 255}));
+                        texture(hasard, avecSujet && dansLeSujet(x, y, echelle) ? Pixel{210, 90, 60, 255}
+                                                                                : Pixel{60, 140, 90, 255}));
     return image;
 }
 
@@ -104,20 +108,28 @@ TEST(Detourage, AnswerOfAnotherSizeIsStretchedToThePicture)
 
 TEST(DetourageGrabCut, IsolatesATexturedSubject)
 {
-    const QImage image = sujetSurFond(true);
-    SegmenteurGrabCut segmenteur;
-    const auto masque = detourer(image, segmenteur);
-    ASSERT_TRUE(masque);
-    int inter = 0, uni = 0;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const bool trouve = echantillon(masque->image, x, y) >= 128, vrai = dansLeSujet(x, y);
-            inter += trouve && vrai;
-            uni += trouve || vrai;
+    // The larger picture is analysed on a reduced copy and scaled back.
+    for (const double echelle : {1.0, 2.0}) {
+        const QImage image = sujetSurFond(true, echelle);
+        SegmenteurGrabCut segmenteur;
+        const auto masque = detourer(image, segmenteur);
+        ASSERT_TRUE(masque);
+        ASSERT_EQ(masque->image.size(), image.size());
+        int inter = 0, uni = 0, doux = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int s = echantillon(masque->image, x, y);
+                const bool trouve = s >= 128, vrai = dansLeSujet(x, y, echelle);
+                inter += trouve && vrai;
+                uni += trouve || vrai;
+                doux += s > 0 && s < 255;
+            }
         }
+        EXPECT_GE(double(inter) / uni, 0.9) << echelle;
+        EXPECT_TRUE(masque->zone.contient(Rectangle(140 * echelle, 115 * echelle, 320 * echelle, 220 * echelle)));
+        if (echelle > 1)
+            EXPECT_GT(doux, 0);  // soft edges from the scaling back
     }
-    EXPECT_GE(double(inter) / uni, 0.9);
-    EXPECT_TRUE(masque->zone.contient(Rectangle(140, 115, 320, 220)));
 }
 
 TEST(DetourageGrabCut, FlatOrUniformlyTexturedPictureHasNoSubject)
