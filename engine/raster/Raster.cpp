@@ -2,6 +2,7 @@
 
 #include <QRgb>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace moteur {
@@ -16,10 +17,13 @@ QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur)
 {
     const int l = int(std::clamp<std::int64_t>(largeur, 1, INT32_MAX));
     const int h = int(std::clamp<std::int64_t>(hauteur, 1, INT32_MAX));
-    QImage image(l, h, formatMoteur);
-    if (image.isNull())
+    // calloc hands out zeroed pages that cost nothing until they are written:
+    // a large raster of which only a part is ever drawn stays cheap.
+    const qsizetype ligne = qsizetype(l) * 4;
+    void* octets = std::calloc(std::size_t(h), std::size_t(ligne));
+    if (!octets)
         qFatal("Mémoire insuffisante pour une image de %d × %d pixels", l, h);
-    image.fill(0);
+    QImage image(static_cast<uchar*>(octets), l, h, ligne, formatMoteur, std::free, octets);
     image.setColorSpace(espaceTravail());
     return image;
 }
