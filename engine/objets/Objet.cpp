@@ -71,9 +71,10 @@ void Objet::courber(QPointF p)
         controle = 2 * p - m;
 }
 
-void Objet::ajuster(const Rectangle& cible)
+void Objet::ajuster(const Rectangle& vers)
 {
     const Rectangle avant = Rendu::zoneBrute(*this);
+    const Rectangle cible = vers.standard();  // a rectangle dragged inside out still has its corners
     constexpr double minuscule = 0.001;
     if (avant.largeur <= minuscule && avant.hauteur <= minuscule)
         return;

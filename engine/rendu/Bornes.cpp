@@ -19,7 +19,7 @@ double distanceAuSegment(QPointF p, QPointF a, QPointF b)
     return distance(p, a + std::clamp(lambda, 0.0, 1.0) * d);
 }
 
-bool procheDeL_un(const std::vector<QPointF>& points, QPointF p, double seuil)
+bool unPointAMoinsDe(const std::vector<QPointF>& points, QPointF p, double seuil)
 {
     return std::any_of(points.begin(), points.end(), [&](QPointF q) { return distance(p, q) < seuil; });
 }
@@ -71,7 +71,7 @@ bool touche(const Objet& o, QPointF p, double t)
             return distanceAuSegment(p, o.a, o.b) < t + e;
         [[fallthrough]];
     case Genre::fleche:
-        return procheDeL_un(echantillons(o, 40), p, t + e + 2);
+        return unPointAMoinsDe(echantillons(o, 40), p, t + e + 2);
     case Genre::cadre:
         if (!o.plein)
             return o.rect().agrandi(t + e, t + e).contient(p) && !o.rect().agrandi(-(t + e), -(t + e)).contient(p);
@@ -85,7 +85,7 @@ bool touche(const Objet& o, QPointF p, double t)
         }
         break;
     case Genre::crayon:
-        return procheDeL_un(o.points, p, t + e);
+        return unPointAMoinsDe(o.points, p, t + e);
     case Genre::surligneur: case Genre::texte: case Genre::numero: case Genre::flou:
     case Genre::pixels: case Genre::cache: case Genre::image:
         break;

@@ -256,7 +256,7 @@ TEST(Rendu, PlainArrowOutline)
     attendrePoint(p[3], {100, 0});
     attendrePoint(p[4], {89, -6.82});
     attendrePoint(p[6], {0, -0.9});
-    EXPECT_NEAR(sommets(Rendu::fleche({0, 0}, {10, 0}, 2))[3].x() - sommets(Rendu::fleche({0, 0}, {10, 0}, 2))[2].x(), 4.5, 1e-9);
+    attendrePoint(sommets(Rendu::fleche({0, 0}, {10, 0}, 2))[2], {5.5, 0.62 * 4.5});  // head 4.5 long
 }
 
 TEST(Rendu, ObjectArrowHeadsAndNecks)
@@ -560,7 +560,7 @@ TEST(Bornes, SamplesAndProportionalResize)
     EXPECT_EQ(verticale.b, QPointF(100, 120));
 
     Objet cadre = objet(Genre::cadre, {10, 10}, {30, 20});
-    cadre.ajuster(Rectangle(0, 0, 40, 40));
+    cadre.ajuster(Rectangle(40, 40, -40, -40));
     EXPECT_EQ(cadre.a, QPointF(0, 0));
     EXPECT_EQ(cadre.b, QPointF(40, 40));
 
