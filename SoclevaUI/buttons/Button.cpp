@@ -8,25 +8,6 @@
 
 namespace socleva {
 
-namespace {
-
-void demarrer(Transition& t, double vers, const Animation& a)
-{
-    const QVariant depuis = t.currentValue().isValid() ? t.currentValue() : QVariant(vers);
-    t.stop();
-    t.setAnimation(a);
-    t.setStartValue(depuis);
-    t.setEndValue(vers);
-    t.start();
-}
-
-double valeur(const Transition& t, double defaut)
-{
-    return t.currentValue().isValid() ? t.currentValue().toDouble() : defaut;
-}
-
-}  // namespace
-
 Button::Button(StyleRef style, ButtonLabel label, QWidget* parent)
     : QAbstractButton(parent), style_(std::move(style)), label_(std::move(label))
 {
@@ -74,7 +55,7 @@ QSize Button::sizeHint() const
 
 double Button::currentScale() const
 {
-    const double pression = valeur(echellePression_, 1), bascule = valeur(echelleBascule_, 1);
+    const double pression = echellePression_.valueOr(1).toDouble(), bascule = echelleBascule_.valueOr(1).toDouble();
     return pression * bascule;
 }
 
@@ -83,7 +64,7 @@ ButtonState Button::etat() const
     ButtonState e;
     e.pressed = isDown();
     e.hovered = survole_;
-    e.hover = valeur(survol_, survole_ ? 1 : 0);
+    e.hover = survol_.valueOr(survole_ ? 1 : 0).toDouble();
     e.enabled = isEnabled();
     e.destructive = destructif_;
     e.on = isCheckable() && isChecked();
@@ -141,21 +122,21 @@ void Button::suivreSurvol(bool dedans)
     if (survole == survole_)
         return;
     survole_ = survole;
-    demarrer(survol_, survole ? 1 : 0, Animation::easeOut(0.12));
+    survol_.animateTo(survole ? 1.0 : 0.0, Animation::easeOut(0.12));
 }
 
 void Button::animerPression()
 {
     const bool reduire = Appearance::shared().reduceMotion();
     const double vers = isDown() && !reduire ? style_->pressedScale() : 1;
-    demarrer(echellePression_, vers, Motion::adapt(Motion::snappy(), reduire));
+    echellePression_.animateTo(vers, Motion::adapt(Motion::snappy(), reduire));
 }
 
 void Button::animerBascule()
 {
     const bool reduire = Appearance::shared().reduceMotion();
     const double vers = isChecked() && !reduire ? style_->onScale() : 1;
-    demarrer(echelleBascule_, vers, Motion::adapt(style_->onAnimation(), reduire));
+    echelleBascule_.animateTo(vers, Motion::adapt(style_->onAnimation(), reduire));
 }
 
 // The glow is painted outside the button's bounds, as a drop shadow does.

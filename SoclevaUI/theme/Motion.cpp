@@ -103,6 +103,21 @@ void Transition::setAnimation(const Animation& animation)
     setDuration(std::max(1, int(std::lround(animation.duration() * 1000))));
 }
 
+void Transition::animateTo(const QVariant& vers, const Animation& animation)
+{
+    const QVariant depuis = valueOr(vers);
+    stop();
+    setAnimation(animation);
+    setStartValue(depuis);
+    setEndValue(vers);
+    start();
+}
+
+QVariant Transition::valueOr(const QVariant& defaut) const
+{
+    return currentValue().isValid() ? currentValue() : defaut;
+}
+
 QVariant Transition::interpolated(const QVariant& de, const QVariant& a, qreal progression) const
 {
     return QVariantAnimation::interpolated(de, a, animation_.progress(progression * animation_.duration()));

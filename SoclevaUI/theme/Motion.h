@@ -48,6 +48,11 @@ public:
     explicit Transition(QObject* parent = nullptr) : QVariantAnimation(parent) {}
     void setAnimation(const Animation& animation);
     const Animation& animation() const { return animation_; }
+    // Moves from where the value stands now (or from `vers` when it never ran)
+    // to `vers` with `animation`.
+    void animateTo(const QVariant& vers, const Animation& animation);
+    // The value now, or `defaut` before the first run.
+    QVariant valueOr(const QVariant& defaut) const;
 
 protected:
     QVariant interpolated(const QVariant& de, const QVariant& a, qreal progression) const override;

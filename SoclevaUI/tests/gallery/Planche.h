@@ -14,6 +14,7 @@ struct Page {
 
 std::vector<Page> pagesTheme();
 std::vector<Page> pagesControles();
+std::vector<Page> pagesMascotte();
 
 // A fixed-size widget painted by a function, on the canvas colour.
 class Planche : public QWidget {

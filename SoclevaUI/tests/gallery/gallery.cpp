@@ -34,8 +34,9 @@ int main(int argc, char** argv)
     socleva::Appearance::shared().setReduceMotion(false);
 
     std::vector<Page> pages = pagesTheme();
-    for (Page& p : pagesControles())
-        pages.push_back(std::move(p));
+    for (auto&& source : {pagesControles(), pagesMascotte()})
+        for (const Page& p : source)
+            pages.push_back(p);
     int echecs = 0;
     for (const Page& page : pages)
         for (bool sombre : {false, true}) {
