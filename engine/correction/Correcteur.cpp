@@ -73,7 +73,9 @@ private:
 
 // Push: each coarser pixel is the weighted mean of its four parents (the last
 // column or row taken twice on an odd size) and carries their summed weight.
-Niveau reduire(const Niveau& fin, QSize taille)
+// `quatre(xs, ys)` sums the parents' weighted colours and their weights.
+template <typename Quatre>
+Niveau pousser(int largeurFine, int hauteurFine, QSize taille, const Quatre& quatre)
 {
     Niveau g;
     g.largeur = taille.width();
@@ -81,20 +83,10 @@ Niveau reduire(const Niveau& fin, QSize taille)
     g.couleur.assign(std::size_t(g.largeur) * std::size_t(g.hauteur) * 4, 0.0f);
     g.poids.assign(std::size_t(g.largeur) * std::size_t(g.hauteur), 0.0f);
     for (int y = 0; y < g.hauteur; ++y) {
-        const int ys[2] = {std::min(2 * y, fin.hauteur - 1), std::min(2 * y + 1, fin.hauteur - 1)};
+        const std::array<int, 2> ys{std::min(2 * y, hauteurFine - 1), std::min(2 * y + 1, hauteurFine - 1)};
         for (int x = 0; x < g.largeur; ++x) {
-            const int xs[2] = {std::min(2 * x, fin.largeur - 1), std::min(2 * x + 1, fin.largeur - 1)};
-            float somme = 0;
-            std::array<float, 4> canaux{};
-            for (const int py : ys) {
-                for (const int px : xs) {
-                    const std::size_t p = fin.indice(px, py);
-                    const float w = fin.poids[p];
-                    somme += w;
-                    for (std::size_t k = 0; k < 4; ++k)
-                        canaux[k] += fin.couleur[p * 4 + k] * w;
-                }
-            }
+            const std::array<int, 2> xs{std::min(2 * x, largeurFine - 1), std::min(2 * x + 1, largeurFine - 1)};
+            const auto [canaux, somme] = quatre(xs, ys);
             const std::size_t i = g.indice(x, y);
             if (somme > 0)
                 for (std::size_t k = 0; k < 4; ++k)
@@ -105,44 +97,49 @@ Niveau reduire(const Niveau& fin, QSize taille)
     return g;
 }
 
+using Sommes = std::pair<std::array<float, 4>, float>;
+
+Niveau reduire(const Niveau& fin, QSize taille)
+{
+    return pousser(fin.largeur, fin.hauteur, taille, [&fin](const auto& xs, const auto& ys) {
+        Sommes s{};
+        for (const int py : ys) {
+            for (const int px : xs) {
+                const std::size_t p = fin.indice(px, py);
+                const float w = fin.poids[p];
+                s.second += w;
+                for (std::size_t k = 0; k < 4; ++k)
+                    s.first[k] += fin.couleur[p * 4 + k] * w;
+            }
+        }
+        return s;
+    });
+}
+
 // The first push, straight from the picture's bytes. Level 0's weights are 0
 // or 1, so the weighted sums are sums of whole bytes: integers give exactly
-// the values the float sums would.
+// the values the float sums would, faster.
 Niveau reduire(const Base& base, QSize taille)
 {
-    Niveau g;
-    g.largeur = taille.width();
-    g.hauteur = taille.height();
-    g.couleur.assign(std::size_t(g.largeur) * std::size_t(g.hauteur) * 4, 0.0f);
-    g.poids.assign(std::size_t(g.largeur) * std::size_t(g.hauteur), 0.0f);
-    for (int y = 0; y < g.hauteur; ++y) {
-        const int ys[2] = {std::min(2 * y, base.hauteur - 1), std::min(2 * y + 1, base.hauteur - 1)};
-        for (int x = 0; x < g.largeur; ++x) {
-            const int xs[2] = {std::min(2 * x, base.largeur - 1), std::min(2 * x + 1, base.largeur - 1)};
-            int somme = 0;
-            std::array<int, 4> canaux{};
-            for (const int py : ys) {
-                const uchar* echantillons = base.echantillons(py);
-                const QRgb* pixels = base.pixels(py);
-                for (const int px : xs) {
-                    if (echantillons[px] > echantillonConnuMax)
-                        continue;
-                    const QRgb p = pixels[px];
-                    ++somme;
-                    canaux[0] += qRed(p);
-                    canaux[1] += qGreen(p);
-                    canaux[2] += qBlue(p);
-                    canaux[3] += qAlpha(p);
-                }
+    return pousser(base.largeur, base.hauteur, taille, [&base](const auto& xs, const auto& ys) {
+        int somme = 0;
+        std::array<int, 4> canaux{};
+        for (const int py : ys) {
+            const uchar* echantillons = base.echantillons(py);
+            const QRgb* pixels = base.pixels(py);
+            for (const int px : xs) {
+                if (echantillons[px] > echantillonConnuMax)
+                    continue;
+                const QRgb p = pixels[px];
+                ++somme;
+                canaux[0] += qRed(p);
+                canaux[1] += qGreen(p);
+                canaux[2] += qBlue(p);
+                canaux[3] += qAlpha(p);
             }
-            const std::size_t i = g.indice(x, y);
-            if (somme > 0)
-                for (std::size_t k = 0; k < 4; ++k)
-                    g.couleur[i * 4 + k] = float(canaux[k]) / float(somme);
-            g.poids[i] = std::min(float(somme), 1.0f);
         }
-    }
-    return g;
+        return Sommes{{float(canaux[0]), float(canaux[1]), float(canaux[2]), float(canaux[3])}, float(somme)};
+    });
 }
 
 // Pull: every pixel not fully known takes the coarser level's bilinear colour
@@ -219,21 +216,13 @@ struct Fenetre {
     Niveau niveau;
 };
 
-std::optional<Fenetre> fenetre(const Base& base)
+std::optional<Fenetre> fenetre(const Base& base, const QImage& gris, const QRect& memoire)
 {
-    int x0 = base.largeur, x1 = -1, y0 = base.hauteur, y1 = -1;
-    for (int y = 0; y < base.hauteur; ++y) {
-        const uchar* echantillons = base.echantillons(y);
-        for (int x = 0; x < base.largeur; ++x)
-            if (echantillons[x] > echantillonConnuMax) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = y;
-            }
-    }
-    if (x1 < 0)
+    const auto inconnus = cadreEchantillons(gris, echantillonConnuMax + 1, memoire);
+    if (!inconnus)
         return std::nullopt;
+    const QRect cadre = inconnus->translated(-memoire.topLeft());
+    const int x0 = cadre.left(), x1 = cadre.right(), y0 = cadre.top(), y1 = cadre.bottom();
     Fenetre f;
     f.x = std::max(0, x0 - 1);
     f.y = std::max(0, y0 - 1);
@@ -318,7 +307,7 @@ std::optional<Piece> corriger(const QImage& source, const Masque& masque)
         combler(grossiers[i], grossiers[i + 1]);
         relacher(grossiers[i], poidsPousses[i], passesGrossieres);
     }
-    std::optional<Fenetre> f = fenetre(base);
+    std::optional<Fenetre> f = fenetre(base, gris, QRect(int(r.x), h - int(r.maxY()), base.largeur, base.hauteur));
     if (f) {
         const std::vector<float> poids = f->niveau.poids;
         combler(f->niveau, grossiers[0], f->x, f->y);

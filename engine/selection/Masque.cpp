@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "plateforme/Peintre.h"
 
@@ -58,21 +59,18 @@ Masque Masque::tout(QSizeF taille)
     return *forme(chemin, cote);
 }
 
-std::optional<Masque> Masque::depuisGris(const QImage& gris)
+std::optional<QRect> cadreEchantillons(const QImage& gris, int seuil, const QRect& dans)
 {
-    if (gris.isNull() || gris.height() == 0)
-        return std::nullopt;
-    const QImage image = enGris(gris);
-    const int l = image.width(), h = image.height();
-    int c0 = l, c1 = -1, r0 = h, r1 = -1;
-    for (int r = 0; r < h; ++r) {
-        const uchar* ligne = image.constScanLine(r);
-        int premiere = 0;
-        while (premiere < l && ligne[premiere] < seuil)
+    const QRect zone = dans.intersected(gris.rect());
+    int c0 = INT32_MAX, c1 = -1, r0 = INT32_MAX, r1 = -1;
+    for (int r = zone.top(); r <= zone.bottom(); ++r) {
+        const uchar* ligne = gris.constScanLine(r);
+        int premiere = zone.left();
+        while (premiere <= zone.right() && ligne[premiere] < seuil)
             ++premiere;
-        if (premiere == l)
+        if (premiere > zone.right())
             continue;
-        int derniere = l - 1;
+        int derniere = zone.right();
         while (ligne[derniere] < seuil)
             --derniere;
         c0 = std::min(c0, premiere);
@@ -82,7 +80,19 @@ std::optional<Masque> Masque::depuisGris(const QImage& gris)
     }
     if (c1 < 0)
         return std::nullopt;
-    return Masque{image, Rectangle(c0, h - 1 - r1, c1 - c0 + 1, r1 - r0 + 1)};
+    return QRect(QPoint(c0, r0), QPoint(c1, r1));
+}
+
+std::optional<Masque> Masque::depuisGris(const QImage& gris)
+{
+    if (gris.isNull() || gris.height() == 0)
+        return std::nullopt;
+    const QImage image = enGris(gris);
+    const auto cadre = cadreEchantillons(image, seuil, image.rect());
+    if (!cadre)
+        return std::nullopt;
+    const int h = image.height();
+    return Masque{image, Rectangle(cadre->left(), h - 1 - cadre->bottom(), cadre->width(), cadre->height())};
 }
 
 bool Masque::contient(QPointF point) const

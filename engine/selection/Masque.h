@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QSizeF>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,10 @@ QImage toileGrise(std::int64_t largeur, std::int64_t hauteur);
 // Any image as grey samples of the given size: a grey image of that size as it
 // is, anything else drawn (stretched if need be) onto a black grey raster.
 QImage enGris(const QImage& image, int largeur, int hauteur);
+
+// The box of the samples of `seuil` or more inside `dans`, both in memory
+// columns and rows (row 0 at the top); nothing when there is none.
+std::optional<QRect> cadreEchantillons(const QImage& gris, int seuil, const QRect& dans);
 
 // A pixel selection of the drawing: a grey image of the drawing's size whose
 // samples say how much of each pixel is selected, and the selection's bounds.
