@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "EcartImages.h"
 #include "raster/Raster.h"
 #include "reglages/Reglages.h"
 
@@ -33,17 +34,6 @@ QImage photo(int l, int h, int bas, int haut)
         }
     ecrirePixel(image, 0, 0, {40, 20, 10, 128});
     return image;
-}
-
-int ecartMax(const QImage& a, const QImage& b)
-{
-    int ecart = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const Pixel p = lirePixel(a, x, y), q = lirePixel(b, x, y);
-            ecart = std::max({ecart, std::abs(p.r - q.r), std::abs(p.v - q.v), std::abs(p.b - q.b), std::abs(p.a - q.a)});
-        }
-    return ecart;
 }
 
 }  // namespace
