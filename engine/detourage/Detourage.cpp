@@ -15,10 +15,12 @@ std::optional<Masque> detourer(const QImage& image, Segmenteur& segmenteur)
     return Masque::depuisGris(enGris(*gris, image.width(), image.height()));
 }
 
-std::optional<Masque> detourer(const Pravik& dessin, Segmenteur& segmenteur)
+std::optional<Masque> Pravik::detourer(Segmenteur& segmenteur) const
 {
-    return detourer(dessin.imageSousMasques(), segmenteur);
+    return moteur::detourer(imageSousMasques(), segmenteur);
 }
+
+std::optional<Masque> Pravik::detourer() const { return detourer(segmenteurSysteme()); }
 
 Segmenteur& segmenteurSysteme()
 {

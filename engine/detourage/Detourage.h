@@ -18,8 +18,4 @@ std::optional<Masque> detourer(const QImage& image, Segmenteur& segmenteur);
 // The segmentation the program uses.
 Segmenteur& segmenteurSysteme();
 
-// The subjects of the drawing's raster base (background, visible paint layers
-// and placed images): annotations, effect boxes and hidden layers take no part.
-std::optional<Masque> detourer(const Pravik& dessin, Segmenteur& segmenteur = segmenteurSysteme());
-
 }  // namespace moteur

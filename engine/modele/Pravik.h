@@ -22,6 +22,9 @@
 
 namespace moteur {
 
+struct Masque;
+class Segmenteur;
+
 // A drawing: its size in pixels, background, stack of elements (first is the
 // bottom), the bitmaps that image objects show, and the scale factor of a
 // capture (1 otherwise), which scales the blur and pixel size of effect boxes.
@@ -82,6 +85,18 @@ public:
     Instantane instantane() const;
     static ResultatFichier<Enveloppe> paquet(const Instantane& instantane);
     static ResultatFichier<std::unique_ptr<Pravik>> lire(const Enveloppe& paquet);
+
+    // Selections. The selected pixels of the visible layers and placed images
+    // (no background, annotations or effect boxes), weighted by coverage and
+    // cut to the zone; nothing when the zone lies off the drawing.
+    std::optional<QImage> image(const Masque& dans) const;
+    // Clears the selected pixels from every paint layer, hidden ones included,
+    // in proportion to coverage: one undo record per layer, bottom first.
+    std::vector<std::pair<CalquePtr, RetouchePtr>> effacer(const Masque& masque);
+    // The subjects of the raster base as a selection (annotations, effect
+    // boxes and hidden layers take no part); nothing when none is found.
+    std::optional<Masque> detourer() const;
+    std::optional<Masque> detourer(Segmenteur& segmenteur) const;
 
     // Snapshots for undoing whole-drawing operations.
     EtatPravik etat() const;

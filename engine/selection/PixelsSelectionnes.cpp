@@ -1,6 +1,9 @@
-#include "selection/PixelsSelectionnes.h"
-
+// The selection operations of a drawing: copying the selected pixels out
+// and clearing them from the paint layers.
 #include <QRgb>
+
+#include "modele/Pravik.h"
+#include "selection/Masque.h"
 
 #include "plateforme/Peintre.h"
 #include "raster/Raster.h"
@@ -29,17 +32,17 @@ void ponderer(QImage& image, const QImage& gris, const Rectangle& r)
 
 }  // namespace
 
-std::optional<QImage> imageDans(const Pravik& dessin, const Masque& masque)
+std::optional<QImage> Pravik::image(const Masque& masque) const
 {
-    const int l = int(dessin.largeur()), h = int(dessin.hauteur());
+    const int l = int(largeur_), h = int(hauteur_);
     const Rectangle r = masque.zone.entier().intersection(Rectangle(0, 0, l, h));
     if (r.estVide())
         return std::nullopt;
     QImage image = contexteBitmap(l, h);
-    const Ressources seules{dessin.taille(), dessin.images, std::nullopt, std::nullopt};
+    const Ressources seules{taille(), images, std::nullopt, std::nullopt};
     {
         Peintre peintre(image);
-        for (const Element& e : dessin.elements) {
+        for (const Element& e : elements) {
             if (const CalquePtr calque = e.calque()) {
                 if (!calque->visible())
                     continue;
@@ -56,7 +59,7 @@ std::optional<QImage> imageDans(const Pravik& dessin, const Masque& masque)
     return extraire(image, int(r.x), int(r.y), int(r.largeur), int(r.hauteur));
 }
 
-std::vector<std::pair<CalquePtr, RetouchePtr>> effacer(Pravik& dessin, const Masque& masque)
+std::vector<std::pair<CalquePtr, RetouchePtr>> Pravik::effacer(const Masque& masque)
 {
     // A stamp of opaque black whose alpha is the mask's sample.
     const QImage gris = enGris(masque.image, masque.image.width(), masque.image.height());
@@ -68,7 +71,7 @@ std::vector<std::pair<CalquePtr, RetouchePtr>> effacer(Pravik& dessin, const Mas
             pixels[c] = qRgba(0, 0, 0, echantillons[c]);
     }
     std::vector<std::pair<CalquePtr, RetouchePtr>> retouches;
-    for (const CalquePtr& calque : dessin.calques())
+    for (const CalquePtr& calque : calques())
         retouches.emplace_back(calque, calque->poser(tampon, masque.zone, ModeFusion::destinationHors));
     return retouches;
 }

@@ -4,7 +4,7 @@
 #include "modele/Pravik.h"
 #include "plateforme/FilePrincipale.h"
 #include "raster/Raster.h"
-#include "selection/PixelsSelectionnes.h"
+#include "selection/Masque.h"
 
 using namespace moteur;
 
@@ -64,7 +64,7 @@ TEST_F(PixelsSelectionnes, ClearingWeighsByCoverageInEveryLayerHiddenOnesToo)
     cache->setVisible(false);
     const auto objetsAvant = d.objets();
 
-    const auto retouches = effacer(d, masque(QSize(300, 300), Rectangle(250, 10, 30, 20), Rectangle(280, 10, 10, 20)));
+    const auto retouches = d.effacer(masque(QSize(300, 300), Rectangle(250, 10, 30, 20), Rectangle(280, 10, 10, 20)));
     ASSERT_EQ(retouches.size(), 2u);
     EXPECT_EQ(retouches[0].first, dessous);
     EXPECT_EQ(retouches[1].first, cache);
@@ -82,7 +82,7 @@ TEST_F(PixelsSelectionnes, ClearingWeighsByCoverageInEveryLayerHiddenOnesToo)
     EXPECT_EQ(lirePixel(dessous->image(), 265, 15).a, 255);
 
     Pravik vide(10, 10, Fond::transparent, 1);
-    EXPECT_TRUE(effacer(vide, Masque::tout(QSizeF(10, 10))).empty());
+    EXPECT_TRUE(vide.effacer(Masque::tout(QSizeF(10, 10))).empty());
 }
 
 TEST_F(PixelsSelectionnes, CopyTakesVisibleLayersAndImagesWithoutBackgroundOrAnnotations)
@@ -101,7 +101,7 @@ TEST_F(PixelsSelectionnes, CopyTakesVisibleLayersAndImagesWithoutBackgroundOrAnn
     calqueRempli(d, Rectangle(0, 0, 40, 30), Qt::green)->setVisible(false);
 
     const Masque m = masque(QSize(40, 30), Rectangle(15, 10, 10, 10), Rectangle(25, 10, 2, 10));
-    const auto copie = imageDans(d, m);
+    const auto copie = d.image(m);
     ASSERT_TRUE(copie);
     EXPECT_EQ(copie->size(), QSize(12, 10));
     EXPECT_EQ(copie->colorSpace(), espaceTravail());
@@ -114,13 +114,13 @@ TEST_F(PixelsSelectionnes, CopyTakesVisibleLayersAndImagesWithoutBackgroundOrAnn
 
     rouge->setVisible(false);
     d.elements.erase(d.elements.begin() + 1);  // the placed image
-    const auto vide = imageDans(d, m);
+    const auto vide = d.image(m);
     ASSERT_TRUE(vide);
     for (int y = 0; y < vide->height(); ++y)
         for (int x = 0; x < vide->width(); ++x)
             ASSERT_EQ(lirePixel(*vide, x, y).a, 0);
 
-    EXPECT_FALSE(imageDans(d, Masque{m.image, Rectangle(50, 50, 5, 5)}));
+    EXPECT_FALSE(d.image(Masque{m.image, Rectangle(50, 50, 5, 5)}));
 }
 
 TEST_F(PixelsSelectionnes, SubjectLiftingAnalysesTheRasterBaseOnly)
@@ -130,7 +130,7 @@ TEST_F(PixelsSelectionnes, SubjectLiftingAnalysesTheRasterBaseOnly)
     calqueRempli(d, Rectangle(30, 10, 10, 10), Qt::blue)->setVisible(false);
     d.elements.emplace_back(Objet::creer(Genre::fleche, {0, 30}, {45, 30}, Teinte::noir(), 5, 0));
     SegmenteurEspion espion;
-    const auto masque = detourer(d, espion);
+    const auto masque = d.detourer(espion);
     ASSERT_TRUE(masque);
     EXPECT_EQ(masque->zone, Rectangle(0, 39, 1, 1));
     EXPECT_EQ(espion.vue.size(), QSize(50, 40));
