@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <utility>
-#include <variant>
+
+#include "plateforme/ResultatDe.h"
 
 namespace moteur {
 
@@ -20,24 +20,8 @@ struct ErreurFichier {
 };
 
 // A value or the error that prevented it: the result of every operation at a
-// file or decode boundary, in the manner of std::expected (not in C++20).
+// file or decode boundary.
 template <typename T>
-class ResultatFichier {
-public:
-    ResultatFichier(T valeur) : contenu_(std::move(valeur)) {}
-    ResultatFichier(ErreurFichier erreur) : contenu_(std::move(erreur)) {}
-
-    explicit operator bool() const { return contenu_.index() == 0; }
-
-    const T& operator*() const& { return std::get<0>(contenu_); }
-    T& operator*() & { return std::get<0>(contenu_); }
-    T&& operator*() && { return std::get<0>(std::move(contenu_)); }
-    const T* operator->() const { return &std::get<0>(contenu_); }
-
-    const ErreurFichier& erreur() const { return std::get<1>(contenu_); }
-
-private:
-    std::variant<T, ErreurFichier> contenu_;
-};
+using ResultatFichier = ResultatDe<T, ErreurFichier>;
 
 }  // namespace moteur

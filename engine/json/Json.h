@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "plateforme/ResultatDe.h"
+
 namespace moteur {
 
 // Why a record could not be read or written: the dotted path of the field at
@@ -23,24 +25,9 @@ struct ErreurJson {
     bool operator==(const ErreurJson&) const = default;
 };
 
-// A value or the reason there is none (errors as values at file boundaries).
+// A value or the fault of the record it was read from or written to.
 template <class T>
-class Resultat {
-public:
-    Resultat(T valeur) : contenu_(std::move(valeur)) {}
-    Resultat(ErreurJson erreur) : contenu_(std::move(erreur)) {}
-
-    bool ok() const { return std::holds_alternative<T>(contenu_); }
-    explicit operator bool() const { return ok(); }
-    const T& operator*() const { return std::get<T>(contenu_); }
-    T& operator*() { return std::get<T>(contenu_); }
-    const T* operator->() const { return &std::get<T>(contenu_); }
-    T* operator->() { return &std::get<T>(contenu_); }
-    const ErreurJson& erreur() const { return std::get<ErreurJson>(contenu_); }
-
-private:
-    std::variant<T, ErreurJson> contenu_;
-};
+using Resultat = ResultatDe<T, ErreurJson>;
 
 // Reads the fields of one JSON object. The first fault is kept and every later
 // read gives a neutral value, so a record reads top-down and is checked once at
