@@ -1,6 +1,9 @@
 #include "Bundle.h"
 
+#include <QFile>
 #include <QFontDatabase>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 
 namespace socleva {
@@ -21,6 +24,17 @@ const QDir& Bundle::socleva()
 {
     static const QDir dossier = ouvrir(QStringLiteral("Socleva_SoclevaUI"));
     return dossier;
+}
+
+QString Bundle::localized(const QString& cle)
+{
+    static const QJsonObject table = [] {
+        QFile f(socleva().filePath(QStringLiteral("Localisable.json")));
+        if (!f.open(QIODevice::ReadOnly))
+            return QJsonObject();
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }();
+    return table.value(cle).toString(cle);
 }
 
 QStringList Bundle::fichiers(const QDir& dossier, const QString& extension)

@@ -16,6 +16,9 @@ QDir ouvrir(const QString& nom);
 // missing (a broken build) the library logs it once and the callers fall back
 // (system font, no icon) instead of stopping the program.
 const QDir& socleva();
+// The library's interface text for `cle`, from its table "Localisable.json";
+// a key the table lacks is shown as it stands.
+QString localized(const QString& cle);
 // Files with extension `extension` directly inside `dossier` (absent folder: none).
 QStringList fichiers(const QDir& dossier, const QString& extension);
 }  // namespace Bundle

@@ -1,5 +1,5 @@
 # The resource bundle ":/Socleva_SoclevaUI.bundle": Inter's static faces in
-# "Fonts", the icon images "flex-<name>.svg", and the symbol table — each
+# "Fonts", the icon images "flex-<name>.svg", the texts "Localisable.json" and the symbol table — each
 # interface symbol name mapped to the Tabler icon drawn for it.
 set(polices_inter "${PRAVIK_ASSETS}/@expo-google-fonts/inter")
 set(icones_tabler "${PRAVIK_ASSETS}/@tabler/icons/icons")
@@ -52,6 +52,9 @@ function(socleva_icones prefixe)
 endfunction()
 socleva_icones("symbols/" ${table_symboles})
 socleva_icones("flex-" ${images_flex})
+
+# The library's own interface texts, by key.
+socleva_ressource("${CMAKE_CURRENT_SOURCE_DIR}/ressources/Localisable.json" "Localisable.json")
 
 qt_add_resources(SoclevaUI socleva_bundle
     PREFIX "/Socleva_SoclevaUI.bundle"

@@ -1,0 +1,253 @@
+#include "NoticeToast.h"
+
+#include "FileManager.h"
+#include "buttons/Button.h"
+#include "buttons/Styles.h"
+#include "mascot/Bulle.h"
+#include "ressources/Bundle.h"
+#include "temps/Clock.h"
+#include "theme/Appearance.h"
+#include "theme/Surfaces.h"
+#include "theme/Type.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGraphicsEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace socleva {
+
+namespace {
+
+constexpr double montee = 24, descente = 140, echelleCachee = 0.8;
+constexpr double delaiAmour = 0.25, tenue = 5, tenueErreur = 9, pause = 0.35;
+constexpr double largeurTexte = 360, ecartTexte = 2;
+
+QFont policeTitre() { return brumelFont(15, 400); }
+QFont policeDetail() { return brumelFont(11, 400); }
+
+// The capsule: surface fill and a 1-point border inside its edge.
+class Capsule final : public QWidget {
+public:
+    Color bord = Color::brandAccent();
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(capsule(rect()), Color::surface().resolve());
+        strokeCapsuleInside(p, rect(), bord.resolve(), 1);
+    }
+};
+
+// Moves, scales and fades the capsule with the toast's presence: shown, it
+// stands 24 points up at full size; hidden, 140 points down at 0.8 of its size
+// (about its bottom centre) and transparent.
+class EffetPresence final : public QGraphicsEffect {
+public:
+    explicit EffetPresence(const Transition& presence) : presence_(presence) {}
+    QRectF boundingRectFor(const QRectF& r) const override { return r.adjusted(0, 0, 0, montee + descente); }
+
+protected:
+    void draw(QPainter* p) override
+    {
+        const double t = presence_.valueOr(0.0).toDouble();
+        if (t <= 0)
+            return;
+        QPoint decalage;
+        const QPixmap image = sourcePixmap(Qt::LogicalCoordinates, &decalage, QGraphicsEffect::NoPad);
+        const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+        const QPointF pied(source.center().x(), source.bottom());
+        const double echelle = echelleCachee + (1 - echelleCachee) * t;
+        p->save();
+        p->setOpacity(std::min(1.0, t));
+        p->translate(0, (1 - t) * (montee + descente));
+        p->translate(pied);
+        p->scale(echelle, echelle);
+        p->translate(-pied);
+        p->drawPixmap(decalage, image);
+        p->restore();
+    }
+
+private:
+    const Transition& presence_;
+};
+
+}  // namespace
+
+// The title (Inter 15) and, when there is one, the detail (Inter 11, muted,
+// wrapped), in a column at most 360 points wide.
+class TexteAnnonce final : public QWidget {
+public:
+    void montrer(const QString& titre, std::optional<QString> detail)
+    {
+        titre_ = titre;
+        detail_ = std::move(detail);
+        updateGeometry();
+        update();
+    }
+
+    QSize sizeHint() const override
+    {
+        const auto [t, d] = cadres();
+        const QRectF tout = d ? t.united(*d) : t;
+        return {int(std::ceil(tout.width())), int(std::ceil(tout.height()))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const auto [t, d] = cadres();
+        p.setFont(policeTitre());
+        p.setPen(Color::ink().resolve());
+        p.drawText(t, Qt::TextWordWrap | Qt::AlignLeft, titre_);
+        if (d) {
+            p.setFont(policeDetail());
+            p.setPen(Color::inkMuted().resolve());
+            p.drawText(*d, Qt::TextWordWrap | Qt::AlignLeft, *detail_);
+        }
+    }
+
+private:
+    static QRectF mesure(const QFont& police, const QString& texte)
+    {
+        return QFontMetricsF(police).boundingRect(QRectF(0, 0, largeurTexte, 1e6), Qt::TextWordWrap | Qt::AlignLeft,
+                                                  texte);
+    }
+    std::pair<QRectF, std::optional<QRectF>> cadres() const
+    {
+        QRectF t = mesure(policeTitre(), titre_);
+        t = QRectF(0, 0, t.width(), std::max(t.height(), QFontMetricsF(policeTitre()).height()));
+        if (!detail_)
+            return {t, std::nullopt};
+        const QRectF d = mesure(policeDetail(), *detail_);
+        return {t, QRectF(0, t.bottom() + ecartTexte, d.width(), d.height())};
+    }
+
+    QString titre_;
+    std::optional<QString> detail_;
+};
+
+NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent), notices_(Notices::shared())
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    capsule_ = new Capsule;
+    capsule_->setParent(this);
+    capsule_->setAccessibleName(QStringLiteral("Annonce"));
+    auto* rangee = new QHBoxLayout(capsule_);
+    rangee->setContentsMargins(12, 10, 16, 10);
+    rangee->setSpacing(14);
+    bulle_ = new Bulle(40, 0, 0, false, MascotBody::round(), std::nullopt, std::nullopt, capsule_);
+    rangee->addItem(bulle_->layoutItem());
+    texte_ = new TexteAnnonce;
+    rangee->addWidget(texte_, 0, Qt::AlignVCenter | Qt::AlignLeft);
+    revele_ = new Button(ButtonStyles::pill(), {Bundle::localized(QStringLiteral("notices.reveal")), {}});
+    rangee->addWidget(revele_, 0, Qt::AlignVCenter);
+    fermer_ = new Button(ButtonStyles::iconMuted(), {{}, Icon::flex(QStringLiteral("close-circle"))});
+    fermer_->setAccessibleName(Bundle::localized(QStringLiteral("notices.close")));
+    rangee->addWidget(fermer_, 0, Qt::AlignVCenter);
+    revele_->hide();
+
+    capsule_->setGraphicsEffect(new EffetPresence(presence_));
+    capsule_->hide();
+    connect(&presence_, &QVariantAnimation::valueChanged, capsule_, [this] { capsule_->graphicsEffect()->update(); });
+    connect(&presence_, &QVariantAnimation::finished, this, [this] { capsule_->setVisible(montre_); });
+    connect(revele_, &QAbstractButton::clicked, this, [this] {
+        if (courant_ && courant_->reveal)
+            revealInFinder(*courant_->reveal);
+    });
+    connect(fermer_, &QAbstractButton::clicked, this, &NoticeToast::close);
+    connect(&notices_, &Notices::pendingChanged, this, &NoticeToast::pump);
+    resize(sizeHint());
+    ajusterTaille();
+}
+
+double NoticeToast::presence() const { return presence_.valueOr(montre_ ? 1.0 : 0.0).toDouble(); }
+
+QSize NoticeToast::sizeHint() const
+{
+    const QSize capsule = capsule_->layout()->sizeHint();
+    return {capsule.width(), capsule.height() + int(montee)};
+}
+
+void NoticeToast::showEvent(QShowEvent*) { pump(); }
+
+// Qt tells a window's children of its activation through these two events.
+bool NoticeToast::event(QEvent* e)
+{
+    const bool resultat = QWidget::event(e);
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
+        pump();
+    return resultat;
+}
+
+// Only the key window takes notices, one at a time.
+void NoticeToast::pump()
+{
+    if (!isVisible() || !window()->isActiveWindow() || montre_)
+        return;
+    const std::optional<Notice> suivante = notices_.next();
+    if (!suivante)
+        return;
+    presenter(*suivante);
+    montre_ = true;
+    capsule_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    capsule_->show();
+    animer(1, Motion::bouncy());
+    if (suivante->kind == Notice::Kind::success)
+        Clock::current().after(delaiAmour, this, [this] { aimer(); });
+    const unsigned tache = ++tacheMasquage_;
+    Clock::current().after(suivante->kind == Notice::Kind::error ? tenueErreur : tenue, this, [this, tache] {
+        if (tache == tacheMasquage_)
+            close();
+    });
+}
+
+void NoticeToast::close()
+{
+    ++tacheMasquage_;
+    montre_ = false;
+    capsule_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    animer(0, Motion::snappy());
+    Clock::current().after(pause, this, [this] { pump(); });
+}
+
+void NoticeToast::revealInFinder(const QUrl& fichier) { showInFileManager(fichier); }
+
+void NoticeToast::aimer()
+{
+    ++amour_;
+    bulle_->setLove(courant_ && courant_->kind == Notice::Kind::success ? amour_ : 0);
+}
+
+// The content changes at once; only the capsule's place, size and opacity move.
+void NoticeToast::presenter(const Notice& notice)
+{
+    courant_ = notice;
+    texte_->montrer(notice.title, notice.detail);
+    revele_->setVisible(notice.reveal.has_value());
+    static_cast<Capsule*>(capsule_)->bord = notice.kind == Notice::Kind::error ? Color::danger() : Color::brandAccent();
+    bulle_->setLove(notice.kind == Notice::Kind::success ? amour_ : 0);
+
+    ajusterTaille();
+    capsule_->update();
+}
+
+// A new notice resizes the toast about its bottom centre, where its window put it.
+void NoticeToast::ajusterTaille()
+{
+    const QSize taille = sizeHint();
+    const QPoint piedCentre(x() + width() / 2, y() + height());
+    setGeometry(piedCentre.x() - taille.width() / 2, piedCentre.y() - taille.height(), taille.width(), taille.height());
+    capsule_->setGeometry(0, 0, taille.width(), taille.height() - int(montee));
+}
+
+void NoticeToast::animer(double vers, const Animation& animation)
+{
+    presence_.animateTo(vers, Motion::adapt(animation, Appearance::shared().reduceMotion()));
+}
+
+}  // namespace socleva

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Notices.h"
+#include "theme/Motion.h"
+
+#include <QWidget>
+
+namespace socleva {
+
+class Bulle;
+class Button;
+class TexteAnnonce;
+
+// The floating capsule that shows the notices of the shared queue, one at a
+// time and only while its window is the key window: the mascot, the title and
+// detail, a button that shows the notice's file in the file manager when it
+// has one, and a close button. A notice leaves after 5 s (9 s for an error) or
+// when closed; the next one comes 0.35 s later. It rises from below when it
+// comes and sinks when it leaves.
+//
+// Its window lays it over its content at the bottom centre; the toast keeps
+// 24 points above the capsule for the capsule's rise, and keeps its bottom
+// centre where it is when a notice changes its size.
+class NoticeToast : public QWidget {
+    Q_OBJECT
+public:
+    explicit NoticeToast(QWidget* parent = nullptr);
+
+    const std::optional<Notice>& current() const { return courant_; }
+    bool shown() const { return montre_; }
+    int love() const { return amour_; }
+    // How far the show animation has got: 0 hidden, 1 shown (a spring may pass 1).
+    double presence() const;
+
+    Bulle* mascot() const { return bulle_; }
+    Button* revealButton() const { return revele_; }
+    Button* closeButton() const { return fermer_; }
+    QWidget* capsuleWidget() const { return capsule_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent*) override;
+    bool event(QEvent* e) override;
+
+private:
+    void pump();
+    void close();
+    void revealInFinder(const QUrl& fichier);
+    void presenter(const Notice& notice);
+    void aimer();
+    void animer(double vers, const Animation& animation);
+    void ajusterTaille();
+
+    Notices& notices_;
+    std::optional<Notice> courant_;
+    bool montre_ = false;
+    int amour_ = 0;
+    unsigned tacheMasquage_ = 0;  // the hide task still wanted; a new number cancels the others
+
+    QWidget* capsule_;
+    Bulle* bulle_;
+    TexteAnnonce* texte_;
+    Button* revele_;
+    Button* fermer_;
+    Transition presence_;
+};
+
+}  // namespace socleva

@@ -1,0 +1,177 @@
+// The notice toast on a manual clock: one notice at a time, only in the key
+// window, its hold times, the pause before the next, closing, and the mascot's love.
+#include "buttons/Button.h"
+#include "mascot/Bulle.h"
+#include "notices/NoticeToast.h"
+#include "temps/Clock.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace socleva;
+
+namespace {
+
+void vider()
+{
+    while (Notices::shared().next()) {
+    }
+}
+
+bool activer(QWidget& fenetre)
+{
+    fenetre.activateWindow();
+    return QTest::qWaitFor([&] { return fenetre.isActiveWindow(); }, 2000);
+}
+
+class Annonce : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vider();
+        Clock::install(&horloge);
+        fenetre.setGeometry(100, 100, 800, 500);
+        toast = new NoticeToast(&fenetre);
+        fenetre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+        ASSERT_TRUE(activer(fenetre));
+    }
+    void TearDown() override
+    {
+        vider();
+        Clock::install(nullptr);
+    }
+    QString titre() const { return toast->current() ? toast->current()->title : QString(); }
+
+    ManualClock horloge;
+    QWidget fenetre;
+    NoticeToast* toast = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Annonce, TenuePuisPauseAvantLaSuivante)
+{
+    Notices::shared().info("A");
+    Notices::shared().error("B", QStringLiteral("détail"));
+    ASSERT_TRUE(toast->shown());
+    EXPECT_EQ(titre(), "A");
+    EXPECT_EQ(Notices::shared().pending().size(), 1);  // one at a time
+
+    horloge.advance(4.99);
+    EXPECT_TRUE(toast->shown());
+    horloge.advance(0.01);
+    EXPECT_FALSE(toast->shown());
+    EXPECT_EQ(titre(), "A");  // a hidden toast keeps its last notice
+    horloge.advance(0.34);
+    EXPECT_FALSE(toast->shown());
+    horloge.advance(0.01);
+    ASSERT_TRUE(toast->shown());
+    EXPECT_EQ(titre(), "B");
+
+    // An error stays 9 s.
+    horloge.advance(8.99);
+    EXPECT_TRUE(toast->shown());
+    horloge.advance(0.01);
+    EXPECT_FALSE(toast->shown());
+    horloge.advance(1);
+    EXPECT_FALSE(toast->shown());
+    EXPECT_EQ(titre(), "B");
+}
+
+TEST_F(Annonce, FermerAnnuleLeMinuteur)
+{
+    Notices::shared().info("A");
+    horloge.advance(1);
+    QTest::mouseClick(toast->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(toast->shown());
+    // Posted during the pause: shown at once, the toast being hidden already.
+    horloge.advance(0.1);
+    Notices::shared().info("B");
+    ASSERT_TRUE(toast->shown());
+    EXPECT_EQ(titre(), "B");
+    // A's timer would have fired at 5 s: it was cancelled and B stays its own 5 s.
+    horloge.advance(4.8);
+    EXPECT_TRUE(toast->shown());
+    horloge.advance(0.2);
+    EXPECT_FALSE(toast->shown());
+}
+
+TEST_F(Annonce, SeulementDansLaFenetreCle)
+{
+    QWidget autre;
+    autre.setGeometry(1000, 100, 800, 500);
+    auto* autreToast = new NoticeToast(&autre);
+    autre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&autre));
+    ASSERT_TRUE(activer(autre));
+
+    Notices::shared().info("A");
+    EXPECT_TRUE(autreToast->shown());
+    EXPECT_FALSE(toast->shown());
+
+    // Back to the first window: A was taken already and is not shown again.
+    ASSERT_TRUE(activer(fenetre));
+    EXPECT_FALSE(toast->shown());
+
+    // A window that is not key lets notices wait until it becomes key.
+    delete autreToast;
+    ASSERT_TRUE(activer(autre));
+    Notices::shared().info("B");
+    EXPECT_FALSE(toast->shown());
+    EXPECT_EQ(Notices::shared().pending().size(), 1);
+    ASSERT_TRUE(activer(fenetre));
+    EXPECT_TRUE(toast->shown());
+    EXPECT_EQ(titre(), "B");
+}
+
+TEST_F(Annonce, AmourDuSuccesEtBordure)
+{
+    Notices::shared().success("Enregistré");
+    EXPECT_EQ(toast->love(), 0);
+    horloge.advance(0.24);
+    EXPECT_EQ(toast->mascot()->love(), 0);
+    horloge.advance(0.01);
+    EXPECT_EQ(toast->love(), 1);
+    EXPECT_EQ(toast->mascot()->love(), 1);
+    EXPECT_EQ(toast->mascot()->mood(), Bulle::Mood::love);
+
+    horloge.advance(5.35);
+    Notices::shared().info("Astuce");
+    EXPECT_EQ(titre(), "Astuce");
+    EXPECT_EQ(toast->mascot()->love(), 0);
+    horloge.advance(1);
+    EXPECT_EQ(toast->love(), 1);  // never lowered
+}
+
+TEST_F(Annonce, BoutonDuFichierEtToastCache)
+{
+    Notices::shared().info("Sans fichier");
+    EXPECT_TRUE(toast->revealButton()->isHidden());
+    const QPoint fermer = toast->closeButton()->mapTo(toast, toast->closeButton()->rect().center());
+    EXPECT_EQ(toast->childAt(fermer), toast->closeButton());
+    horloge.advance(5);
+    // Hidden, the toast takes no clicks although it still holds its notice.
+    EXPECT_NE(toast->childAt(fermer), toast->closeButton());
+
+    horloge.advance(0.35);
+    Notices::shared().success("Capture enregistrée", std::nullopt, QUrl::fromLocalFile("/tmp/x.png"));
+    EXPECT_FALSE(toast->revealButton()->isHidden());
+    EXPECT_EQ(toast->revealButton()->label().title, QStringLiteral("Afficher dans le dossier"));
+    EXPECT_EQ(toast->closeButton()->accessibleName(), QStringLiteral("Fermer"));
+}
+
+TEST_F(Annonce, TexteSurUneOuPlusieursLignes)
+{
+    Notices::shared().info("Titre seul");
+    const int uneLigne = toast->sizeHint().height();
+    const int largeurSeul = toast->sizeHint().width();
+    horloge.advance(5.35);
+    Notices::shared().info("Titre", QString(40, u'x').append(" ").repeated(6));
+    // The detail wraps within the 360-point column: the toast grows in height, not past the column.
+    EXPECT_GT(toast->sizeHint().height(), uneLigne + 20);
+    EXPECT_LE(toast->sizeHint().width(), largeurSeul - QFontMetrics(toast->font()).horizontalAdvance("Titre seul") + 360 + 40);
+    // It keeps its bottom centre where its window put it.
+    EXPECT_EQ(toast->geometry().bottom() + 1, toast->y() + toast->height());
+}
