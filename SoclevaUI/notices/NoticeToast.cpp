@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 
 namespace socleva {
@@ -160,9 +161,10 @@ NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent), notices_(Notices::s
             revealInFinder(*courant_->reveal);
     });
     connect(fermer_, &QAbstractButton::clicked, this, &NoticeToast::close);
-    connect(&notices_, &Notices::pendingChanged, this, &NoticeToast::pump);
+    // After the change, as a hook: a toast taking a notice changes the queue
+    // itself, and must not be re-entered while it does.
+    connect(&notices_, &Notices::pendingChanged, this, &NoticeToast::pump, Qt::QueuedConnection);
     resize(sizeHint());
-    ajusterTaille();
 }
 
 double NoticeToast::presence() const { return presence_.valueOr(montre_ ? 1.0 : 0.0).toDouble(); }
@@ -236,14 +238,20 @@ void NoticeToast::presenter(const Notice& notice)
     capsule_->update();
 }
 
-// A new notice resizes the toast about its bottom centre, where its window put it.
+// A new notice resizes the toast: a layout that holds it places it again;
+// laid over its window, it keeps its bottom centre where the window put it.
 void NoticeToast::ajusterTaille()
 {
+    updateGeometry();
+    const QWidget* parent = parentWidget();
+    if (parent && parent->layout() && parent->layout()->indexOf(this) >= 0)
+        return;
     const QSize taille = sizeHint();
     const QPoint piedCentre(x() + width() / 2, y() + height());
     setGeometry(piedCentre.x() - taille.width() / 2, piedCentre.y() - taille.height(), taille.width(), taille.height());
-    capsule_->setGeometry(0, 0, taille.width(), taille.height() - int(montee));
 }
+
+void NoticeToast::resizeEvent(QResizeEvent*) { capsule_->setGeometry(0, 0, width(), height() - int(montee)); }
 
 void NoticeToast::animer(double vers, const Animation& animation)
 {

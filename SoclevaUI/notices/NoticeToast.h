@@ -42,6 +42,7 @@ public:
 protected:
     void showEvent(QShowEvent*) override;
     bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void pump();

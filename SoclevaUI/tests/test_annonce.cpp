@@ -54,7 +54,9 @@ protected:
 TEST_F(Annonce, TenuePuisPauseAvantLaSuivante)
 {
     Notices::shared().info("A");
+    QCoreApplication::processEvents();
     Notices::shared().error("B", QStringLiteral("détail"));
+    QCoreApplication::processEvents();
     ASSERT_TRUE(toast->shown());
     EXPECT_EQ(titre(), "A");
     EXPECT_EQ(Notices::shared().pending().size(), 1);  // one at a time
@@ -83,12 +85,14 @@ TEST_F(Annonce, TenuePuisPauseAvantLaSuivante)
 TEST_F(Annonce, FermerAnnuleLeMinuteur)
 {
     Notices::shared().info("A");
+    QCoreApplication::processEvents();
     horloge.advance(1);
     QTest::mouseClick(toast->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(toast->shown());
     // Posted during the pause: shown at once, the toast being hidden already.
     horloge.advance(0.1);
     Notices::shared().info("B");
+    QCoreApplication::processEvents();
     ASSERT_TRUE(toast->shown());
     EXPECT_EQ(titre(), "B");
     // A's timer would have fired at 5 s: it was cancelled and B stays its own 5 s.
@@ -108,6 +112,7 @@ TEST_F(Annonce, SeulementDansLaFenetreCle)
     ASSERT_TRUE(activer(autre));
 
     Notices::shared().info("A");
+    QCoreApplication::processEvents();
     EXPECT_TRUE(autreToast->shown());
     EXPECT_FALSE(toast->shown());
 
@@ -119,6 +124,7 @@ TEST_F(Annonce, SeulementDansLaFenetreCle)
     delete autreToast;
     ASSERT_TRUE(activer(autre));
     Notices::shared().info("B");
+    QCoreApplication::processEvents();
     EXPECT_FALSE(toast->shown());
     EXPECT_EQ(Notices::shared().pending().size(), 1);
     ASSERT_TRUE(activer(fenetre));
@@ -129,6 +135,7 @@ TEST_F(Annonce, SeulementDansLaFenetreCle)
 TEST_F(Annonce, AmourDuSuccesEtBordure)
 {
     Notices::shared().success("Enregistré");
+    QCoreApplication::processEvents();
     EXPECT_EQ(toast->love(), 0);
     horloge.advance(0.24);
     EXPECT_EQ(toast->mascot()->love(), 0);
@@ -139,6 +146,7 @@ TEST_F(Annonce, AmourDuSuccesEtBordure)
 
     horloge.advance(5.35);
     Notices::shared().info("Astuce");
+    QCoreApplication::processEvents();
     EXPECT_EQ(titre(), "Astuce");
     EXPECT_EQ(toast->mascot()->love(), 0);
     horloge.advance(1);
@@ -148,6 +156,7 @@ TEST_F(Annonce, AmourDuSuccesEtBordure)
 TEST_F(Annonce, BoutonDuFichierEtToastCache)
 {
     Notices::shared().info("Sans fichier");
+    QCoreApplication::processEvents();
     EXPECT_TRUE(toast->revealButton()->isHidden());
     const QPoint fermer = toast->closeButton()->mapTo(toast, toast->closeButton()->rect().center());
     EXPECT_EQ(toast->childAt(fermer), toast->closeButton());
@@ -157,6 +166,7 @@ TEST_F(Annonce, BoutonDuFichierEtToastCache)
 
     horloge.advance(0.35);
     Notices::shared().success("Capture enregistrée", std::nullopt, QUrl::fromLocalFile("/tmp/x.png"));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(toast->revealButton()->isHidden());
     EXPECT_EQ(toast->revealButton()->label().title, QStringLiteral("Afficher dans le dossier"));
     EXPECT_EQ(toast->closeButton()->accessibleName(), QStringLiteral("Fermer"));
@@ -165,10 +175,12 @@ TEST_F(Annonce, BoutonDuFichierEtToastCache)
 TEST_F(Annonce, TexteSurUneOuPlusieursLignes)
 {
     Notices::shared().info("Titre seul");
+    QCoreApplication::processEvents();
     const int uneLigne = toast->sizeHint().height();
     const int largeurSeul = toast->sizeHint().width();
     horloge.advance(5.35);
     Notices::shared().info("Titre", QString(40, u'x').append(" ").repeated(6));
+    QCoreApplication::processEvents();
     // The detail wraps within the 360-point column: the toast grows in height, not past the column.
     EXPECT_GT(toast->sizeHint().height(), uneLigne + 20);
     EXPECT_LE(toast->sizeHint().width(), largeurSeul - QFontMetrics(toast->font()).horizontalAdvance("Titre seul") + 360 + 40);

@@ -62,6 +62,7 @@ TEST(Revele, GestionnaireDeFichiersPuisDossier)
 
     const QUrl fichier = QUrl::fromLocalFile("/tmp/dossier des captures/capture 1.png");
     Notices::shared().success("Capture enregistrée", std::nullopt, fichier);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(toast->shown());
     horloge.advance(1);
     QTest::mouseClick(toast->revealButton(), Qt::LeftButton);
@@ -84,6 +85,7 @@ TEST(Revele, GestionnaireDeFichiersPuisDossier)
     bus.unregisterObject("/org/freedesktop/FileManager1");
     horloge.advance(0.35);
     Notices::shared().success("Autre", std::nullopt, fichier);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(toast->shown());
     QTest::mouseClick(toast->revealButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ouvertures.urls.isEmpty(); }, 5000));

@@ -6,15 +6,18 @@
 #include <vector>
 
 // One page of the gallery: a name (the PNG file's stem) and how to build its
-// widget. The widget is built afresh for each appearance.
+// widget. The widget is built afresh for each appearance. A page that moves
+// when shown is made the active window and given `attente` seconds to settle.
 struct Page {
     QString nom;
     std::function<QWidget*()> construire;
+    double attente = 0;
 };
 
 std::vector<Page> pagesTheme();
 std::vector<Page> pagesControles();
 std::vector<Page> pagesMascotte();
+std::vector<Page> pagesAnnonces();
 
 // A fixed-size widget painted by a function, on the canvas colour.
 class Planche : public QWidget {

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -34,7 +36,7 @@ int main(int argc, char** argv)
     socleva::Appearance::shared().setReduceMotion(false);
 
     std::vector<Page> pages = pagesTheme();
-    for (auto&& source : {pagesControles(), pagesMascotte()})
+    for (auto&& source : {pagesControles(), pagesMascotte(), pagesAnnonces()})
         for (const Page& p : source)
             pages.push_back(p);
     int echecs = 0;
@@ -45,6 +47,12 @@ int main(int argc, char** argv)
             w->adjustSize();
             w->show();
             QApplication::processEvents();
+            if (page.attente > 0) {
+                w->activateWindow();
+                QEventLoop boucle;
+                QTimer::singleShot(int(page.attente * 1000), &boucle, &QEventLoop::quit);
+                boucle.exec();
+            }
             const QString fichier = sortie.filePath(page.nom + (sombre ? "-sombre.png" : "-clair.png"));
             if (!w->grab().save(fichier)) {
                 QTextStream(stderr) << "échec de l’écriture de " << fichier << "\n";
