@@ -15,6 +15,7 @@
 #include "modele/Fond.h"
 #include "modele/Rotation.h"
 #include "plateforme/Rectangle.h"
+#include "fichiers/CodecImage.h"
 #include "fichiers/ResultatFichier.h"
 #include "paquet/Enveloppe.h"
 #include "paquet/Instantane.h"
@@ -84,7 +85,8 @@ public:
     // the live drawing; making the folder reads only the snapshot.
     Instantane instantane() const;
     static ResultatFichier<Enveloppe> paquet(const Instantane& instantane);
-    static ResultatFichier<std::unique_ptr<Pravik>> lire(const Enveloppe& paquet);
+    // `limites` bound the drawing's size and every picture in it.
+    static ResultatFichier<std::unique_ptr<Pravik>> lire(const Enveloppe& paquet, const LimitesDecodage& limites = {});
 
     // Selections. The selected pixels of the visible layers and placed images
     // (no background, annotations or effect boxes), weighted by coverage and

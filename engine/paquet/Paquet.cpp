@@ -117,7 +117,7 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
     });
 }
 
-ResultatFichier<std::unique_ptr<Pravik>> Pravik::lire(const Enveloppe& paquet)
+ResultatFichier<std::unique_ptr<Pravik>> Pravik::lire(const Enveloppe& paquet, const LimitesDecodage& limites)
 {
     const auto* entrees = paquet.entrees();
     if (!entrees || entrees->empty())
@@ -131,7 +131,7 @@ ResultatFichier<std::unique_ptr<Pravik>> Pravik::lire(const Enveloppe& paquet)
                              QStringLiteral("Ce document Pravik est illisible : %1.").arg(entete.erreur().texte())};
     const EnTete& t = *entete;
     // Sizes come from the file: refuse them before any pixel is allocated.
-    if (const auto refus = LimitesDecodage{}.refuser(t.largeur, t.hauteur))
+    if (const auto refus = limites.refuser(t.largeur, t.hauteur))
         return *refus;
 
     auto dessin = std::make_unique<Pravik>(t.largeur, t.hauteur, t.fond,
@@ -167,7 +167,7 @@ ResultatFichier<std::unique_ptr<Pravik>> Pravik::lire(const Enveloppe& paquet)
     }
     enParallele(int(decodages.size()), [&](int debut, int fin) {
         for (int i = debut; i < fin; ++i)
-            if (auto image = CodecImage::image(*decodages[std::size_t(i)].octets))
+            if (auto image = CodecImage::image(*decodages[std::size_t(i)].octets, limites))
                 decodages[std::size_t(i)].image = std::move(*image);
     }, 1);
 
