@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "fichiers/CodecHeif.h"
+#include "fichiers/EcrivainPng.h"
 #include "json/Json.h"
+#include "plateforme/Parallele.h"
 #include "raster/Raster.h"
 
 namespace moteur {
@@ -148,6 +150,10 @@ ResultatFichier<QByteArray> CodecImage::encoder(const QImage& image, const QStri
         auto donnees = heif::encoder(image, qualiteQt);
         return donnees ? ResultatFichier<QByteArray>(std::move(*donnees)) : ecritureEchouee();
     }
+    if (type == typesImage::png) {
+        auto donnees = ecrirePng(image, CompressionPng::compacte);
+        return donnees ? ResultatFichier<QByteArray>(std::move(*donnees)) : ecritureEchouee();
+    }
     QByteArray donnees;
     QBuffer tampon(&donnees);
     tampon.open(QIODevice::WriteOnly);
@@ -161,18 +167,25 @@ ResultatFichier<QByteArray> CodecImage::encoder(const QImage& image, const QStri
 
 ResultatFichier<QByteArray> CodecImage::png(const QImage& image)
 {
-    return encoder(image, typesImage::png, qualiteImage);
+    auto donnees = ecrirePng(image, CompressionPng::rapide);
+    return donnees ? ResultatFichier<QByteArray>(std::move(*donnees)) : ecritureEchouee();
 }
 
 ResultatFichier<Enveloppe> CodecImage::dossierPNG(const QHash<QUuid, QImage>& images)
 {
+    // One image per core at a time: layers of large drawings are the bulk of
+    // a save.
+    const QList<QUuid> ids = images.keys();
+    std::vector<std::optional<ResultatFichier<QByteArray>>> donnees(std::size_t(ids.size()));
+    enParallele(int(ids.size()), [&](int debut, int fin) {
+        for (int i = debut; i < fin; ++i)
+            donnees[std::size_t(i)] = png(images.value(ids[i]));
+    }, 1);
     Enveloppe::Entrees entrees;
-    for (auto entree = images.begin(); entree != images.end(); ++entree) {
-        auto donnees = png(entree.value());
-        if (!donnees)
-            return donnees.erreur();
-        entrees.emplace(texteUuid(entree.key()) + QStringLiteral(".png"),
-                        Enveloppe::fichier(std::move(*donnees)));
+    for (std::size_t i = 0; i < donnees.size(); ++i) {
+        if (!*donnees[i])
+            return donnees[i]->erreur();
+        entrees.emplace(texteUuid(ids[qsizetype(i)]) + QStringLiteral(".png"), Enveloppe::fichier(**donnees[i]));
     }
     return Enveloppe::dossier(std::move(entrees));
 }

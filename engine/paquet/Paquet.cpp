@@ -35,24 +35,6 @@ QImage apercuDe(const QImage& composite)
     return imageMoteur(composite.scaled(l, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-// PNG files of `images` named by identifier, encoded in parallel.
-ResultatFichier<Enveloppe::Entrees> encoderPNG(const QHash<QUuid, QImage>& images)
-{
-    const QList<QUuid> ids = images.keys();
-    std::vector<std::optional<ResultatFichier<QByteArray>>> octets(std::size_t(ids.size()));
-    enParallele(int(ids.size()), [&](int debut, int fin) {
-        for (int i = debut; i < fin; ++i)
-            octets[std::size_t(i)] = CodecImage::png(images.value(ids[i]));
-    }, 1);
-    Enveloppe::Entrees entrees;
-    for (std::size_t i = 0; i < octets.size(); ++i) {
-        if (!*octets[i])
-            return octets[i]->erreur();
-        entrees.emplace(texteUuid(ids[qsizetype(i)]) + ".png", Enveloppe::fichier(**octets[i]));
-    }
-    return entrees;
-}
-
 const Enveloppe::Entrees& entreesDe(const Enveloppe::Entrees& paquet, const QString& nom)
 {
     static const Enveloppe::Entrees vide;
@@ -98,12 +80,13 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
     if (!json)
         return ErreurFichier{ErreurFichier::Code::ecritureInconnue,
                              QStringLiteral("Le document ne peut pas être enregistré : %1.").arg(json.erreur().texte())};
-    auto calques = encoderPNG(s.calques);
-    if (!calques)
-        return calques.erreur();
+    const auto encodes = CodecImage::dossierPNG(s.calques);
+    if (!encodes)
+        return encodes.erreur();
+    Enveloppe::Entrees calques = *encodes->entrees();
     for (auto it = s.calquesIntacts.cbegin(); it != s.calquesIntacts.cend(); ++it)
-        (*calques).insert_or_assign(texteUuid(it.key()) + ".png", Enveloppe::fichier(it.value()));
-    auto images = encoderPNG(s.images);
+        calques.insert_or_assign(texteUuid(it.key()) + ".png", Enveloppe::fichier(it.value()));
+    auto images = CodecImage::dossierPNG(s.images);
     if (!images)
         return images.erreur();
     auto apercu = CodecImage::png(s.apercu);
@@ -111,8 +94,8 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
         return apercu.erreur();
     return Enveloppe::dossier({
         {nomDocument, Enveloppe::fichier(*json)},
-        {nomCalques, Enveloppe::dossier(std::move(*calques))},
-        {nomImages, Enveloppe::dossier(std::move(*images))},
+        {nomCalques, Enveloppe::dossier(std::move(calques))},
+        {nomImages, std::move(*images)},
         {nomApercu, Enveloppe::fichier(std::move(*apercu))},
     });
 }

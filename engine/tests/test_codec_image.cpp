@@ -286,7 +286,7 @@ TEST(CodecImage, QualityChangesLossyFormatsOnly)
     const auto png9 = CodecImage::encoder(original, typesImage::png, 0.9);
     const auto png1 = CodecImage::encoder(original, typesImage::png, 0.1);
     EXPECT_EQ(*CodecImage::image(*png9), *CodecImage::image(*png1));
-    EXPECT_EQ(*png9, *CodecImage::png(original));
+    EXPECT_EQ(*CodecImage::image(*png9), *CodecImage::image(*CodecImage::png(original)));  // both lossless
     const auto jpeg9 = CodecImage::encoder(original, typesImage::jpeg, 0.9);
     const auto jpeg1 = CodecImage::encoder(original, typesImage::jpeg, 0.1);
     EXPECT_LT(jpeg1->size(), jpeg9->size());
