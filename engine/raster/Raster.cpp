@@ -3,6 +3,7 @@
 #include <QRgb>
 #include <algorithm>
 #include <cstdlib>
+#include <sys/mman.h>
 #include <cstring>
 
 namespace moteur {
@@ -13,17 +14,47 @@ const QColorSpace& espaceTravail()
     return espace;
 }
 
+namespace {
+
+constexpr std::size_t grandePage = std::size_t(2) << 20;
+
+struct Projection {
+    void* octets;
+    std::size_t taille;
+};
+
+void liberer(void* info)
+{
+    const auto* p = static_cast<Projection*>(info);
+    ::munmap(p->octets, p->taille);
+    delete p;
+}
+
+}  // namespace
+
 QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur)
 {
     const int l = int(std::clamp<std::int64_t>(largeur, 1, INT32_MAX));
     const int h = int(std::clamp<std::int64_t>(hauteur, 1, INT32_MAX));
-    // calloc hands out zeroed pages that cost nothing until they are written:
-    // a large raster of which only a part is ever drawn stays cheap.
+    // Fresh pages come zeroed and cost nothing until written, so a large
+    // raster of which only a part is ever drawn stays cheap; huge pages cut
+    // the page faults of the parts that are. Small rasters (tiles) come from
+    // the ordinary heap.
     const qsizetype ligne = qsizetype(l) * 4;
-    void* octets = std::calloc(std::size_t(h), std::size_t(ligne));
-    if (!octets)
-        qFatal("Mémoire insuffisante pour une image de %d × %d pixels", l, h);
-    QImage image(static_cast<uchar*>(octets), l, h, ligne, formatMoteur, std::free, octets);
+    const std::size_t taille = std::size_t(h) * std::size_t(ligne);
+    QImage image;
+    if (taille < grandePage) {
+        void* octets = std::calloc(taille, 1);
+        if (!octets)
+            qFatal("Mémoire insuffisante pour une image de %d × %d pixels", l, h);
+        image = QImage(static_cast<uchar*>(octets), l, h, ligne, formatMoteur, std::free, octets);
+    } else {
+        void* octets = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (octets == MAP_FAILED)
+            qFatal("Mémoire insuffisante pour une image de %d × %d pixels", l, h);
+        ::madvise(octets, taille, MADV_HUGEPAGE);
+        image = QImage(static_cast<uchar*>(octets), l, h, ligne, formatMoteur, liberer, new Projection{octets, taille});
+    }
     image.setColorSpace(espaceTravail());
     return image;
 }
