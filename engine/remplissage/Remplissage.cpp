@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "plateforme/Parallele.h"
 #include "raster/Raster.h"
 
 namespace moteur {
@@ -228,22 +229,28 @@ std::optional<Piece> remplir(const QImage& image, QPointF depuis, const Teinte& 
     const QRgb teinte = octets(couleur);
     const int c0 = std::max(0, region->c0 - 1), c1 = std::min(l - 1, region->c1 + 1);
     const int r0 = std::max(0, region->r0 - 1), r1 = std::min(h - 1, region->r1 + 1);
-    // Per row: whether the pixel itself or one of its four neighbours is filled.
-    std::vector<uchar> touche(static_cast<std::size_t>(l));
+    // Per row: whether the pixel itself or one of its four neighbours is
+    // filled. Rows are independent: bands of them are written in parallel.
     const int gauche = std::max(c0, 1), droite = std::min(c1, l - 2);
-    for (int r = r0; r <= r1; ++r) {
-        const uchar* ici = rempli.constScanLine(r);
-        std::copy(ici + c0, ici + c1 + 1, touche.begin() + c0);
-        ouOctets(touche.data() + gauche, ici + gauche - 1, c1 - gauche + 1);
-        ouOctets(touche.data() + c0, ici + c0 + 1, droite - c0 + 1);
-        if (r > 0)
-            ouOctets(touche.data() + c0, rempli.constScanLine(r - 1) + c0, c1 - c0 + 1);
-        if (r < h - 1)
-            ouOctets(touche.data() + c0, rempli.constScanLine(r + 1) + c0, c1 - c0 + 1);
-        auto* ligne = reinterpret_cast<QRgb*>(resultat.scanLine(r));
-        for (int c = c0; c <= c1; ++c)
-            ligne[c] = touche[std::size_t(c)] ? teinte : 0;
-    }
+    uchar* pixels = resultat.bits();  // detached once, before the threads start
+    const qsizetype pas = resultat.bytesPerLine();
+    enParallele(r1 - r0 + 1, [&](int debut, int fin) {
+        std::vector<uchar> touche(static_cast<std::size_t>(l));
+        for (int r = r0 + debut; r < r0 + fin; ++r) {
+            const uchar* ici = rempli.constScanLine(r);
+            std::copy(ici + c0, ici + c1 + 1, touche.begin() + c0);
+            ouOctets(touche.data() + gauche, ici + gauche - 1, c1 - gauche + 1);
+            ouOctets(touche.data() + c0, ici + c0 + 1, droite - c0 + 1);
+            if (r > 0)
+                ouOctets(touche.data() + c0, rempli.constScanLine(r - 1) + c0, c1 - c0 + 1);
+            if (r < h - 1)
+                ouOctets(touche.data() + c0, rempli.constScanLine(r + 1) + c0, c1 - c0 + 1);
+            auto* ligne = reinterpret_cast<QRgb*>(pixels + r * pas);
+            for (int c = c0; c <= c1; ++c)
+                if (touche[std::size_t(c)])
+                    ligne[c] = teinte;  // the rest is already transparent
+        }
+    }, 64);
     const Rectangle zone(c0, (h - 1) - r1, region->c1 - region->c0 + 3, region->r1 - region->r0 + 3);
     return Piece{resultat, zone};
 }
