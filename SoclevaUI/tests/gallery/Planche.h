@@ -18,6 +18,7 @@ std::vector<Page> pagesTheme();
 std::vector<Page> pagesControles();
 std::vector<Page> pagesMascotte();
 std::vector<Page> pagesAnnonces();
+std::vector<Page> pagesChamps();
 
 // A fixed-size widget painted by a function, on the canvas colour.
 class Planche : public QWidget {

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     socleva::Appearance::shared().setReduceMotion(false);
 
     std::vector<Page> pages = pagesTheme();
-    for (auto&& source : {pagesControles(), pagesMascotte(), pagesAnnonces()})
+    for (auto&& source : {pagesControles(), pagesMascotte(), pagesAnnonces(), pagesChamps()})
         for (const Page& p : source)
             pages.push_back(p);
     int echecs = 0;

@@ -1,0 +1,90 @@
+#include "BrumelField.h"
+
+#include "theme/Appearance.h"
+#include "theme/Color.h"
+#include "theme/Surfaces.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace socleva {
+
+namespace {
+constexpr double rayon = 16;
+
+QColor melange(const QColor& a, const QColor& b, double t)
+{
+    auto m = [t](double x, double y) { return x + (y - x) * t; };
+    return QColor::fromRgbF(float(m(a.redF(), b.redF())), float(m(a.greenF(), b.greenF())),
+                            float(m(a.blueF(), b.blueF())), float(m(a.alphaF(), b.alphaF())));
+}
+}  // namespace
+
+BrumelField::BrumelField(QWidget* editeur, QWidget* parent) : QWidget(parent), editeur_(editeur)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(12, 7, 12, 7);
+    l->addWidget(editeur_);
+    if (auto* cadre = qobject_cast<QFrame*>(editeur_))
+        cadre->setFrameShape(QFrame::NoFrame);
+    editeur_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    editeur_->setAutoFillBackground(false);
+    editeur_->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    editeur_->installEventFilter(this);
+    appliquerCouleurs();
+    connect(&Appearance::shared(), &Appearance::changed, this, &BrumelField::appliquerCouleurs);
+    connect(&bordure_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+// The text in ink and the placeholder muted, in the light or dark appearance.
+void BrumelField::appliquerCouleurs()
+{
+    QPalette pal = editeur_->palette();
+    pal.setColor(QPalette::Text, Color::ink().resolve());
+    pal.setColor(QPalette::PlaceholderText, Color::inkMuted().resolve());
+    pal.setColor(QPalette::Highlight, Color::accentWash().resolve());
+    pal.setColor(QPalette::HighlightedText, Color::ink().resolve());
+    editeur_->setPalette(pal);
+    update();
+}
+
+double BrumelField::focusAmount() const { return bordure_.valueOr(focus_ ? 1.0 : 0.0).toDouble(); }
+
+// A window that loses its activation, or a context menu that opens, leaves the
+// field its focus: neither is the end of an edit.
+bool BrumelField::eventFilter(QObject* objet, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        const auto raison = static_cast<QFocusEvent*>(e)->reason();
+        const bool garde = e->type() == QEvent::FocusOut
+                        && (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason);
+        const bool focus = e->type() == QEvent::FocusIn || (garde && focus_);
+        if (focus != focus_) {
+            focus_ = focus;
+            // The same 0.12 s whatever the reduce-motion setting: it is a fade, not a movement.
+            bordure_.animateTo(focus ? 1.0 : 0.0, Animation::easeOut(0.12));
+            emit focusChanged(focus);
+        }
+    }
+    return QWidget::eventFilter(objet, e);
+}
+
+void BrumelField::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cadre = rect();
+    p.fillPath(continuousRoundedRect(cadre, rayon), Color::surface().resolve());
+    const double t = focusAmount();
+    const double largeur = 1 + 0.5 * t;
+    QPen trait(melange(Color::hairline().resolve(), Color::brandAccent().resolve(), t), largeur, Qt::SolidLine,
+               Qt::FlatCap, Qt::MiterJoin);
+    trait.setMiterLimit(10);
+    const double d = largeur / 2;
+    p.strokePath(continuousRoundedRect(cadre.adjusted(d, d, -d, -d), rayon - d), trait);
+}
+
+}  // namespace socleva

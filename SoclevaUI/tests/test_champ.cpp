@@ -1,0 +1,207 @@
+// The commit field driven with synthetic keys: what reaches the caller, and when.
+#include "fields/BrumelField.h"
+#include "fields/CommitField.h"
+#include "theme/Color.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace socleva;
+
+namespace {
+
+// A window with the field and a button to take the focus away, and a caller
+// that records commits and, when asked, adopts them as its value.
+class Champ : public ::testing::Test {
+protected:
+    void construire(bool live, Qt::Orientation axe = Qt::Horizontal, std::optional<QString> invite = std::nullopt)
+    {
+        champ = new CommitField(
+            "Nom", valeur, invite, axe, live, [this] { ++finsEdition; },
+            [this](const QString& t) {
+                commits << t;
+                if (adopter)
+                    champ->setValue(t);
+            });
+        auto* l = new QVBoxLayout(&fenetre);
+        l->addWidget(champ);
+        autre = new QPushButton("Ailleurs");
+        l->addWidget(autre);
+        autre->setFocus();  // the window's first focus goes elsewhere
+        fenetre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+        fenetre.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fenetre.isActiveWindow(); }, 2000));
+        ASSERT_FALSE(champ->focused());
+    }
+    void entrer()
+    {
+        champ->editor()->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(champ->focused());
+        QTest::keyClick(champ->editor(), Qt::Key_End, Qt::ControlModifier);  // type at the end
+    }
+    void quitter()
+    {
+        autre->setFocus(Qt::MouseFocusReason);
+        ASSERT_FALSE(champ->focused());
+    }
+
+    // The caller's state outlives the window: a field on screen ends its edit when destroyed.
+    QString valeur = "Lune";
+    bool adopter = true;
+    QStringList commits;
+    int finsEdition = 0;
+    QWidget fenetre;
+    CommitField* champ = nullptr;
+    QPushButton* autre = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Champ, RetourSansChangement)
+{
+    construire(true);
+    EXPECT_EQ(champ->text(), "Lune");
+    entrer();
+    QTest::keyClick(champ->editor(), Qt::Key_Return);
+    EXPECT_TRUE(commits.isEmpty());
+    EXPECT_EQ(finsEdition, 1);
+}
+
+TEST_F(Champ, RetourPuisPerteDuFocus)
+{
+    construire(false);
+    entrer();
+    QTest::keyClicks(champ->editor(), "s");
+    EXPECT_TRUE(commits.isEmpty());  // not live: nothing before the edit ends
+    QTest::keyClick(champ->editor(), Qt::Key_Return);
+    EXPECT_EQ(commits, QStringList{"Lunes"});
+    quitter();
+    EXPECT_EQ(commits, QStringList{"Lunes"});  // adopted: nothing more at the loss of focus
+    EXPECT_EQ(finsEdition, 0);                 // endEdit is for live mode only
+}
+
+TEST_F(Champ, EnDirectFinsDEditionAuxDeuxMoments)
+{
+    construire(true);
+    entrer();
+    QTest::keyClicks(champ->editor(), "s");
+    EXPECT_EQ(commits, QStringList{"Lunes"});
+    QTest::keyClicks(champ->editor(), "t");
+    EXPECT_EQ(commits, (QStringList{"Lunes", "Lunest"}));
+    QTest::keyClick(champ->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(commits, (QStringList{"Lunes", "Lunest", "Lunes"}));
+    QTest::keyClick(champ->editor(), Qt::Key_Return);
+    quitter();
+    EXPECT_EQ(commits.size(), 3);
+    EXPECT_EQ(finsEdition, 2);
+}
+
+TEST_F(Champ, EnDirectSansAdoptionRetourALaValeur)
+{
+    adopter = false;
+    construire(true);
+    entrer();
+    QTest::keyClicks(champ->editor(), "s");
+    QTest::keyClick(champ->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(commits, QStringList{"Lunes"});  // back to the value: nothing
+    QTest::keyClicks(champ->editor(), "x");
+    quitter();
+    // Not adopted: every end of an edit hands the same text again.
+    EXPECT_EQ(commits, (QStringList{"Lunes", "Lunex", "Lunex"}));
+}
+
+TEST_F(Champ, ValeurChangeeParLAppelant)
+{
+    construire(false);
+    champ->setValue("Soleil");  // not focused: shown at once
+    EXPECT_EQ(champ->text(), "Soleil");
+    entrer();
+    QTest::keyClicks(champ->editor(), "s");
+    champ->setValue("Étoile");  // focused: the user's text stays
+    EXPECT_EQ(champ->text(), "Soleils");
+    quitter();
+    EXPECT_EQ(commits, QStringList{"Soleils"});
+}
+
+TEST_F(Champ, FormesUnicodeEquivalentes)
+{
+    valeur = QString::fromUtf8("Clé");  // precomposed é
+    construire(true);
+    entrer();
+    static_cast<QLineEdit*>(champ->editor())->setText(QString::fromUtf8("Cle\u0301"));  // e + combining acute
+    QTest::keyClick(champ->editor(), Qt::Key_Return);
+    EXPECT_TRUE(commits.isEmpty());
+}
+
+TEST_F(Champ, QuitterLEcranTermineLEdition)
+{
+    adopter = false;
+    construire(false);
+    entrer();
+    QTest::keyClicks(champ->editor(), "!");
+    champ->hide();
+    ASSERT_FALSE(commits.isEmpty());
+    EXPECT_EQ(commits.first(), "Lune!");
+    // Shown again, it starts from the caller's value.
+    champ->show();
+    EXPECT_EQ(champ->text(), "Lune");
+
+    // Destroyed while on screen: the typed text still reaches the caller.
+    commits.clear();
+    entrer();
+    QTest::keyClicks(champ->editor(), "?");
+    delete champ;
+    EXPECT_EQ(commits.value(0), "Lune?");
+}
+
+TEST_F(Champ, InviteOuTitre)
+{
+    construire(false);
+    EXPECT_EQ(static_cast<QLineEdit*>(champ->editor())->placeholderText(), "Nom");
+    EXPECT_EQ(champ->label()->text(), "Nom");
+    CommitField avecInvite("Nom", "", QStringLiteral("Sans titre"), Qt::Horizontal, false, {}, [](const QString&) {});
+    EXPECT_EQ(static_cast<QLineEdit*>(avecInvite.editor())->placeholderText(), "Sans titre");
+}
+
+TEST_F(Champ, VerticalRetourEtNouvelleLigne)
+{
+    adopter = false;
+    construire(false, Qt::Vertical);
+    entrer();
+    const int hauteur = champ->editor()->height();
+    QTest::keyClick(champ->editor(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(champ->editor(), "x");
+    EXPECT_EQ(champ->text(), "Lune\nx");
+    EXPECT_TRUE(commits.isEmpty());
+    QApplication::processEvents();
+    EXPECT_GT(champ->editor()->height(), hauteur);  // it grows downwards
+    QTest::keyClick(champ->editor(), Qt::Key_Return);
+    EXPECT_EQ(commits, QStringList{"Lune\nx"});
+}
+
+TEST_F(Champ, BordureSelonLeFocus)
+{
+    construire(false);
+    BrumelField* habit = champ->chrome();
+    auto bordHaut = [&] {
+        const QImage image = habit->grab().toImage();
+        return image.pixelColor(image.width() / 2, 0);
+    };
+    const QColor repos = bordHaut();
+    entrer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return habit->focusAmount() >= 1; }, 2000));
+    const QColor actif = bordHaut();
+    const QColor accent = Color::brandAccent().resolve(), separateur = Color::hairline().resolve();
+    auto proche = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    };
+    EXPECT_TRUE(proche(actif, accent)) << actif.name().toStdString();
+    EXPECT_FALSE(proche(repos, accent)) << repos.name().toStdString();
+    EXPECT_TRUE(proche(repos, separateur) || repos.alpha() < 255) << repos.name().toStdString();
+}
