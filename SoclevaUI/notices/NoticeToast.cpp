@@ -137,7 +137,6 @@ NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent), notices_(Notices::s
     setAttribute(Qt::WA_TranslucentBackground);
     capsule_ = new Capsule;
     capsule_->setParent(this);
-    capsule_->setAccessibleName(QStringLiteral("Annonce"));
     auto* rangee = new QHBoxLayout(capsule_);
     rangee->setContentsMargins(12, 10, 16, 10);
     rangee->setSpacing(14);
@@ -229,6 +228,9 @@ void NoticeToast::aimer()
 void NoticeToast::presenter(const Notice& notice)
 {
     courant_ = notice;
+    // One element for assistive technologies, named by its texts.
+    capsule_->setAccessibleName(notice.title);
+    capsule_->setAccessibleDescription(notice.detail.value_or(QString()));
     texte_->montrer(notice.title, notice.detail);
     revele_->setVisible(notice.reveal.has_value());
     static_cast<Capsule*>(capsule_)->bord = notice.kind == Notice::Kind::error ? Color::danger() : Color::brandAccent();

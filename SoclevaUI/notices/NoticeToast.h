@@ -31,6 +31,8 @@ public:
     int love() const { return amour_; }
     // How far the show animation has got: 0 hidden, 1 shown (a spring may pass 1).
     double presence() const;
+    // The animation of the last show or hide.
+    const Animation& presenceAnimation() const { return presence_.animation(); }
 
     Bulle* mascot() const { return bulle_; }
     Button* revealButton() const { return revele_; }

@@ -4,6 +4,7 @@
 #include "mascot/Bulle.h"
 #include "notices/NoticeToast.h"
 #include "temps/Clock.h"
+#include "theme/Appearance.h"
 
 #include <QApplication>
 #include <QTest>
@@ -186,4 +187,23 @@ TEST_F(Annonce, TexteSurUneOuPlusieursLignes)
     EXPECT_LE(toast->sizeHint().width(), largeurSeul - QFontMetrics(toast->font()).horizontalAdvance("Titre seul") + 360 + 40);
     // It keeps its bottom centre where its window put it.
     EXPECT_EQ(toast->geometry().bottom() + 1, toast->y() + toast->height());
+}
+
+TEST_F(Annonce, MouvementReduit)
+{
+    Notices::shared().info("A");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toast->presenceAnimation(), Motion::bouncy());
+    QTest::mouseClick(toast->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(toast->presenceAnimation(), Motion::snappy());
+
+    Appearance::shared().setReduceMotion(true);
+    horloge.advance(0.35);
+    Notices::shared().info("B");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(toast->shown());
+    EXPECT_EQ(toast->presenceAnimation(), Animation::easeOut(0.15));
+    horloge.advance(5);
+    EXPECT_EQ(toast->presenceAnimation(), Animation::easeOut(0.15));
+    Appearance::shared().setReduceMotion(false);
 }
