@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "polices/Police.h"
+#include "rendu/Bornes.h"
 #include "rendu/Chemins.h"
 #include "rendu/Texte.h"
 
@@ -114,8 +115,7 @@ void texte(const Contexte& c)
 
 void numero(const Contexte& c)
 {
-    const double r = 0.9 * c.o.taillePolice;
-    c.peintre.remplirEllipse(Rectangle(c.o.a.x() - r, c.o.a.y() - r, 2 * r, 2 * r), c.couleur);
+    c.peintre.remplirEllipse(zoneBrute(c.o), c.couleur);  // the step's disc
     const TexteMesure chiffres(QString::number(c.o.numero), policeChiffres(0.7 * c.o.taillePolice));
     const QSizeF sz = chiffres.taille();
     chiffres.dessiner(c.peintre, c.o.a - QPointF(sz.width() / 2, sz.height() / 2), Qt::white);
