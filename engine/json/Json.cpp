@@ -102,16 +102,21 @@ std::optional<QPointF> LecteurJson::enPoint(const QJsonValue& v, const QString& 
     return QPointF(t[0].toDouble(), t[1].toDouble());
 }
 
+template <class T>
+std::optional<T> LecteurJson::lire(const std::optional<QJsonValue>& v, const QString& cle,
+                                   std::optional<T> (LecteurJson::*en)(const QJsonValue&, const QString&))
+{
+    return v ? (this->*en)(*v, champ(cle)) : std::nullopt;
+}
+
 double LecteurJson::nombre(const QString& cle)
 {
-    const auto v = requis(cle);
-    return v ? enNombre(*v, champ(cle)).value_or(0) : 0;
+    return lire(requis(cle), cle, &LecteurJson::enNombre).value_or(0);
 }
 
 qint64 LecteurJson::entier(const QString& cle)
 {
-    const auto v = requis(cle);
-    const auto d = v ? enNombre(*v, champ(cle)) : std::nullopt;
+    const auto d = lire(requis(cle), cle, &LecteurJson::enNombre);
     if (!d)
         return 0;
     // Above 2^53 a double no longer tells integers apart, but Qt keeps integers
@@ -125,26 +130,22 @@ qint64 LecteurJson::entier(const QString& cle)
 
 bool LecteurJson::booleen(const QString& cle)
 {
-    const auto v = requis(cle);
-    return v ? enBooleen(*v, champ(cle)).value_or(false) : false;
+    return lire(requis(cle), cle, &LecteurJson::enBooleen).value_or(false);
 }
 
 QString LecteurJson::texte(const QString& cle)
 {
-    const auto v = requis(cle);
-    return v ? enTexte(*v, champ(cle)).value_or(QString()) : QString();
+    return lire(requis(cle), cle, &LecteurJson::enTexte).value_or(QString());
 }
 
 QUuid LecteurJson::uuid(const QString& cle)
 {
-    const auto v = requis(cle);
-    return v ? enUuid(*v, champ(cle)).value_or(QUuid()) : QUuid();
+    return lire(requis(cle), cle, &LecteurJson::enUuid).value_or(QUuid());
 }
 
 QPointF LecteurJson::point(const QString& cle)
 {
-    const auto v = requis(cle);
-    return v ? enPoint(*v, champ(cle)).value_or(QPointF()) : QPointF();
+    return lire(requis(cle), cle, &LecteurJson::enPoint).value_or(QPointF());
 }
 
 std::vector<QPointF> LecteurJson::points(const QString& cle)
@@ -212,42 +213,27 @@ std::optional<QJsonObject> LecteurJson::objetOptionnel(const QString& cle)
 
 std::optional<double> LecteurJson::nombreOptionnel(const QString& cle)
 {
-    const auto v = facultatif(cle);
-    if (!v)
-        return std::nullopt;
-    return enNombre(*v, champ(cle));
+    return lire(facultatif(cle), cle, &LecteurJson::enNombre);
 }
 
 std::optional<bool> LecteurJson::booleenOptionnel(const QString& cle)
 {
-    const auto v = facultatif(cle);
-    if (!v)
-        return std::nullopt;
-    return enBooleen(*v, champ(cle));
+    return lire(facultatif(cle), cle, &LecteurJson::enBooleen);
 }
 
 std::optional<QString> LecteurJson::texteOptionnel(const QString& cle)
 {
-    const auto v = facultatif(cle);
-    if (!v)
-        return std::nullopt;
-    return enTexte(*v, champ(cle));
+    return lire(facultatif(cle), cle, &LecteurJson::enTexte);
 }
 
 std::optional<QUuid> LecteurJson::uuidOptionnel(const QString& cle)
 {
-    const auto v = facultatif(cle);
-    if (!v)
-        return std::nullopt;
-    return enUuid(*v, champ(cle));
+    return lire(facultatif(cle), cle, &LecteurJson::enUuid);
 }
 
 std::optional<QPointF> LecteurJson::pointOptionnel(const QString& cle)
 {
-    const auto v = facultatif(cle);
-    if (!v)
-        return std::nullopt;
-    return enPoint(*v, champ(cle));
+    return lire(facultatif(cle), cle, &LecteurJson::enPoint);
 }
 
 // ---------------------------------------------------------------- writing

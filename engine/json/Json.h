@@ -64,6 +64,11 @@ private:
     QString champ(const QString& cle) const;
     std::optional<QJsonValue> requis(const QString& cle);
     std::optional<QJsonValue> facultatif(const QString& cle);
+    // The value under `cle` (as `requis` or `facultatif` found it) read by `en`,
+    // one of the conversions below.
+    template <class T>
+    std::optional<T> lire(const std::optional<QJsonValue>& v, const QString& cle,
+                          std::optional<T> (LecteurJson::*en)(const QJsonValue&, const QString&));
 
     std::optional<double> enNombre(const QJsonValue& v, const QString& champ);
     std::optional<bool> enBooleen(const QJsonValue& v, const QString& champ);
