@@ -25,14 +25,14 @@ constexpr std::array formatsLus = {"png", "jpeg", "gif", "bmp", "tiff", "webp"};
 
 struct FormatEcrit {
     const QString& type;
-    const char* nomQt;  // nullptr: written through libheif
+    const char* nomQt;  // nullptr: written by our own writers (libpng, libheif)
     bool avecPerte;
 };
 
 const std::array<FormatEcrit, 4>& formatsEcrits()
 {
     static const std::array<FormatEcrit, 4> formats = {{
-        {typesImage::png, "png", false},
+        {typesImage::png, nullptr, false},
         {typesImage::jpeg, "jpeg", true},
         {typesImage::heic, nullptr, true},
         {typesImage::tiff, "tiff", false},
@@ -50,6 +50,14 @@ ErreurFichier imageIllisible()
 ErreurFichier ecritureEchouee()
 {
     return {ErreurFichier::Code::ecritureInconnue, QStringLiteral("L'image n'a pas pu être enregistrée.")};
+}
+
+// The bytes of a writer that answers nothing when it fails.
+ResultatFichier<QByteArray> ecrites(std::optional<QByteArray> donnees)
+{
+    if (!donnees)
+        return ecritureEchouee();
+    return std::move(*donnees);
 }
 
 // Qt refuses to allocate past 128 MB by default; a 16-bit image at our own
@@ -143,17 +151,11 @@ ResultatFichier<QByteArray> CodecImage::encoder(const QImage& image, const QStri
     if (format == formats.end() || image.isNull())
         return ecritureEchouee();
 
-    // Qt's PNG writer reads a quality as a compression level: lossless
-    // formats get none, so that the quality changes nothing in them.
+    if (type == typesImage::png)
+        return ecrites(ecrirePng(image, CompressionPng::compacte));
     const int qualiteQt = qRound(std::clamp(qualite, 0.0, 1.0) * 100);
-    if (!format->nomQt) {
-        auto donnees = heif::encoder(image, qualiteQt);
-        return donnees ? ResultatFichier<QByteArray>(std::move(*donnees)) : ecritureEchouee();
-    }
-    if (type == typesImage::png) {
-        auto donnees = ecrirePng(image, CompressionPng::compacte);
-        return donnees ? ResultatFichier<QByteArray>(std::move(*donnees)) : ecritureEchouee();
-    }
+    if (!format->nomQt)
+        return ecrites(heif::encoder(image, qualiteQt));
     QByteArray donnees;
     QBuffer tampon(&donnees);
     tampon.open(QIODevice::WriteOnly);
@@ -167,8 +169,7 @@ ResultatFichier<QByteArray> CodecImage::encoder(const QImage& image, const QStri
 
 ResultatFichier<QByteArray> CodecImage::png(const QImage& image)
 {
-    auto donnees = ecrirePng(image, CompressionPng::rapide);
-    return donnees ? ResultatFichier<QByteArray>(std::move(*donnees)) : ecritureEchouee();
+    return ecrites(ecrirePng(image, CompressionPng::rapide));
 }
 
 ResultatFichier<Enveloppe> CodecImage::dossierPNG(const QHash<QUuid, QImage>& images)
