@@ -3,6 +3,7 @@
 #include <random>
 #include <thread>
 
+#include "Dessins.h"
 #include "modele/Pravik.h"
 #include "plateforme/FilePrincipale.h"
 #include "raster/Raster.h"
@@ -16,23 +17,6 @@ class Composition : public ::testing::Test {
 protected:
     void SetUp() override { installerFilePrincipale(&file); }
     void TearDown() override { installerFilePrincipale(nullptr); }
-
-    static CalquePtr ajouterCalque(Pravik& d)
-    {
-        auto c = CalquePeinture::creer(QUuid::createUuid(), d.largeur(), d.hauteur());
-        d.elements.emplace_back(c);
-        return c;
-    }
-
-    static void peindre(CalquePeinture& c, const Rectangle& zone, QColor couleur)
-    {
-        QImage image = contexteBitmap(c.largeur(), c.hauteur());
-        {
-            Peintre p(image);
-            p.remplirRect(zone, couleur);
-        }
-        c.poser(image, zone, ModeFusion::normal);
-    }
 
     FileManuelle file;
 };
@@ -74,13 +58,7 @@ TEST_F(Composition, LayersAtTheirOpacityHiddenOnesLeftOutWithTheirStrokes)
 TEST_F(Composition, AnnotationsOnlyInTheFullCompositeImagesInBoth)
 {
     Pravik d(60, 40, Fond::transparent, 1);
-    const QUuid idImage = QUuid::createUuid();
-    QImage bitmap = contexteBitmap(2, 2);
-    bitmap.fill(QColor(0, 0, 255));
-    d.images.insert(idImage, bitmap);
-    Objet image = Objet::creer(Genre::image, {0, 0}, {20, 20}, Teinte::noir(), 0, 0);
-    image.image = idImage;
-    d.elements.emplace_back(image);
+    ajouterImage(d, {0, 0}, {20, 20}, QColor(0, 0, 255));
     d.elements.emplace_back(Objet::creer(Genre::fleche, {30, 30}, {55, 30}, Teinte::noir(), 4, 0));
 
     const QImage base = d.imageSousMasques(), tout = d.aplatir();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Dessins.h"
 #include "detourage/Detourage.h"
 #include "modele/Pravik.h"
 #include "plateforme/FilePrincipale.h"
@@ -27,16 +28,6 @@ class PixelsSelectionnes : public ::testing::Test {
 protected:
     void SetUp() override { installerFilePrincipale(&file); }
     void TearDown() override { installerFilePrincipale(nullptr); }
-
-    static CalquePtr calqueRempli(Pravik& d, const Rectangle& zone, QColor couleur)
-    {
-        auto calque = CalquePeinture::creer(QUuid::createUuid(), d.largeur(), d.hauteur());
-        QImage image = contexteBitmap(d.largeur(), d.hauteur());
-        Peintre(image).remplirRect(zone, couleur);
-        calque->poser(image, zone, ModeFusion::normal);
-        d.elements.emplace_back(calque);
-        return calque;
-    }
 
     // Samples 255 over `plein`, 128 over `moitie`; the zone bounds both.
     static Masque masque(QSize taille, const Rectangle& plein, const Rectangle& moitie)
@@ -90,13 +81,7 @@ TEST_F(PixelsSelectionnes, CopyTakesVisibleLayersAndImagesWithoutBackgroundOrAnn
     Pravik d(40, 30, Fond::blanc, 1);
     const CalquePtr rouge = calqueRempli(d, Rectangle(0, 0, 20, 30), Qt::red);
     rouge->setOpacite(0.5);
-    const QUuid idImage = QUuid::createUuid();
-    QImage bleu = contexteBitmap(2, 2);
-    bleu.fill(QColor(0, 0, 255));
-    d.images.insert(idImage, bleu);
-    Objet image = Objet::creer(Genre::image, {20, 0}, {40, 30}, Teinte::noir(), 0, 0);
-    image.image = idImage;
-    d.elements.emplace_back(image);
+    ajouterImage(d, {20, 0}, {40, 30}, QColor(0, 0, 255));
     d.elements.emplace_back(Objet::creer(Genre::ligne, {0, 15}, {40, 15}, Teinte::noir(), 6, 0));
     calqueRempli(d, Rectangle(0, 0, 40, 30), Qt::green)->setVisible(false);
 
