@@ -55,27 +55,9 @@ void Couche::setContenu(const QImage& image)
     invalider();
 }
 
-void Couche::setEchelleContenu(double echelle)
-{
-    echelleContenu_ = echelle;
-    invalider();
-}
-
 void Couche::setFiltreProche(bool proche)
 {
     filtreProche_ = proche;
-    invalider();
-}
-
-void Couche::setDessin(Dessin dessin)
-{
-    dessin_ = std::move(dessin);
-    invalider();
-}
-
-void Couche::setForme(std::optional<Forme> forme)
-{
-    forme_ = std::move(forme);
     invalider();
 }
 
@@ -85,21 +67,11 @@ void Couche::setFond(std::optional<QColor> fond)
     invalider();
 }
 
-void Couche::setBordure(const QColor& couleur, double largeur)
-{
-    couleurBordure_ = couleur;
-    largeurBordure_ = largeur;
-    invalider();
-}
-
-void Couche::ajouter(const std::shared_ptr<Couche>& enfant) { inserer(enfant, enfants_.size()); }
-
-void Couche::inserer(const std::shared_ptr<Couche>& enfant, std::size_t position)
+void Couche::ajouter(const std::shared_ptr<Couche>& enfant)
 {
     auto garde = enfant;  // the child may currently be held only by its old parent
     garde->retirerDuParent();
-    position = std::min(position, enfants_.size());
-    enfants_.insert(enfants_.begin() + static_cast<std::ptrdiff_t>(position), garde);
+    enfants_.push_back(garde);
     garde->parent_ = this;
     garde->invalider();
 }
@@ -113,14 +85,6 @@ void Couche::retirerDuParent()
     auto garde = shared_from_this();
     freres.erase(std::remove(freres.begin(), freres.end(), garde), freres.end());
     parent_ = nullptr;
-}
-
-Rectangle Couche::cadreDansRacine() const
-{
-    Rectangle r = cadre_;
-    for (const Couche* p = parent_; p; p = p->parent_)
-        r = r.decale(p->cadre_.x, p->cadre_.y);
-    return r;
 }
 
 void Couche::invalider() { signaler(Rectangle(0, 0, cadre_.largeur, cadre_.hauteur)); }
@@ -183,16 +147,6 @@ void Couche::rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLo
         dessinerSoi(painter);
     for (const auto& enfant : enfants_)
         enfant->rendre(painter, exposeLocal);
-    if (largeurBordure_ > 0) {
-        Peintre peintre(painter);
-        StyleTrait style;
-        style.couleur = couleurBordure_;
-        style.largeur = largeurBordure_;
-        QPainterPath bord;
-        const double d = largeurBordure_ / 2;
-        bord.addRect(QRectF(d, d, cadre_.largeur - largeurBordure_, cadre_.hauteur - largeurBordure_));
-        peintre.tracer(bord, style);
-    }
 }
 
 void Couche::dessinerSoi(QPainter& painter) const
@@ -204,23 +158,6 @@ void Couche::dessinerSoi(QPainter& painter) const
     if (!contenu_.isNull()) {
         peintre.interpolation(!filtreProche_);
         peintre.dessinerImage(contenu_, bornes);
-    }
-    if (dessin_)
-        dessin_(peintre, bornes);
-    if (forme_) {
-        if (forme_->remplissage) {
-            QPainterPath chemin = forme_->chemin;
-            chemin.setFillRule(forme_->regle);
-            painter.fillPath(chemin, *forme_->remplissage);
-        }
-        if (forme_->contour && forme_->largeurTrait > 0) {
-            StyleTrait style;
-            style.couleur = *forme_->contour;
-            style.largeur = forme_->largeurTrait;
-            style.tirets = forme_->tirets;
-            style.phaseTirets = forme_->phaseTirets;
-            peintre.tracer(forme_->chemin, style);
-        }
     }
 }
 

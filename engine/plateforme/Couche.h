@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainterPath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,22 +14,11 @@ namespace moteur {
 
 // A node of the retained display tree that the canvas paints: frame in the
 // parent's y-up coordinates, visibility, opacity (applied to the node and its
-// children as a group), contents image or draw callback, an optional shape,
-// background, border and ordered children. Nothing ever animates: a change is
+// children as a group), contents image, background and ordered children. Nothing ever animates: a change is
 // reported at once as a dirty rectangle to the observer of the root, or
 // collected by the current `Lot` and reported when it ends.
 class Couche : public std::enable_shared_from_this<Couche> {
 public:
-    struct Forme {
-        QPainterPath chemin;
-        std::optional<QColor> remplissage;
-        std::optional<QColor> contour;
-        double largeurTrait = 1;
-        std::vector<double> tirets;
-        double phaseTirets = 0;
-        Qt::FillRule regle = Qt::WindingFill;
-    };
-    using Dessin = std::function<void(Peintre&, const Rectangle& bornes)>;
     using Observateur = std::function<void(const std::vector<Rectangle>& sales)>;
 
     static std::shared_ptr<Couche> creer();
@@ -43,27 +31,18 @@ public:
     void setOpacite(double opacite);
     const QImage& contenu() const { return contenu_; }
     void setContenu(const QImage& image);
-    double echelleContenu() const { return echelleContenu_; }
-    void setEchelleContenu(double echelle);
     bool filtreProche() const { return filtreProche_; }
     void setFiltreProche(bool proche);  // nearest-neighbour magnification
-    void setDessin(Dessin dessin);
-    const std::optional<Forme>& forme() const { return forme_; }
-    void setForme(std::optional<Forme> forme);
     std::optional<QColor> fond() const { return fond_; }
     void setFond(std::optional<QColor> fond);
-    void setBordure(const QColor& couleur, double largeur);
 
     const std::vector<std::shared_ptr<Couche>>& enfants() const { return enfants_; }
     Couche* parent() const { return parent_; }
     void ajouter(const std::shared_ptr<Couche>& enfant);
-    void inserer(const std::shared_ptr<Couche>& enfant, std::size_t position);
     void retirerDuParent();
 
     // Only a root reports changes; the canvas that shows the tree sets this.
     void setObservateur(Observateur observateur) { observateur_ = std::move(observateur); }
-    Rectangle cadreDansRacine() const;
-    void invalider();  // reports the whole frame as dirty
 
     // Paints the tree into `painter`, whose transform maps this node's parent
     // coordinates (y-up) to the device. Nodes outside `expose` are skipped.
@@ -74,6 +53,7 @@ public:
 private:
     friend class Lot;
     Couche() = default;
+    void invalider();  // reports the whole frame as dirty
     void signaler(const Rectangle& local);
     void dessinerSoi(QPainter& painter) const;
     void rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal) const;
@@ -82,13 +62,8 @@ private:
     bool cachee_ = false;
     double opacite_ = 1;
     QImage contenu_;
-    double echelleContenu_ = 1;
     bool filtreProche_ = false;
-    Dessin dessin_;
-    std::optional<Forme> forme_;
     std::optional<QColor> fond_;
-    QColor couleurBordure_;
-    double largeurBordure_ = 0;
     std::vector<std::shared_ptr<Couche>> enfants_;
     Couche* parent_ = nullptr;
     Observateur observateur_;
@@ -104,6 +79,9 @@ public:
     Lot(const Lot&) = delete;
     Lot& operator=(const Lot&) = delete;
 
+
+private:
+    friend class Couche;
     static bool actif();
     static void noter(const std::shared_ptr<Couche>& racine, const Rectangle& sale);
 };
