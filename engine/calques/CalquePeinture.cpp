@@ -327,7 +327,8 @@ void CalquePeinture::fondre(int index, bool majCalque)
         return;
     const EnAttente attente = entree->second;
     aFondre_.erase(entree);
-    ordreFonte_.erase(std::remove(ordreFonte_.begin(), ordreFonte_.end(), index), ordreFonte_.end());
+    // An index is queued once: found at the front in the usual case.
+    ordreFonte_.erase(std::find(ordreFonte_.begin(), ordreFonte_.end(), index));
 
     Tuile& tuile = tuiles_[std::size_t(index)];
     if (!tuile.trait)
