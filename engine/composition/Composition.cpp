@@ -93,22 +93,27 @@ QImage effetLocal(QSize taille, const Lecture& base, const std::vector<Rectangle
 
 }  // namespace
 
-QImage Pravik::imageSousMasques() const { return imageSousMasques(Rectangle(0, 0, double(largeur_), double(hauteur_))); }
+QImage Pravik::imageSousMasques() const
+{
+    return composite(Rectangle(0, 0, double(largeur_), double(hauteur_)), elements.size(), Contenu::base,
+                     bitmaps());
+}
 
-QImage Pravik::imageSousMasques(const Rectangle& zone) const
+QImage Pravik::composite(const Rectangle& zone, std::size_t nombre, Contenu contenu, const Ressources& r) const
 {
     fondreVisibles(elements);
     QImage image = contexteBitmap(std::int64_t(zone.largeur), std::int64_t(zone.hauteur));
-    if (fond == Fond::blanc)
-        image.fill(Qt::white);
-    const Ressources seules{taille(), images, std::nullopt, std::nullopt};
+    if (fond == Fond::blanc && contenu != Contenu::images)
+        image.fill(Qt::white);  // white is white in every colour space
+    const bool annotations = contenu == Contenu::tout;
+    nombre = std::min(nombre, elements.size());
     enBandes(image, [&](Peintre& peintre) {
         peintre.translater(-zone.x, -zone.y);
-        for (const Element& e : elements) {
-            if (const CalquePtr calque = e.calque())
+        for (std::size_t i = 0; i < nombre; ++i) {
+            if (const CalquePtr calque = elements[i].calque())
                 composer(peintre, *calque);
-            else if (e.objet()->genre == Genre::image)
-                Rendu::tracer(*e.objet(), peintre, seules);
+            else if (annotations || elements[i].objet()->genre == Genre::image)
+                Rendu::tracer(*elements[i].objet(), peintre, r);
         }
     });
     return image;
@@ -116,14 +121,16 @@ QImage Pravik::imageSousMasques(const Rectangle& zone) const
 
 Ressources Pravik::ressources(const std::optional<QImage>& dessous) const
 {
-    Ressources r{taille(), images, std::nullopt, std::nullopt};
+    Ressources r = bitmaps();
     const auto flous = zonesDe(elements, Genre::flou), pixels = zonesDe(elements, Genre::pixels);
     if (flous.empty() && pixels.empty())
         return r;
     // Without a given base, only the parts under the boxes are composed.
     const Lecture base = dessous ? Lecture([&](const Rectangle& z) {
         return extraire(*dessous, int(z.x), int(z.y), int(z.largeur), int(z.hauteur));
-    }) : Lecture([this](const Rectangle& z) { return imageSousMasques(z); });
+    }) : Lecture([this](const Rectangle& z) {
+        return composite(z, elements.size(), Contenu::base, bitmaps());
+    });
     const QSize dimensions{int(largeur_), int(hauteur_)};
     if (!flous.empty()) {
         // Three box blurs of radius about the deviation each read that far.
@@ -144,34 +151,20 @@ Ressources Pravik::ressources(const std::optional<QImage>& dessous) const
     return r;
 }
 
-QImage Pravik::aplatir() const { return aplatir(elements.size(), ressources()); }
-
-QImage Pravik::aplatir(std::size_t nombre, const Ressources& r) const
+QImage Pravik::aplatir() const
 {
-    fondreVisibles(elements);
-    QImage image = contexteBitmap(largeur_, hauteur_);
-    if (fond == Fond::blanc)
-        image.fill(Qt::white);  // white is white in every colour space
-    enBandes(image, [&](Peintre& peintre) {
-        for (std::size_t i = 0; i < nombre && i < elements.size(); ++i) {
-            if (const CalquePtr calque = elements[i].calque())
-                composer(peintre, *calque);
-            else
-                Rendu::tracer(*elements[i].objet(), peintre, r);
-        }
-    });
-    return image;
+    return composite(Rectangle(0, 0, double(largeur_), double(hauteur_)), elements.size(), Contenu::tout, ressources());
 }
 
 std::optional<Teinte> Pravik::couleurVisible(QPointF point) const
 {
-    const QImage composite = aplatir();
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return std::nullopt;
     const double x = std::trunc(point.x()), y = std::trunc(point.y());
     if (x < 0 || y < 0 || x >= double(largeur_) || y >= double(hauteur_))
         return std::nullopt;
-    const Pixel p = lirePixel(composite, int(x), int(y));
+    // Only the picked pixel of the full composite is composed.
+    const Pixel p = lirePixel(composite(Rectangle(x, y, 1, 1), elements.size(), Contenu::tout, ressources()), 0, 0);
     if (p.a == 0)
         return std::nullopt;
     Teinte t = couleurDe(p);

@@ -140,9 +140,16 @@ private:
     };
     void transformer(const Transformation& t);
     void filtrer(const std::function<QImage(const QImage&)>& filtre);  // every layer and bitmap, geometry kept
-    QImage imageSousMasques(const Rectangle& zone) const;  // the part of the raster base in `zone`
-    // The background and the first `nombre` elements composed with `r`.
-    QImage aplatir(std::size_t nombre, const Ressources& r) const;
+    // What a composite holds besides the visible paint layers.
+    enum class Contenu {
+        images,       // image objects, no background: the pixels of a selection
+        base,         // the background and image objects: the raster base
+        tout,         // the background and every object: what the sheet shows
+    };
+    // The bitmaps of image objects, without the sources of effect boxes.
+    Ressources bitmaps() const { return {taille(), images, std::nullopt, std::nullopt}; }
+    // The first `nombre` elements in `zone`, objects drawn with `r`.
+    QImage composite(const Rectangle& zone, std::size_t nombre, Contenu contenu, const Ressources& r) const;
     Objet transformerObjet(Objet objet, const Transformation& t, const QHash<QUuid, QUuid>& renommage) const;
 
     std::int64_t largeur_;

@@ -57,7 +57,7 @@ ResultatFichier<QByteArray> Pravik::pdf() const
             if (const Objet* o = elements[i].objet(); o && estMasque(o->genre))
                 masques = i + 1;
         if (masques > 0)
-            peintre.dessinerImage(pourPdf(aplatir(masques, r)), page);
+            peintre.dessinerImage(pourPdf(composite(page, masques, Contenu::tout, r)), page);
         for (std::size_t i = masques; i < elements.size(); ++i) {
             if (const Objet* o = elements[i].objet()) {
                 Rendu::tracer(*o, peintre, srgb);

@@ -3,25 +3,23 @@
 #include <QRgb>
 
 #include "modele/Pravik.h"
-#include "selection/Masque.h"
-
-#include "plateforme/Peintre.h"
 #include "raster/Raster.h"
-#include "rendu/Rendu.h"
+#include "selection/Masque.h"
 
 namespace moteur {
 
 namespace {
 
-// Each premultiplied pixel scaled by the mask sample over it (all four bytes,
-// so the colour stays and the alpha follows the coverage).
-void ponderer(QImage& image, const QImage& gris, const Rectangle& r)
+// Each premultiplied pixel of `image`, the part of the drawing in `zone`, is
+// scaled by the mask sample over it (all four bytes, so the colour stays and
+// the alpha follows the coverage). `gris` is the drawing's size.
+void ponderer(QImage& image, const QImage& gris, const Rectangle& zone)
 {
-    const int h = image.height();
-    for (int y = int(r.y); y < int(r.maxY()); ++y) {
-        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(h - 1 - y));
-        const uchar* echantillons = gris.constScanLine(h - 1 - y);
-        for (int x = int(r.x); x < int(r.maxX()); ++x) {
+    const int x0 = int(zone.x), y0 = int(zone.y), H = gris.height();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(image.height() - 1 - y));
+        const uchar* echantillons = gris.constScanLine(H - 1 - (y0 + y)) + x0;
+        for (int x = 0; x < image.width(); ++x) {
             const int s = echantillons[x];
             const QRgb p = pixels[x];
             const auto fois = [s](int c) { return (c * s + 127) / 255; };
@@ -38,25 +36,10 @@ std::optional<QImage> Pravik::image(const Masque& masque) const
     const Rectangle r = masque.zone.entier().intersection(Rectangle(0, 0, l, h));
     if (r.estVide())
         return std::nullopt;
-    QImage image = contexteBitmap(l, h);
-    const Ressources seules{taille(), images, std::nullopt, std::nullopt};
-    {
-        Peintre peintre(image);
-        for (const Element& e : elements) {
-            if (const CalquePtr calque = e.calque()) {
-                if (!calque->visible())
-                    continue;
-                peintre.sauver();
-                peintre.alpha(calque->opacite());
-                peintre.dessinerImage(calque->image(), Rectangle(0, 0, l, h));
-                peintre.restaurer();
-            } else if (e.objet()->genre == Genre::image) {
-                Rendu::tracer(*e.objet(), peintre, seules);
-            }
-        }
-    }
+    QImage image =
+        composite(r, elements.size(), Contenu::images, bitmaps());
     ponderer(image, enGris(masque.image, l, h), r);
-    return extraire(image, int(r.x), int(r.y), int(r.largeur), int(r.hauteur));
+    return image;
 }
 
 std::vector<std::pair<CalquePtr, RetouchePtr>> Pravik::effacer(const Masque& masque)
