@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Echantillons.h"
 #include "correction/Correcteur.h"
 #include "plateforme/Peintre.h"
 #include "raster/Raster.h"
@@ -21,7 +22,7 @@ Masque masqueRect(QSize taille, const Rectangle& r, int echantillon)
     QImage gris = toileGrise(taille.width(), taille.height());
     for (int y = int(r.y); y < int(r.maxY()); ++y)
         for (int x = int(r.x); x < int(r.maxX()); ++x)
-            gris.scanLine(taille.height() - 1 - y)[x] = uchar(echantillon);
+            ecrireEchantillon(gris, x, y, echantillon);
     return Masque{gris, r};
 }
 
@@ -29,7 +30,7 @@ bool transparentHors(const QImage& image, const Masque& masque)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (!masque.image.constScanLine(image.height() - 1 - y)[x] && lirePixel(image, x, y).a != 0)
+            if (!echantillon(masque.image, x, y) && lirePixel(image, x, y).a != 0)
                 return false;
     return true;
 }
@@ -54,7 +55,7 @@ TEST(Correcteur, FlatColourGivesThatColourAtTheStrokesCoverage)
     EXPECT_EQ(piece->image.colorSpace(), espaceTravail());
     for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 120; ++x) {
-            const int s = masque->image.constScanLine(79 - y)[x];
+            const int s = echantillon(masque->image, x, y);
             const Pixel p = lirePixel(piece->image, x, y);
             const auto attendu = [s](int c) { return int(std::lround(c * s / 255.0)); };
             ASSERT_NEAR(p.a, attendu(255), 1) << x << ", " << y;
@@ -110,7 +111,7 @@ TEST(Correcteur, SampleFiveIsKnownAndSampleSixIsRebuilt)
     ecrirePixel(image, 30, 30, Pixel{0, 0, 0, 255});
     QImage gris = toileGrise(60, 60);
     const auto avec = [&](int s) {
-        gris.scanLine(60 - 1 - 30)[30] = uchar(s);
+        ecrireEchantillon(gris, 30, 30, s);
         return Correcteur::corriger(image, Masque{gris, Rectangle(30, 30, 1, 1)});
     };
     EXPECT_EQ(lirePixel(avec(5)->image, 30, 30), (Pixel{0, 0, 0, 5}));

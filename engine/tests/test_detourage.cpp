@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Echantillons.h"
 #include "detourage/Detourage.h"
 #include "detourage/SegmenteurGrabCut.h"
 #include "raster/Raster.h"
@@ -32,11 +33,9 @@ QImage grisAvec(int l, int h, const std::function<int(int, int)>& echantillon)
     QImage gris = toileGrise(l, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < l; ++x)
-            gris.scanLine(h - 1 - y)[x] = uchar(echantillon(x, y));
+            ecrireEchantillon(gris, x, y, echantillon(x, y));
     return gris;
 }
-
-int echantillon(const QImage& image, int x, int y) { return image.constScanLine(image.height() - 1 - y)[x]; }
 
 // A mottled picture: each pixel a base colour shaken by noise, with darker
 // speckles, so that neither subject nor background is flat.

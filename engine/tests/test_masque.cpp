@@ -4,20 +4,18 @@
 #include <set>
 #include <tuple>
 
+#include "Echantillons.h"
 #include "selection/Masque.h"
 
 using namespace moteur;
 
 namespace {
 
-// Drawing pixel (x, y), y up.
-int echantillon(const QImage& image, int x, int y) { return image.constScanLine(image.height() - 1 - y)[x]; }
-
 QImage grisAvec(int l, int h, std::initializer_list<std::tuple<int, int, int>> points)
 {
     QImage image = toileGrise(l, h);
     for (auto [x, y, s] : points)
-        image.scanLine(h - 1 - y)[x] = uchar(s);
+        ecrireEchantillon(image, x, y, s);
     return image;
 }
 

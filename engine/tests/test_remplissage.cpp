@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "Echantillons.h"
 #include "raster/Raster.h"
 #include "remplissage/Remplissage.h"
 
@@ -29,8 +30,6 @@ const std::map<char, Pixel> palette{{'.', Pixel{255, 255, 255, 255}},
                                     {'#', Pixel{0, 0, 0, 255}},
                                     {'+', Pixel{254, 255, 255, 255}},
                                     {' ', Pixel{0, 0, 0, 0}}};
-
-int echantillon(const QImage& image, int x, int y) { return image.constScanLine(image.height() - 1 - y)[x]; }
 
 }  // namespace
 
