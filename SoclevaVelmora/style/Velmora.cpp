@@ -3,7 +3,6 @@
 #include "ressources/Bundle.h"
 #include "theme/FontCache.h"
 
-
 namespace Velmora {
 
 socleva::Color couleur(std::uint32_t clair, std::uint32_t sombre)
@@ -11,22 +10,27 @@ socleva::Color couleur(std::uint32_t clair, std::uint32_t sombre)
     return socleva::Color({Tokens::RGB(clair), Tokens::RGB(sombre)});
 }
 
-#define VELMORA_COULEUR(nom, clair, sombre)                          \
-    socleva::Color nom()                                             \
-    {                                                                \
-        static const socleva::Color c = couleur(clair, sombre);      \
-        return c;                                                    \
-    }
+// The sky style's colours are the neutral preset's roles; only the backdrop
+// around the sheet is its own.
+namespace {
+socleva::Color neutre(Tokens::ThemedColor Tokens::Neutres::*role)
+{
+    return socleva::Color(Tokens::Neutres::velmora().*role);
+}
+}  // namespace
 
-VELMORA_COULEUR(encre, 0x18191B, 0xEEF0F6)
-VELMORA_COULEUR(ardoise, 0x5C5D61, 0xA3A9BA)
-VELMORA_COULEUR(nuage, 0xEEF0EE, 0x1D2333)
-VELMORA_COULEUR(neige, 0xFAFBFA, 0x0D111C)
-VELMORA_COULEUR(papier, 0xFFFFFF, 0x161B28)
-VELMORA_COULEUR(filet, 0xEEF0EE, 0x252B3A)
-VELMORA_COULEUR(action, 0x18191B, 0xEEF0F6)
-VELMORA_COULEUR(surAction, 0xFFFFFF, 0x12141C)
-#undef VELMORA_COULEUR
+socleva::Color encre() { return neutre(&Tokens::Neutres::textPrimary); }
+socleva::Color ardoise() { return neutre(&Tokens::Neutres::textSecondary); }
+socleva::Color nuage()
+{
+    static const socleva::Color c = couleur(0xEEF0EE, 0x1D2333);
+    return c;
+}
+socleva::Color neige() { return neutre(&Tokens::Neutres::canvas); }
+socleva::Color papier() { return neutre(&Tokens::Neutres::panel); }
+socleva::Color filet() { return neutre(&Tokens::Neutres::separator); }
+socleva::Color action() { return neutre(&Tokens::Neutres::ctaFill); }
+socleva::Color surAction() { return neutre(&Tokens::Neutres::ctaText); }
 
 }  // namespace Velmora
 
