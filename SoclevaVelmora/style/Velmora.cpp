@@ -61,12 +61,11 @@ const QFont& instrumentSansFont(double size, double weight)
     return instrumentSansFontCache().font(size, weight);
 }
 
+// One face, the regular.
 QFont Font::serifVelmora(double size)
 {
-    QFont f(QStringLiteral("Instrument Serif"));
-    f.setPixelSize(std::max(1, int(std::lround(size))));
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+    static FontCache cache(QStringLiteral("Instrument Serif"), {400});
+    return cache.font(size, 400);
 }
 
 const QFont& Font::sansVelmora(double size, double poids) { return instrumentSansFont(size, poids); }
