@@ -79,12 +79,8 @@ void BrumelField::paintEvent(QPaintEvent*)
     const QRectF cadre = rect();
     p.fillPath(continuousRoundedRect(cadre, rayon), Color::surface().resolve());
     const double t = focusAmount();
-    const double largeur = 1 + 0.5 * t;
-    QPen trait(melange(Color::hairline().resolve(), Color::brandAccent().resolve(), t), largeur, Qt::SolidLine,
-               Qt::FlatCap, Qt::MiterJoin);
-    trait.setMiterLimit(10);
-    const double d = largeur / 2;
-    p.strokePath(continuousRoundedRect(cadre.adjusted(d, d, -d, -d), rayon - d), trait);
+    strokeRoundedRectInside(p, cadre, rayon, melange(Color::hairline().resolve(), Color::brandAccent().resolve(), t),
+                            1 + 0.5 * t);
 }
 
 }  // namespace socleva

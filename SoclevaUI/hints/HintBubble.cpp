@@ -43,8 +43,7 @@ void HintBubble::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cadre(0, 0, largeur_, height());
     p.fillPath(continuousRoundedRect(cadre, 16), Color::surface().resolve());
-    QPen bord(Color::brandAccent().resolve(), 1);
-    p.strokePath(continuousRoundedRect(cadre.adjusted(0.5, 0.5, -0.5, -0.5), 15.5), bord);
+    strokeRoundedRectInside(p, cadre, 16, Color::brandAccent().resolve());
 
     const QColor encre = Color::ink().resolve();
     p.setFont(policeTitre());

@@ -42,14 +42,32 @@ QPainterPath continuousRoundedRect(const QRectF& r, double rayon)
     return p;
 }
 
+namespace {
+
+// The pen of a border drawn inside its shape's edge.
+QPen traitInterieur(const QColor& couleur, double epaisseur)
+{
+    QPen stylo(couleur, epaisseur, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    stylo.setMiterLimit(10);
+    return stylo;
+}
+
+}  // namespace
+
+void strokeRoundedRectInside(QPainter& p, const QRectF& r, double rayon, const QColor& couleur, double epaisseur)
+{
+    if (couleur.alpha() == 0)
+        return;
+    const double d = epaisseur / 2;
+    p.strokePath(continuousRoundedRect(r.adjusted(d, d, -d, -d), rayon - d), traitInterieur(couleur, epaisseur));
+}
+
 void strokeCapsuleInside(QPainter& p, const QRectF& r, const QColor& couleur, double epaisseur)
 {
     if (couleur.alpha() == 0)
         return;
     const double d = epaisseur / 2;
-    QPen stylo(couleur, epaisseur, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    stylo.setMiterLimit(10);
-    p.strokePath(capsule(r.adjusted(d, d, -d, -d)), stylo);
+    p.strokePath(capsule(r.adjusted(d, d, -d, -d)), traitInterieur(couleur, epaisseur));
 }
 
 namespace {

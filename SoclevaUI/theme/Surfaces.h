@@ -14,8 +14,12 @@ QPainterPath continuousRoundedRect(const QRectF& r, double rayon);
 // A capsule with circular ends.
 QPainterPath capsule(const QRectF& r);
 
-// Strokes the capsule of `r` inside its edge (inset by half the width), butt
-// caps, miter joins; a clear colour strokes nothing.
+// Strokes the continuous rounded rectangle of `r` inside its edge (inset, and
+// its radius reduced, by half the width), butt caps, miter joins; a clear
+// colour strokes nothing.
+void strokeRoundedRectInside(QPainter& p, const QRectF& r, double rayon, const QColor& couleur,
+                             double epaisseur = 1);
+// The same for the capsule of `r`.
 void strokeCapsuleInside(QPainter& p, const QRectF& r, const QColor& couleur, double epaisseur = 1);
 
 // Page styling of a window's root view: Inter at `size`, weight 400, tracked;

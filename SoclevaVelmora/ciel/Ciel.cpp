@@ -171,9 +171,7 @@ void PastilleCiel::paintEvent(QPaintEvent*)
 void peindreCarteVelmora(QPainter& p, const QRectF& cadre, double rayon)
 {
     p.fillPath(socleva::continuousRoundedRect(cadre, rayon), Velmora::papier().resolve());
-    QPen stylo(Velmora::encre().opacity(0.06).resolve(), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    stylo.setMiterLimit(10);
-    p.strokePath(socleva::continuousRoundedRect(cadre.adjusted(0.5, 0.5, -0.5, -0.5), rayon - 0.5), stylo);
+    socleva::strokeRoundedRectInside(p, cadre, rayon, Velmora::encre().opacity(0.06).resolve());
 }
 
 CarteVelmora::CarteVelmora(QWidget* contenu, double rayon, QWidget* parent) : QWidget(parent), rayon_(rayon)
