@@ -1,6 +1,5 @@
 #include "PillTabBar.h"
 
-#include "theme/Icon.h"
 #include "theme/Surfaces.h"
 
 #include <QPainter>
@@ -14,6 +13,8 @@ constexpr double marge = 3, ecart = 2, hauteurOnglet = 26, icone = 16, grossi = 
 PillTabBar::PillTabBar(QList<Tab> tabs, int selection, bool avecDetails, QWidget* parent)
     : TabBar(int(tabs.size()), 280, parent), tabs_(std::move(tabs)), details_(avecDetails)
 {
+    for (const Tab& t : tabs_)
+        icones_ << Icon::flex(t.icon);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setSelection(selection);
 }
@@ -60,7 +61,7 @@ void PillTabBar::paintTab(QPainter& p, int tab, const QRectF& cadre) const
     const Color teinte = isSelected(tab) ? Color::ctaText() : Color::inkMuted();
     const double s = iconScale(tab) * icone;
     const QRectF zone(cadre.center().x() - s / 2, cadre.center().y() - s / 2, s, s);
-    Icon::flex(tabs_[tab].icon).paint(p, zone, teinte.resolve());
+    icones_[tab].paint(p, zone, teinte.resolve());
 }
 
 }  // namespace socleva

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "TabBar.h"
-
-#include <functional>
+#include "theme/Icon.h"
 
 namespace socleva {
 
@@ -39,6 +38,7 @@ protected:
 
 private:
     QList<Tab> tabs_;
+    QList<Icon> icones_;  // read once: the bar repaints at every step of the pill's slide
     bool details_;
 };
 
