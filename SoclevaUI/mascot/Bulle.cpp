@@ -246,14 +246,14 @@ bool Bulle::enVue() const
 }
 
 // One pass every 33 ms while the window shows (twice a second otherwise); the
-// eyes and lids rest while the window is out of sight or a mood plays.
+// eyes and lids rest while the window is out of sight or a mood plays. Sight
+// is checked when the pass runs: a window hidden since it was planned rests.
 void Bulle::boucleRegard(unsigned generation)
 {
-    const bool visible = enVue();
-    Clock::current().after(visible ? 0.033 : 0.5, this, [this, generation, visible] {
+    Clock::current().after(enVue() ? 0.033 : 0.5, this, [this, generation] {
         if (generation != generationRegard_)
             return;
-        if (!visible || humeur_ != Mood::normal)
+        if (!enVue() || humeur_ != Mood::normal)
             return boucleRegard(generation);
         const double maintenant = Clock::current().now();
         if (!regardImpose_)
