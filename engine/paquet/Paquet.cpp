@@ -44,6 +44,19 @@ const Enveloppe::Entrees& entreesDe(const Enveloppe::Entrees& paquet, const QStr
     return *it->second.entrees();
 }
 
+// Each file decoded, in parallel; nothing where it does not decode.
+std::vector<std::optional<QImage>> decoderTout(const std::vector<const QByteArray*>& fichiers,
+                                              const LimitesDecodage& limites)
+{
+    std::vector<std::optional<QImage>> images(fichiers.size());
+    enParallele(int(fichiers.size()), [&](int debut, int fin) {
+        for (int i = debut; i < fin; ++i)
+            if (auto image = CodecImage::image(*fichiers[std::size_t(i)], limites))
+                images[std::size_t(i)] = std::move(*image);
+    }, 1);
+    return images;
+}
+
 }  // namespace
 
 Instantane Pravik::instantane() const
@@ -120,50 +133,38 @@ ResultatFichier<std::unique_ptr<Pravik>> Pravik::lire(const Enveloppe& paquet, c
     auto dessin = std::make_unique<Pravik>(t.largeur, t.hauteur, t.fond,
                                            std::isfinite(t.echelle) && t.echelle > 0 ? t.echelle : 1.0);
 
-    // Decode every layer and bitmap file in parallel.
-    struct Decodage {
-        const QByteArray* octets;
-        std::optional<QImage> image;
-    };
+    // Every layer and bitmap file is decoded in parallel; `fichiers` lists
+    // them, layers in stack order, then bitmaps.
     const auto& calques = entreesDe(*entrees, nomCalques);
-    const auto& bitmaps = entreesDe(*entrees, nomImages);
-    std::vector<Decodage> decodages;
-    std::vector<std::pair<QUuid, std::size_t>> bitmapsLus;
-    std::vector<std::optional<std::size_t>> calquesLus;
+    std::vector<const QByteArray*> fichiers;
+    std::vector<std::optional<std::size_t>> fichierDuCalque;  // by element
     for (const ElementFichier& f : t.elements) {
-        std::optional<std::size_t> indice;
-        if (f.type == typePeinture) {
-            const auto it = calques.find(texteUuid(f.id) + ".png");
-            if (it != calques.end() && it->second.contenu()) {
-                indice = decodages.size();
-                decodages.push_back({it->second.contenu(), std::nullopt});
-            }
-        }
-        calquesLus.push_back(indice);
+        const auto it = f.type == typePeinture ? calques.find(texteUuid(f.id) + ".png") : calques.end();
+        fichierDuCalque.push_back(it != calques.end() && it->second.contenu()
+                                      ? std::optional(fichiers.size()) : std::nullopt);
+        if (fichierDuCalque.back())
+            fichiers.push_back(it->second.contenu());
     }
-    for (const auto& [nom, entree] : bitmaps) {
+    std::vector<std::pair<QUuid, std::size_t>> fichierDuBitmap;
+    for (const auto& [nom, entree] : entreesDe(*entrees, nomImages)) {
         const QUuid id = QUuid::fromString(QFileInfo(nom).completeBaseName());
         if (id.isNull() || !entree.contenu())
             continue;
-        bitmapsLus.emplace_back(id, decodages.size());
-        decodages.push_back({entree.contenu(), std::nullopt});
+        fichierDuBitmap.emplace_back(id, fichiers.size());
+        fichiers.push_back(entree.contenu());
     }
-    enParallele(int(decodages.size()), [&](int debut, int fin) {
-        for (int i = debut; i < fin; ++i)
-            if (auto image = CodecImage::image(*decodages[std::size_t(i)].octets, limites))
-                decodages[std::size_t(i)].image = std::move(*image);
-    }, 1);
+    const auto decodees = decoderTout(fichiers, limites);
 
-    for (const auto& [id, i] : bitmapsLus)
-        if (decodages[i].image)
-            dessin->images.insert(id, *decodages[i].image);
+    for (const auto& [id, i] : fichierDuBitmap)
+        if (decodees[i])
+            dessin->images.insert(id, *decodees[i]);
     for (std::size_t e = 0; e < t.elements.size(); ++e) {
         const ElementFichier& f = t.elements[e];
         if (f.type == typePeinture) {
-            const Decodage* d = calquesLus[e] ? &decodages[*calquesLus[e]] : nullptr;
-            auto calque = CalquePeinture::creer(f.id, t.largeur, t.hauteur, d ? d->image : std::nullopt);
-            if (d && !d->image)
-                calque->garderOctetsIllisibles(*d->octets);  // written back as it was
+            const auto i = fichierDuCalque[e];
+            auto calque = CalquePeinture::creer(f.id, t.largeur, t.hauteur, i ? decodees[*i] : std::nullopt);
+            if (i && !decodees[*i])
+                calque->garderOctetsIllisibles(*fichiers[*i]);  // written back as it was
             calque->setNom(f.nom.value_or(QString()));
             calque->setOpacite(f.opacite.value_or(1.0));
             calque->setVisible(f.visible.value_or(true));
