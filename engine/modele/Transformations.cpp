@@ -122,10 +122,8 @@ void Pravik::changerTaille(std::int64_t largeur, std::int64_t hauteur)
         return;
     const double sx = double(largeur) / double(largeur_), sy = double(hauteur) / double(hauteur_);
     transformer({largeur, hauteur, {}, false, std::sqrt(sx * sy),
-                 [=](const QImage& ancien) {
-                     return imageMoteur(ancien.scaled(int(largeur), int(hauteur), Qt::IgnoreAspectRatio,
-                                                      Qt::SmoothTransformation));
-                 },
+                 // A new layer scales the image it is given to its own size.
+                 [](const QImage& ancien) { return ancien; },
                  [sx, sy](QPointF p) { return QPointF(p.x() * sx, p.y() * sy); }});
 }
 
