@@ -17,6 +17,9 @@ namespace {
 using Courbe = std::array<std::uint8_t, 766>;
 constexpr int decalageCourbe = 255;
 
+// Rec. 709 luma of gamma-encoded bytes, weights in 256ths.
+int luma(int r, int g, int b) { return (54 * r + 183 * g + 19 * b) >> 8; }
+
 std::uint8_t versOctet(double v) { return std::uint8_t(std::clamp(std::lround(v * 255.0), 0L, 255L)); }
 
 // Applies, to every pixel's un-premultiplied colour, a saturation around the
@@ -25,16 +28,17 @@ std::uint8_t versOctet(double v) { return std::uint8_t(std::clamp(std::lround(v 
 // an identity curve is exact.
 QImage transformer(const QImage& source, double saturation, const Courbe& courbe)
 {
-    QImage image = imageMoteur(source).copy();
-    image.setColorSpace(espaceTravail());
+    QImage image = imageMoteur(source);
+    uchar* octets = image.bits();  // a private copy, made once before the threads start
+    const qsizetype pas = image.bytesPerLine();
     const int s = int(std::lround(saturation * 256));
-    const auto canal = [&](int c, int luma) {
-        const int v = luma + ((s * (c - luma)) >> 8);
+    const auto canal = [&](int c, int gris) {
+        const int v = gris + ((s * (c - gris)) >> 8);
         return courbe[std::size_t(std::clamp(v, -255, 510) + decalageCourbe)];
     };
     enParallele(image.height(), [&](int debut, int fin) {
         for (int y = debut; y < fin; ++y) {
-            auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+            auto* ligne = reinterpret_cast<QRgb*>(octets + y * pas);
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb p = ligne[x];
                 const int a = qAlpha(p);
@@ -46,8 +50,8 @@ QImage transformer(const QImage& source, double saturation, const Courbe& courbe
                     g = std::min(255, (g * 255 + a / 2) / a);
                     b = std::min(255, (b * 255 + a / 2) / a);
                 }
-                const int luma = (54 * r + 183 * g + 19 * b) >> 8;
-                int nr = canal(r, luma), ng = canal(g, luma), nb = canal(b, luma);
+                const int gris = luma(r, g, b);
+                int nr = canal(r, gris), ng = canal(g, gris), nb = canal(b, gris);
                 if (a < 255) {
                     nr = (nr * a + 127) / 255;
                     ng = (ng * a + 127) / 255;
@@ -80,8 +84,8 @@ std::array<double, 256> histogrammeLuma(const QImage& source)
             const int a = qAlpha(ligne[x]);
             if (a < 128)
                 continue;
-            const int luma = (54 * qRed(ligne[x]) + 183 * qGreen(ligne[x]) + 19 * qBlue(ligne[x])) >> 8;
-            h[std::size_t(std::min(255, luma * 255 / a))] += 1;
+            const int gris = luma(qRed(ligne[x]), qGreen(ligne[x]), qBlue(ligne[x]));
+            h[std::size_t(std::min(255, gris * 255 / a))] += 1;
         }
     }
     return h;
