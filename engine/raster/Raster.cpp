@@ -3,8 +3,8 @@
 #include <QRgb>
 #include <algorithm>
 #include <cstdlib>
-#include <sys/mman.h>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace moteur {
 
@@ -22,6 +22,11 @@ struct Projection {
     void* octets;
     std::size_t taille;
 };
+
+[[noreturn]] void memoireEpuisee(int l, int h)
+{
+    qFatal("Mémoire insuffisante pour une image de %d × %d pixels", l, h);
+}
 
 void liberer(void* info)
 {
@@ -46,12 +51,12 @@ QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur)
     if (taille < grandePage) {
         void* octets = std::calloc(taille, 1);
         if (!octets)
-            qFatal("Mémoire insuffisante pour une image de %d × %d pixels", l, h);
+            memoireEpuisee(l, h);
         image = QImage(static_cast<uchar*>(octets), l, h, ligne, formatMoteur, std::free, octets);
     } else {
         void* octets = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (octets == MAP_FAILED)
-            qFatal("Mémoire insuffisante pour une image de %d × %d pixels", l, h);
+            memoireEpuisee(l, h);
         ::madvise(octets, taille, MADV_HUGEPAGE);
         image = QImage(static_cast<uchar*>(octets), l, h, ligne, formatMoteur, liberer, new Projection{octets, taille});
     }
