@@ -21,11 +21,15 @@ ErreurFichier lectureCorrompue(const QString& chemin, const QString& raison)
             QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(QFileInfo(chemin).fileName(), raison)};
 }
 
+ErreurFichier ecritureEchouee(const QString& chemin, const QString& raison)
+{
+    return {ErreurFichier::Code::ecritureInconnue,
+            QStringLiteral("L’enregistrement de « %1 » a échoué : %2.").arg(QFileInfo(chemin).fileName(), raison)};
+}
+
 ErreurFichier ecritureEchouee(const QString& chemin, int code)
 {
-    return {ErreurFichier::Code::ecritureInconnue, QStringLiteral("L’enregistrement de « %1 » a échoué : %2.")
-                                                       .arg(QFileInfo(chemin).fileName(),
-                                                            QString::fromLocal8Bit(std::strerror(code)))};
+    return ecritureEchouee(chemin, QString::fromLocal8Bit(std::strerror(code)));
 }
 
 // Entry names come from folders on disk or from our own writers; anything
@@ -143,6 +147,42 @@ int echanger(const QString& de, const QString& vers)
     return errno;
 }
 
+int renommer(const QString& de, const QString& vers)
+{
+    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) == 0 ? 0 : errno;
+}
+
+void supprimer(const QString& chemin)
+{
+    if (QFileInfo(chemin).isDir())
+        QDir(chemin).removeRecursively();
+    else
+        QFile::remove(chemin);
+}
+
+// Puts the folder `nouveau` at `chemin`; whatever was there is left at
+// `nouveau` (an atomic exchange) or removed once the new one is in place, and
+// never lost before. 0 or an errno.
+int installer(const QString& nouveau, const QString& chemin)
+{
+    if (!QFileInfo::exists(chemin) && !QFileInfo(chemin).isSymLink())
+        return renommer(nouveau, chemin);
+    const int code = echanger(nouveau, chemin);
+    if (code != EINVAL && code != ENOSYS)
+        return code;
+    // No atomic exchange on this file system: move the old package aside
+    // first, and back if the new one cannot take its place.
+    const QString ancien = nouveau + ".ancien";
+    if (const int c = renommer(chemin, ancien))
+        return c;
+    if (const int c = renommer(nouveau, chemin)) {
+        renommer(ancien, chemin);
+        return c;
+    }
+    supprimer(ancien);
+    return 0;
+}
+
 }  // namespace
 
 Enveloppe Enveloppe::fichier(QByteArray contenu) { return Enveloppe(std::move(contenu)); }
@@ -162,9 +202,7 @@ std::optional<ErreurFichier> Enveloppe::ecrire(const QString& chemin, const Sond
             return ecritureEchouee(chemin, EIO);
         QSaveFile fichier(chemin);
         if (!fichier.open(QIODevice::WriteOnly) || fichier.write(*octets) != octets->size() || !fichier.commit())
-            return ErreurFichier{ErreurFichier::Code::ecritureInconnue,
-                                 QStringLiteral("L’enregistrement de « %1 » a échoué : %2.")
-                                     .arg(QFileInfo(chemin).fileName(), fichier.errorString())};
+            return ecritureEchouee(chemin, fichier.errorString());
         return std::nullopt;
     }
 
@@ -179,32 +217,11 @@ std::optional<ErreurFichier> Enveloppe::ecrire(const QString& chemin, const Sond
     int code = ecrireArbre(*entrees(), temporaire, avantFichier);
     if (!code)
         code = synchroniser(temporaire, true);
-    if (!code) {
-        const bool existe = QFileInfo::exists(chemin) || cible.isSymLink();
-        if (existe) {
-            code = echanger(temporaire, chemin);
-            if (code == EINVAL || code == ENOSYS) {
-                // No atomic exchange on this file system: move the old
-                // package aside first, so it is never lost.
-                const QString ancien = temporaire + ".ancien";
-                code = std::rename(QFile::encodeName(chemin).constData(), QFile::encodeName(ancien).constData()) == 0 ? 0 : errno;
-                if (!code && std::rename(modele.constData(), QFile::encodeName(chemin).constData()) != 0) {
-                    code = errno;
-                    std::rename(QFile::encodeName(ancien).constData(), QFile::encodeName(chemin).constData());
-                }
-                if (!code)
-                    QDir(ancien).removeRecursively() || QFile::remove(ancien);
-            }
-        } else {
-            code = std::rename(modele.constData(), QFile::encodeName(chemin).constData()) == 0 ? 0 : errno;
-        }
-    }
+    if (!code)
+        code = installer(temporaire, chemin);
     // After a swap the temporary name holds the previous package; after a
     // failure it holds the partial one. Either way it goes.
-    if (QFileInfo(temporaire).isDir())
-        QDir(temporaire).removeRecursively();
-    else
-        QFile::remove(temporaire);
+    supprimer(temporaire);
     if (code)
         return ecritureEchouee(chemin, code);
     synchroniser(parent, true);
