@@ -10,15 +10,15 @@
 #include <optional>
 #include <vector>
 
+#include "fichiers/CodecImage.h"
+#include "fichiers/ResultatFichier.h"
 #include "modele/Element.h"
 #include "modele/EtatPravik.h"
 #include "modele/Fond.h"
 #include "modele/Rotation.h"
-#include "plateforme/Rectangle.h"
-#include "fichiers/CodecImage.h"
-#include "fichiers/ResultatFichier.h"
 #include "paquet/Enveloppe.h"
 #include "paquet/Instantane.h"
+#include "plateforme/Rectangle.h"
 #include "rendu/Ressources.h"
 
 namespace moteur {
