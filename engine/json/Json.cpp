@@ -9,6 +9,15 @@ QString ErreurJson::texte() const { return QStringLiteral("« %1 » : %2").arg(c
 
 QString texteUuid(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
+namespace {
+
+// The dotted path of a field in the record at `chemin` ("" for the top one).
+QString champDans(const QString& chemin, const QString& cle) { return chemin.isEmpty() ? cle : chemin + '.' + cle; }
+// The path of element i of the list at `champ`.
+QString elementDe(const QString& champ, qsizetype i) { return QStringLiteral("%1[%2]").arg(champ).arg(i); }
+
+}  // namespace
+
 // ---------------------------------------------------------------- reading
 
 LecteurJson::LecteurJson(const QJsonObject& objet)
@@ -21,7 +30,7 @@ LecteurJson::LecteurJson(const QJsonObject& objet, QString chemin, std::shared_p
 {
 }
 
-QString LecteurJson::champ(const QString& cle) const { return chemin_.isEmpty() ? cle : chemin_ + '.' + cle; }
+QString LecteurJson::champ(const QString& cle) const { return champDans(chemin_, cle); }
 
 void LecteurJson::signaler(const QString& cle, const QString& message)
 {
@@ -161,7 +170,7 @@ std::vector<QPointF> LecteurJson::points(const QString& cle)
     std::vector<QPointF> resultat;
     resultat.reserve(std::size_t(liste.size()));
     for (qsizetype i = 0; i < liste.size(); ++i) {
-        const auto p = enPoint(liste[i], QStringLiteral("%1[%2]").arg(champ(cle)).arg(i));
+        const auto p = enPoint(liste[i], elementDe(champ(cle), i));
         if (!p)
             return {};
         resultat.push_back(*p);
@@ -189,7 +198,7 @@ std::vector<LecteurJson> LecteurJson::liste(const QString& cle)
     std::vector<LecteurJson> lecteurs;
     const QJsonArray tableau = v->toArray();
     for (qsizetype i = 0; i < tableau.size(); ++i) {
-        const QString nom = QStringLiteral("%1[%2]").arg(champ(cle)).arg(i);
+        const QString nom = elementDe(champ(cle), i);
         if (!tableau[i].isObject()) {
             *erreur_ = ErreurJson{nom, QStringLiteral("objet attendu")};
             return {};
@@ -238,7 +247,7 @@ std::optional<QPointF> LecteurJson::pointOptionnel(const QString& cle)
 
 // ---------------------------------------------------------------- writing
 
-QString EcrivainJson::champ(const QString& cle) const { return chemin_.isEmpty() ? cle : chemin_ + '.' + cle; }
+QString EcrivainJson::champ(const QString& cle) const { return champDans(chemin_, cle); }
 
 void EcrivainJson::nombre(const QString& cle, double valeur)
 {
@@ -275,7 +284,7 @@ void EcrivainJson::points(const QString& cle, const std::vector<QPointF>& valeur
 {
     QJsonArray liste;
     for (std::size_t i = 0; i < valeurs.size(); ++i)
-        if (const auto t = enTableau(QStringLiteral("%1[%2]").arg(champ(cle)).arg(i), valeurs[i]))
+        if (const auto t = enTableau(elementDe(champ(cle), qsizetype(i)), valeurs[i]))
             liste.append(*t);
     objet_.insert(cle, liste);
 }
