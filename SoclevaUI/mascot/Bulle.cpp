@@ -334,10 +334,11 @@ QBrush remplissage(const std::optional<std::vector<Color>>& ciel, const QRectF& 
 {
     if (!ciel || ciel->size() < 2)
         return Color::brandAccent().resolve();
+    QList<QColor> couleurs;
+    for (const Color& c : *ciel)
+        couleurs << c.resolve();
     QLinearGradient degrade(cadre.topLeft(), cadre.bottomRight());
-    const std::size_t n = ciel->size();
-    for (std::size_t i = 0; i < n; ++i)
-        degrade.setColorAt(n == 3 && i == 1 ? 0.55 : double(i) / double(n - 1), (*ciel)[i].resolve());
+    degrade.setStops(skyGradientStops(couleurs));
     return degrade;
 }
 

@@ -42,6 +42,17 @@ QPainterPath continuousRoundedRect(const QRectF& r, double rayon)
     return p;
 }
 
+QGradientStops skyGradientStops(const QList<QColor>& couleurs)
+{
+    QGradientStops arrets;
+    const qsizetype n = couleurs.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const double position = n == 3 && i == 1 ? 0.55 : double(i) / double(std::max<qsizetype>(n, 2) - 1);
+        arrets.append({position, couleurs[i]});
+    }
+    return arrets;
+}
+
 namespace {
 
 // The pen of a border drawn inside its shape's edge.

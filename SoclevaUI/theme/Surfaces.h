@@ -2,6 +2,7 @@
 
 #include "Color.h"
 
+#include <QGradientStops>
 #include <QPainterPath>
 #include <QWidget>
 
@@ -13,6 +14,10 @@ namespace socleva {
 QPainterPath continuousRoundedRect(const QRectF& r, double rayon);
 // A capsule with circular ends.
 QPainterPath capsule(const QRectF& r);
+
+// The stops of the interface's sky gradients through `couleurs`: colour i at
+// i / (max(n, 2) − 1), except the middle of three at 0.55; none for no colour.
+QGradientStops skyGradientStops(const QList<QColor>& couleurs);
 
 // Strokes the continuous rounded rectangle of `r` inside its edge (inset, and
 // its radius reduced, by half the width), butt caps, miter joins; a clear

@@ -58,13 +58,10 @@ Ciel::Ciel(std::vector<std::uint32_t> clair_, std::uint32_t lueur_, std::uint32_
 
 QGradientStops Ciel::degrade() const
 {
-    QGradientStops arrets;
-    const std::size_t n = clair.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const double position = n == 3 && i == 1 ? 0.55 : double(i) / double(std::max<std::size_t>(n, 2) - 1);
-        arrets.append({position, hex(clair[i])});
-    }
-    return arrets;
+    QList<QColor> couleurs;
+    for (std::uint32_t v : clair)
+        couleurs << hex(v);
+    return socleva::skyGradientStops(couleurs);
 }
 
 void Ciel::paintJour(QPainter& p, const QRectF& cadre) const
