@@ -20,48 +20,39 @@ QLayoutItem* ButtonRowLayout::itemAt(int i) const { return i >= 0 && i < items_.
 
 QLayoutItem* ButtonRowLayout::takeAt(int i) { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
 
-QSize ButtonRowLayout::tailleLigne() const
+// Counted as a row; a column is the same count on transposed sizes.
+QSize ButtonRowLayout::taille(Qt::Orientation sens) const
 {
-    int l = 0, h = 0, n = 0;
+    const bool colonne = sens == Qt::Vertical;
+    int le = 0, travers = 0, n = 0;
     for (QLayoutItem* i : items_) {
         if (i->isEmpty())
             continue;
-        l += i->sizeHint().width() + (n++ ? spacingPoints : 0);
-        h = std::max(h, i->sizeHint().height());
+        const QSize s = colonne ? i->sizeHint().transposed() : i->sizeHint();
+        le += s.width() + (n++ ? spacingPoints : 0);
+        travers = std::max(travers, s.height());
     }
-    return {l, h};
+    return colonne ? QSize(travers, le) : QSize(le, travers);
 }
 
-QSize ButtonRowLayout::tailleColonne() const
-{
-    int l = 0, h = 0, n = 0;
-    for (QLayoutItem* i : items_) {
-        if (i->isEmpty())
-            continue;
-        l = std::max(l, i->sizeHint().width());
-        h += i->sizeHint().height() + (n++ ? spacingPoints : 0);
-    }
-    return {l, h};
-}
+bool ButtonRowLayout::fitsInRow(int largeur) const { return taille(Qt::Horizontal).width() <= largeur; }
 
-bool ButtonRowLayout::fitsInRow(int largeur) const { return tailleLigne().width() <= largeur; }
-
-QSize ButtonRowLayout::sizeHint() const { return tailleLigne(); }
+QSize ButtonRowLayout::sizeHint() const { return taille(Qt::Horizontal); }
 
 // The column is the fallback when nothing fits, so it never asks for more width
 // than its widest item.
-QSize ButtonRowLayout::minimumSize() const { return {0, tailleLigne().height()}; }
+QSize ButtonRowLayout::minimumSize() const { return {0, taille(Qt::Horizontal).height()}; }
 
 int ButtonRowLayout::heightForWidth(int largeur) const
 {
-    return fitsInRow(largeur) ? tailleLigne().height() : tailleColonne().height();
+    return fitsInRow(largeur) ? taille(Qt::Horizontal).height() : taille(Qt::Vertical).height();
 }
 
 void ButtonRowLayout::setGeometry(const QRect& r)
 {
     QLayout::setGeometry(r);
     const bool ligne = fitsInRow(r.width());
-    const int hauteur = tailleLigne().height();
+    const int hauteur = taille(Qt::Horizontal).height();
     int x = r.left(), y = r.top();
     for (QLayoutItem* i : items_) {
         if (i->isEmpty())

@@ -29,8 +29,8 @@ public:
     static constexpr int spacingPoints = 8;
 
 private:
-    QSize tailleLigne() const;
-    QSize tailleColonne() const;
+    // The items' ideal sizes side by side (horizontal) or one under the other.
+    QSize taille(Qt::Orientation sens) const;
     QList<QLayoutItem*> items_;
 };
 
