@@ -37,12 +37,14 @@ QWidget* colonne(const std::vector<QWidget*>& elements, int largeur)
     return page;
 }
 
-QWidget* legende(const QString& texte)
+QWidget* etiquette(const QString& texte, const QFont& police, const Color& couleur)
 {
     auto* l = new QLabel(texte);
-    brumelText(l, 11, 500);
+    l->setFont(police);
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Color::inkMuted().resolve());
+    pal.setColor(QPalette::WindowText, couleur.resolve());
     l->setPalette(pal);
     return l;
 }
+
+QWidget* legende(const QString& texte) { return etiquette(texte, brumelFont(11, 500), Color::inkMuted()); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/Color.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -36,3 +38,5 @@ private:
 QWidget* colonne(const std::vector<QWidget*>& elements, int largeur = 0);
 // A caption in the muted ink, for naming what a row shows.
 QWidget* legende(const QString& texte);
+// A text in `police` and `couleur`.
+QWidget* etiquette(const QString& texte, const QFont& police, const socleva::Color& couleur);

@@ -17,7 +17,6 @@
 #include "theme/Surfaces.h"
 #include "theme/Type.h"
 
-#include <QLabel>
 #include <QPainter>
 
 using namespace socleva;
@@ -113,20 +112,18 @@ QWidget* boutons(std::initializer_list<const char*> titres)
 
 QWidget* pageRangees()
 {
-    auto* etroite = new QWidget;
-    etroite->setFixedWidth(200);
-    auto* le = new QVBoxLayout(etroite);
-    le->setContentsMargins(0, 0, 0, 0);
-    le->addWidget(boutons({"Rogner", "Redimensionner", "Pivoter"}));
-    le->addWidget(new SegmentedRow(QStringLiteral("Format"), {"PNG", "JPEG", "HEIC", "PDF"}));
-    auto* large = new QWidget;
-    large->setFixedWidth(460);
-    auto* ll = new QVBoxLayout(large);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->addWidget(boutons({"Rogner", "Redimensionner", "Pivoter"}));
-    ll->addWidget(new SegmentedRow(QStringLiteral("Format"), {"PNG", "JPEG", "HEIC", "PDF"}));
-    return colonne({legende(QStringLiteral("ButtonRow et segmentedRow dans 460 points")), large,
-                    legende(QStringLiteral("les mêmes dans 200 points")), etroite},
+    // The same row and picker in a given width.
+    auto dans = [](int largeur) {
+        auto* hote = new QWidget;
+        hote->setFixedWidth(largeur);
+        auto* l = new QVBoxLayout(hote);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(boutons({"Rogner", "Redimensionner", "Pivoter"}));
+        l->addWidget(new SegmentedRow(QStringLiteral("Format"), {"PNG", "JPEG", "HEIC", "PDF"}));
+        return hote;
+    };
+    return colonne({legende(QStringLiteral("ButtonRow et segmentedRow dans 460 points")), dans(460),
+                    legende(QStringLiteral("les mêmes dans 200 points")), dans(200)},
                    520);
 }
 
@@ -157,23 +154,13 @@ Ciel cielExemple() { return Ciel({0xDCE7FF, 0xF6E3F3, 0xFFF1DE}, 0x7C6CF2, 0xE77
 QWidget* pageCiel()
 {
     auto texte = [](const QString& t, double taille, double poids) {
-        auto* l = new QLabel(t);
-        l->setFont(brumelFont(taille, poids));
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, Velmora::encre().resolve());
-        l->setPalette(pal);
-        return l;
+        return etiquette(t, brumelFont(taille, poids), Velmora::encre());
     };
     auto* titre = new QWidget;
     auto* lt = new QVBoxLayout(titre);
     lt->setContentsMargins(20, 16, 20, 16);
     lt->addWidget(new PastilleCiel(texte(QStringLiteral("Pinceau"), 12, 500)), 0, Qt::AlignLeft);
-    auto* grand = new QLabel(QStringLiteral("Réglages"));
-    grand->setFont(Font::serifVelmora(34));
-    QPalette pal = grand->palette();
-    pal.setColor(QPalette::WindowText, Velmora::encre().resolve());
-    grand->setPalette(pal);
-    lt->addWidget(grand);
+    lt->addWidget(etiquette(QStringLiteral("Réglages"), Font::serifVelmora(34), Velmora::encre()));
     auto* carte = new EncadreVelmora(cielExemple(), titre, 120);
     carte->setFixedWidth(300);
     auto* sansNuages = new FondCiel(cielExemple(), false);

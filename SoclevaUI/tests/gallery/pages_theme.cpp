@@ -11,7 +11,6 @@
 #include "theme/Type.h"
 
 #include <QDirIterator>
-#include <QLabel>
 #include <QPainter>
 
 using namespace socleva;
@@ -178,12 +177,7 @@ QWidget* pageMouvement()
 QWidget* pageSurfaces()
 {
     auto carte = [](const QString& texte, Color couleur, Color encre) {
-        auto* l = new QLabel(texte);
-        brumelText(l, 15, 400);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, encre.resolve());
-        l->setPalette(pal);
-        return new BrumelCard(l, couleur, 20);
+        return new BrumelCard(etiquette(texte, brumelFont(15, 400), encre), couleur, 20);
     };
     return colonne({legende(QStringLiteral("brumelCard — panel, creamCard, blushCard, padding 20")),
                     carte(QStringLiteral("Une carte sur le panneau"), Color::panel(), Color::ink()),
