@@ -136,7 +136,7 @@ ThemedColor deep() { return ThemedColor(brand().deep); }
 ThemedColor creamCard() { return ThemedColor(Palette::creamGlow); }
 ThemedColor blushCard() { return ThemedColor(Palette::blushMist); }
 ThemedColor success() { return ThemedColor(Palette::emeraldMint); }
-ThemedColor attention() { return paire(0x4A87F2, 0x8DB4F7); }
+ThemedColor attention() { return {Palette::cornflowerPop, hex(0x8DB4F7)}; }
 ThemedColor danger() { return paire(0xE5484D, 0xFF6369); }
 
 }  // namespace Color
