@@ -13,12 +13,7 @@ using socleva::Color;
 
 namespace {
 
-QColor hex(std::uint32_t v, double opacite = 1)
-{
-    QColor c = socleva::versQColor(Tokens::RGB(v));
-    c.setAlphaF(float(opacite));
-    return c;
-}
+QColor hex(std::uint32_t v, double opacite = 1) { return socleva::versQColor(Tokens::RGB(v, opacite)); }
 
 void lueur(QPainter& p, const QRectF& cadre, QPointF unite, std::uint32_t couleur, double opacite, double rayon)
 {
