@@ -37,29 +37,32 @@ void liberer(void* info)
 
 }  // namespace
 
-QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur)
+QImage rasterVierge(std::int64_t largeur, std::int64_t hauteur, QImage::Format format)
 {
     const int l = int(std::clamp<std::int64_t>(largeur, 1, INT32_MAX));
     const int h = int(std::clamp<std::int64_t>(hauteur, 1, INT32_MAX));
     // Fresh pages come zeroed and cost nothing until written, so a large
     // raster of which only a part is ever drawn stays cheap; huge pages cut
     // the page faults of the parts that are. Small rasters (tiles) come from
-    // the ordinary heap.
-    const qsizetype ligne = qsizetype(l) * 4;
+    // the ordinary heap. Rows are 32-bit aligned, as QImage requires.
+    const qsizetype ligne = (qsizetype(l) * QImage::toPixelFormat(format).bitsPerPixel() / 8 + 3) & ~qsizetype(3);
     const std::size_t taille = std::size_t(h) * std::size_t(ligne);
-    QImage image;
     if (taille < grandePage) {
         void* octets = std::calloc(taille, 1);
         if (!octets)
             memoireEpuisee(l, h);
-        image = QImage(static_cast<uchar*>(octets), l, h, ligne, formatMoteur, std::free, octets);
-    } else {
-        void* octets = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (octets == MAP_FAILED)
-            memoireEpuisee(l, h);
-        ::madvise(octets, taille, MADV_HUGEPAGE);
-        image = QImage(static_cast<uchar*>(octets), l, h, ligne, formatMoteur, liberer, new Projection{octets, taille});
+        return QImage(static_cast<uchar*>(octets), l, h, ligne, format, std::free, octets);
     }
+    void* octets = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (octets == MAP_FAILED)
+        memoireEpuisee(l, h);
+    ::madvise(octets, taille, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(octets), l, h, ligne, format, liberer, new Projection{octets, taille});
+}
+
+QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur)
+{
+    QImage image = rasterVierge(largeur, hauteur, formatMoteur);
     image.setColorSpace(espaceTravail());
     return image;
 }

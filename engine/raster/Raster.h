@@ -16,6 +16,10 @@ const QColorSpace& espaceTravail();
 // is B, G, R, A; read and write pixels through the accessors below only.
 inline constexpr QImage::Format formatMoteur = QImage::Format_ARGB32_Premultiplied;
 
+// A new raster of `format` with every byte 0; sides below 1 become 1. Never
+// null: when memory is exhausted the program ends with a message.
+QImage rasterVierge(std::int64_t largeur, std::int64_t hauteur, QImage::Format format);
+
 // A new transparent raster of the engine's format and space. Sides below 1
 // become 1. Never null except when memory is exhausted, which ends the program.
 QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur);

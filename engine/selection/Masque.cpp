@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "plateforme/Peintre.h"
+#include "raster/Raster.h"
 
 namespace moteur {
 
@@ -29,16 +30,7 @@ QImage enGris(const QImage& image, int largeur, int hauteur)
     return gris;
 }
 
-QImage toileGrise(std::int64_t largeur, std::int64_t hauteur)
-{
-    const int l = int(std::clamp<std::int64_t>(largeur, 1, INT32_MAX));
-    const int h = int(std::clamp<std::int64_t>(hauteur, 1, INT32_MAX));
-    QImage image(l, h, formatGris);
-    if (image.isNull())
-        qFatal("Mémoire insuffisante pour un masque de %d × %d pixels", l, h);
-    image.fill(0);
-    return image;
-}
+QImage toileGrise(std::int64_t largeur, std::int64_t hauteur) { return rasterVierge(largeur, hauteur, formatGris); }
 
 std::optional<Masque> Masque::forme(const QPainterPath& chemin, QSizeF taille)
 {

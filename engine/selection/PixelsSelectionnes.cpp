@@ -36,8 +36,7 @@ std::optional<QImage> Pravik::image(const Masque& masque) const
     const Rectangle r = masque.zone.entier().intersection(Rectangle(0, 0, l, h));
     if (r.estVide())
         return std::nullopt;
-    QImage image =
-        composite(r, elements.size(), Contenu::images, bitmaps());
+    QImage image = composite(r, elements.size(), Contenu::images, bitmaps());
     ponderer(image, enGris(masque.image, l, h), r);
     return image;
 }
