@@ -25,8 +25,18 @@ double hasard(double de, double a) { return de + QRandomGenerator::global()->gen
 constexpr double dureeElan = 0.1, ecrasementElan = 1 - 0.82, chuteEyesElan = 0.03;
 constexpr double atterrissage = 0.06, tenue = 0.5;
 
-Animation ressortRegard() { return Animation::spring(0.35, 0.7); }
-Animation ressortHumeur() { return Animation::spring(0.22, 0.55); }
+// Made once, as the named springs are: a spring's settling time is searched for.
+const Animation& ressortRegard()
+{
+    static const Animation a = Animation::spring(0.35, 0.7);
+    return a;
+}
+
+const Animation& ressortHumeur()
+{
+    static const Animation a = Animation::spring(0.22, 0.55);
+    return a;
+}
 
 // Lays out the body's frame and gives the widget the room around it.
 class CadreBulle final : public QWidgetItem {
