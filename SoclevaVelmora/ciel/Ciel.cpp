@@ -9,6 +9,10 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
 using socleva::Color;
 
 namespace {
@@ -24,11 +28,13 @@ void lueur(QPainter& p, const QRectF& cadre, QPointF unite, std::uint32_t couleu
     p.fillRect(cadre, g);
 }
 
-// One blurred ellipse, drawn in a padded layer so that the blur sees its
-// whole shape even where the ellipse leaves the sky.
-void nuage(QPainter& p, QPointF centre, QSizeF taille, double flou, const QColor& couleur)
+double margeNuage(double flou) { return std::ceil(3 * flou); }
+
+// One blurred ellipse in a padded layer, so that the blur sees its whole shape
+// even where the ellipse leaves the sky.
+QImage calqueNuage(QSizeF taille, double flou, const QColor& couleur)
 {
-    const double marge = std::ceil(3 * flou);
+    const double marge = margeNuage(flou);
     QImage calque(QSize(int(std::ceil(taille.width() + 2 * marge)), int(std::ceil(taille.height() + 2 * marge))),
                   QImage::Format_ARGB32_Premultiplied);
     calque.fill(Qt::transparent);
@@ -40,7 +46,40 @@ void nuage(QPainter& p, QPointF centre, QSizeF taille, double flou, const QColor
         c.drawEllipse(QRectF(QPointF(marge, marge), taille));
     }
     flouGaussien(calque, flou);
-    p.drawImage(centre - QPointF(taille.width() / 2 + marge, taille.height() / 2 + marge), calque);
+    return calque;
+}
+
+// A blurred cloud takes tens of milliseconds and depends only on its size, blur
+// and colour, while a sky is repainted whenever anything over it moves: the
+// last few clouds made are kept.
+QImage nuageFlou(QSizeF taille, double flou, const QColor& couleur)
+{
+    struct Nuage {
+        QSizeF taille;
+        double flou;
+        QColor couleur;
+        QImage calque;
+    };
+    static std::mutex verrou;
+    static std::deque<Nuage> recents;
+    constexpr std::size_t capacite = 8;
+    std::lock_guard garde(verrou);
+    const auto it = std::find_if(recents.begin(), recents.end(), [&](const Nuage& n) {
+        return n.taille == taille && n.flou == flou && n.couleur == couleur;
+    });
+    if (it != recents.end())
+        return it->calque;
+    recents.push_front({taille, flou, couleur, calqueNuage(taille, flou, couleur)});
+    if (recents.size() > capacite)
+        recents.pop_back();
+    return recents.front().calque;
+}
+
+void nuage(QPainter& p, QPointF centre, QSizeF taille, double flou, const QColor& couleur)
+{
+    const double marge = margeNuage(flou);
+    p.drawImage(centre - QPointF(taille.width() / 2 + marge, taille.height() / 2 + marge),
+                nuageFlou(taille, flou, couleur));
 }
 
 }  // namespace
