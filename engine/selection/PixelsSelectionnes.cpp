@@ -52,9 +52,16 @@ std::vector<std::pair<CalquePtr, RetouchePtr>> Pravik::effacer(const Masque& mas
         for (int c = 0; c < gris.width(); ++c)
             pixels[c] = qRgba(0, 0, 0, echantillons[c]);
     }
+    // The zone bounds the samples of 128 or more, but fainter ones around it
+    // (a soft edge) clear too, in proportion: the stamp is laid over every
+    // sample above 0, or only those inside the tiles the zone touches would.
+    const auto cadre = cadreEchantillons(gris, 1, gris.rect());
+    const Rectangle zone = cadre ? Rectangle(cadre->x(), gris.height() - 1 - cadre->bottom(), cadre->width(),
+                                             cadre->height())
+                                 : masque.zone;
     std::vector<std::pair<CalquePtr, RetouchePtr>> retouches;
     for (const CalquePtr& calque : calques())
-        retouches.emplace_back(calque, calque->poser(tampon, masque.zone, ModeFusion::destinationHors));
+        retouches.emplace_back(calque, calque->poser(tampon, zone, ModeFusion::destinationHors));
     return retouches;
 }
 

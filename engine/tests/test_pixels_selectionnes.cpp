@@ -76,6 +76,24 @@ TEST_F(PixelsSelectionnes, ClearingWeighsByCoverageInEveryLayerHiddenOnesToo)
     EXPECT_TRUE(vide.effacer(Masque::tout(QSizeF(10, 10))).empty());
 }
 
+TEST_F(PixelsSelectionnes, FaintSamplesOutsideTheZoneClearInProportionWhateverTheirTile)
+{
+    // A soft edge: samples of 64 far from the selected part, in tiles the
+    // zone itself never touches.
+    Pravik d(600, 300, Fond::transparent, 1);
+    const CalquePtr calque = calqueRempli(d, Rectangle(0, 0, 600, 300), Qt::red);
+    Masque m = masque(QSize(600, 300), Rectangle(10, 10, 20, 20), Rectangle(10, 10, 1, 1));
+    {
+        Peintre p(m.image);
+        p.remplirRect(Rectangle(550, 250, 10, 10), QColor(64, 64, 64));
+    }
+    d.effacer(m);
+    const QImage pixels = calque->image();
+    EXPECT_EQ(lirePixel(pixels, 20, 20).a, 0);
+    EXPECT_NEAR(lirePixel(pixels, 555, 255).a, 191, 1);  // 64/255 of it cleared
+    EXPECT_EQ(lirePixel(pixels, 300, 150).a, 255);
+}
+
 TEST_F(PixelsSelectionnes, CopyTakesVisibleLayersAndImagesWithoutBackgroundOrAnnotations)
 {
     Pravik d(40, 30, Fond::blanc, 1);
