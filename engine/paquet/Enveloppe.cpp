@@ -5,8 +5,11 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,38 +18,93 @@ namespace moteur {
 
 namespace {
 
+QString nomDe(const QString& chemin) { return QFileInfo(chemin).fileName(); }
+
+QString texteErreur(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
 ErreurFichier lectureCorrompue(const QString& chemin, const QString& raison)
 {
     return {ErreurFichier::Code::lectureCorrompue,
-            QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(QFileInfo(chemin).fileName(), raison)};
+            QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(nomDe(chemin), raison)};
 }
 
 ErreurFichier ecritureEchouee(const QString& chemin, const QString& raison)
 {
     return {ErreurFichier::Code::ecritureInconnue,
-            QStringLiteral("L’enregistrement de « %1 » a échoué : %2.").arg(QFileInfo(chemin).fileName(), raison)};
+            QStringLiteral("L’enregistrement de « %1 » a échoué : %2.").arg(nomDe(chemin), raison)};
 }
 
-ErreurFichier ecritureEchouee(const QString& chemin, int code)
-{
-    return ecritureEchouee(chemin, QString::fromLocal8Bit(std::strerror(code)));
-}
+ErreurFichier ecritureEchouee(const QString& chemin, int code) { return ecritureEchouee(chemin, texteErreur(code)); }
 
 // Entry names come from folders on disk or from our own writers; anything
 // that could climb out of the folder is refused.
 bool nomSur(const QString& nom) { return !nom.isEmpty() && nom != "." && nom != ".." && !nom.contains('/'); }
 
+// ---- Hidden entries a save leaves beside a package ----------------------
+//
+// A save writes the new package into ".<name>.enregistrement-XXXXXX" and
+// holds a lock on that folder while it runs. Where the file system cannot
+// exchange two folders, the previous package waits under the same name
+// followed by ".ancien" until the new one is in place. A crash or a failure
+// of the clean-up can leave either behind; the next save or opening of the
+// package finds them by name and removes them (or puts the previous package
+// back when the package itself is missing) unless a running save holds them.
+
+const QString suffixeAncien = QStringLiteral(".ancien");
+
+QString prefixeTemporaire(const QString& chemin)
+{
+    return QStringLiteral(".%1.enregistrement-").arg(nomDe(chemin));
+}
+
+// Whether a running save holds the temporary folder (its lock is taken).
+bool enCours(const QString& temporaire)
+{
+    const int fd = ::open(QFile::encodeName(temporaire).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool pris = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return pris;
+}
+
+struct Restes {
+    QStringList temporaires;  // full paths, none held by a running save
+    QStringList anciens;      // previous packages left aside, newest first
+};
+
+Restes restesDe(const QString& chemin)
+{
+    const QFileInfo cible(chemin);
+    const QDir parent = cible.absoluteDir();
+    Restes restes;
+    const QString prefixe = prefixeTemporaire(chemin);
+    const QStringList noms = parent.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::Time);
+    for (const QString& nom : noms) {
+        if (!nom.startsWith(prefixe))
+            continue;
+        const bool ancien = nom.endsWith(suffixeAncien);
+        const QString complet = parent.filePath(nom);
+        if (enCours(ancien ? complet.chopped(suffixeAncien.size()) : complet))
+            continue;
+        (ancien ? restes.anciens : restes.temporaires).append(complet);
+    }
+    return restes;
+}
+
+// ---- Reading -----------------------------------------------------------
+
 struct Lecture {
     const Enveloppe::Limites& limites;
+    Avertissements& avertissements;
     qint64 total = 0;
 
-    ResultatFichier<Enveloppe> lire(const QString& chemin, int profondeur)
+    ResultatFichier<Enveloppe> lire(const QString& chemin, const QString& relatif, int profondeur)
     {
         struct stat etat{};
         if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0)
             return lectureCorrompue(chemin, QStringLiteral("introuvable"));
-        if (S_ISLNK(etat.st_mode))
-            return lectureCorrompue(chemin, QStringLiteral("les liens symboliques sont refusés"));
         if (S_ISREG(etat.st_mode))
             return lireFichier(chemin, etat.st_size);
         if (!S_ISDIR(etat.st_mode))
@@ -59,12 +117,29 @@ struct Lecture {
             return lectureCorrompue(chemin, QStringLiteral("trop d’entrées"));
         Enveloppe::Entrees entrees;
         for (const QString& nom : noms) {
-            auto entree = lire(chemin + '/' + nom, profondeur + 1);
+            const QString sous = chemin + '/' + nom, sousRelatif = relatif.isEmpty() ? nom : relatif + '/' + nom;
+            if (!ordinaire(sous, sousRelatif))
+                continue;
+            auto entree = lire(sous, sousRelatif, profondeur + 1);
             if (!entree)
                 return entree.erreur();
             entrees.emplace(nom, std::move(*entree));
         }
         return Enveloppe::dossier(std::move(entrees));
+    }
+
+    // Whether an entry inside the folder is a plain file or folder. Anything
+    // else (a link that could lead out of the package, a pipe that would
+    // block) is left out, as a missing file would be, and said so.
+    bool ordinaire(const QString& chemin, const QString& relatif)
+    {
+        struct stat etat{};
+        if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0 || S_ISREG(etat.st_mode) || S_ISDIR(etat.st_mode))
+            return true;
+        const QString raison = S_ISLNK(etat.st_mode) ? QStringLiteral("c’est un lien symbolique")
+                                                     : QStringLiteral("ce n’est ni un fichier ni un dossier");
+        avertissements.append(QStringLiteral("« %1 » a été ignoré : %2.").arg(relatif, raison));
+        return false;
     }
 
     ResultatFichier<Enveloppe> lireFichier(const QString& chemin, qint64 taille)
@@ -73,7 +148,7 @@ struct Lecture {
         if (taille > limites.octetsParFichier || total > limites.octetsEnTout)
             return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
                                  QStringLiteral("Le fichier « %1 » est trop volumineux pour être ouvert.")
-                                     .arg(QFileInfo(chemin).fileName())};
+                                     .arg(nomDe(chemin))};
         QFile fichier(chemin);
         if (!fichier.open(QIODevice::ReadOnly))
             return lectureCorrompue(chemin, fichier.errorString());
@@ -84,103 +159,202 @@ struct Lecture {
     }
 };
 
-int synchroniser(const QString& chemin, bool dossier)
-{
-    const int fd = ::open(QFile::encodeName(chemin).constData(), (dossier ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int r = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return r;
-}
+// ---- System calls, each behind the test probe ---------------------------
 
-int ecrireFichier(const QString& chemin, const QByteArray& octets)
-{
-    const int fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
+struct Systeme {
+    const Enveloppe::Sonde& sonde;
+
+    int sonder(Enveloppe::Etape etape, const QString& chemin) const { return sonde ? sonde(etape, chemin) : 0; }
+
+    int synchroniser(const QString& chemin, bool dossier) const
+    {
+        if (const int code = sonder(dossier ? Enveloppe::Etape::synchronisationDossier : Enveloppe::Etape::fichier, chemin))
+            return code;
+        const int fd = ::open(QFile::encodeName(chemin).constData(), (dossier ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        const int r = ::fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        return r;
+    }
+
+    int ecrireFichier(const QString& chemin, const QByteArray& octets) const
+    {
+        if (const int code = sonder(Enveloppe::Etape::fichier, chemin))
+            return code;
+        const int fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return errno;
+        qint64 ecrits = 0;
+        while (ecrits < octets.size()) {
+            const ssize_t n = ::write(fd, octets.constData() + ecrits, std::size_t(octets.size() - ecrits));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int code = n < 0 ? errno : EIO;
+                ::close(fd);
+                return code;
+            }
+            ecrits += n;
+        }
+        const int code = ::fsync(fd) == 0 ? 0 : errno;
+        return ::close(fd) == 0 ? code : (code ? code : errno);
+    }
+
+    // Writes a folder's entries under `chemin` (which exists); 0 or an errno.
+    int ecrireArbre(const Enveloppe::Entrees& entrees, const QString& chemin) const
+    {
+        for (const auto& [nom, entree] : entrees) {
+            if (!nomSur(nom))
+                return EINVAL;
+            const QString sous = chemin + '/' + nom;
+            if (const auto* contenu = entree.contenu()) {
+                if (const int code = ecrireFichier(sous, *contenu))
+                    return code;
+            } else {
+                if (::mkdir(QFile::encodeName(sous).constData(), 0755) != 0)
+                    return errno;
+                if (const int code = ecrireArbre(*entree.entrees(), sous))
+                    return code;
+                if (const int code = synchroniser(sous, true))
+                    return code;
+            }
+        }
+        return 0;
+    }
+
+    int echanger(const QString& de, const QString& vers) const
+    {
+        if (const int code = sonder(Enveloppe::Etape::echange, de))
+            return code;
+        const QByteArray a = QFile::encodeName(de), b = QFile::encodeName(vers);
+        if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
+            return 0;
         return errno;
-    qint64 ecrits = 0;
-    while (ecrits < octets.size()) {
-        const ssize_t n = ::write(fd, octets.constData() + ecrits, std::size_t(octets.size() - ecrits));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int code = n < 0 ? errno : EIO;
+    }
+
+    int renommer(const QString& de, const QString& vers) const
+    {
+        if (const int code = sonder(Enveloppe::Etape::renommage, de))
+            return code;
+        return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) == 0 ? 0 : errno;
+    }
+
+    // Removes `chemin` and everything under it; 0 or the first errno.
+    int supprimer(const QString& chemin) const
+    {
+        if (const int code = sonder(Enveloppe::Etape::suppression, chemin))
+            return code;
+        const QFileInfo entree(chemin);
+        const int parent = ::open(QFile::encodeName(entree.absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (parent < 0)
+            return errno;
+        const int code = supprimerDans(parent, QFile::encodeName(entree.fileName()).constData());
+        ::close(parent);
+        return code;
+    }
+
+    // Never follows a symbolic link: a link is removed, not what it leads
+    // to. A folder of ours that was made read-only is made writable first:
+    // whatever lies in it is going anyway.
+    static int supprimerDans(int dossier, const char* nom)
+    {
+        struct stat etat{};
+        if (::fstatat(dossier, nom, &etat, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISDIR(etat.st_mode))
+            return ::unlinkat(dossier, nom, 0) == 0 || errno == ENOENT ? 0 : errno;
+        if ((etat.st_mode & S_IRWXU) != S_IRWXU)
+            ::fchmodat(dossier, nom, (etat.st_mode & 07777) | S_IRWXU, 0);
+        const int fd = ::openat(dossier, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        DIR* flux = ::fdopendir(fd);
+        if (!flux) {
+            const int code = errno;
             ::close(fd);
             return code;
         }
-        ecrits += n;
-    }
-    const int code = ::fsync(fd) == 0 ? 0 : errno;
-    return ::close(fd) == 0 ? code : (code ? code : errno);
-}
-
-// Writes a folder's entries under `chemin` (which exists); 0 or an errno.
-int ecrireArbre(const Enveloppe::Entrees& entrees, const QString& chemin, const Enveloppe::Sonde& sonde)
-{
-    for (const auto& [nom, entree] : entrees) {
-        if (!nomSur(nom))
-            return EINVAL;
-        const QString sous = chemin + '/' + nom;
-        if (const auto* contenu = entree.contenu()) {
-            if (sonde && !sonde(sous))
-                return EIO;
-            if (const int code = ecrireFichier(sous, *contenu))
-                return code;
-        } else {
-            if (::mkdir(QFile::encodeName(sous).constData(), 0755) != 0)
-                return errno;
-            if (const int code = ecrireArbre(*entree.entrees(), sous, sonde))
-                return code;
-            if (const int code = synchroniser(sous, true))
-                return code;
+        int premier = 0;
+        while (const dirent* e = ::readdir(flux)) {
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+                continue;
+            if (const int code = supprimerDans(::dirfd(flux), e->d_name); code && !premier)
+                premier = code;
         }
+        ::closedir(flux);
+        if (::unlinkat(dossier, nom, AT_REMOVEDIR) != 0 && !premier)
+            premier = errno;
+        return premier;
     }
-    return 0;
+};
+
+// The path a save or a read works on: a symbolic link is followed to the
+// entry it names, so that the package is written beside its real folder and
+// the link stays a link.
+ResultatFichier<QString> resoudre(const QString& chemin)
+{
+    QString courant = QFileInfo(chemin).absoluteFilePath();
+    for (int sauts = 0; sauts < 40; ++sauts) {
+        const QFileInfo info(courant);
+        if (!info.isSymLink())
+            return courant;
+        courant = QFileInfo(info.absoluteDir(), info.symLinkTarget()).absoluteFilePath();
+    }
+    return ErreurFichier{ErreurFichier::Code::lectureCorrompue,
+                         QStringLiteral("« %1 » mène à une boucle de liens symboliques.").arg(nomDe(chemin))};
 }
 
-int echanger(const QString& de, const QString& vers)
+// Puts back a package that an interrupted save left aside, when nothing
+// took its place, and removes every other leftover of earlier saves. Says
+// whether a package was put back.
+bool recuperer(const QString& chemin, const Systeme& systeme)
 {
-    const QByteArray a = QFile::encodeName(de), b = QFile::encodeName(vers);
-    if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
-        return 0;
-    return errno;
+    const Restes restes = restesDe(chemin);
+    bool remis = false;
+    struct stat etat{};
+    if (!restes.anciens.isEmpty() && ::lstat(QFile::encodeName(chemin).constData(), &etat) != 0 && errno == ENOENT)
+        remis = systeme.renommer(restes.anciens.first(), chemin) == 0;
+    for (const QString& reste : restes.temporaires + restes.anciens.mid(remis ? 1 : 0))
+        systeme.supprimer(reste);
+    return remis;
 }
 
-int renommer(const QString& de, const QString& vers)
+QString copieRestee(const QString& chemin, int code)
 {
-    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) == 0 ? 0 : errno;
+    return QStringLiteral("Le document « %1 » est enregistré, mais une copie cachée de sa version précédente "
+                          "n’a pas pu être supprimée (%2) ; elle le sera au prochain enregistrement.")
+        .arg(nomDe(chemin), texteErreur(code));
 }
 
-void supprimer(const QString& chemin)
-{
-    if (QFileInfo(chemin).isDir())
-        QDir(chemin).removeRecursively();
-    else
-        QFile::remove(chemin);
-}
+struct Installation {
+    int code = 0;            // 0 or why the new package is not in place
+    bool ancienGarde = false;  // the previous package could not be put back: it waits aside
+};
 
 // Puts the folder `nouveau` at `chemin`; whatever was there is left at
-// `nouveau` (an atomic exchange) or removed once the new one is in place, and
-// never lost before. 0 or an errno.
-int installer(const QString& nouveau, const QString& chemin)
+// `nouveau` (an atomic exchange) or removed once the new one is in place.
+Installation installer(const Systeme& systeme, const QString& nouveau, const QString& chemin,
+                       Avertissements& avertissements)
 {
-    if (!QFileInfo::exists(chemin) && !QFileInfo(chemin).isSymLink())
-        return renommer(nouveau, chemin);
-    const int code = echanger(nouveau, chemin);
+    struct stat etat{};
+    if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0 && errno == ENOENT)
+        return {systeme.renommer(nouveau, chemin)};
+    const int code = systeme.echanger(nouveau, chemin);
     if (code != EINVAL && code != ENOSYS)
-        return code;
+        return {code};
     // No atomic exchange on this file system: move the old package aside
-    // first, and back if the new one cannot take its place.
-    const QString ancien = nouveau + ".ancien";
-    if (const int c = renommer(chemin, ancien))
-        return c;
-    if (const int c = renommer(nouveau, chemin)) {
-        renommer(ancien, chemin);
-        return c;
-    }
-    supprimer(ancien);
-    return 0;
+    // first, and back if the new one cannot take its place. If even that
+    // fails, it stays aside under a name the next opening looks for.
+    const QString ancien = nouveau + suffixeAncien;
+    if (const int c = systeme.renommer(chemin, ancien))
+        return {c};
+    if (const int c = systeme.renommer(nouveau, chemin))
+        return {c, systeme.renommer(ancien, chemin) != 0};
+    if (const int c = systeme.supprimer(ancien))
+        avertissements.append(copieRestee(chemin, c));
+    return {};
 }
 
 }  // namespace
@@ -189,43 +363,79 @@ Enveloppe Enveloppe::fichier(QByteArray contenu) { return Enveloppe(std::move(co
 
 Enveloppe Enveloppe::dossier(Entrees entrees) { return Enveloppe(std::move(entrees)); }
 
-ResultatFichier<Enveloppe> Enveloppe::lire(const QString& chemin, const Limites& limites)
+ResultatFichier<EnveloppeLue> Enveloppe::lire(const QString& demande, const Limites& limites)
 {
-    Lecture lecture{limites};
-    return lecture.lire(chemin, 0);
+    const auto chemin = resoudre(demande);
+    if (!chemin)
+        return chemin.erreur();
+    const Enveloppe::Sonde aucune;
+    Avertissements avertissements;
+    if (recuperer(*chemin, Systeme{aucune}))
+        avertissements.append(QStringLiteral("Un enregistrement de « %1 » avait été interrompu : "
+                                             "sa version précédente a été remise en place.")
+                                  .arg(nomDe(*chemin)));
+    Lecture lecture{limites, avertissements};
+    auto lue = lecture.lire(*chemin, QString(), 0);
+    if (!lue)
+        return lue.erreur();
+    return EnveloppeLue{std::move(*lue), std::move(avertissements)};
 }
 
-std::optional<ErreurFichier> Enveloppe::ecrire(const QString& chemin, const Sonde& avantFichier) const
+ResultatFichier<EnveloppeLue> Enveloppe::lire(const QString& chemin) { return lire(chemin, Limites{}); }
+
+ResultatFichier<Avertissements> Enveloppe::ecrire(const QString& demande, const Sonde& sonde) const
 {
+    const auto resolu = resoudre(demande);
+    if (!resolu)
+        return resolu.erreur();
+    const QString& chemin = *resolu;
     if (const auto* octets = contenu()) {
-        if (avantFichier && !avantFichier(chemin))
-            return ecritureEchouee(chemin, EIO);
+        if (const int code = sonde ? sonde(Etape::fichier, chemin) : 0)
+            return ecritureEchouee(chemin, code);
         QSaveFile fichier(chemin);
         if (!fichier.open(QIODevice::WriteOnly) || fichier.write(*octets) != octets->size() || !fichier.commit())
             return ecritureEchouee(chemin, fichier.errorString());
-        return std::nullopt;
+        return Avertissements{};
     }
 
-    const QFileInfo cible(chemin);
-    const QString parent = cible.absolutePath();
-    QByteArray modele = QFile::encodeName(parent + "/." + cible.fileName() + ".enregistrement-XXXXXX");
+    const Systeme systeme{sonde};
+    recuperer(chemin, systeme);
+    const QString parent = QFileInfo(chemin).absolutePath();
+    QByteArray modele = QFile::encodeName(parent + '/' + prefixeTemporaire(chemin) + "XXXXXX");
     if (!::mkdtemp(modele.data()))
         return ecritureEchouee(chemin, errno);
     const QString temporaire = QFile::decodeName(modele);
     ::chmod(modele.constData(), 0755);
+    // Held until the end of the save, so that no opening of the package
+    // takes this folder for a leftover.
+    const int verrou = ::open(modele.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (verrou >= 0)
+        ::flock(verrou, LOCK_EX);
 
-    int code = ecrireArbre(*entrees(), temporaire, avantFichier);
-    if (!code)
-        code = synchroniser(temporaire, true);
-    if (!code)
-        code = installer(temporaire, chemin);
+    Avertissements avertissements;
+    Installation installation{systeme.ecrireArbre(*entrees(), temporaire)};
+    if (!installation.code)
+        installation.code = systeme.synchroniser(temporaire, true);
+    if (!installation.code)
+        installation = installer(systeme, temporaire, chemin, avertissements);
+    // Until the folder holding the package is synced, a power cut can still
+    // bring back the previous package or none: the save has not happened.
+    if (!installation.code)
+        installation.code = systeme.synchroniser(parent, true);
     // After a swap the temporary name holds the previous package; after a
     // failure it holds the partial one. Either way it goes.
-    supprimer(temporaire);
-    if (code)
-        return ecritureEchouee(chemin, code);
-    synchroniser(parent, true);
-    return std::nullopt;
+    const int nettoyage = systeme.supprimer(temporaire);
+    if (verrou >= 0)
+        ::close(verrou);
+    if (installation.ancienGarde)
+        return ecritureEchouee(chemin, texteErreur(installation.code)
+                                           + QStringLiteral(" ; la version précédente a été mise à part et sera "
+                                                            "remise en place à la prochaine ouverture"));
+    if (installation.code)
+        return ecritureEchouee(chemin, installation.code);
+    if (nettoyage)
+        avertissements.append(copieRestee(chemin, nettoyage));
+    return avertissements;
 }
 
 }  // namespace moteur

@@ -3,6 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "paquet/Enveloppe.h"
 
@@ -29,6 +35,19 @@ QByteArray octets(const Enveloppe& e, std::initializer_list<QString> chemin)
     return *courant->contenu();
 }
 
+// The mark of the package at `chemin` (from its "document.json"), after
+// checking that its layers carry the same one; empty when it cannot be read.
+QByteArray marque(const QString& chemin)
+{
+    const auto lu = Enveloppe::lire(chemin);
+    if (!lu)
+        return {};
+    const QByteArray document = octets(lu->enveloppe, {"document.json"});
+    const QByteArray m = document.mid(12, document.size() - 14);
+    EXPECT_EQ(octets(lu->enveloppe, {"calques", "A.png"}), QByteArray(5000, 'a') + m);
+    return m;
+}
+
 QStringList entreesDe(const QString& dossier)
 {
     return QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -40,15 +59,16 @@ TEST(Enveloppe, WritesAndReadsAPackage)
 {
     QTemporaryDir tmp;
     const QString chemin = tmp.filePath("dessin.pravik");
-    ASSERT_FALSE(paquet("1").ecrire(chemin));
+    ASSERT_TRUE(paquet("1").ecrire(chemin));
     const auto lu = Enveloppe::lire(chemin);
     ASSERT_TRUE(lu);
-    EXPECT_EQ(octets(*lu, {"calques", "B.png"}), QByteArray(7000, 'b') + "1");
-    EXPECT_TRUE(lu->entrees()->at("images").entrees()->empty());
+    EXPECT_EQ(octets(lu->enveloppe, {"calques", "B.png"}), QByteArray(7000, 'b') + "1");
+    EXPECT_TRUE(lu->enveloppe.entrees()->at("images").entrees()->empty());
+    EXPECT_TRUE(lu->avertissements.isEmpty());
     EXPECT_EQ(entreesDe(tmp.path()), QStringList{"dessin.pravik"});  // no temporary left behind
 
     // Saving again replaces the whole package; nothing of the old one stays.
-    ASSERT_FALSE(Enveloppe::dossier({{"document.json", Enveloppe::fichier("x")}}).ecrire(chemin));
+    ASSERT_TRUE(Enveloppe::dossier({{"document.json", Enveloppe::fichier("x")}}).ecrire(chemin));
     EXPECT_EQ(entreesDe(chemin), QStringList{"document.json"});
     EXPECT_EQ(entreesDe(tmp.path()), QStringList{"dessin.pravik"});
 }
@@ -57,42 +77,188 @@ TEST(Enveloppe, AFailedSaveLeavesThePreviousPackageWhole)
 {
     QTemporaryDir tmp;
     const QString chemin = tmp.filePath("dessin.pravik");
-    ASSERT_FALSE(paquet("ancien").ecrire(chemin));
+    ASSERT_TRUE(paquet("ancien").ecrire(chemin));
     int fichiers = 0;
-    const auto erreur = paquet("nouveau").ecrire(chemin, [&](const QString&) { return ++fichiers <= 2; });
-    ASSERT_TRUE(erreur);
-    EXPECT_EQ(erreur->code, ErreurFichier::Code::ecritureInconnue);
-    EXPECT_FALSE(erreur->message.isEmpty());
-    const auto lu = Enveloppe::lire(chemin);
-    ASSERT_TRUE(lu);
-    EXPECT_EQ(octets(*lu, {"document.json"}), "{\"marque\": \"ancien\"}");
-    EXPECT_EQ(octets(*lu, {"calques", "A.png"}), QByteArray(5000, 'a') + "ancien");
+    const auto ecrit = paquet("nouveau").ecrire(chemin, [&](Enveloppe::Etape etape, const QString&) {
+        return etape == Enveloppe::Etape::fichier && ++fichiers > 2 ? EIO : 0;
+    });
+    ASSERT_FALSE(ecrit);
+    EXPECT_EQ(ecrit.erreur().code, ErreurFichier::Code::ecritureInconnue);
+    EXPECT_FALSE(ecrit.erreur().message.isEmpty());
+    EXPECT_EQ(marque(chemin), "ancien");
     EXPECT_EQ(entreesDe(tmp.path()), QStringList{"dessin.pravik"});
 }
 
-TEST(Enveloppe, ReadingRefusesLinksOversizedFilesAndWritingUnsafeNames)
+TEST(Enveloppe, ReadingRefusesOversizedFilesAndWritingUnsafeNames)
 {
     QTemporaryDir tmp;
     const QString chemin = tmp.filePath("p.pravik");
-    ASSERT_FALSE(paquet("1").ecrire(chemin));
-    QFile::link("/etc/passwd", chemin + "/images/lien.png");
-    auto lu = Enveloppe::lire(chemin);
-    ASSERT_FALSE(lu);
-    EXPECT_EQ(lu.erreur().code, ErreurFichier::Code::lectureCorrompue);
-    QFile::remove(chemin + "/images/lien.png");
+    ASSERT_TRUE(paquet("1").ecrire(chemin));
 
     Enveloppe::Limites petites;
     petites.octetsParFichier = 6000;
-    lu = Enveloppe::lire(chemin, petites);
+    const auto lu = Enveloppe::lire(chemin, petites);
     ASSERT_FALSE(lu);
     EXPECT_EQ(lu.erreur().code, ErreurFichier::Code::lectureTropGrande);
 
     EXPECT_FALSE(Enveloppe::lire(tmp.filePath("absent")));
-    EXPECT_TRUE(Enveloppe::dossier({{"../evasion", Enveloppe::fichier("x")}}).ecrire(tmp.filePath("q")));
+    EXPECT_FALSE(Enveloppe::dossier({{"../evasion", Enveloppe::fichier("x")}}).ecrire(tmp.filePath("q")));
     EXPECT_FALSE(QFile::exists(tmp.filePath("evasion")));
     EXPECT_FALSE(QFile::exists(tmp.filePath("q")));
 
     // A plain file goes through a save file.
-    ASSERT_FALSE(Enveloppe::fichier("simple").ecrire(tmp.filePath("f.png")));
-    EXPECT_EQ(*Enveloppe::lire(tmp.filePath("f.png"))->contenu(), "simple");
+    ASSERT_TRUE(Enveloppe::fichier("simple").ecrire(tmp.filePath("f.png")));
+    EXPECT_EQ(*Enveloppe::lire(tmp.filePath("f.png"))->enveloppe.contenu(), "simple");
+}
+
+TEST(Enveloppe, SavingThroughALinkReplacesTheRealPackageAndKeepsTheLink)
+{
+    QTemporaryDir tmp;
+    QDir(tmp.path()).mkpath("reel");
+    QDir(tmp.path()).mkpath("dehors");
+    const QString reel = tmp.filePath("reel/dessin.pravik"), lien = tmp.filePath("lien.pravik");
+    ASSERT_TRUE(paquet("ancien").ecrire(reel));
+    ASSERT_TRUE(QFile::link(reel, lien));
+    // A link the user put inside the package leads to a folder of theirs.
+    QFile garde(tmp.filePath("dehors/garde.txt"));
+    ASSERT_TRUE(garde.open(QIODevice::WriteOnly));
+    garde.close();
+    ASSERT_TRUE(QFile::link(tmp.filePath("dehors"), reel + "/images/dehors"));
+
+    const auto ecrit = paquet("nouveau").ecrire(lien);
+    ASSERT_TRUE(ecrit) << ecrit.erreur().message.toStdString();
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+    EXPECT_EQ(marque(reel), "nouveau");
+    EXPECT_EQ(marque(lien), "nouveau");
+    EXPECT_TRUE(QFile::exists(tmp.filePath("dehors/garde.txt")));
+    EXPECT_EQ(entreesDe(tmp.filePath("reel")), QStringList{"dessin.pravik"});
+    EXPECT_EQ(entreesDe(tmp.path()), (QStringList{"dehors", "lien.pravik", "reel"}));
+}
+
+TEST(Enveloppe, AReadOnlyPreviousPackageIsRemovedAfterTheSwap)
+{
+    QTemporaryDir tmp;
+    const QString chemin = tmp.filePath("dessin.pravik");
+    ASSERT_TRUE(paquet("ancien").ecrire(chemin));
+    const auto lectureSeule = QFile::ReadOwner | QFile::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(chemin + "/calques", lectureSeule));
+    ASSERT_TRUE(QFile::setPermissions(chemin, lectureSeule));
+
+    const auto ecrit = paquet("nouveau").ecrire(chemin);
+    ASSERT_TRUE(ecrit) << ecrit.erreur().message.toStdString();
+    EXPECT_TRUE(ecrit->isEmpty()) << ecrit->join('\n').toStdString();
+    EXPECT_EQ(marque(chemin), "nouveau");
+    EXPECT_EQ(entreesDe(tmp.path()), QStringList{"dessin.pravik"});
+}
+
+TEST(Enveloppe, LeftoversOfEarlierSavesAreReportedThenRemoved)
+{
+    QTemporaryDir tmp;
+    const QString chemin = tmp.filePath("dessin.pravik");
+    ASSERT_TRUE(paquet("1").ecrire(chemin));
+
+    // The previous package cannot be removed after the swap: the save
+    // happened, and says what it left.
+    const auto ecrit = paquet("2").ecrire(chemin, [](Enveloppe::Etape etape, const QString&) {
+        return etape == Enveloppe::Etape::suppression ? EACCES : 0;
+    });
+    ASSERT_TRUE(ecrit);
+    ASSERT_EQ(ecrit->size(), 1);
+    EXPECT_TRUE(ecrit->first().contains("dessin.pravik")) << ecrit->first().toStdString();
+    EXPECT_EQ(marque(chemin), "2");  // opening removes the copy
+    EXPECT_EQ(entreesDe(tmp.path()), QStringList{"dessin.pravik"});
+
+    // What a killed save leaves: a partial folder, and one aside. The next
+    // save removes them, but not the folder of a save still running.
+    const auto reste = [&](const QString& nom) {
+        QDir(tmp.path()).mkpath(nom + "/calques");
+        QFile f(tmp.filePath(nom + "/calques/A.png"));
+        f.open(QIODevice::WriteOnly);
+    };
+    reste(".dessin.pravik.enregistrement-a1B2c3");
+    reste(".dessin.pravik.enregistrement-d4E5f6.ancien");
+    reste(".dessin.pravik.enregistrement-EnCours");
+    reste(".autre.pravik.enregistrement-g7H8i9");
+    const int enCours = ::open(QFile::encodeName(tmp.filePath(".dessin.pravik.enregistrement-EnCours")).constData(),
+                               O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(enCours, LOCK_EX), 0);
+    ASSERT_TRUE(paquet("3").ecrire(chemin));
+    EXPECT_EQ(entreesDe(tmp.path()), (QStringList{".autre.pravik.enregistrement-g7H8i9",
+                                                  ".dessin.pravik.enregistrement-EnCours", "dessin.pravik"}));
+    ::close(enCours);
+    EXPECT_EQ(marque(chemin), "3");
+    EXPECT_EQ(entreesDe(tmp.path()), (QStringList{".autre.pravik.enregistrement-g7H8i9", "dessin.pravik"}));
+}
+
+// File systems that cannot exchange two folders: the old package is moved
+// aside, the new one moved in. Each failure leaves the document findable.
+TEST(Enveloppe, SavingWithoutAnAtomicExchange)
+{
+    struct Cas {
+        const char* nom;
+        std::function<int(Enveloppe::Etape, const QString&)> echec;  // besides the exchange
+        const char* marqueApres;     // what the path holds after the save, empty: nothing
+        const char* marqueOuverte;   // what opening it then gives
+    };
+    const auto renommage = [](auto condition) {
+        return [condition](Enveloppe::Etape etape, const QString& de) {
+            return etape == Enveloppe::Etape::renommage && condition(de) ? EIO : 0;
+        };
+    };
+    const auto nouveau = [](const QString& de) { return de.contains(".enregistrement-") && !de.endsWith(".ancien"); };
+    const Cas cas[] = {
+        {"réussi", {}, "nouveau", "nouveau"},
+        {"nouveau refusé, ancien remis", renommage(nouveau), "ancien", "ancien"},
+        {"nouveau refusé, ancien resté à part",
+         renommage([](const QString& de) { return de.contains(".enregistrement-"); }), "", "ancien"},
+        {"dossier non synchronisé", [](Enveloppe::Etape etape, const QString& chemin) {
+             return etape == Enveloppe::Etape::synchronisationDossier && !chemin.contains(".pravik") ? EIO : 0;
+         }, "nouveau", "nouveau"},
+    };
+    for (const Cas& c : cas) {
+        QTemporaryDir tmp;
+        const QString chemin = tmp.filePath("dessin.pravik");
+        ASSERT_TRUE(paquet("ancien").ecrire(chemin));
+        const auto ecrit = paquet("nouveau").ecrire(chemin, [&](Enveloppe::Etape etape, const QString& de) {
+            if (etape == Enveloppe::Etape::echange)
+                return EINVAL;
+            return c.echec ? c.echec(etape, de) : 0;
+        });
+        EXPECT_EQ(bool(ecrit), !c.echec) << c.nom;
+        if (!ecrit && !*c.marqueApres)
+            EXPECT_TRUE(ecrit.erreur().message.contains("prochaine ouverture")) << c.nom;
+        EXPECT_EQ(QFileInfo::exists(chemin), bool(*c.marqueApres)) << c.nom;
+        if (*c.marqueApres) {
+            EXPECT_EQ(entreesDe(tmp.path()), QStringList{"dessin.pravik"}) << c.nom;
+            EXPECT_EQ(marque(chemin), c.marqueApres) << c.nom;
+            continue;
+        }
+        const auto lu = Enveloppe::lire(chemin);
+        ASSERT_TRUE(lu) << c.nom;
+        EXPECT_EQ(lu->avertissements.size(), 1) << c.nom;
+        EXPECT_EQ(marque(chemin), c.marqueOuverte) << c.nom;
+        EXPECT_EQ(entreesDe(tmp.path()), QStringList{"dessin.pravik"}) << c.nom;
+    }
+}
+
+TEST(Enveloppe, LinksAndPipesInsideAPackageAreLeftOutAndSaidSo)
+{
+    QTemporaryDir tmp;
+    const QString chemin = tmp.filePath("p.pravik");
+    ASSERT_TRUE(paquet("1").ecrire(chemin));
+    ASSERT_TRUE(QFile::link("/etc/passwd", chemin + "/images/lien.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chemin + "/calques/C.png").constData(), 0644), 0);
+
+    const auto lu = Enveloppe::lire(chemin);
+    ASSERT_TRUE(lu) << lu.erreur().message.toStdString();
+    EXPECT_TRUE(lu->enveloppe.entrees()->at("images").entrees()->empty());
+    EXPECT_EQ(lu->enveloppe.entrees()->at("calques").entrees()->size(), 2u);
+    EXPECT_EQ(octets(lu->enveloppe, {"calques", "A.png"}), QByteArray(5000, 'a') + "1");
+    ASSERT_EQ(lu->avertissements.size(), 2);
+    EXPECT_TRUE(lu->avertissements[0].contains("calques/C.png")) << lu->avertissements[0].toStdString();
+    EXPECT_TRUE(lu->avertissements[1].contains("images/lien.png")) << lu->avertissements[1].toStdString();
+
+    // The package itself may be reached through a link.
+    ASSERT_TRUE(QFile::link(chemin, tmp.filePath("lien.pravik")));
+    EXPECT_EQ(marque(tmp.filePath("lien.pravik")), "1");
 }

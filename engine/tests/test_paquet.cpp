@@ -269,10 +269,10 @@ TEST(Paquet, SavedToDiskAndOpenedAgain)
     QTemporaryDir tmp;
     const QString chemin = tmp.filePath("dessin.pravik");
     const auto d = dessinComplet();
-    ASSERT_FALSE(sauver(*d).ecrire(chemin));
+    ASSERT_TRUE(sauver(*d).ecrire(chemin));
     const auto disque = Enveloppe::lire(chemin);
     ASSERT_TRUE(disque);
-    const auto lu = Pravik::lire(*disque);
+    const auto lu = Pravik::lire(disque->enveloppe);
     ASSERT_TRUE(lu);
     EXPECT_EQ((*lu)->elements.size(), d->elements.size());
 }
