@@ -55,7 +55,7 @@ QSize Button::sizeHint() const
 
 double Button::currentScale() const
 {
-    const double pression = echellePression_.valueOr(1).toDouble(), bascule = echelleBascule_.valueOr(1).toDouble();
+    const double pression = echellePression_.value().toDouble(), bascule = echelleBascule_.value().toDouble();
     return pression * bascule;
 }
 
@@ -64,7 +64,7 @@ ButtonState Button::etat() const
     ButtonState e;
     e.pressed = isDown();
     e.hovered = survole_;
-    e.hover = survol_.valueOr(survole_ ? 1 : 0).toDouble();
+    e.hover = survol_.value().toDouble();
     e.enabled = isEnabled();
     e.destructive = destructif_;
     e.on = isCheckable() && isChecked();
@@ -136,7 +136,11 @@ void Button::animerBascule()
 {
     const bool reduire = Appearance::shared().reduceMotion();
     const double vers = isChecked() && !reduire ? style_->onScale() : 1;
-    echelleBascule_.animateTo(vers, Motion::adapt(style_->onAnimation(), reduire));
+    // A button set on before it is shown stands grown already.
+    if (!isVisible())
+        echelleBascule_.jumpTo(vers);
+    else
+        echelleBascule_.animateTo(vers, Motion::adapt(style_->onAnimation(), reduire));
 }
 
 // The glow is painted outside the button's bounds, as a drop shadow does.

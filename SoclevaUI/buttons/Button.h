@@ -50,9 +50,9 @@ private:
     ButtonLabel label_;
     bool destructif_ = false;
     bool survole_ = false;
-    Transition echellePression_;
-    Transition echelleBascule_;
-    Transition survol_;
+    Transition echellePression_{1.0};
+    Transition echelleBascule_{1.0};
+    Transition survol_{0.0};
 };
 
 }  // namespace socleva

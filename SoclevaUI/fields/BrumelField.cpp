@@ -51,7 +51,7 @@ void BrumelField::appliquerCouleurs()
     update();
 }
 
-double BrumelField::focusAmount() const { return bordure_.valueOr(focus_ ? 1.0 : 0.0).toDouble(); }
+double BrumelField::focusAmount() const { return bordure_.value().toDouble(); }
 
 // A window that loses its activation, or a context menu that opens, leaves the
 // field its focus: neither is the end of an edit.

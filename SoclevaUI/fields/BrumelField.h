@@ -33,7 +33,7 @@ private:
     void appliquerCouleurs();
     QWidget* editeur_;
     bool focus_ = false;
-    Transition bordure_;
+    Transition bordure_{0.0};
 };
 
 }  // namespace socleva

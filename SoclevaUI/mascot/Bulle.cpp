@@ -235,10 +235,7 @@ void Bulle::demarrerBoucles()
     const unsigned generation = ++generationRegard_;
     if (reduit_) {
         regardCible_ = {0.3, 0};
-        regard_.stop();
-        regard_.setStartValue(regardCible_);
-        regard_.setEndValue(regardCible_);
-        update();
+        regard_.jumpTo(regardCible_);
     } else {
         const double maintenant = Clock::current().now();
         dernierePosition_ = QCursor::pos();
@@ -426,9 +423,9 @@ Bulle::Look Bulle::look() const
     Look l;
     if (debutSaut_)
         l.pose = jumpCurve(sautEnCours_, Clock::current().now() - *debutSaut_);
-    l.gaze = regard_.valueOr(regardCible_).toPointF();
-    l.lid = paupiere_.valueOr(cligne_ ? 0.12 : 1.0).toDouble();
-    l.moodAmount = amour_.valueOr(humeur_ == Mood::normal ? 0.0 : 1.0).toDouble();
+    l.gaze = regard_.value().toPointF();
+    l.lid = paupiere_.value().toDouble();
+    l.moodAmount = amour_.value().toDouble();
     l.mood = humeurDessinee_;
     return l;
 }

@@ -113,9 +113,9 @@ private:
 
     ScreenAnchor ancre_;
     QPointF regardCible_{0.3, 0};
-    Transition regard_;   // gaze
-    Transition paupiere_; // 1 open → 0.12 closed
-    Transition amour_;    // 0 normal eyes → 1 the mood's eyes
+    Transition regard_{QPointF(0.3, 0)};  // gaze
+    Transition paupiere_{1.0};            // 1 open → 0.12 closed
+    Transition amour_{0.0};               // 0 normal eyes → 1 the mood's eyes
     bool cligne_ = false;
     Mood humeur_ = Mood::normal;
     Mood humeurDessinee_ = Mood::love;  // the mood whose eyes amour_ fades in

@@ -28,39 +28,49 @@ constexpr double largeurTexte = 360, ecartTexte = 2;
 QFont policeTitre() { return brumelFont(15, 400); }
 QFont policeDetail() { return brumelFont(11, 400); }
 
-// The capsule: surface fill and a 1-point border inside its edge.
+// The capsule: surface fill and a 1-point border inside its edge, drawn
+// below `marge`, the room left above it for the mascot's jumps.
 class Capsule final : public QWidget {
 public:
     Color bord = Color::brandAccent();
+    int marge = 0;
+
+    QRect forme() const { return rect().adjusted(0, marge, 0, 0); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(capsule(rect()), Color::surface().resolve());
-        strokeCapsuleInside(p, rect(), bord.resolve(), 1);
+        p.fillPath(capsule(forme()), Color::surface().resolve());
+        strokeCapsuleInside(p, forme(), bord.resolve(), 1);
     }
 };
 
-// Moves, scales and fades the capsule with the toast's presence: shown, it
-// stands 24 points up at full size; hidden, 140 points down at 0.8 of its size
-// (about its bottom centre) and transparent.
+// Moves, scales and fades the whole toast with its presence: shown, the
+// capsule stands 24 points up at full size; hidden, 140 points down at 0.8 of
+// its size (about its bottom centre) and transparent. Drawn by its window, not
+// inside the toast's own rectangle, so that neither the spring's overshoot nor
+// the sinking is cut off.
 class EffetPresence final : public QGraphicsEffect {
 public:
     explicit EffetPresence(const Transition& presence) : presence_(presence) {}
-    QRectF boundingRectFor(const QRectF& r) const override { return r.adjusted(0, 0, 0, montee + descente); }
+    QRectF boundingRectFor(const QRectF& r) const override
+    {
+        const double cote = 0.05 * r.width() + 2;
+        return r.adjusted(-cote, -(0.2 * (montee + descente) + 0.05 * r.height()), cote, montee + descente);
+    }
 
 protected:
     void draw(QPainter* p) override
     {
-        const double t = presence_.valueOr(0.0).toDouble();
+        const double t = presence_.value().toDouble();
         if (t <= 0)
             return;
         QPoint decalage;
         const QPixmap image = sourcePixmap(Qt::LogicalCoordinates, &decalage, QGraphicsEffect::NoPad);
         const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
-        const QPointF pied(source.center().x(), source.bottom());
+        const QPointF pied(source.center().x(), source.bottom() - montee);
         const double echelle = echelleCachee + (1 - echelleCachee) * t;
         p->save();
         p->setOpacity(std::min(1.0, t));
@@ -135,12 +145,16 @@ private:
 NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent), notices_(Notices::shared())
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    capsule_ = new Capsule;
+    // A hidden toast lets every click through to what lies beneath it.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* forme = new Capsule;
+    capsule_ = forme;
     capsule_->setParent(this);
     auto* rangee = new QHBoxLayout(capsule_);
-    rangee->setContentsMargins(12, 10, 16, 10);
     rangee->setSpacing(14);
     bulle_ = new Bulle(40, 0, 0, false, MascotBody::round(), std::nullopt, std::nullopt, capsule_);
+    forme->marge = std::max(0, bulle_->overflow().top() - 10);
+    rangee->setContentsMargins(12, 10 + forme->marge, 16, 10);
     rangee->addItem(bulle_->layoutItem());
     texte_ = new TexteAnnonce;
     rangee->addWidget(texte_, 0, Qt::AlignVCenter | Qt::AlignLeft);
@@ -151,10 +165,10 @@ NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent), notices_(Notices::s
     rangee->addWidget(fermer_, 0, Qt::AlignVCenter);
     revele_->hide();
 
-    capsule_->setGraphicsEffect(new EffetPresence(presence_));
+    setGraphicsEffect(new EffetPresence(presence_));
     capsule_->hide();
-    connect(&presence_, &QVariantAnimation::valueChanged, capsule_, [this] { capsule_->graphicsEffect()->update(); });
-    connect(&presence_, &QVariantAnimation::finished, this, [this] { capsule_->setVisible(montre_); });
+    connect(&presence_, &QVariantAnimation::valueChanged, this, [this] { graphicsEffect()->update(); });
+    connect(&presence_, &Transition::arrived, this, [this] { capsule_->setVisible(montre_); });
     connect(revele_, &QAbstractButton::clicked, this, [this] {
         if (courant_ && courant_->reveal)
             revealInFinder(*courant_->reveal);
@@ -166,7 +180,9 @@ NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent), notices_(Notices::s
     resize(sizeHint());
 }
 
-double NoticeToast::presence() const { return presence_.valueOr(montre_ ? 1.0 : 0.0).toDouble(); }
+double NoticeToast::presence() const { return presence_.value().toDouble(); }
+
+QRect NoticeToast::capsuleRect() const { return static_cast<const Capsule*>(capsule_)->forme(); }
 
 QSize NoticeToast::sizeHint() const
 {
@@ -195,7 +211,7 @@ void NoticeToast::pump()
         return;
     presenter(*suivante);
     montre_ = true;
-    capsule_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     capsule_->show();
     animer(1, Motion::bouncy());
     if (suivante->kind == Notice::Kind::success)
@@ -211,7 +227,7 @@ void NoticeToast::close()
 {
     ++tacheMasquage_;
     montre_ = false;
-    capsule_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     animer(0, Motion::snappy());
     Clock::current().after(pause, this, [this] { pump(); });
 }

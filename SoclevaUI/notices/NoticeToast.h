@@ -19,8 +19,9 @@ class TexteAnnonce;
 // comes and sinks when it leaves.
 //
 // Its window lays it over its content at the bottom centre; the toast keeps
-// 24 points above the capsule for the capsule's rise, and keeps its bottom
-// centre where it is when a notice changes its size.
+// 24 points below the capsule for the capsule's rise and room above it for the
+// mascot's jumps, and keeps its bottom centre where it is when a notice changes
+// its size. The toast takes clicks only while it shows a notice.
 class NoticeToast : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,8 @@ public:
     Button* revealButton() const { return revele_; }
     Button* closeButton() const { return fermer_; }
     QWidget* capsuleWidget() const { return capsule_; }
+    // The capsule as drawn in its shown place, in the toast's coordinates.
+    QRect capsuleRect() const;
 
     QSize sizeHint() const override;
 
@@ -66,7 +69,7 @@ private:
     TexteAnnonce* texte_;
     Button* revele_;
     Button* fermer_;
-    Transition presence_;
+    Transition presence_{0.0};
 };
 
 }  // namespace socleva

@@ -64,17 +64,14 @@ int TabBar::tabAt(const QPointF& point) const
     return -1;
 }
 
-double TabBar::slide() const
-{
-    return glissement_.state() == QAbstractAnimation::Running ? glissement_.currentValue().toDouble() : 1;
-}
+double TabBar::slide() const { return glissement_.value().toDouble(); }
 
 std::optional<QRectF> TabBar::pillRect() const
 {
     if (selection_ < 0 || selection_ >= nombre_)
         return std::nullopt;
     const QRectF vers = tabRect(selection_);
-    if (!depart_ || glissement_.state() != QAbstractAnimation::Running)
+    if (!depart_ || !glissement_.isMoving())
         return vers;
     return entre(*depart_, vers, slide());
 }
@@ -87,12 +84,9 @@ void TabBar::setSelection(int tab)
     depart_ = pillRect();
     ancienne_ = selection_;
     selection_ = tab;
-    glissement_.stop();
-    glissement_.setAnimation(Motion::adapt(Motion::snappy(), Appearance::shared().reduceMotion()));
-    glissement_.setStartValue(0.0);
-    glissement_.setEndValue(1.0);
+    glissement_.jumpTo(depart_ ? 0.0 : 1.0);
     if (depart_)
-        glissement_.start();
+        glissement_.animateTo(1.0, Motion::adapt(Motion::snappy(), Appearance::shared().reduceMotion()));
     updateGeometry();
     update();
 }

@@ -74,7 +74,7 @@ private:
     int selection_ = -1;
     int ancienne_ = -1;
     std::optional<QRectF> depart_;  // where the pill was when the selection changed
-    Transition glissement_;
+    Transition glissement_{1.0};
     std::optional<int> survole_;
     bool bulle_ = false;
     double largeur_;

@@ -7,6 +7,7 @@
 #include "theme/Appearance.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -159,11 +160,11 @@ TEST_F(Annonce, BoutonDuFichierEtToastCache)
     Notices::shared().info("Sans fichier");
     QCoreApplication::processEvents();
     EXPECT_TRUE(toast->revealButton()->isHidden());
-    const QPoint fermer = toast->closeButton()->mapTo(toast, toast->closeButton()->rect().center());
-    EXPECT_EQ(toast->childAt(fermer), toast->closeButton());
+    const QPoint fermer = toast->closeButton()->mapTo(&fenetre, toast->closeButton()->rect().center());
+    EXPECT_EQ(fenetre.childAt(fermer), toast->closeButton());
     horloge.advance(5);
     // Hidden, the toast takes no clicks although it still holds its notice.
-    EXPECT_NE(toast->childAt(fermer), toast->closeButton());
+    EXPECT_EQ(fenetre.childAt(fermer), nullptr);
 
     horloge.advance(0.35);
     Notices::shared().success("Capture enregistrée", std::nullopt, QUrl::fromLocalFile("/tmp/x.png"));
@@ -179,6 +180,7 @@ TEST_F(Annonce, TexteSurUneOuPlusieursLignes)
     QCoreApplication::processEvents();
     const int uneLigne = toast->sizeHint().height();
     const int largeurSeul = toast->sizeHint().width();
+    const QPoint piedCentre(toast->geometry().center().x(), toast->geometry().bottom());
     horloge.advance(5.35);
     Notices::shared().info("Titre", QString(40, u'x').append(" ").repeated(6));
     QCoreApplication::processEvents();
@@ -186,7 +188,8 @@ TEST_F(Annonce, TexteSurUneOuPlusieursLignes)
     EXPECT_GT(toast->sizeHint().height(), uneLigne + 20);
     EXPECT_LE(toast->sizeHint().width(), largeurSeul - QFontMetrics(toast->font()).horizontalAdvance("Titre seul") + 360 + 40);
     // It keeps its bottom centre where its window put it.
-    EXPECT_EQ(toast->geometry().bottom() + 1, toast->y() + toast->height());
+    EXPECT_LE(std::abs(toast->geometry().center().x() - piedCentre.x()), 1);
+    EXPECT_EQ(toast->geometry().bottom(), piedCentre.y());
 }
 
 TEST_F(Annonce, MouvementReduit)
@@ -206,4 +209,97 @@ TEST_F(Annonce, MouvementReduit)
     horloge.advance(5);
     EXPECT_EQ(toast->presenceAnimation(), Animation::easeOut(0.15));
     Appearance::shared().setReduceMotion(false);
+}
+
+namespace {
+
+// The window drawn as it shows on screen.
+QColor pixelFenetre(QWidget& fenetre, QPoint p)
+{
+    return fenetre.grab().toImage().pixelColor(p);
+}
+
+bool proche(QColor a, QColor b, int tolerance = 4)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+}  // namespace
+
+// Before any notice, and once one has gone, a click anywhere over the toast
+// reaches the button beneath it.
+TEST_F(Annonce, ToastCacheLaissePasserLesClics)
+{
+    auto* dessous = new QPushButton(&fenetre);
+    int clics = 0;
+    QObject::connect(dessous, &QPushButton::clicked, [&] { ++clics; });
+    toast->move(100, 300);
+    dessous->setGeometry(toast->geometry());
+    dessous->show();
+    toast->raise();
+    auto cliquer = [&](QPoint p) { QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, p); };
+
+    for (QPoint p : {toast->geometry().center(), toast->geometry().topLeft() + QPoint(6, 4),
+                     toast->geometry().bottomRight() - QPoint(6, 4)})
+        cliquer(p);
+    EXPECT_EQ(clics, 3);
+
+    Notices::shared().info("Une annonce assez longue pour élargir le toast");
+    QCoreApplication::processEvents();
+    horloge.advance(1);
+    dessous->setGeometry(toast->geometry());
+    const QPoint surLaCapsule = toast->mapTo(&fenetre, toast->capsuleRect().center());
+    cliquer(surLaCapsule);
+    EXPECT_EQ(clics, 3);  // shown, the capsule takes it
+    horloge.advance(5);
+    cliquer(surLaCapsule);
+    cliquer(toast->geometry().bottomRight() - QPoint(6, 4));
+    EXPECT_EQ(clics, 5);
+}
+
+// The rise starts from below (nothing drawn), overshoots above the toast's own
+// rectangle and settles; the sink is drawn below it: the window shows both.
+// The border is the accent for an info and the danger red for an error.
+TEST_F(Annonce, MonteeEntiereEtBordureSelonLeGenre)
+{
+    Tokens::neutres() = Tokens::Neutres::velmora();
+    QPalette noir = fenetre.palette();
+    noir.setColor(QPalette::Window, Qt::black);
+    fenetre.setPalette(noir);
+    fenetre.setAutoFillBackground(true);
+    toast->move(100, 300);
+
+    Notices::shared().info("Une annonce");
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(toast->presence(), 0);  // the first rise starts hidden
+    const QRect capsule = toast->capsuleRect().translated(toast->pos());
+    // The bouncy spring's peak: about 0.126 × 164 points above the capsule's place.
+    horloge.advance(0.27);
+    EXPECT_GT(toast->presence(), 1.1);
+    const QPoint auDessus(capsule.center().x(), toast->y() - 4);
+    EXPECT_TRUE(proche(pixelFenetre(fenetre, auDessus), QColor(0xFF, 0xFF, 0xFF)));
+    horloge.advance(2);
+    EXPECT_TRUE(proche(pixelFenetre(fenetre, auDessus), Qt::black));
+    const QPoint bordHaut(capsule.center().x(), capsule.top());
+    EXPECT_TRUE(proche(pixelFenetre(fenetre, bordHaut), QColor(0xAB, 0x9F, 0xF2)));  // Lavande's accent
+    EXPECT_TRUE(proche(pixelFenetre(fenetre, bordHaut + QPoint(0, 3)), QColor(0xFF, 0xFF, 0xFF)));  // surface
+
+    QTest::mouseClick(toast->closeButton(), Qt::LeftButton);
+    while (toast->presence() > 0.75)
+        horloge.advance(0.005);
+    const QPoint sousLeToast(capsule.center().x(), toast->geometry().bottom() + 8);
+    EXPECT_GT(pixelFenetre(fenetre, sousLeToast).lightness(), 100);
+
+    horloge.advance(1);
+    Notices::shared().error("Une erreur");
+    QCoreApplication::processEvents();
+    horloge.advance(2);
+    const QRect capsuleErreur = toast->capsuleRect().translated(toast->pos());
+    EXPECT_TRUE(proche(pixelFenetre(fenetre, {capsuleErreur.center().x(), capsuleErreur.top()}), QColor(0xE5, 0x48, 0x4D)));
+    Appearance::shared().setDark(true);
+    EXPECT_TRUE(proche(pixelFenetre(fenetre, {capsuleErreur.center().x(), capsuleErreur.top()}), QColor(0xFF, 0x63, 0x69)));
+    EXPECT_TRUE(proche(pixelFenetre(fenetre, {capsuleErreur.center().x(), capsuleErreur.top() + 3}), QColor(0x16, 0x1B, 0x28)));
+    Appearance::shared().setDark(false);
+    Tokens::neutres().reset();
 }

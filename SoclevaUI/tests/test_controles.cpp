@@ -262,6 +262,8 @@ TEST_F(Controles, PiluleDeLaBarreDOnglets)
 
 TEST_F(Controles, UnClicDeplaceLaPilule)
 {
+    ManualClock horloge;
+    Clock::install(&horloge);
     PillTabBar barre(onglets(), 0, true);
     QSignalSpy choix(&barre, &TabBar::selectionChanged);
     barre.resize(300, 32);
@@ -271,12 +273,52 @@ TEST_F(Controles, UnClicDeplaceLaPilule)
     EXPECT_EQ(choix.at(0).at(0).toInt(), 2);
     EXPECT_EQ(barre.selection(), 2);
     // Mid-slide the pill lies between the two tabs, then rests under the new one.
-    QTest::qWait(40);
+    EXPECT_EQ(*barre.pillRect(), barre.tabRect(0));
+    horloge.advance(0.04);
     EXPECT_GT(barre.pillRect()->left(), barre.tabRect(0).left());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return *barre.pillRect() == barre.tabRect(2); }, 2000));
+    EXPECT_LT(barre.pillRect()->left(), barre.tabRect(2).left());
+    horloge.advance(Motion::snappy().duration());
+    EXPECT_EQ(*barre.pillRect(), barre.tabRect(2));
+    Clock::install(nullptr);
 
     // Equal shares of the width: 3 + 3 tabs + 2 gaps of 2 + 3.
     EXPECT_DOUBLE_EQ(barre.tabRect(0).width(), (300 - 6 - 4) / 3.0);
+}
+
+// The first press, hover and toggle of a button move from the value on
+// screen, as every later one does.
+TEST_F(Controles, LePremierChangementSAnimeAussi)
+{
+    ManualClock horloge;
+    Clock::install(&horloge);
+    Button pilule(ButtonStyles::pill(), {QStringLiteral("A"), {}});
+    Button icone(ButtonStyles::icon(), {{}, Icon::symbol(QStringLiteral("eye"))});
+    Button bascule(ButtonStyles::toolToggle(), {{}, Icon::symbol(QStringLiteral("textformat"))});
+    bascule.setCheckable(true);
+    for (Button* b : {&pilule, &icone, &bascule}) {
+        b->resize(b->sizeHint());
+        b->show();
+    }
+    QTest::mousePress(&pilule, Qt::LeftButton, {}, pilule.rect().center());
+    QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&icone, &entree);
+    bascule.setChecked(true);
+    EXPECT_DOUBLE_EQ(pilule.currentScale(), 1);
+    EXPECT_DOUBLE_EQ(bascule.currentScale(), 1);
+    const QColor sansSurvol = pixel(rendu(icone), 4, icone.height() / 2);
+    EXPECT_EQ(sansSurvol.alpha(), 0);
+    horloge.advance(0.05);
+    EXPECT_LT(pilule.currentScale(), 1);
+    EXPECT_GT(pilule.currentScale(), 0.93);
+    EXPECT_GT(bascule.currentScale(), 1);
+    EXPECT_LT(bascule.currentScale(), 1.06);
+    horloge.advance(2);
+    EXPECT_NEAR(pilule.currentScale(), 0.93, 1e-9);
+    EXPECT_NEAR(bascule.currentScale(), 1.06, 1e-9);
+    // The hover capsule, faded in, shows the panel colour.
+    EXPECT_TRUE(proche(pixel(rendu(icone), 4, icone.height() / 2), Color::panel().resolve()));
+    QTest::mouseRelease(&pilule, Qt::LeftButton, {}, pilule.rect().center());
+    Clock::install(nullptr);
 }
 
 TEST_F(Controles, RepositAvantLaBulle)

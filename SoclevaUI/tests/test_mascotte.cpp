@@ -192,6 +192,40 @@ TEST_F(VueMascotte, AmourCoeursPuisRetourAuNormal)
     EXPECT_FALSE(bulle->jumpStart());
 }
 
+// The first love moves the eyes from where they are drawn, as later ones do;
+// the eyes are the deep colour on the accent body.
+TEST_F(VueMascotte, PremiereHumeurDepuisLesYeuxAffiches)
+{
+    montrer();
+    const Bulle::Look avant = bulle->look();
+    EXPECT_EQ(avant.gaze, QPointF(0.3, 0));
+    bulle->setLove(1);
+    EXPECT_DOUBLE_EQ(bulle->look().moodAmount, 0);
+    EXPECT_EQ(bulle->look().gaze, QPointF(0.3, 0));
+    horloge.advance(0.05);
+    EXPECT_GT(bulle->look().moodAmount, 0);
+    EXPECT_LT(bulle->look().moodAmount, 1);
+    EXPECT_LT(bulle->look().gaze.x(), 0.3);
+    EXPECT_GT(bulle->look().gaze.x(), 0);
+}
+
+TEST(CouleursMascotte, YeuxProfondsSurLAccent)
+{
+    Tokens::brand() = Tokens::BrandPalette::lavande();
+    Bulle b(40, 0, 0, false, MascotBody::round());
+    b.resize(b.sizeHint());
+    QImage image(b.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    b.render(&image);
+    const QPointF c = b.bodyFrame().center();
+    // The right eye: gaze 0.3 moves the pair 0.3 × 0.14 × 40 to the right, each
+    // eye stands (gap + width) / 2 × 40 from the pair's centre, 0.05 × 40 up.
+    using E = MascotBody::SuiteEyes;
+    const QPoint oeil = QPointF(c.x() + 0.3 * 0.14 * 40 + (E::gap + E::width) / 2 * 40, c.y() - 0.05 * 40).toPoint();
+    EXPECT_EQ(image.pixelColor(oeil), QColor(0x3C, 0x31, 0x5B));  // Lavande's deep
+    EXPECT_EQ(image.pixelColor(QPointF(c.x(), c.y() + 12).toPoint()), QColor(0xAB, 0x9F, 0xF2));  // its accent
+}
+
 TEST_F(VueMascotte, UnNouveauSautRemplaceLAncien)
 {
     montrer();

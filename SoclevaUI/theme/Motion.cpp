@@ -1,6 +1,9 @@
 #include "Motion.h"
 
+#include "temps/Clock.h"
+
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace socleva {
@@ -103,6 +106,11 @@ void Transition::setAnimation(const Animation& animation)
     setDuration(std::max(1, int(std::lround(animation.duration() * 1000))));
 }
 
+Transition::Transition(const QVariant& initial, QObject* parent) : QVariantAnimation(parent)
+{
+    jumpTo(initial);
+}
+
 void Transition::animateTo(const QVariant& vers, const Animation& animation)
 {
     const QVariant depuis = valueOr(vers);
@@ -110,12 +118,42 @@ void Transition::animateTo(const QVariant& vers, const Animation& animation)
     setAnimation(animation);
     setStartValue(depuis);
     setEndValue(vers);
+    depuis_ = depuis;
+    vers_ = vers;
+    debut_ = Clock::current().now();
+    const unsigned generation = ++generation_;
+    Clock::current().after(animation.duration(), this, [this, generation] {
+        if (generation == generation_)
+            emit arrived();
+    });
     start();
+}
+
+void Transition::jumpTo(const QVariant& valeur)
+{
+    ++generation_;
+    stop();
+    depuis_ = vers_ = valeur;
+    debut_ = -std::numeric_limits<double>::infinity();
+    setStartValue(valeur);
+    setEndValue(valeur);
+    emit valueChanged(valeur);
+}
+
+bool Transition::isMoving() const { return Clock::current().now() - debut_ < animation_.duration(); }
+
+QVariant Transition::value() const
+{
+    if (!isMoving())
+        return vers_;
+    const double t = Clock::current().now() - debut_;
+    return QVariantAnimation::interpolated(depuis_, vers_, animation_.progress(t));
 }
 
 QVariant Transition::valueOr(const QVariant& defaut) const
 {
-    return currentValue().isValid() ? currentValue() : defaut;
+    const QVariant v = value();
+    return v.isValid() ? v : defaut;
 }
 
 QVariant Transition::interpolated(const QVariant& de, const QVariant& a, qreal progression) const

@@ -3,6 +3,8 @@
 #include <QPointF>
 #include <QVariantAnimation>
 
+#include <limits>
+
 namespace socleva {
 
 // A damped spring from rest at 0 towards 1, given as the interface describes
@@ -43,22 +45,44 @@ private:
 // A QVariantAnimation moved by an interface animation. (A spring cannot be a
 // QEasingCurve: custom curves take no parameters, and Qt 6.4's spline curves
 // corrupt memory with many segments; so the progress is remapped here.)
+//
+// The value on screen is read on the interface clock (Clock::current()), so
+// that a test's manual clock moves animations as it moves timers; Qt's
+// animation timer only asks for repaints (valueChanged) while it moves.
 class Transition : public QVariantAnimation {
+    Q_OBJECT
 public:
     explicit Transition(QObject* parent = nullptr) : QVariantAnimation(parent) {}
+    // Rests at `initial` until it is first moved: the first animation starts
+    // from it, as every later one starts from the value on screen.
+    explicit Transition(const QVariant& initial, QObject* parent = nullptr);
     void setAnimation(const Animation& animation);
     const Animation& animation() const { return animation_; }
-    // Moves from where the value stands now (or from `vers` when it never ran)
-    // to `vers` with `animation`.
+    // Moves from the value on screen (or from `vers` when it has none) to
+    // `vers` with `animation`.
     void animateTo(const QVariant& vers, const Animation& animation);
-    // The value now, or `defaut` before the first run.
+    // Stands at `valeur` at once, stopping any animation.
+    void jumpTo(const QVariant& valeur);
+    // The value on screen now; invalid when it was never given one.
+    QVariant value() const;
+    // Whether the last animation has not yet reached its end.
+    bool isMoving() const;
+    // The value now, or `defaut` when it has none.
     QVariant valueOr(const QVariant& defaut) const;
+
+signals:
+    // The last animation reached its end (on the interface clock).
+    void arrived();
 
 protected:
     QVariant interpolated(const QVariant& de, const QVariant& a, qreal progression) const override;
 
 private:
     Animation animation_ = Animation::easeOut(0.15);
+    QVariant depuis_;
+    QVariant vers_;
+    double debut_ = -std::numeric_limits<double>::infinity();  // interface clock, seconds
+    unsigned generation_ = 0;
 };
 
 namespace Motion {
