@@ -28,9 +28,9 @@ void Couche::setCadre(const Rectangle& cadre)
 {
     if (cadre == cadre_)
         return;
-    signaler(Rectangle(0, 0, cadre_.largeur, cadre_.hauteur));
+    signaler(etendue());
     cadre_ = cadre.standard();
-    signaler(Rectangle(0, 0, cadre_.largeur, cadre_.hauteur));
+    signaler(etendue());
 }
 
 void Couche::setCachee(bool cachee)
@@ -53,6 +53,13 @@ void Couche::setContenu(const QImage& image)
 {
     contenu_ = image;
     invalider();
+}
+
+void Couche::setForme(std::optional<Forme> forme)
+{
+    signaler(etendue());
+    forme_ = std::move(forme);
+    signaler(etendue());
 }
 
 void Couche::setFiltreProche(bool proche)
@@ -87,7 +94,16 @@ void Couche::retirerDuParent()
     parent_ = nullptr;
 }
 
-void Couche::invalider() { signaler(Rectangle(0, 0, cadre_.largeur, cadre_.hauteur)); }
+void Couche::invalider() { signaler(etendue()); }
+
+Rectangle Couche::etendue() const
+{
+    const Rectangle bornes(0, 0, cadre_.largeur, cadre_.hauteur);
+    if (!forme_ || forme_->chemin.isEmpty())
+        return bornes;
+    const double debord = forme_->trait ? forme_->trait->largeur / 2 + 1 : 1;
+    return bornes.reunion(Rectangle::depuis(forme_->chemin.boundingRect()).agrandi(debord, debord));
+}
 
 void Couche::signaler(const Rectangle& local)
 {
@@ -143,7 +159,7 @@ void Couche::rendre(QPainter& painter, const Rectangle& expose) const
 
 void Couche::rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal) const
 {
-    if (Rectangle(0, 0, cadre_.largeur, cadre_.hauteur).coupe(exposeLocal))
+    if (etendue().coupe(exposeLocal))
         dessinerSoi(painter);
     for (const auto& enfant : enfants_)
         enfant->rendre(painter, exposeLocal);
@@ -158,6 +174,15 @@ void Couche::dessinerSoi(QPainter& painter) const
     if (!contenu_.isNull()) {
         peintre.interpolation(!filtreProche_);
         peintre.dessinerImage(contenu_, bornes);
+    }
+    if (forme_) {
+        if (forme_->remplissage) {
+            QPainterPath enroulement = forme_->chemin;
+            enroulement.setFillRule(Qt::WindingFill);
+            peintre.qt().fillPath(enroulement, *forme_->remplissage);
+        }
+        if (forme_->trait)
+            peintre.tracer(forme_->chemin, *forme_->trait);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,12 +16,22 @@ namespace moteur {
 
 // A node of the retained display tree that the canvas paints: frame in the
 // parent's y-up coordinates, visibility, opacity (applied to the node and its
-// children as a group), contents image, background and ordered children. Nothing ever animates: a change is
+// children as a group), contents image, background, an optional shape and
+// ordered children. Nothing ever animates: a change is
 // reported at once as a dirty rectangle to the observer of the root, or
 // collected by the current `Lot` and reported when it ends.
 class Couche : public std::enable_shared_from_this<Couche> {
 public:
     using Observateur = std::function<void(const std::vector<Rectangle>& sales)>;
+
+    // A path in the node's own coordinates, filled then stroked, drawn over
+    // the contents and under the children (outlines, handles, marching ants).
+    // The stroke may spill past the frame by half its width: it is not clipped.
+    struct Forme {
+        QPainterPath chemin;
+        std::optional<QBrush> remplissage;  // non-zero winding
+        std::optional<StyleTrait> trait;    // dash lengths and phase in node units
+    };
 
     static std::shared_ptr<Couche> creer();
 
@@ -31,6 +43,12 @@ public:
     void setOpacite(double opacite);
     const QImage& contenu() const { return contenu_; }
     void setContenu(const QImage& image);
+    // Pixels of the contents image per unit of the frame: the image is always
+    // drawn over the whole frame; the scale says how finely it was made.
+    double echelleContenu() const { return echelleContenu_; }
+    void setEchelleContenu(double echelle) { echelleContenu_ = echelle; }
+    const std::optional<Forme>& forme() const { return forme_; }
+    void setForme(std::optional<Forme> forme);
     bool filtreProche() const { return filtreProche_; }
     void setFiltreProche(bool proche);  // nearest-neighbour magnification
     std::optional<QColor> fond() const { return fond_; }
@@ -54,6 +72,7 @@ private:
     friend class Lot;
     Couche() = default;
     void invalider();  // reports the whole frame as dirty
+    Rectangle etendue() const;  // the frame's area plus any stroke spilling out
     void signaler(const Rectangle& local);
     void dessinerSoi(QPainter& painter) const;
     void rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal) const;
@@ -62,6 +81,8 @@ private:
     bool cachee_ = false;
     double opacite_ = 1;
     QImage contenu_;
+    double echelleContenu_ = 1;
+    std::optional<Forme> forme_;
     bool filtreProche_ = false;
     std::optional<QColor> fond_;
     std::vector<std::shared_ptr<Couche>> enfants_;

@@ -130,6 +130,48 @@ TEST(Couche, BatchReportsDirtyRectanglesOnceInRootCoordinates)
     EXPECT_EQ(appels[0].size(), 2u);
 }
 
+TEST(Couche, ShapeIsDrawnOverContentsWithDashesAndMayOverflowItsFrame)
+{
+    auto racine = Couche::creer();
+    racine->setCadre(Rectangle(0, 0, 40, 10));
+    auto forme = Couche::creer();
+    forme->setCadre(Rectangle(0, 0, 20, 10));
+    forme->setFond(QColor(0, 0, 255));
+    racine->ajouter(forme);
+
+    std::vector<Rectangle> sales;
+    racine->setObservateur([&](const std::vector<Rectangle>& r) { sales.insert(sales.end(), r.begin(), r.end()); });
+    // A dashed line that runs past the node's frame, with a phase.
+    StyleTrait trait;
+    trait.couleur = QColor(255, 0, 0);
+    trait.largeur = 4;
+    trait.tirets = {10, 10};
+    trait.phaseTirets = 5;
+    QPainterPath ligne(QPointF(0, 5));
+    ligne.lineTo(40, 5);
+    forme->setForme(Couche::Forme{ligne, std::nullopt, trait});
+    // The dirty area covers the overflowing stroke, not only the frame.
+    ASSERT_FALSE(sales.empty());
+    EXPECT_GE(sales.back().maxX(), 40);
+
+    QImage image = racine->rendreEnImage(40, 10);
+    EXPECT_EQ(lirePixel(image, 2, 5), (Pixel{255, 0, 0, 255}));   // first dash, shortened by the phase
+    EXPECT_EQ(lirePixel(image, 8, 5), (Pixel{0, 0, 255, 255}));   // the gap shows the contents
+    EXPECT_EQ(lirePixel(image, 22, 5), (Pixel{255, 0, 0, 255}));  // beyond the frame
+    EXPECT_EQ(lirePixel(image, 2, 0), (Pixel{0, 0, 255, 255}));   // off the line
+
+    // A fill with any brush, under the stroke.
+    QPainterPath carre;
+    carre.addRect(0, 0, 4, 4);
+    forme->setForme(Couche::Forme{carre, QBrush(QColor(0, 255, 0)), std::nullopt});
+    image = racine->rendreEnImage(40, 10);
+    EXPECT_EQ(lirePixel(image, 1, 1), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(lirePixel(image, 22, 5).a, 0);  // the old stroke is gone
+
+    forme->setEchelleContenu(2.5);
+    EXPECT_EQ(forme->echelleContenu(), 2.5);
+}
+
 TEST(FileManuelle, RunsPostedTasksInOrderAndTellsTheMainThread)
 {
     FileManuelle file;
