@@ -6,17 +6,23 @@
 //   and a fresh mask each run.
 // - Healing on a 4000×3000 picture: a 40-pixel dab and a 1500-pixel stroke 30
 //   pixels wide, mask rasterisation included.
-// - Subject lifting on a 4000×3000 picture of a mottled subject on a mottled
-//   background.
+// - Subject lifting on the portrait of its tests (a head and shoulders before a
+//   bookshelf) at 1 and 12 Mpx, on all cores and on one; the counter "iou"
+//   says how well the subject was found.
 #include <benchmark/benchmark.h>
 
 #include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
+#include <map>
+#include <opencv2/core/utility.hpp>
+#include <optional>
 #include <random>
+#include <sched.h>
 
 #include "correction/Correcteur.h"
+#include "ScenesDetourage.h"
 #include "detourage/Detourage.h"
 #include "raster/Raster.h"
 #include "remplissage/Remplissage.h"
@@ -94,31 +100,6 @@ BENCHMARK_CAPTURE(BM_Baguette, bruit_24Mpx, graineBruit)->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(BM_Seau, bruit_24Mpx, graineBruit)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenCVFloodFill, bruit_24Mpx, graineBruit)->Unit(benchmark::kMillisecond);
 
-// A mottled picture of 4000×3000: a warm subject (an ellipse with a bar) on a
-// cool background, both grainy.
-bool dansLeSujet(int x, int r)
-{
-    const double dx = (x - 1900) / 1100.0, dy = (r - 1500) / 800.0;
-    return dx * dx + dy * dy <= 1 || (x >= 2400 && x < 3000 && r >= 800 && r < 2300);
-}
-
-QImage sujetSurFond()
-{
-    constexpr int l = 4000, h = 3000;
-    QImage image = contexteBitmap(l, h);
-    std::mt19937 alea(5);
-    std::uniform_int_distribution<int> grain(-30, 30);
-    for (int r = 0; r < h; ++r) {
-        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(r));
-        for (int x = 0; x < l; ++x) {
-            const bool sujet = dansLeSujet(x, r);
-            const int base[3] = {sujet ? 210 : 60, sujet ? 90 : 140, sujet ? 60 : 90};
-            ligne[x] = qRgba(octet(base[0] + grain(alea)), octet(base[1] + grain(alea)), octet(base[2] + grain(alea)), 255);
-        }
-    }
-    return image;
-}
-
 // A gently textured picture to heal.
 const QImage& aSoigner()
 {
@@ -173,25 +154,67 @@ void BM_Correcteur_trait1500_12Mpx(benchmark::State& etat)
 BENCHMARK(BM_Correcteur_touche40_12Mpx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Correcteur_trait1500_12Mpx)->Unit(benchmark::kMillisecond);
 
-void BM_Detourer_12Mpx(benchmark::State& etat)
+// The portrait of the subject-lifting tests: a head and shoulders touching
+// the bottom edge before a cluttered bookshelf.
+const scenes::Scene& portrait(int largeur, int hauteur)
 {
-    const QImage image = sujetSurFond();
+    static std::map<std::pair<int, int>, scenes::Scene> faits;
+    auto [place, nouveau] = faits.try_emplace({largeur, hauteur});
+    if (nouveau)
+        place->second = scenes::portrait(largeur, hauteur);
+    return place->second;
+}
+
+// Confines the calling thread, the threads it starts and OpenCV's workers to
+// one core while it lives.
+class UnCoeur {
+public:
+    UnCoeur()
+    {
+        sched_getaffinity(0, sizeof avant_, &avant_);
+        cpu_set_t un;
+        CPU_ZERO(&un);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &avant_)) {
+                CPU_SET(c, &un);
+                break;
+            }
+        sched_setaffinity(0, sizeof un, &un);
+        cv::setNumThreads(1);
+    }
+    ~UnCoeur()
+    {
+        sched_setaffinity(0, sizeof avant_, &avant_);
+        cv::setNumThreads(-1);
+    }
+
+private:
+    cpu_set_t avant_;
+};
+
+// Arguments: width, height, cores (0 for all).
+void BM_Detourer(benchmark::State& etat)
+{
+    const auto& scene = portrait(int(etat.range(0)), int(etat.range(1)));
+    std::optional<UnCoeur> unCoeur;
+    if (etat.range(2) == 1)
+        unCoeur.emplace();
     std::optional<Masque> masque;
     for (auto _ : etat)
-        benchmark::DoNotOptimize(masque = detourer(image, segmenteurSysteme()));
-    // Intersection over union with the drawn subject (memory rows, as drawn).
-    double inter = 0, uni = 0;
-    for (int r = 0; masque && r < image.height(); ++r) {
-        const uchar* echantillons = masque->image.constScanLine(r);
-        for (int x = 0; x < image.width(); ++x) {
-            const bool trouve = echantillons[x] >= 128, vrai = dansLeSujet(x, r);
-            inter += trouve && vrai;
-            uni += trouve || vrai;
-        }
-    }
-    etat.counters["iou"] = uni > 0 ? inter / uni : 0;
+        benchmark::DoNotOptimize(masque = detourer(scene.image, segmenteurSysteme()));
+    etat.counters["iou"] = masque ? scenes::iou(masque->image, scene.verite) : 0;
 }
-BENCHMARK(BM_Detourer_12Mpx)->Unit(benchmark::kMillisecond);
+
+
+void tailles(benchmark::internal::Benchmark* b)
+{
+    for (const int coeurs : {0, 1}) {
+        b->Args({1224, 816, coeurs});    // 1 Mpx
+        b->Args({4242, 2828, coeurs});   // 12 Mpx
+    }
+    b->ArgNames({"l", "h", "coeurs"})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_Detourer)->Apply(tailles);
 
 }  // namespace
 

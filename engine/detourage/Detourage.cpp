@@ -1,6 +1,6 @@
 #include "detourage/Detourage.h"
 
-#include "detourage/SegmenteurGrabCut.h"
+#include "detourage/SegmenteurReseau.h"
 
 namespace moteur {
 
@@ -24,7 +24,7 @@ std::optional<Masque> Pravik::detourer() const { return detourer(segmenteurSyste
 
 Segmenteur& segmenteurSysteme()
 {
-    static SegmenteurGrabCut segmenteur;
+    static SegmenteurReseau segmenteur;
     return segmenteur;
 }
 

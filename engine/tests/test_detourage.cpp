@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QRandomGenerator>
-#include <cmath>
+#include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <functional>
+#include <thread>
 
 #include "Echantillons.h"
+#include "ScenesDetourage.h"
 #include "detourage/Detourage.h"
-#include "detourage/SegmenteurGrabCut.h"
+#include "detourage/SegmenteurReseau.h"
 #include "raster/Raster.h"
 
 using namespace moteur;
@@ -35,39 +39,6 @@ QImage grisAvec(int l, int h, const std::function<int(int, int)>& echantillon)
         for (int x = 0; x < l; ++x)
             ecrireEchantillon(gris, x, y, echantillon(x, y));
     return gris;
-}
-
-// A mottled picture: each pixel a base colour shaken by noise, with darker
-// speckles, so that neither subject nor background is flat.
-Pixel texture(QRandomGenerator& hasard, Pixel base)
-{
-    const auto secoue = [&](int c) { return std::uint8_t(std::clamp(c + int(hasard.bounded(61)) - 30, 0, 255)); };
-    Pixel p{secoue(base.r), secoue(base.v), secoue(base.b), 255};
-    if (hasard.bounded(12) == 0)
-        p = {std::uint8_t(p.r / 2), std::uint8_t(p.v / 2), std::uint8_t(p.b / 2), 255};
-    return p;
-}
-
-// The subject of a 640 by 480 picture, drawn `echelle` times larger.
-bool dansLeSujet(double x, double y, double echelle = 1)
-{
-    x /= echelle;
-    y /= echelle;
-    const double dx = (x - 300) / 170.0, dy = (y - 230) / 120.0;
-    return dx * dx + dy * dy <= 1 || (x >= 380 && x < 470 && y >= 120 && y < 330);
-}
-
-QImage sujetSurFond(bool avecSujet, double echelle = 1)
-{
-    const int l = int(640 * echelle), h = int(480 * echelle);
-    QImage image = contexteBitmap(l, h);
-    QRandomGenerator hasard(11);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < l; ++x)
-            ecrirePixel(image, x, y,
-                        texture(hasard, avecSujet && dansLeSujet(x, y, echelle) ? Pixel{210, 90, 60, 255}
-                                                                                : Pixel{60, 140, 90, 255}));
-    return image;
 }
 
 }  // namespace
@@ -105,39 +76,104 @@ TEST(Detourage, AnswerOfAnotherSizeIsStretchedToThePicture)
     EXPECT_EQ(masque->zone, Rectangle(0, 0, 10, 10));
 }
 
-TEST(DetourageGrabCut, IsolatesATexturedSubject)
+TEST(DetourageReseau, FindsTheSubjectOfPhotoLikePictures)
 {
-    // The larger picture is analysed on a reduced copy and scaled back.
-    for (const double echelle : {1.0, 2.0}) {
-        const QImage image = sujetSurFond(true, echelle);
-        SegmenteurGrabCut segmenteur;
-        const auto masque = detourer(image, segmenteur);
-        ASSERT_TRUE(masque);
-        ASSERT_EQ(masque->image.size(), image.size());
-        int inter = 0, uni = 0, doux = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const int s = echantillon(masque->image, x, y);
-                const bool trouve = s >= 128, vrai = dansLeSujet(x, y, echelle);
-                inter += trouve && vrai;
-                uni += trouve || vrai;
-                doux += s > 0 && s < 255;
-            }
-        }
-        EXPECT_GE(double(inter) / uni, 0.9) << echelle;
-        EXPECT_TRUE(masque->zone.contient(Rectangle(140 * echelle, 115 * echelle, 320 * echelle, 220 * echelle)));
-        if (echelle > 1)
-            EXPECT_GT(doux, 0);  // soft edges from the scaling back
+    const std::pair<const char*, scenes::Scene (*)(int, int)> cas[] = {
+        {"portrait touching the bottom edge, bookshelf behind", scenes::portrait},
+        {"dog on a lawn", scenes::animal},
+        {"ball and mug on a table", scenes::deuxObjets},
+        {"window on a wallpaper", scenes::fenetre},
+    };
+    for (const auto& [nom, scene] : cas) {
+        const auto s = scene(1200, 800);
+        const auto masque = detourer(s.image, segmenteurSysteme());
+        ASSERT_TRUE(masque) << nom;
+        EXPECT_GE(scenes::iou(masque->image, s.verite), 0.9) << nom;
     }
 }
 
-TEST(DetourageGrabCut, FlatOrUniformlyTexturedPictureHasNoSubject)
+TEST(DetourageReseau, EdgesAreSoftAndTransparentPixelsNeverSubject)
 {
-    SegmenteurGrabCut segmenteur;
-    EXPECT_FALSE(detourer(sujetSurFond(false), segmenteur));
+    auto s = scenes::deuxObjets(1200, 800);
+    // A see-through hole in the mug.
+    const QRect trou(780, 450, 60, 60);
+    QPainter effacer(&s.image);
+    effacer.setCompositionMode(QPainter::CompositionMode_Source);
+    effacer.fillRect(trou, Qt::transparent);
+    effacer.end();
+    const auto gris = segmenteurSysteme().premierPlan(s.image);
+    ASSERT_TRUE(gris);
+    int doux = 0, dansLeTrou = 0;
+    for (int y = 0; y < gris->height(); ++y) {
+        const uchar* e = gris->constScanLine(y);
+        for (int x = 0; x < gris->width(); ++x) {
+            doux += e[x] > 0 && e[x] < 255;
+            dansLeTrou += trou.contains(x, y) && e[x] > 0;
+        }
+    }
+    EXPECT_GT(doux, 0);
+    EXPECT_EQ(dansLeTrou, 0);
+    EXPECT_EQ(gris->constScanLine(600)[880], 255);  // the mug around the hole
+}
+
+TEST(DetourageReseau, PicturesWithoutSubjectGiveNothing)
+{
     QImage blanc = contexteBitmap(300, 200);
-    blanc.fill(qRgba(255, 255, 255, 255));
-    EXPECT_FALSE(detourer(blanc, segmenteur));
-    EXPECT_FALSE(detourer(contexteBitmap(300, 200), segmenteur));  // transparent
-    EXPECT_FALSE(detourer(contexteBitmap(5, 5), segmenteur));
+    blanc.fill(Qt::white);
+    QImage degrade = contexteBitmap(600, 400);
+    QLinearGradient ciel(0, 0, 600, 400);
+    ciel.setColorAt(0, QColor(40, 90, 160));
+    ciel.setColorAt(1, QColor(230, 200, 150));
+    QPainter(&degrade).fillRect(degrade.rect(), ciel);
+    QImage petite = contexteBitmap(5, 5);
+    petite.fill(QColor(200, 30, 30));
+    const std::pair<const char*, QImage> cas[] = {
+        {"white", blanc}, {"transparent", contexteBitmap(300, 200)}, {"smooth gradient", degrade}, {"5 by 5", petite}};
+    for (const auto& [nom, image] : cas)
+        EXPECT_FALSE(detourer(image, segmenteurSysteme())) << nom;
+}
+
+TEST(DetourageReseau, TwoThreadsAtOnceGetTheSameMask)
+{
+    const auto s = scenes::animal(600, 400);
+    SegmenteurReseau segmenteur;
+    std::optional<Masque> premier, second;
+    std::thread autre([&] { second = detourer(s.image, segmenteur); });
+    premier = detourer(s.image, segmenteur);
+    autre.join();
+    ASSERT_TRUE(premier && second);
+    EXPECT_EQ(premier->image, second->image);
+    EXPECT_EQ(premier->zone, second->zone);
+}
+
+TEST(DetourageReseau, MissingOrCorruptModelGivesNothing)
+{
+    QFile embarque(SegmenteurReseau::modeleEmbarque());
+    ASSERT_TRUE(embarque.open(QIODevice::ReadOnly));
+    const QByteArray modele = embarque.readAll();
+    QTemporaryDir dossier;
+    const auto ecrit = [&](const QString& nom, const QByteArray& octets) {
+        QFile f(dossier.filePath(nom));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        return f.fileName();
+    };
+    const QString cas[] = {dossier.filePath("absent.onnx"), ecrit("vide.onnx", {}),
+                           ecrit("texte.onnx", "ceci n'est pas un réseau"),
+                           ecrit("tronque.onnx", modele.left(modele.size() / 2))};
+    const auto s = scenes::animal(300, 200);
+    for (const QString& chemin : cas) {
+        SegmenteurReseau segmenteur(chemin);
+        EXPECT_FALSE(segmenteur.premierPlan(s.image)) << qPrintable(chemin);
+        EXPECT_FALSE(segmenteur.premierPlan(s.image)) << qPrintable(chemin);  // and stays so
+    }
+}
+
+TEST(DetourageReseau, LicenceAndAttributionShipWithTheModel)
+{
+    QFile licence(":/moteur/detourage/LICENSE"), avis(":/moteur/detourage/NOTICE");
+    ASSERT_TRUE(licence.open(QIODevice::ReadOnly) && avis.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(licence.readAll().contains("Apache License"));
+    const QByteArray texte = avis.readAll();
+    EXPECT_TRUE(texte.contains("U²-Net") && texte.contains("Qin") && texte.contains("2020"));
 }

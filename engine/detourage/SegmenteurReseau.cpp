@@ -1,0 +1,164 @@
+#include "detourage/SegmenteurReseau.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <opencv2/dnn.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "detourage/AffinageBords.h"
+#include "plateforme/Parallele.h"
+#include "raster/Raster.h"
+#include "selection/Masque.h"
+
+namespace moteur {
+
+namespace {
+
+// The network's input side, and the statistics of the photographs it learnt
+// from, per R, G, B channel.
+constexpr int cote = 320;
+constexpr std::array<float, 3> moyenne{0.485f, 0.456f, 0.406f};
+constexpr std::array<float, 3> ecartType{0.229f, 0.224f, 0.225f};
+// The contrast curve applied to the network's answer: below `plancher` is
+// background, from `plancher + etendue` on is subject.
+constexpr float plancher = 0.1f;
+constexpr float etendue = 0.5f;
+
+cv::Mat vueOpenCV(const QImage& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                   std::size_t(image.bytesPerLine()));
+}
+
+// The picture as the network takes it: 320 by 320, top row first, as R, G, B
+// planes divided by the picture's brightest component and standardised.
+// Nothing for a black or transparent picture, where there is nothing to see.
+std::optional<cv::Mat> entreeReseau(const QImage& image)
+{
+    cv::Mat petite;
+    const bool reduction = image.width() >= cote && image.height() >= cote;
+    cv::resize(vueOpenCV(image), petite, cv::Size(cote, cote), 0, 0, reduction ? cv::INTER_AREA : cv::INTER_LINEAR);
+    int maximum = 0;
+    for (int y = 0; y < cote; ++y)
+        for (const cv::Vec4b& p : cv::Mat_<cv::Vec4b>(petite.row(y)))
+            maximum = std::max({maximum, int(p[0]), int(p[1]), int(p[2])});
+    if (maximum == 0)
+        return std::nullopt;
+    cv::Mat entree({1, 3, cote, cote}, CV_32F);
+    float* plans = entree.ptr<float>();
+    for (int y = 0; y < cote; ++y) {
+        const auto* ligne = petite.ptr<cv::Vec4b>(y);
+        for (int x = 0; x < cote; ++x)
+            for (int c = 0; c < 3; ++c)  // memory order is B, G, R, A
+                plans[(c * cote + y) * cote + x] = (ligne[x][2 - c] / float(maximum) - moyenne[c]) / ecartType[c];
+    }
+    return entree;
+}
+
+// The network's answer sharpened by the contrast curve, as 8-bit samples.
+cv::Mat contraste(const cv::Mat& carte)
+{
+    cv::Mat echantillons(cote, cote, CV_8UC1);
+    const float* p = carte.ptr<float>();
+    for (int i = 0; i < cote * cote; ++i)
+        echantillons.data[i] = uchar(std::lround(255 * std::clamp((p[i] - plancher) / etendue, 0.f, 1.f)));
+    return echantillons;
+}
+
+// The answer scaled back to the picture.
+QImage aLaTaille(const cv::Mat& echantillons, const QImage& image)
+{
+    QImage gris = toileGrise(image.width(), image.height());
+    cv::Mat grand(gris.height(), gris.width(), CV_8UC1, gris.bits(), std::size_t(gris.bytesPerLine()));
+    cv::resize(echantillons, grand, grand.size(), 0, 0, cv::INTER_LINEAR);
+    return gris;
+}
+
+// A transparent pixel holds nothing to lift.
+void sansTransparence(QImage& gris, const QImage& image)
+{
+    enParallele(image.height(), [&](int debut, int fin) {
+        for (int y = debut; y < fin; ++y) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            uchar* s = gris.scanLine(y);
+            for (int x = 0; x < image.width(); ++x)
+                s[x] = uchar((s[x] * qAlpha(pixels[x]) + 127) / 255);
+        }
+    });
+}
+
+}  // namespace
+
+struct SegmenteurReseau::Reseau {
+    cv::dnn::Net net;
+    // The fused output, the network's finest answer; the others are its
+    // intermediate side outputs.
+    std::string sortie;
+};
+
+QString SegmenteurReseau::modeleEmbarque() { return QStringLiteral(":/moteur/detourage/u2netp.onnx"); }
+
+SegmenteurReseau::SegmenteurReseau(QString cheminModele) : cheminModele_(std::move(cheminModele)) {}
+
+SegmenteurReseau::~SegmenteurReseau() = default;
+
+SegmenteurReseau::Reseau* SegmenteurReseau::reseau()
+{
+    if (essaye_)
+        return reseau_.get();
+    essaye_ = true;
+    QFile fichier(cheminModele_);
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        qWarning("Détourage indisponible : modèle %s illisible (%s)", qPrintable(cheminModele_),
+                 qPrintable(fichier.errorString()));
+        return nullptr;
+    }
+    const QByteArray octets = fichier.readAll();
+    try {
+        auto charge = std::make_unique<Reseau>();
+        charge->net = cv::dnn::readNetFromONNX(octets.constData(), std::size_t(octets.size()));
+        const auto sorties = charge->net.getUnconnectedOutLayersNames();
+        if (charge->net.empty() || sorties.empty())
+            throw cv::Exception(cv::Error::StsError, "réseau vide", __func__, __FILE__, __LINE__);
+        charge->sortie = sorties.front();
+        reseau_ = std::move(charge);
+    } catch (const cv::Exception& e) {
+        qWarning("Détourage indisponible : modèle %s refusé (%s)", qPrintable(cheminModele_), e.what());
+    }
+    return reseau_.get();
+}
+
+std::optional<QImage> SegmenteurReseau::premierPlan(const QImage& source)
+{
+    if (source.isNull())
+        return std::nullopt;
+    const QImage image = imageMoteur(source);
+    const auto entree = entreeReseau(image);
+    if (!entree)
+        return std::nullopt;
+    cv::Mat carte;
+    {
+        const std::lock_guard verrou(verrou_);
+        Reseau* r = reseau();
+        if (!r)
+            return std::nullopt;
+        try {
+            r->net.setInput(*entree);
+            carte = r->net.forward(r->sortie).clone();
+        } catch (const cv::Exception& e) {
+            qWarning("Détourage : échec de l'analyse (%s)", e.what());
+            return std::nullopt;
+        }
+    }
+    if (carte.total() != std::size_t(cote) * cote || carte.type() != CV_32F) {
+        qWarning("Détourage : réponse du modèle d'une forme inattendue");
+        return std::nullopt;
+    }
+    QImage gris = aLaTaille(contraste(carte), image);
+    affinerBords(image, gris);
+    sansTransparence(gris, image);
+    return gris;
+}
+
+}  // namespace moteur

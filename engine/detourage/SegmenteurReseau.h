@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <mutex>
+
+#include "detourage/Segmenteur.h"
+
+namespace moteur {
+
+// Segmentation by a small salient-object network (U²-Net small, Qin et al.,
+// 2020), run with OpenCV's dnn module. The picture is reduced to the
+// network's 320 by 320 input; its answer is sharpened by a contrast curve,
+// which keeps see-through background from leaking into the subject, and
+// scaled back bilinearly, which gives the mask its soft edges. Transparent
+// pixels are never subject.
+//
+// The network is read from `cheminModele` once, on first use; a missing or
+// unreadable model is logged once and then every answer is nothing. Calls may
+// come from several threads: the network runs one inference at a time.
+class SegmenteurReseau : public Segmenteur {
+public:
+    // The model compiled into the engine.
+    static QString modeleEmbarque();
+
+    explicit SegmenteurReseau(QString cheminModele = modeleEmbarque());
+    ~SegmenteurReseau() override;
+
+    std::optional<QImage> premierPlan(const QImage& image) override;
+
+private:
+    struct Reseau;
+
+    // The network once loaded, or nothing when it cannot be. Called with the
+    // lock held.
+    Reseau* reseau();
+
+    const QString cheminModele_;
+    std::mutex verrou_;
+    bool essaye_ = false;
+    std::unique_ptr<Reseau> reseau_;
+};
+
+}  // namespace moteur
