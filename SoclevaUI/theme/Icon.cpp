@@ -39,7 +39,10 @@ QString cheminSymbole(const QString& nom) { return Bundle::socleva().filePath(QS
 
 }  // namespace
 
-Icon Icon::symbol(const QString& nom) { return premiere(nom, {cheminSymbole(nom)}); }
+Icon Icon::symbol(const QString& nom)
+{
+    return premiere(nom, {cheminSymbole(nom), QStringLiteral(":/symbols/%1.svg").arg(nom)});
+}
 
 Icon Icon::flex(const QString& nom)
 {

@@ -22,7 +22,8 @@ public:
     // name is logged once and gives an empty icon that draws nothing.
     static Icon flex(const QString& nom);
     // A symbol of the library's symbol table by its name, whatever its form
-    // (for the places that name a system symbol directly).
+    // (for the places that name a system symbol directly), else of the
+    // program's own table ":/symbols/<name>.svg".
     static Icon symbol(const QString& nom);
 
     bool isNull() const { return svg_.isEmpty(); }

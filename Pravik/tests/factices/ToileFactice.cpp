@@ -1,0 +1,66 @@
+#include "ToileFactice.h"
+
+namespace pravik {
+
+ToileFactice::ToileFactice(Atelier& atelier) : atelier_(atelier) { atelier_.definirVue(this); }
+
+void ToileFactice::choisir(const std::vector<moteur::Objet>& choisis)
+{
+    ids_.clear();
+    for (const moteur::Objet& o : choisis) {
+        objets.push_back(o);
+        ids_.append(o.id);
+    }
+    mettreAJourSelection();
+    appels.clear();
+}
+
+void ToileFactice::definirIdsSelection(const QList<QUuid>& ids)
+{
+    appels << QStringLiteral("definirIdsSelection");
+    ids_ = ids;
+}
+
+void ToileFactice::mettreAJourSelection()
+{
+    appels << QStringLiteral("mettreAJourSelection");
+    std::optional<moteur::Objet> premier;
+    int trouves = 0;
+    for (const QUuid& id : ids_)
+        for (const moteur::Objet& o : objets)
+            if (o.id == id) {
+                if (!premier)
+                    premier = o;
+                ++trouves;
+            }
+    atelier_.setSelection(premier);
+    atelier_.setNombreChoisis(trouves);
+}
+
+void ToileFactice::outilChange() { appels << QStringLiteral("outilChange"); }
+
+void ToileFactice::modifierSelection(const QString& nomAction, const std::function<void(moteur::Objet&)>& change)
+{
+    appels << QStringLiteral("modifierSelection");
+    bool modifie = false;
+    for (moteur::Objet& o : objets) {
+        if (!ids_.contains(o.id))
+            continue;
+        const moteur::Objet avant = o;
+        change(o);
+        modifie = modifie || !(o == avant);
+    }
+    if (modifie)
+        etapes << nomAction;
+}
+
+QList<QUuid> ToileFactice::dupliquer(bool, double, double)
+{
+    appels << QStringLiteral("dupliquer");
+    return {};
+}
+
+void ToileFactice::changerOrdre(std::uint8_t) { appels << QStringLiteral("changerOrdre"); }
+void ToileFactice::supprimerSelection() { appels << QStringLiteral("supprimerSelection"); }
+
+}  // namespace pravik

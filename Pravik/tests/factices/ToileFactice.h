@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <vector>
+
+#include "outils/Atelier.h"
+#include "outils/ToileOutils.h"
+
+namespace pravik {
+
+// A canvas for the tests of the tools and their views: a plain list of
+// objects, a selection, and a record of what was asked of it. Like the real
+// canvas it holds its Atelier and links the Atelier back to itself.
+class ToileFactice : public QObject, public ToileOutils {
+    Q_OBJECT
+    Q_INTERFACES(pravik::ToileOutils)
+public:
+    explicit ToileFactice(Atelier& atelier);
+
+    // The drawing's objects, bottom first, and the names of the undo steps
+    // registered, oldest first.
+    std::vector<moteur::Objet> objets;
+    QStringList etapes;
+    // Every call received, by operation name ("outilChange", …), in order.
+    QStringList appels;
+
+    // Adds objects and selects them, publishing the selection as the real
+    // canvas does.
+    void choisir(const std::vector<moteur::Objet>& choisis);
+
+    QList<QUuid> idsSelection() const override { return ids_; }
+    void definirIdsSelection(const QList<QUuid>& ids) override;
+    void mettreAJourSelection() override;
+    void outilChange() override;
+    void modifierSelection(const QString& nomAction, const std::function<void(moteur::Objet&)>& change) override;
+    QList<QUuid> dupliquer(bool enregistrer, double dx, double dy) override;
+    void changerOrdre(std::uint8_t mode) override;
+    void supprimerSelection() override;
+
+private:
+    Atelier& atelier_;
+    QList<QUuid> ids_;
+};
+
+}  // namespace pravik
