@@ -61,6 +61,7 @@ const std::shared_ptr<Couche>& CalquePeinture::calque()
 {
     if (calque_)
         return calque_;
+    std::lock_guard verrou(verrou_);
     const Rectangle bornes(0, 0, double(largeur_), double(hauteur_));
     auto racine = Couche::creer();
     racine->setCadre(bornes);
@@ -109,11 +110,12 @@ std::vector<int> CalquePeinture::indicesTuiles(const Rectangle& dans) const
 
 RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, ModeFusion mode)
 {
-    toutFondre();
+    Lot lot;
+    std::lock_guard verrou(verrou_);
+    fondreEnAttente();
     illisibles_.reset();
     auto retouche = Retouche::creer();
     const QImage source = imageMoteur(image);
-    Lot lot;
     for (int i : indicesTuiles(zone.agrandi(1, 1))) {
         Tuile& tuile = tuiles_[std::size_t(i)];
         retouche->noter(i, tuile.ctx);
@@ -129,11 +131,12 @@ RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, Mo
 
 RetouchePtr CalquePeinture::restaurer(const Retouche& retouche)
 {
+    Lot lot;
+    std::lock_guard verrou(verrou_);
     // Merging first also completes a brush record that is still filling.
-    toutFondre();
+    fondreEnAttente();
     illisibles_.reset();
     auto inverse = Retouche::creer();
-    Lot lot;
     for (const auto& [i, image] : retouche.images()) {
         Tuile& tuile = tuiles_[std::size_t(i)];
         inverse->noter(i, tuile.ctx);
@@ -146,11 +149,23 @@ RetouchePtr CalquePeinture::restaurer(const Retouche& retouche)
 
 QImage CalquePeinture::image()
 {
-    toutFondre();
+    std::lock_guard verrou(verrou_);
+    fondreEnAttente();
     QImage resultat = contexteBitmap(largeur_, hauteur_);
     for (const auto& tuile : tuiles_)
         copierDans(resultat, tuile.ctx, int(tuile.rect.x), int(tuile.rect.y));
     return resultat;
+}
+
+std::vector<CalquePeinture::Morceau> CalquePeinture::morceaux()
+{
+    std::lock_guard verrou(verrou_);
+    fondreEnAttente();
+    std::vector<Morceau> morceaux;
+    morceaux.reserve(tuiles_.size());
+    for (const auto& tuile : tuiles_)
+        morceaux.push_back({tuile.ctx, tuile.rect});
+    return morceaux;
 }
 
 std::optional<Teinte> CalquePeinture::couleur(QPointF point)
@@ -160,7 +175,8 @@ std::optional<Teinte> CalquePeinture::couleur(QPointF point)
     const double tx = std::trunc(point.x()), ty = std::trunc(point.y());
     if (tx < 0 || ty < 0 || tx >= double(largeur_) || ty >= double(hauteur_))
         return std::nullopt;
-    toutFondre();
+    std::lock_guard verrou(verrou_);
+    fondreEnAttente();
     const int x = int(tx), y = int(ty);
     const Tuile& tuile = tuiles_[std::size_t((y / cote) * colonnes_ + x / cote)];
     return couleurDe(lirePixel(tuile.ctx, x - int(tuile.rect.x), y - int(tuile.rect.y)));
@@ -170,6 +186,7 @@ std::optional<Teinte> CalquePeinture::couleur(QPointF point)
 
 void CalquePeinture::debutTrait(QPointF point, double pression, const Pinceau& pinceau)
 {
+    std::lock_guard verrou(verrou_);
     illisibles_.reset();
     pinceau_ = pinceau;
     // The brush colour is Display P3 already; its alpha gives way to the
@@ -185,6 +202,7 @@ void CalquePeinture::debutTrait(QPointF point, double pression, const Pinceau& p
 
 void CalquePeinture::ajouterAuTrait(QPointF point, double pression)
 {
+    std::lock_guard verrou(verrou_);
     if (points_.empty())
         return;
     const QPointF precedent = points_.back();
@@ -208,6 +226,7 @@ void CalquePeinture::ajouterAuTrait(QPointF point, double pression)
 
 RetouchePtr CalquePeinture::finTrait()
 {
+    std::lock_guard verrou(verrou_);
     if (points_.empty())
         return nullptr;
     if (points_.size() > 1) {
@@ -368,21 +387,26 @@ void CalquePeinture::fondreUnPeu()
 {
     // Slices of at most 4 ms keep the interface responsive while finished
     // strokes merge.
+    Lot lot;
+    std::lock_guard verrou(verrou_);
     fonteProgrammee_ = false;
     const FilePrincipale& file = filePrincipale();
     const double debut = file.maintenant();
-    {
-        Lot lot;
-        while (!ordreFonte_.empty()) {
-            if (file.maintenant() - debut >= 0.004)
-                break;
-            fondre(ordreFonte_.front(), true);
-        }
+    while (!ordreFonte_.empty()) {
+        if (file.maintenant() - debut >= 0.004)
+            break;
+        fondre(ordreFonte_.front(), true);
     }
     programmerFonte();
 }
 
 void CalquePeinture::toutFondre()
+{
+    std::lock_guard verrou(verrou_);
+    fondreEnAttente();
+}
+
+void CalquePeinture::fondreEnAttente()
 {
     if (ordreFonte_.empty())
         return;
@@ -406,6 +430,7 @@ void CalquePeinture::toutFondre()
         if (!calque)
             return;
         Lot lot;
+        std::lock_guard verrou(calque->verrou_);
         for (int i : fondues) {
             Tuile& tuile = calque->tuiles_[std::size_t(i)];
             calque->afficher(tuile);

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -28,9 +29,11 @@ namespace moteur {
 // shown above the tiles at the stroke's opacity, and merged into the tiles a
 // little at a time on the main queue once the stroke ends; the eraser works
 // on the tiles directly. Everything runs on the main thread, except reading
-// the pixels (`image()`) for a save or a flatten, which may run on another
-// thread while no edit runs: it then merges pending strokes without touching
-// the display tree and leaves the tree's refresh to the main queue.
+// the pixels (`image()`, `morceaux()`) for a save or a flatten, which may run
+// on other threads at any time: it then merges pending strokes without
+// touching the display tree and leaves the tree's refresh to the main queue.
+// One lock keeps the tiles and the merge queue whole between those readers,
+// the merge passes and the edits.
 class CalquePeinture : public std::enable_shared_from_this<CalquePeinture> {
 public:
     static constexpr int cote = 256;
@@ -70,6 +73,13 @@ public:
     RetouchePtr restaurer(const Retouche& retouche);
     // The raw pixels (no opacity, no visibility), at least 1 by 1.
     QImage image();
+    // The tiles' pixels at their rectangles, pending strokes merged first:
+    // copies that later edits leave alone, for drawing the layer elsewhere.
+    struct Morceau {
+        QImage image;
+        Rectangle rect;
+    };
+    std::vector<Morceau> morceaux();
     // The un-premultiplied Display P3 colour of a pixel; absent outside.
     std::optional<Teinte> couleur(QPointF point);
 
@@ -96,6 +106,7 @@ private:
     void peindreSegment(QPointF de, QPointF a, double largeur, const QPainterPath* chemin);
     void preparerTuile(int index);
     QImage contexteTrait(const Tuile& tuile);
+    void fondreEnAttente();  // toutFondre() with the lock held
     void fondre(int index, bool majCalque);
     void programmerFonte();
     void fondreUnPeu();
@@ -126,6 +137,10 @@ private:
     QPointF dernierBout_;
     std::map<int, QImage> avant_;      // eraser: tiles before the stroke
     std::set<int> tuilesDuTrait_;
+
+    // Held by every operation that reads or writes the tiles' pixels, their
+    // stroke buffers or the merge queue below.
+    mutable std::mutex verrou_;
 
     // Finished brush strokes waiting to merge, first in, first out.
     std::map<int, EnAttente> aFondre_;

@@ -14,24 +14,29 @@ namespace moteur {
 
 namespace {
 
-// Pending strokes of the visible layers merge first: on the main thread with
-// the display refresh, elsewhere leaving that refresh to the main queue.
-void fondreVisibles(const std::vector<Element>& elements)
+// The pixels of the visible layers, by element, pending strokes merged first
+// (on the main thread with the display refresh, elsewhere leaving that
+// refresh to the main queue). Taken once, so that the bands read copies that
+// a merge pass or another flatten running meanwhile leaves alone.
+std::vector<std::vector<CalquePeinture::Morceau>> pixelsVisibles(const std::vector<Element>& elements,
+                                                                 std::size_t nombre)
 {
-    for (const Element& e : elements)
-        if (const CalquePtr calque = e.calque(); calque && calque->visible())
-            calque->toutFondre();
+    std::vector<std::vector<CalquePeinture::Morceau>> pixels(nombre);
+    for (std::size_t i = 0; i < nombre; ++i)
+        if (const CalquePtr calque = elements[i].calque(); calque && calque->visible())
+            pixels[i] = calque->morceaux();
+    return pixels;
 }
 
-// Draws a visible layer at its opacity.
-void composer(Peintre& peintre, const CalquePeinture& calque)
+// Draws a visible layer's pixels at its opacity.
+void composer(Peintre& peintre, const CalquePeinture& calque, const std::vector<CalquePeinture::Morceau>& pixels)
 {
     if (!calque.visible())
         return;
     peintre.sauver();
     peintre.alpha(calque.opacite());
-    for (const Tuile& tuile : calque.tuiles())
-        peintre.dessinerImage(tuile.ctx, tuile.rect);
+    for (const auto& morceau : pixels)
+        peintre.dessinerImage(morceau.image, morceau.rect);
     peintre.restaurer();
 }
 
@@ -101,17 +106,17 @@ QImage Pravik::imageSousMasques() const
 
 QImage Pravik::composite(const Rectangle& zone, std::size_t nombre, Contenu contenu, const Ressources& r) const
 {
-    fondreVisibles(elements);
+    nombre = std::min(nombre, elements.size());
+    const auto pixels = pixelsVisibles(elements, nombre);
     QImage image = contexteBitmap(std::int64_t(zone.largeur), std::int64_t(zone.hauteur));
     if (fond == Fond::blanc && contenu != Contenu::images)
         image.fill(Qt::white);  // white is white in every colour space
     const bool annotations = contenu == Contenu::tout;
-    nombre = std::min(nombre, elements.size());
     enBandes(image, [&](Peintre& peintre) {
         peintre.translater(-zone.x, -zone.y);
         for (std::size_t i = 0; i < nombre; ++i) {
             if (const CalquePtr calque = elements[i].calque())
-                composer(peintre, *calque);
+                composer(peintre, *calque, pixels[i]);
             else if (annotations || elements[i].objet()->genre == Genre::image)
                 Rendu::tracer(*elements[i].objet(), peintre, r);
         }
