@@ -126,29 +126,51 @@ Filtre controles(const Controles& c)
     return [ligne, saturation](const QImage& image) { return transformer(image, saturation, ligne); };
 }
 
+// Share of the opaque pixels at luma `clair` or above that makes a picture a
+// page: a screenshot or a document, whose white is its background.
+constexpr int clair = 235;
+constexpr double partPage = 0.25;
+
 // Automatic enhancement from the luma histogram of the whole drawing:
 //   levels  c ← (c − noir) / (blanc − noir), with noir and blanc the 0.5 % and
 //           99.5 % points, when the picture does not already span the range;
 //   gamma   c ← c^γ with γ = ln ½ / ln m (m the median after levels, γ kept
 //           within ½…2), when the mid-tones are clearly too dark or too light.
 // A well-exposed picture (range and median in place) gets no filter at all.
+//
+// A page (a white background under a quarter of the picture or more) already
+// spans the range, and its flat inks are the author's colours, not a haze:
+// only its content is judged (the pixels below the white), and only brightened,
+// when that content has mid-tones of its own well above its darkest ink (a
+// dark photo laid on the page). Text and interface colours stay as they are.
 std::optional<Filtre> ajustementAuto(const QImage& base)
 {
-    const auto h = histogrammeLuma(base);
-    double total = 0;
-    for (double n : h)
-        total += n;
+    auto h = histogrammeLuma(base);
+    double total = 0, blancs = 0;
+    for (int i = 0; i < 256; ++i) {
+        total += h[std::size_t(i)];
+        blancs += i >= clair ? h[std::size_t(i)] : 0;
+    }
     if (total == 0)
         return std::nullopt;
+    const bool page = blancs >= total * partPage;
+    if (page) {
+        std::fill(h.begin() + clair, h.end(), 0.0);
+        total -= blancs;
+        if (total == 0)
+            return std::nullopt;
+    }
     int noir = centile(h, total, 0.005), blanc = centile(h, total, 0.995);
-    const bool niveaux = blanc > noir && (noir > 8 || blanc < 247);
+    const bool niveaux = !page && blanc > noir && (noir > 8 || blanc < 247);
     if (!niveaux) {
         noir = 0;
         blanc = 255;
     }
+    const int milieu = centile(h, total, 0.5);
     const double n = noir / 255.0, b = blanc / 255.0;
-    const double median = std::clamp((centile(h, total, 0.5) / 255.0 - n) / (b - n), 0.01, 0.99);
-    const bool corrigerGamma = median < 0.3 || median > 0.7;
+    const double median = std::clamp((milieu / 255.0 - n) / (b - n), 0.01, 0.99);
+    const bool corrigerGamma = page ? median < 0.3 && milieu - centile(h, total, 0.05) >= 24
+                                    : median < 0.3 || median > 0.7;
     const double gamma = corrigerGamma ? std::clamp(std::log(0.5) / std::log(median), 0.5, 2.0) : 1.0;
     if (!niveaux && !corrigerGamma)
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "EcartImages.h"
+#include "plateforme/Peintre.h"
 #include "raster/Raster.h"
 #include "reglages/Reglages.h"
 
@@ -33,6 +34,46 @@ QImage photo(int l, int h, int bas, int haut)
             ecrirePixel(image, x, y, {std::uint8_t(r), std::uint8_t(v), std::uint8_t(b), 255});
         }
     ecrirePixel(image, 0, 0, {40, 20, 10, 128});
+    return image;
+}
+
+// The picture after automatic enhancement (itself when none is proposed).
+QImage ameliore(const QImage& image)
+{
+    const auto filtre = ajustementAuto(image);
+    return filtre ? appliquer(*filtre, image) : image;
+}
+
+double lumaMoyenne(const QImage& image, const QRect& zone)
+{
+    double somme = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x) {
+            const Pixel p = lirePixel(image, x, y);
+            somme += 0.2126 * p.r + 0.7152 * p.v + 0.0722 * p.b;
+        }
+    return somme / (zone.width() * zone.height());
+}
+
+// A window on a white page: a light toolbar, a #888 bar, a blue button and
+// antialiased dark ink.
+QImage captureEcran()
+{
+    QImage image = uni(400, 300, {255, 255, 255, 255});
+    Peintre peintre(image);
+    peintre.remplirRect(Rectangle(0, 270, 400, 30), QColor(240, 240, 240));
+    peintre.remplirRect(Rectangle(20, 200, 300, 12), QColor(0x88, 0x88, 0x88));
+    peintre.remplirRect(Rectangle(300, 20, 80, 28), QColor(0, 122, 255));
+    for (int ligne = 0; ligne < 6; ++ligne)
+        peintre.remplirEllipse(Rectangle(20, 40 + ligne * 20, 180 - ligne * 15, 7), QColor(30, 30, 30));
+    return image;
+}
+
+// A dark photo laid on a white sheet, the sheet a third of the picture.
+QImage photoSurFeuille()
+{
+    QImage image = uni(300, 240, {255, 255, 255, 255});
+    copierDans(image, photo(200, 180, 0, 100), 50, 30);
     return image;
 }
 
@@ -106,4 +147,26 @@ TEST(Reglages, ApplyingKeepsTheInputSizeAndFallsBackToTheInput)
     const QImage identite = appliquer([](const QImage& i) { return i; }, image);
     EXPECT_EQ(ecartMax(identite, image), 0);
     EXPECT_EQ(identite.colorSpace(), espaceTravail());
+}
+
+TEST(Reglages, AutomaticEnhancementLeavesPagesAloneAndStillLightsTheirPhotos)
+{
+    // Screenshots and documents: the white is their page, their inks are
+    // meant; they come out as they went in.
+    const QImage ecran = captureEcran();
+    EXPECT_LE(ecartMax(ameliore(ecran), ecran), 2);
+    const Pixel bouton = lirePixel(ameliore(ecran), 340, 30), barre = lirePixel(ameliore(ecran), 100, 205);
+    EXPECT_EQ(bouton, (Pixel{0, 122, 255, 255}));
+    EXPECT_EQ(barre, (Pixel{0x88, 0x88, 0x88, 255}));
+
+    // A dark photo on a sheet gets lighter; the sheet stays white.
+    const QImage feuille = photoSurFeuille();
+    const QImage resultat = ameliore(feuille);
+    const QRect dedans(50, 30, 200, 180);
+    EXPECT_GT(lumaMoyenne(resultat, dedans), lumaMoyenne(feuille, dedans) + 20);
+    EXPECT_EQ(lirePixel(resultat, 10, 10), (Pixel{255, 255, 255, 255}));
+
+    // The same photo alone is lightened too.
+    const QImage seule = photo(200, 180, 0, 100);
+    EXPECT_GT(lumaMoyenne(ameliore(seule), QRect(0, 0, 200, 180)), lumaMoyenne(seule, QRect(0, 0, 200, 180)) + 20);
 }
