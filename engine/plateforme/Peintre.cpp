@@ -101,4 +101,15 @@ void Peintre::dessinerImage(const QImage& image, const Rectangle& r)
     painter_->restore();
 }
 
+void Peintre::remplirImage(const QPainterPath& chemin, const QImage& image, const Rectangle& r)
+{
+    // The image's first memory row at the top of the rectangle, as `dessinerImage` lays it.
+    const Rectangle s = r.standard();
+    QBrush motif(image);
+    motif.setTransform(QTransform(s.largeur / image.width(), 0, 0, -s.hauteur / image.height(), s.x, s.y + s.hauteur));
+    QPainterPath enroulement = chemin;
+    enroulement.setFillRule(Qt::WindingFill);
+    painter_->fillPath(enroulement, motif);
+}
+
 }  // namespace moteur

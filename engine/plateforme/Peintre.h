@@ -55,6 +55,10 @@ public:
     void tracer(const QPainterPath& chemin, const StyleTrait& style);
     void effacerRect(const Rectangle& r);  // makes the pixels transparent, whatever the blend mode
     void dessinerImage(const QImage& image, const Rectangle& r);
+    // Fills `chemin` with `image` laid over `r`. Unlike a clip followed by
+    // `dessinerImage`, the edge is antialiased on any target: the painter
+    // drops the soft edge of a clip whose curves lie outside the target.
+    void remplirImage(const QPainterPath& chemin, const QImage& image, const Rectangle& r);
 
     QPainter& qt() { return *painter_; }
 

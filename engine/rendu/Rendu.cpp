@@ -136,11 +136,11 @@ double rayonEffet(const Rectangle& r) { return std::min({r.largeur / 4, r.hauteu
 void effet(const Contexte& c, const std::optional<QImage>& dessous)
 {
     const Rectangle r = c.o.rect();
-    c.peintre.decouper(arrondi(r, rayonEffet(r)));
+    const QPainterPath forme = arrondi(r, rayonEffet(r));
     if (dessous)
-        c.peintre.dessinerImage(*dessous, Rectangle(0, 0, c.ressources.taille.width(), c.ressources.taille.height()));
+        c.peintre.remplirImage(forme, *dessous, Rectangle(0, 0, c.ressources.taille.width(), c.ressources.taille.height()));
     else
-        c.peintre.remplirRect(r, QColor::fromRgbF(0.85f, 0.85f, 0.85f));  // not prepared yet
+        c.peintre.remplir(forme, QColor::fromRgbF(0.85f, 0.85f, 0.85f));  // not prepared yet
 }
 
 void cache(const Contexte& c)

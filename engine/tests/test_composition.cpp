@@ -158,3 +158,40 @@ TEST_F(Composition, FlatteningOffTheMainThreadLeavesTheDisplayToTheMainQueue)
     file.executerTout();
     EXPECT_TRUE(racine->enfants()[1]->enfants().empty());
 }
+
+TEST_F(Composition, VisibleColourIsTheFlattenedPixelOnAndBesideEffectBoxes)
+{
+    std::mt19937 alea(5);
+    QImage fond = contexteBitmap(120, 90);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x)
+            ecrirePixel(fond, x, y, {std::uint8_t(alea() % 256), std::uint8_t(x * 2), std::uint8_t(y * 2), 255});
+    Pravik d(120, 90, Fond::blanc, 1);
+    ajouterCalque(d)->poser(fond, Rectangle(0, 0, 120, 90), ModeFusion::normal);
+    const Rectangle boites[] = {Rectangle(10.4, 12.6, 40.3, 30.5), Rectangle(60.5, 40.2, 45.7, 38.4)};
+    d.elements.emplace_back(Objet::creer(Genre::flou, {boites[0].minX(), boites[0].minY()},
+                                         {boites[0].maxX(), boites[0].maxY()}, Teinte::noir(), 0, 0));
+    d.elements.emplace_back(Objet::creer(Genre::pixels, {boites[1].minX(), boites[1].minY()},
+                                         {boites[1].maxX(), boites[1].maxY()}, Teinte::noir(), 0, 0));
+    const QImage plat = d.aplatir();
+    // Across each edge at its middle, and along the diagonal of each corner.
+    std::vector<QPoint> points;
+    for (const Rectangle& b : boites) {
+        const int mx = int(b.x + b.largeur / 2), my = int(b.y + b.hauteur / 2);
+        for (int i = -2; i <= 3; ++i) {
+            points.push_back({int(b.minX()) + i, my});
+            points.push_back({int(b.maxX()) - i, my});
+            points.push_back({mx, int(b.minY()) + i});
+            points.push_back({mx, int(b.maxY()) - i});
+        }
+        for (int i = 0; i <= 4; ++i) {
+            points.push_back({int(b.minX()) + i, int(b.minY()) + i});
+            points.push_back({int(b.maxX()) - i, int(b.maxY()) - i});
+        }
+    }
+    for (const QPoint& p : points) {
+        Teinte attendue = couleurDe(lirePixel(plat, p.x(), p.y()));
+        attendue.a = 1;
+        EXPECT_EQ(d.couleurVisible(QPointF(p) + QPointF(0.5, 0.5)), attendue) << p.x() << "," << p.y();
+    }
+}
