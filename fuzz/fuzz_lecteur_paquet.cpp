@@ -13,7 +13,7 @@ namespace {
 void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Small enough that one input reads in milliseconds under the sanitizer.
-constexpr moteur::LimitesDecodage limites{.coteMax = 2048, .pixelsMax = 1024 * 1024};
+constexpr moteur::LimitesDecodage limites{.coteMax = 2048, .pixelsMax = 1024 * 1024, .pixelsEnTout = 16 * 1024 * 1024};
 
 }  // namespace
 

@@ -68,9 +68,10 @@ QColorSpace espaceDe(const heif_image_handle* poignee)
     }
     case heif_color_profile_type_nclx: {
         heif_color_profile_nclx* brut = nullptr;
-        if (heif_image_handle_get_nclx_color_profile(poignee, &brut).code != heif_error_Ok)
+        const heif_error erreur = heif_image_handle_get_nclx_color_profile(poignee, &brut);
+        const ProfilNclx nclx(brut);  // libheif can hand one over with an error (unknown primaries)
+        if (erreur.code != heif_error_Ok || !nclx)
             return {};
-        const ProfilNclx nclx(brut);
         return espaceNclx(*nclx);
     }
     default:
@@ -78,19 +79,18 @@ QColorSpace espaceDe(const heif_image_handle* poignee)
     }
 }
 
-}  // namespace
+// The file's primary image, its boxes read but no pixel decoded. The
+// context reads the bytes in place: they must outlive it.
+struct Primaire {
+    Contexte contexte;
+    Poignee poignee;
+};
 
-bool reconnait(const QByteArray& donnees)
-{
-    return heif_check_filetype(reinterpret_cast<const uint8_t*>(donnees.constData()), int(donnees.size()))
-           == heif_filetype_yes_supported;
-}
-
-ResultatFichier<QImage> decoder(const QByteArray& donnees, const LimitesDecodage& limites)
+ResultatFichier<Primaire> primaire(const QByteArray& donnees, int coteMax)
 {
     initialiser();
-    const Contexte contexte(heif_context_alloc());
-    heif_context_set_maximum_image_size_limit(contexte.get(), limites.coteMax);
+    Contexte contexte(heif_context_alloc());
+    heif_context_set_maximum_image_size_limit(contexte.get(), coteMax);
     const heif_error lecture = heif_context_read_from_memory_without_copy(contexte.get(), donnees.constData(),
                                                                           size_t(donnees.size()), nullptr);
     if (lecture.code != heif_error_Ok)
@@ -98,7 +98,58 @@ ResultatFichier<QImage> decoder(const QByteArray& donnees, const LimitesDecodage
     heif_image_handle* brute = nullptr;
     if (const heif_error e = heif_context_get_primary_image_handle(contexte.get(), &brute); e.code != heif_error_Ok)
         return heicIllisible(e.subcode);
-    const Poignee poignee(brute);
+    return Primaire{std::move(contexte), Poignee(brute)};
+}
+
+// HEIF is a container: libheif also reads AVIF (AV1 pictures) from it, a
+// format the program does not offer to open. Its brands tell them apart.
+bool marqueHevc(const uint8_t* octets, int taille)
+{
+    switch (heif_main_brand(octets, taille)) {
+    case heif_heic:
+    case heif_heix:
+    case heif_heim:
+    case heif_heis:
+    case heif_hevc:
+    case heif_hevx:
+    case heif_hevm:
+    case heif_hevs:
+        return true;
+    case heif_mif1:
+    case heif_msf1:
+        for (const char* marque : {"heic", "heix", "heim", "heis", "hevc", "hevx"})
+            if (heif_has_compatible_brand(octets, taille, marque) == 1)
+                return true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool reconnait(const QByteArray& donnees)
+{
+    const auto* octets = reinterpret_cast<const uint8_t*>(donnees.constData());
+    const int taille = int(std::min<qsizetype>(donnees.size(), INT32_MAX));
+    return heif_check_filetype(octets, taille) == heif_filetype_yes_supported && marqueHevc(octets, taille);
+}
+
+std::optional<QSize> taille(const QByteArray& donnees)
+{
+    const auto image = primaire(donnees, 65535);
+    if (!image)
+        return std::nullopt;
+    const QSize t(heif_image_handle_get_width(image->poignee.get()), heif_image_handle_get_height(image->poignee.get()));
+    return t.isEmpty() ? std::nullopt : std::optional(t);
+}
+
+ResultatFichier<QImage> decoder(const QByteArray& donnees, const LimitesDecodage& limites)
+{
+    auto ouverte = primaire(donnees, limites.coteMax);
+    if (!ouverte)
+        return ouverte.erreur();
+    const heif_image_handle* brute = ouverte->poignee.get();
     if (auto refus = limites.refuser(heif_image_handle_get_width(brute), heif_image_handle_get_height(brute)))
         return *refus;
 

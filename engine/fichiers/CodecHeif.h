@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <optional>
 
 #include "fichiers/CodecImage.h"
@@ -9,8 +10,12 @@
 // HEIC through libheif, for the image codec; Qt has no reader or writer of it.
 namespace moteur::heif {
 
-// Whether the bytes start like a HEIF file libheif can decode.
+// Whether the bytes start like a HEIC file (HEVC pictures in HEIF) libheif
+// can decode.
 bool reconnait(const QByteArray& donnees);
+
+// The primary image's sides, from the file's boxes only.
+std::optional<QSize> taille(const QByteArray& donnees);
 
 // The primary image, with its orientation applied and its colour profile as
 // the image's colour space; not yet in the engine format.

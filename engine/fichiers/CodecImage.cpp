@@ -88,48 +88,86 @@ bool morceauxPngEntiers(const QByteArray& donnees)
     return false;
 }
 
+// Qt's reader over the bytes, for the formats read besides HEIC; its header
+// is not read yet.
+struct LecteurQt {
+    QBuffer tampon;
+    QImageReader lecteur;
+    bool lisible = false;  // one of those formats, and whole enough to be read
+
+    explicit LecteurQt(const QByteArray& donnees)
+    {
+        tampon.setData(donnees);
+        tampon.open(QIODevice::ReadOnly);
+        const QByteArray format = QImageReader::imageFormat(&tampon);
+        lisible = std::find(formatsLus.begin(), formatsLus.end(), format) != formatsLus.end()
+                  && (format != "png" || morceauxPngEntiers(donnees));
+        lecteur.setDevice(&tampon);
+        lecteur.setFormat(format);
+        lecteur.setDecideFormatFromContent(false);
+        lecteur.setAutoTransform(true);
+    }
+};
+
 ResultatFichier<QImage> decoderQt(const QByteArray& donnees, const LimitesDecodage& limites)
 {
-    QBuffer tampon;
-    tampon.setData(donnees);
-    tampon.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&tampon);
-    if (std::find(formatsLus.begin(), formatsLus.end(), format) == formatsLus.end())
+    LecteurQt qt(donnees);
+    if (!qt.lisible)
         return imageIllisible();
-    if (format == "png" && !morceauxPngEntiers(donnees))
-        return imageIllisible();
-
-    QImageReader lecteur(&tampon, format);
-    lecteur.setDecideFormatFromContent(false);
-    lecteur.setAutoTransform(true);
-    lecteur.setAllocationLimit(limiteAllocationQt(limites));
+    qt.lecteur.setAllocationLimit(limiteAllocationQt(limites));
     // An unknown size (QSize()) means the header could not be read: the
     // decode below then fails, still under Qt's allocation limit.
-    if (const QSize taille = lecteur.size(); taille != QSize()) {
+    if (const QSize taille = qt.lecteur.size(); taille != QSize()) {
         if (auto refus = limites.refuser(taille.width(), taille.height()))
             return *refus;
     }
     QImage image;
-    if (!lecteur.read(&image))
+    if (!qt.lecteur.read(&image))
         return imageIllisible();
     return image;
+}
+
+std::optional<QSize> tailleQt(const QByteArray& donnees)
+{
+    LecteurQt qt(donnees);
+    const QSize taille = qt.lisible ? qt.lecteur.size() : QSize();
+    return taille.isValid() && !taille.isEmpty() ? std::optional(taille) : std::nullopt;
+}
+
+struct Refus {
+    QString impossible;  // %1 × %2: the sides
+    QString tropGrand;   // %1 × %2, then the side and the millions of pixels allowed
+};
+
+std::optional<ErreurFichier> refuser(const LimitesDecodage& limites, std::int64_t largeur, std::int64_t hauteur,
+                                     const Refus& textes)
+{
+    if (largeur < 1 || hauteur < 1)
+        return ErreurFichier{ErreurFichier::Code::lectureCorrompue,
+                             textes.impossible.arg(enFrancais(largeur), enFrancais(hauteur))};
+    if (largeur > limites.coteMax || hauteur > limites.coteMax || largeur * hauteur > limites.pixelsMax)
+        return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
+                             textes.tropGrand.arg(enFrancais(largeur), enFrancais(hauteur), enFrancais(limites.coteMax),
+                                                  millionsEnFrancais(limites.pixelsMax))};
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<ErreurFichier> LimitesDecodage::refuser(std::int64_t largeur, std::int64_t hauteur) const
 {
-    if (largeur < 1 || hauteur < 1)
-        return ErreurFichier{ErreurFichier::Code::lectureCorrompue,
-                             QStringLiteral("L'image annonce des dimensions impossibles (%1 × %2).")
-                                 .arg(largeur).arg(hauteur)};
-    if (largeur > coteMax || hauteur > coteMax || largeur * hauteur > pixelsMax)
-        return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
-                             QStringLiteral("L'image est trop grande pour être ouverte : %1 × %2 pixels "
-                                            "(au plus %3 pixels de côté et %4 millions de pixels).")
-                                 .arg(largeur).arg(hauteur).arg(coteMax)
-                                 .arg(double(pixelsMax) / 1e6, 0, 'f', 1)};
-    return std::nullopt;
+    return moteur::refuser(*this, largeur, hauteur,
+                           {QStringLiteral("L'image annonce des dimensions impossibles (%1 × %2)."),
+                            QStringLiteral("L'image est trop grande pour être ouverte : %1 × %2 pixels "
+                                           "(au plus %3 pixels de côté et %4 millions de pixels).")});
+}
+
+std::optional<ErreurFichier> LimitesDecodage::refuserDocument(std::int64_t largeur, std::int64_t hauteur) const
+{
+    return moteur::refuser(*this, largeur, hauteur,
+                           {QStringLiteral("Ce document annonce des dimensions impossibles (%1 × %2)."),
+                            QStringLiteral("Ce document est trop grand pour être ouvert : %1 × %2 pixels "
+                                           "(au plus %3 pixels de côté et %4 millions de pixels).")});
 }
 
 ResultatFichier<QImage> CodecImage::image(const QByteArray& donnees, const LimitesDecodage& limites)
@@ -141,6 +179,11 @@ ResultatFichier<QImage> CodecImage::image(const QByteArray& donnees, const Limit
     if (auto refus = limites.refuser(image->width(), image->height()))
         return *refus;
     return imageMoteur(*image);
+}
+
+std::optional<QSize> CodecImage::taille(const QByteArray& donnees)
+{
+    return heif::reconnait(donnees) ? heif::taille(donnees) : tailleQt(donnees);
 }
 
 ResultatFichier<QByteArray> CodecImage::encoder(const QImage& image, const QString& type, double qualite)

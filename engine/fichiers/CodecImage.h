@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QUuid>
 #include <cstdint>
@@ -31,10 +32,17 @@ struct LimitesDecodage {
     int coteMax = 65535;
     // 2^28 pixels: 1 GiB in the engine format, a 16-bit decode twice that.
     std::int64_t pixelsMax = std::int64_t(1) << 28;
+    // A whole document, counted before anything of it is made: every paint
+    // layer holds the drawing's full size in 256-pixel tiles, every picture
+    // its own size. 2^30 pixels: 4 GiB in the engine format.
+    std::int64_t pixelsEnTout = std::int64_t(1) << 30;
+    std::int64_t elementsMax = 65536;
 
     // The error that refuses an image of these sides, if any: sides below 1
     // are a damaged header, sides past the limits too large to open.
     std::optional<ErreurFichier> refuser(std::int64_t largeur, std::int64_t hauteur) const;
+    // The same for the sides of a document, worded for it.
+    std::optional<ErreurFichier> refuserDocument(std::int64_t largeur, std::int64_t hauteur) const;
 };
 
 // The codec between image bytes and in-memory images. Reads PNG, JPEG, HEIC,
@@ -46,6 +54,10 @@ struct CodecImage {
     // Fails with lectureCorrompue for bytes that are not a readable image of
     // those formats, lectureTropGrande past the limits.
     static ResultatFichier<QImage> image(const QByteArray& donnees, const LimitesDecodage& limites = {});
+
+    // The sides the bytes' header announces, read without decoding any
+    // pixel; nothing for bytes image() would not read.
+    static std::optional<QSize> taille(const QByteArray& donnees);
 
     // The image encoded as `type` (one of typesImage). The quality in 0...1
     // is used by the lossy formats only (JPEG, HEIC). Fails with

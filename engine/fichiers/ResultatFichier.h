@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
+#include <cstdint>
 
 #include "plateforme/ResultatDe.h"
 
@@ -18,6 +20,14 @@ struct ErreurFichier {
     Code code;
     QString message;
 };
+
+// Numbers in error messages, written the French way: "65 535", and a count
+// of pixels in millions with one decimal, "268,4".
+inline QString enFrancais(std::int64_t n) { return QLocale(QLocale::French).toString(qlonglong(n)); }
+inline QString millionsEnFrancais(std::int64_t n)
+{
+    return QLocale(QLocale::French).toString(double(n) / 1e6, 'f', 1);
+}
 
 // A value or the error that prevented it: the result of every operation at a
 // file or decode boundary.

@@ -9,6 +9,15 @@ QString ErreurJson::texte() const { return QStringLiteral("« %1 » : %2").arg(c
 
 QString texteUuid(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
+std::optional<QUuid> uuidDepuis(const QString& texte)
+{
+    static const QRegularExpression forme(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    if (!forme.match(texte).hasMatch())
+        return std::nullopt;
+    return QUuid::fromString(texte);
+}
+
 namespace {
 
 // The dotted path of a field in the record at `chemin` ("" for the top one).
@@ -89,16 +98,13 @@ std::optional<QString> LecteurJson::enTexte(const QJsonValue& v, const QString& 
 
 std::optional<QUuid> LecteurJson::enUuid(const QJsonValue& v, const QString& nom)
 {
-    static const QRegularExpression forme(
-        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     const auto texte = enTexte(v, nom);
     if (!texte)
         return std::nullopt;
-    if (!forme.match(*texte).hasMatch()) {
+    const auto id = uuidDepuis(*texte);
+    if (!id)
         *erreur_ = ErreurJson{nom, QStringLiteral("identifiant mal formé : « %1 »").arg(*texte)};
-        return std::nullopt;
-    }
-    return QUuid::fromString(*texte);
+    return id;
 }
 
 std::optional<QPointF> LecteurJson::enPoint(const QJsonValue& v, const QString& nom)

@@ -120,5 +120,8 @@ private:
 
 // The canonical 36-character text of a UUID, upper case, without braces.
 QString texteUuid(const QUuid& id);
+// The UUID written in that form (either case), the nil one included;
+// nothing for any other text.
+std::optional<QUuid> uuidDepuis(const QString& texte);
 
 }  // namespace moteur

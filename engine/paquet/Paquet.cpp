@@ -1,6 +1,9 @@
 // The .pravik package: a folder holding "document.json", one PNG per paint
 // layer in "calques", the object bitmaps in "images" and "apercu.png".
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
+#include <new>
 #include <set>
 
 #include "fichiers/CodecImage.h"
@@ -44,17 +47,139 @@ const Enveloppe::Entrees& entreesDe(const Enveloppe::Entrees& paquet, const QStr
     return *it->second.entrees();
 }
 
-// Each file decoded, in parallel; nothing where it does not decode.
-std::vector<std::optional<QImage>> decoderTout(const std::vector<const QByteArray*>& fichiers,
-                                              const LimitesDecodage& limites)
+ErreurFichier documentTropVolumineux(const QString& raison)
+{
+    return {ErreurFichier::Code::lectureTropGrande,
+            QStringLiteral("Ce document est trop volumineux pour être ouvert : %1.").arg(raison)};
+}
+
+// What a paint layer of the drawing holds in memory, whatever its file: the
+// drawing's size in whole tiles.
+std::int64_t pixelsDuCalque(std::int64_t largeur, std::int64_t hauteur)
+{
+    const auto tuiles = [](std::int64_t cote) { return (cote + CalquePeinture::cote - 1) / CalquePeinture::cote; };
+    return tuiles(largeur) * tuiles(hauteur) * CalquePeinture::cote * CalquePeinture::cote;
+}
+
+// A file to decode and the limits it is decoded under.
+struct AFaire {
+    const QByteArray* octets;
+    LimitesDecodage limites;
+};
+
+// Each file decoded, in parallel; nothing where it does not decode. Memory
+// running out on a worker is passed on to the calling thread.
+std::vector<std::optional<QImage>> decoderTout(const std::vector<AFaire>& fichiers)
 {
     std::vector<std::optional<QImage>> images(fichiers.size());
+    std::atomic<bool> manque = false;
     enParallele(int(fichiers.size()), [&](int debut, int fin) {
-        for (int i = debut; i < fin; ++i)
-            if (auto image = CodecImage::image(*fichiers[std::size_t(i)], limites))
-                images[std::size_t(i)] = std::move(*image);
+        for (int i = debut; i < fin; ++i) {
+            const AFaire& f = fichiers[std::size_t(i)];
+            try {
+                if (auto image = CodecImage::image(*f.octets, f.limites))
+                    images[std::size_t(i)] = std::move(*image);
+            } catch (const std::bad_alloc&) {
+                manque = true;
+            }
+        }
     }, 1);
+    if (manque)
+        throw std::bad_alloc();
     return images;
+}
+
+// Qt's own allocations (a tile cut from a decoded layer) give null images
+// when memory runs out, where ours throw.
+bool tuilesAllouees(const CalquePeinture& calque)
+{
+    const auto& tuiles = calque.tuiles();
+    return std::none_of(tuiles.begin(), tuiles.end(), [](const Tuile& t) { return t.ctx.isNull(); });
+}
+
+ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, const LimitesDecodage& limites)
+{
+    const auto* entrees = paquet.entrees();
+    if (!entrees || entrees->empty())
+        return paquetCorrompu(QStringLiteral("ce n’est pas un dossier de document"));
+    const auto document = entrees->find(nomDocument);
+    if (document == entrees->end() || !document->second.contenu())
+        return paquetCorrompu(QStringLiteral("« document.json » manque"));
+    auto entete = EnTete::depuisJson(*document->second.contenu());
+    if (!entete)
+        return ErreurFichier{ErreurFichier::Code::lectureDonnees,
+                             QStringLiteral("Ce document Pravik est illisible : %1.").arg(entete.erreur().texte())};
+    const EnTete& t = *entete;
+    // Sizes and counts come from the file: the whole work of opening it is
+    // bounded before any pixel is allocated.
+    if (const auto refus = limites.refuserDocument(t.largeur, t.hauteur))
+        return *refus;
+    if (std::int64_t(t.elements.size()) > limites.elementsMax)
+        return documentTropVolumineux(QStringLiteral("%1 éléments (au plus %2)")
+                                          .arg(enFrancais(std::int64_t(t.elements.size())),
+                                               enFrancais(limites.elementsMax)));
+
+    // Layer files in stack order, then bitmaps. A layer file is decoded no
+    // larger than the drawing it goes into.
+    LimitesDecodage limitesCalque;
+    limitesCalque.coteMax = int(std::max(t.largeur, t.hauteur));
+    limitesCalque.pixelsMax = t.largeur * t.hauteur;
+    const auto& calques = entreesDe(*entrees, nomCalques);
+    std::vector<AFaire> fichiers;
+    std::vector<std::optional<std::size_t>> fichierDuCalque;  // by element
+    std::int64_t pixels = 0;
+    for (const ElementFichier& f : t.elements) {
+        const bool peinture = f.type == typePeinture;
+        const auto it = peinture ? calques.find(texteUuid(f.id) + ".png") : calques.end();
+        fichierDuCalque.push_back(it != calques.end() && it->second.contenu()
+                                      ? std::optional(fichiers.size()) : std::nullopt);
+        if (fichierDuCalque.back())
+            fichiers.push_back({it->second.contenu(), limitesCalque});
+        if (peinture)
+            pixels += pixelsDuCalque(t.largeur, t.hauteur);
+    }
+    std::vector<std::pair<QUuid, std::size_t>> fichierDuBitmap;
+    for (const auto& [nom, entree] : entreesDe(*entrees, nomImages)) {
+        const auto id = uuidDepuis(QFileInfo(nom).completeBaseName());
+        const auto taille = id && entree.contenu() ? CodecImage::taille(*entree.contenu()) : std::nullopt;
+        if (!taille || limites.refuser(taille->width(), taille->height()))
+            continue;
+        // Decoded no larger than its header announces.
+        LimitesDecodage limitesBitmap = limites;
+        limitesBitmap.pixelsMax = std::int64_t(taille->width()) * taille->height();
+        pixels += limitesBitmap.pixelsMax;
+        fichierDuBitmap.emplace_back(*id, fichiers.size());
+        fichiers.push_back({entree.contenu(), limitesBitmap});
+    }
+    if (pixels > limites.pixelsEnTout)
+        return documentTropVolumineux(QStringLiteral("ses calques et ses images occuperaient %1 millions de pixels "
+                                                     "(au plus %2 millions)")
+                                          .arg(millionsEnFrancais(pixels), millionsEnFrancais(limites.pixelsEnTout)));
+
+    auto dessin = std::make_unique<Pravik>(t.largeur, t.hauteur, t.fond,
+                                           std::isfinite(t.echelle) && t.echelle > 0 ? t.echelle : 1.0);
+    const auto decodees = decoderTout(fichiers);
+    for (const auto& [id, i] : fichierDuBitmap)
+        if (decodees[i])
+            dessin->images.insert(id, *decodees[i]);
+    for (std::size_t e = 0; e < t.elements.size(); ++e) {
+        const ElementFichier& f = t.elements[e];
+        if (f.type == typePeinture) {
+            const auto i = fichierDuCalque[e];
+            auto calque = CalquePeinture::creer(f.id, t.largeur, t.hauteur, i ? decodees[*i] : std::nullopt);
+            if (!tuilesAllouees(*calque))
+                throw std::bad_alloc();
+            if (i && !decodees[*i])
+                calque->garderOctetsIllisibles(*fichiers[*i].octets);  // written back as it was
+            calque->setNom(f.nom.value_or(QString()));
+            calque->setOpacite(f.opacite.value_or(1.0));
+            calque->setVisible(f.visible.value_or(true));
+            dessin->elements.emplace_back(std::move(calque));
+        } else if (f.objet) {
+            dessin->elements.emplace_back(*f.objet);
+        }
+    }
+    return dessin;
 }
 
 }  // namespace
@@ -115,65 +240,14 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
 
 ResultatFichier<std::unique_ptr<Pravik>> Pravik::lire(const Enveloppe& paquet, const LimitesDecodage& limites)
 {
-    const auto* entrees = paquet.entrees();
-    if (!entrees || entrees->empty())
-        return paquetCorrompu(QStringLiteral("ce n’est pas un dossier de document"));
-    const auto document = entrees->find(nomDocument);
-    if (document == entrees->end() || !document->second.contenu())
-        return paquetCorrompu(QStringLiteral("« document.json » manque"));
-    auto entete = EnTete::depuisJson(*document->second.contenu());
-    if (!entete)
-        return ErreurFichier{ErreurFichier::Code::lectureDonnees,
-                             QStringLiteral("Ce document Pravik est illisible : %1.").arg(entete.erreur().texte())};
-    const EnTete& t = *entete;
-    // Sizes come from the file: refuse them before any pixel is allocated.
-    if (const auto refus = limites.refuser(t.largeur, t.hauteur))
-        return *refus;
-
-    auto dessin = std::make_unique<Pravik>(t.largeur, t.hauteur, t.fond,
-                                           std::isfinite(t.echelle) && t.echelle > 0 ? t.echelle : 1.0);
-
-    // Every layer and bitmap file is decoded in parallel; `fichiers` lists
-    // them, layers in stack order, then bitmaps.
-    const auto& calques = entreesDe(*entrees, nomCalques);
-    std::vector<const QByteArray*> fichiers;
-    std::vector<std::optional<std::size_t>> fichierDuCalque;  // by element
-    for (const ElementFichier& f : t.elements) {
-        const auto it = f.type == typePeinture ? calques.find(texteUuid(f.id) + ".png") : calques.end();
-        fichierDuCalque.push_back(it != calques.end() && it->second.contenu()
-                                      ? std::optional(fichiers.size()) : std::nullopt);
-        if (fichierDuCalque.back())
-            fichiers.push_back(it->second.contenu());
+    // Memory running out while this document opens ends its opening, not the
+    // program with every other document open in it.
+    try {
+        return lirePaquet(paquet, limites);
+    } catch (const std::bad_alloc&) {
+        return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
+                             QStringLiteral("La mémoire manque pour ouvrir ce document.")};
     }
-    std::vector<std::pair<QUuid, std::size_t>> fichierDuBitmap;
-    for (const auto& [nom, entree] : entreesDe(*entrees, nomImages)) {
-        const QUuid id = QUuid::fromString(QFileInfo(nom).completeBaseName());
-        if (id.isNull() || !entree.contenu())
-            continue;
-        fichierDuBitmap.emplace_back(id, fichiers.size());
-        fichiers.push_back(entree.contenu());
-    }
-    const auto decodees = decoderTout(fichiers, limites);
-
-    for (const auto& [id, i] : fichierDuBitmap)
-        if (decodees[i])
-            dessin->images.insert(id, *decodees[i]);
-    for (std::size_t e = 0; e < t.elements.size(); ++e) {
-        const ElementFichier& f = t.elements[e];
-        if (f.type == typePeinture) {
-            const auto i = fichierDuCalque[e];
-            auto calque = CalquePeinture::creer(f.id, t.largeur, t.hauteur, i ? decodees[*i] : std::nullopt);
-            if (i && !decodees[*i])
-                calque->garderOctetsIllisibles(*fichiers[*i]);  // written back as it was
-            calque->setNom(f.nom.value_or(QString()));
-            calque->setOpacite(f.opacite.value_or(1.0));
-            calque->setVisible(f.visible.value_or(true));
-            dessin->elements.emplace_back(std::move(calque));
-        } else if (f.objet) {
-            dessin->elements.emplace_back(*f.objet);
-        }
-    }
-    return dessin;
 }
 
 }  // namespace moteur

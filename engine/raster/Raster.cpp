@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sys/mman.h>
 
 namespace moteur {
@@ -25,7 +26,8 @@ struct Projection {
 
 [[noreturn]] void memoireEpuisee(int l, int h)
 {
-    qFatal("Mémoire insuffisante pour une image de %d × %d pixels", l, h);
+    qWarning("Mémoire insuffisante pour une image de %d × %d pixels", l, h);
+    throw std::bad_alloc();
 }
 
 void liberer(void* info)

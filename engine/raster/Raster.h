@@ -17,11 +17,12 @@ const QColorSpace& espaceTravail();
 inline constexpr QImage::Format formatMoteur = QImage::Format_ARGB32_Premultiplied;
 
 // A new raster of `format` with every byte 0; sides below 1 become 1. Never
-// null: when memory is exhausted the program ends with a message.
+// null: when memory is exhausted it throws std::bad_alloc, which ends the
+// program unless a caller (opening a document) can give up on its work.
 QImage rasterVierge(std::int64_t largeur, std::int64_t hauteur, QImage::Format format);
 
 // A new transparent raster of the engine's format and space. Sides below 1
-// become 1. Never null except when memory is exhausted, which ends the program.
+// become 1. Never null: throws std::bad_alloc as rasterVierge().
 QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur);
 
 // Any image converted to the engine's format and colour space (a copy that

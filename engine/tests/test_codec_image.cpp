@@ -196,8 +196,11 @@ TEST(CodecImage, ImpossibleOrHugeHeadersAreRefusedBeforeAllocating)
     EXPECT_EQ(codeDe(fixture("scene.heic"), {.pixelsMax = 1000}), C::lectureTropGrande);
     EXPECT_EQ(codeDe(fixture("progressif.jpg"), {.coteMax = 39}), C::lectureTropGrande);
     EXPECT_TRUE(CodecImage::image(fixture("progressif.jpg"), {.coteMax = 40, .pixelsMax = 1200}));
+    // Numbers written the French way, with a narrow space between thousands.
     const auto refus = CodecImage::image(pngAnnoncant(60000, 50000));
-    EXPECT_TRUE(refus.erreur().message.contains(QStringLiteral("60000 × 50000")));
+    EXPECT_EQ(refus.erreur().message, QStringLiteral("L'image est trop grande pour être ouverte : 60\u202F000 × "
+                                                     "50\u202F000 pixels (au plus 65\u202F535 pixels de côté et "
+                                                     "268,4 millions de pixels)."));
 }
 
 namespace {
@@ -236,6 +239,23 @@ QString executer(const QString& programme, const QStringList& arguments)
 }
 
 }  // namespace
+
+// AV1 pictures in the HEIF container: libheif reads them, but AVIF is not a
+// format the program opens. (Made here, not among the fixtures: the fuzzer
+// takes those as seeds, and AV1 is not code it has to go through.)
+TEST(CodecImage, AvifIsNotOpened)
+{
+    QTemporaryDir tmp;
+    QFile png(tmp.filePath("scene.png"));
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(fixture("entrelace.png"));
+    png.close();
+    executer("heif-enc", {"-A", "-q", "90", png.fileName(), "-o", tmp.filePath("scene.avif")});
+    const auto lue = CodecImage::image(lire(tmp.filePath("scene.avif")));
+    ASSERT_FALSE(lue);
+    EXPECT_EQ(lue.erreur().code, ErreurFichier::Code::lectureCorrompue);
+    EXPECT_FALSE(CodecImage::taille(lire(tmp.filePath("scene.avif"))));
+}
 
 TEST(CodecImage, WrittenImagesReadBackWithTheirColoursAndTransparency)
 {

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <random>
+#include <sys/resource.h>
 
 #include "fichiers/CodecImage.h"
 #include "modele/Pravik.h"
@@ -169,6 +170,8 @@ TEST(Paquet, ToleratedDamage)
     const QUuid idJpeg = QUuid::createUuid();
     Enveloppe etrange = avecEntree(p, "images", "notes.txt", Enveloppe::fichier("bonjour"));
     etrange = avecEntree(etrange, "images", texteUuid(idJpeg) + ".jpg", Enveloppe::fichier(jpeg.data()));
+    etrange = avecEntree(etrange, "images", texteUuid(QUuid()) + ".jpg", Enveloppe::fichier(jpeg.data()));  // nil
+    etrange = avecEntree(etrange, "images", "{" + texteUuid(QUuid::createUuid()) + "}.jpg", Enveloppe::fichier(jpeg.data()));
     QJsonObject json = entete(p);
     json["version"] = 42;
     QJsonArray elements = json["elements"].toArray();
@@ -184,7 +187,8 @@ TEST(Paquet, ToleratedDamage)
     EXPECT_EQ((*lu)->elements.size(), d->elements.size() - 1);
     EXPECT_TRUE((*lu)->elements[3].objet());
     EXPECT_TRUE((*lu)->images.contains(idJpeg));
-    EXPECT_EQ((*lu)->images.size(), 2);
+    EXPECT_TRUE((*lu)->images.contains(QUuid()));
+    EXPECT_EQ((*lu)->images.size(), 3);  // not the one with braces
 }
 
 TEST(Paquet, CorruptAndInvalidPackagesFailWithAReason)
@@ -228,6 +232,12 @@ TEST(Paquet, CorruptAndInvalidPackagesFailWithAReason)
     }
     const auto fond = Pravik::lire(modifie("fond", "gris"));
     EXPECT_TRUE(fond.erreur().message.contains("fond")) << fond.erreur().message.toStdString();
+    // Sizes are the document's, in French number form.
+    const auto taille = Pravik::lire(modifie("largeur", 70000));
+    EXPECT_EQ(taille.erreur().message, QStringLiteral("Ce document est trop grand pour être ouvert : 70\u202F000 × 200 "
+                                                      "pixels (au plus 65\u202F535 pixels de côté et 268,4 millions "
+                                                      "de pixels)."));
+    EXPECT_TRUE(Pravik::lire(modifie("hauteur", -5)).erreur().message.startsWith("Ce document"));
 
     for (double echelle : {0.0, -2.0}) {
         const auto lu = Pravik::lire(modifie("echelle", echelle));
@@ -275,4 +285,102 @@ TEST(Paquet, SavedToDiskAndOpenedAgain)
     const auto lu = Pravik::lire(disque->enveloppe);
     ASSERT_TRUE(lu);
     EXPECT_EQ((*lu)->elements.size(), d->elements.size());
+}
+
+namespace {
+
+// A package written by hand: `calques` paint layers (layer i named by the
+// UUID whose first field is i + 1, its file in `fichiers` when given),
+// `objets` lines, and the bitmaps of `images`.
+Enveloppe paquetBrut(int largeur, int hauteur, int calques, Enveloppe::Entrees fichiers = {}, int objets = 0,
+                     Enveloppe::Entrees images = {})
+{
+    QJsonArray elements;
+    for (int i = 0; i < calques; ++i)
+        elements.append(QJsonObject{{"type", "peinture"}, {"id", texteUuid(QUuid(uint(i + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0))}});
+    for (int i = 0; i < objets; ++i)
+        elements.append(QJsonObject{{"type", "objet"},
+                                    {"id", texteUuid(QUuid::createUuid())},
+                                    {"objet", *Objet::creer(Genre::ligne, {0, 0}, {5, 5}, Teinte::noir(), 1, 1).versJson()}});
+    const QJsonObject entete{{"version", 1}, {"largeur", largeur}, {"hauteur", hauteur}, {"fond", "blanc"},
+                             {"echelle", 1}, {"elements", elements}};
+    return Enveloppe::dossier({{"document.json", Enveloppe::fichier(QJsonDocument(entete).toJson())},
+                               {"calques", Enveloppe::dossier(std::move(fichiers))},
+                               {"images", Enveloppe::dossier(std::move(images))}});
+}
+
+QByteArray pngUni(int largeur, int hauteur)
+{
+    QImage image(largeur, hauteur, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    return *CodecImage::png(image);
+}
+
+}  // namespace
+
+TEST(Paquet, TheWorkOfOpeningIsBoundedBeforeAnythingIsMade)
+{
+    // A layer file is decoded no larger than its drawing: one far larger is
+    // kept as unreadable bytes, the layer empty.
+    const QByteArray geant = pngUni(2048, 2048);
+    const QString premier = texteUuid(QUuid(1u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)) + ".png";
+    const auto lu = Pravik::lire(paquetBrut(64, 64, 1, {{premier, Enveloppe::fichier(geant)}}));
+    ASSERT_TRUE(lu) << lu.erreur().message.toStdString();
+    const auto calque = (*lu)->elements[0].calque();
+    EXPECT_EQ(lirePixel(calque->image(), 5, 5), Pixel{});
+    EXPECT_EQ(calque->octetsIllisibles(), geant);
+
+    struct Cas {
+        const char* nom;
+        Enveloppe paquet;
+        LimitesDecodage limites;
+        bool ouvert;
+    };
+    const auto enTout = [](std::int64_t pixels) { return LimitesDecodage{.pixelsEnTout = pixels}; };
+    const Cas cas[] = {
+        {"4 calques de 1024², au plus 4 Mpx", paquetBrut(1024, 1024, 4), enTout(4 << 20), true},
+        {"5 calques de 1024², au plus 4 Mpx", paquetBrut(1024, 1024, 5), enTout(4 << 20), false},
+        // A small drawing's layer still takes a whole tile of bookkeeping.
+        {"64 calques de 64², au plus 4 Mpx", paquetBrut(64, 64, 64), enTout(4 << 20), true},
+        {"65 calques de 64², au plus 4 Mpx", paquetBrut(64, 64, 65), enTout(4 << 20), false},
+        {"20 000 calques de 64²", paquetBrut(64, 64, 20000), {}, false},
+        {"une image de 1024² en plus", paquetBrut(256, 256, 1, {}, 0,
+                                                  {{texteUuid(QUuid::createUuid()) + ".png",
+                                                    Enveloppe::fichier(pngUni(1024, 1024))}}),
+         enTout(1 << 20), false},
+        {"10 éléments, au plus 10", paquetBrut(16, 16, 2, {}, 8), {.elementsMax = 10}, true},
+        {"11 éléments, au plus 10", paquetBrut(16, 16, 2, {}, 9), {.elementsMax = 10}, false},
+    };
+    for (const Cas& c : cas) {
+        const auto r = Pravik::lire(c.paquet, c.limites);
+        EXPECT_EQ(bool(r), c.ouvert) << c.nom;
+        if (!r) {
+            EXPECT_EQ(r.erreur().code, ErreurFichier::Code::lectureTropGrande) << c.nom;
+            EXPECT_TRUE(r.erreur().message.startsWith("Ce document est trop volumineux")) << c.nom;
+        }
+    }
+}
+
+// Opens the package with 1 GiB of address space more than the process
+// already maps, and ends the process: 0 when the opening failed for memory.
+[[noreturn]] void ouvrirAvecPeuDeMemoire(const Enveloppe& paquet)
+{
+    QFile statm("/proc/self/statm");
+    statm.open(QIODevice::ReadOnly);
+    const rlim_t deja = rlim_t(statm.readAll().split(' ').first().toLongLong()) * rlim_t(::getpagesize());
+    const rlimit limite{deja + (rlim_t(1) << 30), deja + (rlim_t(1) << 30)};
+    ::setrlimit(RLIMIT_AS, &limite);
+    const auto lu = Pravik::lire(paquet, {.pixelsEnTout = std::int64_t(1) << 40});
+    std::_Exit(!lu && lu.erreur().code == ErreurFichier::Code::lectureTropGrande ? 0 : 1);
+}
+
+TEST(Paquet, RunningOutOfMemoryFailsTheOpeningOnly)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#else
+    // Eight layers of 8192² need 2 GiB.
+    const Enveloppe paquet = paquetBrut(8192, 8192, 8);
+    EXPECT_EXIT(ouvrirAvecPeuDeMemoire(paquet), ::testing::ExitedWithCode(0), "");
+#endif
 }
