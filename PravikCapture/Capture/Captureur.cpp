@@ -1,0 +1,163 @@
+#include "Capture/Captureur.h"
+
+#include "Capture/PanneauSelection.h"
+#include "Capture/VueSelection.h"
+#include "plateforme/Ecrans.h"
+#include "plateforme/RaccourciGlobal.h"
+#include "temps/Clock.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QScreen>
+
+std::function<void()> Captureur::surRaccourci;
+
+Captureur::Captureur(Ecrans& ecrans) : ecrans_(ecrans) {}
+
+Captureur::~Captureur()
+{
+    fermerPanneaux();
+}
+
+bool Captureur::inscrireRaccourci(RaccourciGlobal& raccourci)
+{
+    const int statut = raccourci.inscrire(&Captureur::raccourciRecu);
+    if (statut != 0)
+        qWarning().noquote() << QStringLiteral("Raccourci %1 déjà pris (%2)").arg(texteRaccourci).arg(statut);
+    return statut == 0;
+}
+
+void Captureur::raccourciRecu()
+{
+    if (surRaccourci)
+        surRaccourci();
+}
+
+bool Captureur::autorisationEcran()
+{
+    // X11 lets every client of the display read the screen: there is no
+    // permission to ask for.
+    return true;
+}
+
+void Captureur::capturer()
+{
+    if (enCours_ || !autorisationEcran())
+        return;
+    enCours_ = true;
+    QMetaObject::invokeMethod(this, &Captureur::photographier, Qt::QueuedConnection);
+}
+
+void Captureur::photographier()
+{
+    auto photos = ecrans_.photographier(std::nullopt);
+    if (!photos.ok()) {
+        enCours_ = false;
+        if (erreur)
+            erreur(QStringLiteral("Capture impossible : %1").arg(photos.erreur()));
+        return;
+    }
+    montrerPanneaux(std::move(*photos));
+}
+
+void Captureur::capturerDans(int secondes)
+{
+    tic(secondes);
+}
+
+void Captureur::tic(int restant)
+{
+    if (restant <= 0) {
+        decompte_.hide();
+        // The pause lets the window system take the disc off the screen before
+        // the displays are photographed.
+        socleva::Clock::current().after(0.15, this, [this] { capturer(); });
+        return;
+    }
+    decompte_.afficher(restant);
+    socleva::Clock::current().after(1, this, [this, restant] { tic(restant - 1); });
+}
+
+void Captureur::refaire()
+{
+    if (!derniereZone || !autorisationEcran() || enCours_) {
+        capturer();
+        return;
+    }
+    enCours_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            enCours_ = false;
+            const auto [ecran, zone] = *derniereZone;
+            auto photos = ecrans_.photographier(ecran);
+            if (!photos.ok() || photos->empty()) {
+                capturer();
+                return;
+            }
+            const PhotoEcran& p = photos->front();
+            const VueSelection vue(p.image, p.ecran, p.fenetres);
+            dernierTitre.reset();
+            const QImage image = vue.image(zone);
+            if (!image.isNull() && termine)
+                termine(image, p.ecran ? p.ecran->devicePixelRatio() : 1);
+        },
+        Qt::QueuedConnection);
+}
+
+void Captureur::montrerPanneaux(std::vector<PhotoEcran> photos)
+{
+    for (PhotoEcran& photo : photos) {
+        auto* vue = new VueSelection(std::move(photo.image), photo.ecran, std::move(photo.fenetres));
+        QPointer<QScreen> ecran = photo.ecran;
+        vue->fini = [this, vue, ecran](const ResultatSelection& r) { terminer(r, ecran, vue); };
+        auto panneau = std::make_unique<PanneauSelection>(photo.ecran, vue);
+        panneau->montrer();
+        panneaux_.push_back(std::move(panneau));
+    }
+    if (panneaux_.empty()) {
+        enCours_ = false;
+        return;
+    }
+    // Space and Escape go to the picker under the pointer.
+    PanneauSelection* cle = panneaux_.front().get();
+    for (const auto& p : panneaux_) {
+        if (p->geometry().contains(QCursor::pos())) {
+            cle = p.get();
+            break;
+        }
+    }
+    cle->rendreCle();
+}
+
+void Captureur::fermerPanneaux()
+{
+    // A result arrives from inside a picker's event handler: the panels are
+    // let go once that handler has returned.
+    for (auto& p : panneaux_) {
+        p->cacher();
+        p.release()->deleteLater();
+    }
+    panneaux_.clear();
+    enCours_ = false;
+}
+
+void Captureur::terminer(const ResultatSelection& resultat, QScreen* ecran, VueSelection* vue)
+{
+    fermerPanneaux();
+    const double echelle = ecran ? ecran->devicePixelRatio() : 1;
+    if (const auto* zone = std::get_if<QRectF>(&resultat)) {
+        dernierTitre.reset();
+        if (const auto id = identifiantEcran(ecran))
+            derniereZone = {*id, *zone};
+        const QImage image = vue->image(*zone);
+        if (!image.isNull() && termine)
+            termine(image, echelle);
+    } else if (const auto* fenetre = std::get_if<FenetreVisible>(&resultat)) {
+        dernierTitre = fenetre->application.isEmpty() ? QStringLiteral("Une fenêtre")
+                                                      : QStringLiteral("Fenêtre de %1").arg(fenetre->application);
+        const QImage image = ecrans_.capturerFenetre(*fenetre, echelle);
+        if (!image.isNull() && termine)
+            termine(image, echelle);
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Capture/Decompte.h"
+#include "Capture/ResultatSelection.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Ecrans;
+class PanneauSelection;
+class RaccourciGlobal;
+class VueSelection;
+
+// The capture controller, one per process: from a trigger (shortcut, menu,
+// request of another program) to the finished image. It photographs every
+// display, covers each with a picker over its frozen photo, and hands the zone
+// cut from the photo to `termine` with the display's scale. Main thread only.
+class Captureur final : public QObject {
+public:
+    explicit Captureur(Ecrans& ecrans);
+    ~Captureur() override;
+
+    // Receives every finished capture: the image in pixels and the scale of the
+    // display on which it was chosen.
+    std::function<void(const QImage&, double)> termine;
+    // Receives the messages meant for the user.
+    std::function<void(const QString&)> erreur;
+    // The title of the latest capture: set after a window, none after a zone.
+    std::optional<QString> dernierTitre;
+    // The last zone chosen: its display and the zone in that display's view.
+    std::optional<std::pair<QString, QRectF>> derniereZone;
+
+    // Starts an interactive capture and returns at once; the photos and the
+    // pickers follow from the event loop. Does nothing while a capture is
+    // being photographed or picked.
+    void capturer();
+    // Shows `secondes`, …, 1 in the countdown, one a second, then captures.
+    void capturerDans(int secondes);
+    // Cuts the last zone from a new photo of its display without the picker;
+    // an ordinary capture when there is no zone or its display is gone.
+    void refaire();
+    // Whether the screen may be recorded (always, on X11).
+    bool autorisationEcran();
+
+    const std::vector<std::unique_ptr<PanneauSelection>>& panneaux() const { return panneaux_; }
+    Decompte& decompte() { return decompte_; }
+
+    // The shortcut's callback, set by the assistant before the shortcut is taken.
+    static std::function<void()> surRaccourci;
+    // Takes the capture shortcut; logs when another program holds it. Returns
+    // whether the shortcut is this process's.
+    static bool inscrireRaccourci(RaccourciGlobal& raccourci);
+    static void raccourciRecu();
+
+private:
+    void photographier();
+    void montrerPanneaux(std::vector<PhotoEcran> photos);
+    void terminer(const ResultatSelection& resultat, QScreen* ecran, VueSelection* vue);
+    void fermerPanneaux();
+    void tic(int restant);
+
+    Ecrans& ecrans_;
+    Decompte decompte_;
+    std::vector<std::unique_ptr<PanneauSelection>> panneaux_;
+    bool enCours_ = false;  // photographing or picking: a second trigger is ignored
+};

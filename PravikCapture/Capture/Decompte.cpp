@@ -1,0 +1,58 @@
+#include "Capture/Decompte.h"
+
+#include "theme/Type.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+constexpr int cote = 120;
+}
+
+Decompte::Decompte()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint
+                           | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus),
+      etiquette_(this)
+{
+    setWindowTitle(QStringLiteral("Décompte de la capture"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(cote, cote);
+    etiquette_.setFont(socleva::interFont(56, 300));
+    etiquette_.setAlignment(Qt::AlignCenter);
+    QPalette couleurs = etiquette_.palette();
+    couleurs.setColor(QPalette::WindowText, Qt::white);
+    etiquette_.setPalette(couleurs);
+    etiquette_.setGeometry(0, 28, cote, 64);
+}
+
+void Decompte::afficher(int n)
+{
+    etiquette_.setText(QString::number(n));
+    const QPoint pointeur = QCursor::pos();
+    QScreen* ecran = nullptr;
+    for (QScreen* s : QGuiApplication::screens()) {
+        if (s->geometry().contains(pointeur)) {
+            ecran = s;
+            break;
+        }
+    }
+    if (!ecran)
+        ecran = QGuiApplication::primaryScreen();
+    if (ecran)
+        move(ecran->geometry().center() - QPoint(cote / 2, cote / 2));
+    show();
+    raise();
+}
+
+void Decompte::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgbF(0.1f, 0.1f, 0.12f, 0.75f));
+    p.drawEllipse(rect());
+}

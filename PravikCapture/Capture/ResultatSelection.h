@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Capture/PhotoEcran.h"
+
+#include <QRectF>
+
+#include <variant>
+
+// The picker's answer: a zone of its display (view coordinates), a window, or
+// cancelled.
+struct Annule {};
+using ResultatSelection = std::variant<QRectF, FenetreVisible, Annule>;

@@ -1,0 +1,178 @@
+#include "Capture/VueSelection.h"
+
+#include "theme/Type.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+// A drag smaller than this on either side is a click: the whole display.
+constexpr double coteMin = 4;
+}  // namespace
+
+VueSelection::VueSelection(QImage photo, QScreen* ecran, std::vector<FenetreVisible> fenetres, QWidget* parent)
+    : QWidget(parent), photo_(std::move(photo)), ecran_(ecran), fenetres_(std::move(fenetres))
+{
+    if (ecran)
+        resize(ecran->geometry().size());
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::CrossCursor);
+}
+
+QRectF VueSelection::cadreDansVue(const QRect& cadre) const
+{
+    const QPoint origine = ecran_ ? ecran_->geometry().topLeft() : QPoint();
+    return QRectF(cadre.translated(-origine));
+}
+
+std::optional<FenetreVisible> VueSelection::fenetreSous(const QPointF& p) const
+{
+    for (const FenetreVisible& f : fenetres_) {
+        const QRectF r = cadreDansVue(f.cadre);
+        // Minimum edges inclusive, maximum edges exclusive.
+        if (p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom())
+            return f;
+    }
+    return std::nullopt;
+}
+
+QImage VueSelection::image(const QRectF& zone) const
+{
+    if (width() <= 0)
+        return {};
+    const double s = double(photo_.width()) / width();
+    const int gauche = int(std::floor(zone.left() * s));
+    const int haut = int(std::floor(zone.top() * s));
+    const int droite = int(std::ceil(zone.right() * s));
+    const int bas = int(std::ceil(zone.bottom() * s));
+    const QRect pixels = QRect(QPoint(gauche, haut), QPoint(droite - 1, bas - 1)).intersected(photo_.rect());
+    return pixels.isEmpty() ? QImage() : photo_.copy(pixels);
+}
+
+void VueSelection::rendre(const ResultatSelection& r)
+{
+    if (fini)
+        fini(r);
+}
+
+void VueSelection::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    const QPointF p = e->position();
+    if (modeFenetre_) {
+        if (const auto f = fenetreSous(p))
+            rendre(*f);
+        return;
+    }
+    depart_ = p;
+    zone_.reset();
+    update();
+}
+
+void VueSelection::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPointF p = e->position();
+    if (modeFenetre_) {
+        survol_ = fenetreSous(p);
+        update();
+        return;
+    }
+    if (!depart_ || !(e->buttons() & Qt::LeftButton))
+        return;
+    zone_ = QRectF(*depart_, p).normalized().intersected(QRectF(rect()));
+    update();
+}
+
+void VueSelection::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || modeFenetre_)
+        return;
+    if (zone_ && zone_->width() >= coteMin && zone_->height() >= coteMin)
+        rendre(*zone_);
+    else
+        rendre(QRectF(rect()));
+}
+
+void VueSelection::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Space:
+        modeFenetre_ = !modeFenetre_;
+        rafraichirSurvol();
+        break;
+    case Qt::Key_Escape:
+        rendre(Annule{});
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void VueSelection::rafraichirSurvol()
+{
+    // The window under a still pointer is highlighted at once.
+    survol_ = modeFenetre_ ? fenetreSous(mapFromGlobal(QCursor::pos())) : std::nullopt;
+    setCursor(modeFenetre_ ? Qt::PointingHandCursor : Qt::CrossCursor);
+    update();
+}
+
+std::optional<QRectF> VueSelection::enEvidence() const
+{
+    if (modeFenetre_)
+        return survol_ ? std::optional(cadreDansVue(survol_->cadre)) : std::nullopt;
+    return zone_;
+}
+
+QString VueSelection::etiquette(const QRectF& r) const
+{
+    if (modeFenetre_)
+        return survol_->titre;
+    const double s = window()->windowHandle() ? devicePixelRatioF() : 2;
+    return QStringLiteral("%1 × %2").arg(int(r.width() * s)).arg(int(r.height() * s));
+}
+
+void VueSelection::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(QRectF(rect()), photo_);
+    const QColor voile(0, 0, 0, qRound(0.35 * 255));
+    const auto r = enEvidence();
+    if (!r) {
+        p.fillRect(rect(), voile);
+        return;
+    }
+
+    QPainterPath decoupe;
+    decoupe.setFillRule(Qt::OddEvenFill);
+    decoupe.addRect(QRectF(rect()));
+    decoupe.addRect(*r);
+    p.fillPath(decoupe, voile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, qRound(0.9 * 255)), modeFenetre_ ? 3 : 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r->adjusted(-0.5, -0.5, 0.5, 0.5));
+
+    const QString texte = etiquette(*r);
+    if (texte.isEmpty())
+        return;
+    const QFont police = socleva::interFont(12, 500);
+    const QFontMetricsF mesure(police);
+    const double tw = mesure.horizontalAdvance(texte);
+    const double th = mesure.height();
+    const QPointF origine = modeFenetre_ ? QPointF(r->center().x() - tw / 2 - 6, r->center().y() - th / 2 - 3)
+                                         : QPointF(r->right() - tw - 12, r->bottom() + 4);
+    const QRectF boite(origine, QSizeF(tw + 12, th + 6));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, qRound(0.7 * 255)));
+    p.drawRoundedRect(boite, 5, 5);
+    p.setFont(police);
+    p.setPen(Qt::white);
+    p.drawText(boite.adjusted(6, 3, -6, -3), Qt::AlignLeft | Qt::AlignVCenter, texte);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Capture/ResultatSelection.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The picker of one display: its frozen photo, dimmed, on which the user drags
+// a zone or, after Space, clicks one of the visible windows; Escape cancels.
+// View coordinates are the display's area moved to the origin (y down).
+class VueSelection final : public QWidget {
+public:
+    VueSelection(QImage photo, QScreen* ecran, std::vector<FenetreVisible> fenetres, QWidget* parent = nullptr);
+
+    // Receives the results; nothing is handed over while it is empty.
+    std::function<void(const ResultatSelection&)> fini;
+
+    // A window frame (global coordinates) in view coordinates.
+    QRectF cadreDansVue(const QRect& cadre) const;
+    // The frontmost listed window under a view point.
+    std::optional<FenetreVisible> fenetreSous(const QPointF& p) const;
+    // The pixels of the photo under a zone of the view; null when the zone lies
+    // wholly outside it.
+    QImage image(const QRectF& zone) const;
+
+    bool modeFenetre() const { return modeFenetre_; }
+    const std::optional<QRectF>& zone() const { return zone_; }
+    const std::optional<FenetreVisible>& survol() const { return survol_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void rendre(const ResultatSelection& r);
+    void rafraichirSurvol();
+    // The rectangle cut out of the dimming: the hovered window or the zone.
+    std::optional<QRectF> enEvidence() const;
+    QString etiquette(const QRectF& r) const;
+
+    const QImage photo_;
+    const QPointer<QScreen> ecran_;
+    const std::vector<FenetreVisible> fenetres_;
+    std::optional<QPointF> depart_;
+    std::optional<QRectF> zone_;
+    bool modeFenetre_ = false;
+    std::optional<FenetreVisible> survol_;
+};

@@ -1,0 +1,37 @@
+// pravik-capture: the capture assistant in the tray. One instance per session:
+// a second launch asks the running one for a capture and exits.
+#include "main/Assistant.h"
+#include "plateforme/DemandeCaptureDBus.h"
+#include "plateforme/EcransSysteme.h"
+#include "plateforme/PlateauSysteme.h"
+#include "plateforme/RaccourciX11.h"
+
+#include <QApplication>
+#include <QDebug>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tulza"));
+    QApplication::setApplicationName(QStringLiteral("Pravik"));
+    QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik.capture"));
+
+    DemandeCaptureDBus demande;
+    switch (demande.ouvrir()) {
+    case DemandeCapture::Ouverture::dejaOuverte:
+        return demande.transmettre() ? 0 : 1;
+    case DemandeCapture::Ouverture::impossible:
+        qWarning().noquote() << QStringLiteral("Assistant de capture : pas de bus de session, les autres programmes ne "
+                                               "pourront pas demander de capture");
+        break;
+    case DemandeCapture::Ouverture::ouverte:
+        break;
+    }
+
+    RaccourciX11 raccourci;
+    PlateauSysteme plateau;
+    EcransSysteme ecrans;
+    Assistant assistant({raccourci, plateau, demande, ecrans});
+    assistant.lancer();
+    return app.exec();
+}

@@ -1,0 +1,163 @@
+#include "main/Assistant.h"
+
+#include "fichiers/CodecImage.h"
+#include "main/Historique.h"
+#include "main/PaletteFramboise.h"
+#include "plateforme/DemandeCapture.h"
+#include "plateforme/Plateau.h"
+#include "plateforme/RaccourciGlobal.h"
+#include "ressources/Bundle.h"
+#include "style/Velmora.h"
+#include "theme/Color.h"
+#include "theme/Icon.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+
+Assistant::Assistant(Plateforme plateforme) : plateforme_(plateforme), captureur_(plateforme.ecrans) {}
+
+void Assistant::lancer()
+{
+    Tokens::brand() = paletteFramboise();
+    Tokens::neutres() = Tokens::Neutres::velmora();
+    socleva::BundledFonts::registerFonts();
+    VelmoraPolices::inscrire();
+    // The assistant lives in the tray: closing its last window must not end it.
+    qApp->setQuitOnLastWindowClosed(false);
+
+    QPointer<Assistant> moi(this);
+    captureur_.termine = [moi](const QImage& image, double echelle) {
+        if (moi)
+            moi->captureTerminee(image, echelle);
+        else
+            Historique::ajouter(image, echelle);
+    };
+    captureur_.erreur = [moi](const QString& message) {
+        if (moi)
+            moi->montrerErreur(message);
+    };
+    Captureur::surRaccourci = [moi] {
+        if (moi)
+            moi->raccourciPresse();
+    };
+    raccourciPris_ = Captureur::inscrireRaccourci(plateforme_.raccourci);
+    plateforme_.demande.ecouter([moi] {
+        if (moi)
+            moi->capturer();
+    });
+    installerMenus();
+}
+
+void Assistant::captureTerminee(const QImage& image, double echelle)
+{
+    // The raw capture is on disk before its panel opens: closing the panel
+    // without saving loses nothing.
+    Historique::ajouter(image, echelle);
+    emit annotationDemandee(image, captureur_.dernierTitre.value_or(QString()), echelle);
+}
+
+void Assistant::montrerErreur(const QString& message)
+{
+    QMessageBox alerte;
+    alerte.setText(QStringLiteral("Capture"));
+    alerte.setInformativeText(message);
+    alerte.setWindowFlag(Qt::WindowStaysOnTopHint);
+    alerte.exec();
+}
+
+void Assistant::raccourciPresse()
+{
+    captureur_.capturer();
+}
+
+void Assistant::capturer()
+{
+    captureur_.capturer();
+}
+
+void Assistant::capturerPlusTard(int secondes)
+{
+    if (captureur_.autorisationEcran())
+        captureur_.capturerDans(secondes);
+}
+
+void Assistant::refaire()
+{
+    captureur_.refaire();
+}
+
+void Assistant::installerMenus()
+{
+    const QIcon icone(QPixmap::fromImage(
+        socleva::Icon::symbol(QStringLiteral("camera.viewfinder")).render(QSize(64, 64), socleva::Color::ink().resolve())));
+
+    menu_.clear();
+    // Qt shows a shortcut from the text after a tab: this keeps its French key names.
+    const QString capturerZone = QStringLiteral("Capturer une zone");
+    menu_.addAction(raccourciPris_ ? capturerZone + QLatin1Char('\t') + texteRaccourci : capturerZone, this,
+                    &Assistant::capturer);
+    if (!raccourciPris_) {
+        menu_.addAction(QStringLiteral("Raccourci %1 indisponible : déjà pris par un autre programme").arg(texteRaccourci))
+            ->setEnabled(false);
+    }
+    for (int secondes : {3, 5}) {
+        QAction* plusTard = menu_.addAction(QStringLiteral("Capturer dans %1 secondes").arg(secondes));
+        plusTard->setData(secondes);
+        connect(plusTard, &QAction::triggered, this, [this, secondes] { capturerPlusTard(secondes); });
+    }
+    menu_.addAction(QStringLiteral("Refaire la dernière zone"), this, &Assistant::refaire);
+    QMenu* recentes = menu_.addMenu(QStringLiteral("Captures récentes"));
+    connect(recentes, &QMenu::aboutToShow, this, [this, recentes] { remplirCapturesRecentes(recentes); });
+    menu_.addSeparator();
+    menu_.addAction(QStringLiteral("Ouvrir Tulza Pravik"), this, &Assistant::ouvrirPravik);
+    menu_.addSeparator();
+    menu_.addAction(QStringLiteral("Quitter la capture d’Tulza Pravik"), qApp, &QCoreApplication::quit);
+
+    plateforme_.plateau.installer(icone, QStringLiteral("Capture d’Tulza Pravik (%1)").arg(texteRaccourci), &menu_);
+}
+
+void Assistant::remplirCapturesRecentes(QMenu* menu)
+{
+    menu->clear();
+    const auto captures = Historique::captures();
+    if (captures.empty()) {
+        menu->addAction(QStringLiteral("Aucune capture"))->setEnabled(false);
+        return;
+    }
+    for (int i = 0; i < std::min<int>(int(captures.size()), Historique::limite); ++i) {
+        const auto& c = captures[std::size_t(i)];
+        // The item names its file, not its place in the list: a file deleted
+        // meanwhile must not make the item open its neighbour.
+        QAction* item = menu->addAction(c.titre, this, [this, url = c.url] { rouvrir(url); });
+        item->setData(i);
+        if (!c.vignette.isNull())
+            item->setIcon(QIcon(QPixmap::fromImage(c.vignette)));
+    }
+}
+
+void Assistant::rouvrir(const QString& chemin)
+{
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return;
+    const auto image = moteur::CodecImage::image(fichier.readAll());
+    if (!image.ok())
+        return;
+    const Historique::Capture c = Historique::lireNom(QFileInfo(chemin).fileName());
+    emit annotationDemandee(*image, c.titre, c.echelle);
+}
+
+void Assistant::ouvrirPravik()
+{
+    // Installed side by side; otherwise wherever the user's PATH finds it.
+    QString pravik = QStandardPaths::findExecutable(QStringLiteral("pravik"), {QCoreApplication::applicationDirPath()});
+    if (pravik.isEmpty())
+        pravik = QStandardPaths::findExecutable(QStringLiteral("pravik"));
+    if (!pravik.isEmpty())
+        QProcess::startDetached(pravik, {});
+}

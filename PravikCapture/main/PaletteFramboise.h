@@ -1,0 +1,7 @@
+#pragma once
+
+#include "Tokens.h"
+
+// The product's own brand palette, "Framboise", which both programs make the
+// palette in force at launch. Built once, on first use.
+const Tokens::BrandPalette& paletteFramboise();

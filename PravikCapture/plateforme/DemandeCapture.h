@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The channel through which other programs (the main application, a second
+// launch of the assistant) ask the running assistant for a capture. It also
+// keeps the assistant to one instance: whoever holds the channel is the one.
+class DemandeCapture {
+public:
+    enum class Ouverture {
+        ouverte,      // this process now answers the requests
+        dejaOuverte,  // another instance answers them
+        impossible,   // no session bus: this process runs alone, unreachable
+    };
+
+    virtual ~DemandeCapture() = default;
+    virtual Ouverture ouvrir() = 0;
+    // What to run for each request received (main thread).
+    virtual void ecouter(std::function<void()> capturer) = 0;
+    // Asks the instance that holds the channel for a capture; false when it
+    // cannot be reached.
+    virtual bool transmettre() = 0;
+};
+
+// The session-bus names of the request, shared with the main application.
+namespace busCapture {
+inline const QString service = QStringLiteral("fr.tulza.pravik.capture");
+inline const QString chemin = QStringLiteral("/fr/tulza/pravik/capture");
+inline const QString interface = QStringLiteral("fr.tulza.pravik.capture");
+inline const QString methode = QStringLiteral("Capturer");
+}  // namespace busCapture

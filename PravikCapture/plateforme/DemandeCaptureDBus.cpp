@@ -1,0 +1,64 @@
+#include "plateforme/DemandeCaptureDBus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QObject>
+
+// The object exported on the bus. The request carries nothing and answers
+// nothing; any program of the user's session may send it, as any may press the
+// shortcut.
+class DemandeCaptureDBus::Objet final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "fr.tulza.pravik.capture")
+public:
+    std::function<void()> capturer;
+
+public slots:
+    Q_SCRIPTABLE void Capturer()
+    {
+        if (capturer)
+            capturer();
+    }
+};
+
+DemandeCaptureDBus::DemandeCaptureDBus() : objet_(std::make_unique<Objet>()) {}
+
+DemandeCaptureDBus::~DemandeCaptureDBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        bus.unregisterObject(busCapture::chemin);
+}
+
+DemandeCapture::Ouverture DemandeCaptureDBus::ouvrir()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return Ouverture::impossible;
+    // The object first: a request queued by the bus while it started us is
+    // delivered as soon as the name is ours.
+    if (!bus.registerObject(busCapture::chemin, objet_.get(), QDBusConnection::ExportScriptableSlots))
+        return Ouverture::impossible;
+    const auto reponse = bus.interface()->registerService(busCapture::service, QDBusConnectionInterface::DontQueueService,
+                                                         QDBusConnectionInterface::DontAllowReplacement);
+    if (reponse.isValid() && reponse.value() == QDBusConnectionInterface::ServiceRegistered)
+        return Ouverture::ouverte;
+    bus.unregisterObject(busCapture::chemin);
+    return reponse.isValid() ? Ouverture::dejaOuverte : Ouverture::impossible;
+}
+
+void DemandeCaptureDBus::ecouter(std::function<void()> capturer)
+{
+    objet_->capturer = std::move(capturer);
+}
+
+bool DemandeCaptureDBus::transmettre()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const auto appel =
+        QDBusMessage::createMethodCall(busCapture::service, busCapture::chemin, busCapture::interface, busCapture::methode);
+    return bus.isConnected() && bus.call(appel).type() == QDBusMessage::ReplyMessage;
+}
+
+#include "DemandeCaptureDBus.moc"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "plateforme/DemandeCapture.h"
+
+#include <memory>
+
+// The request as a method Capturer() of the assistant's name on the session
+// bus; the bus can start the assistant for it through its ".service" file.
+class DemandeCaptureDBus final : public DemandeCapture {
+public:
+    DemandeCaptureDBus();
+    ~DemandeCaptureDBus() override;
+    Ouverture ouvrir() override;
+    void ecouter(std::function<void()> capturer) override;
+    bool transmettre() override;
+
+private:
+    class Objet;
+    std::unique_ptr<Objet> objet_;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "plateforme/Plateau.h"
+
+#include <QSystemTrayIcon>
+
+// The tray through Qt's system tray icon (the freedesktop tray protocol on X11,
+// StatusNotifierItem where the desktop offers it).
+class PlateauSysteme final : public Plateau {
+public:
+    void installer(const QIcon& icone, const QString& infobulle, QMenu* menu) override;
+
+private:
+    QSystemTrayIcon icone_;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+// Fakes of the desktop's side of the assistant: the shortcut, the tray, the
+// request channel and the displays.
+#include "plateforme/DemandeCapture.h"
+#include "plateforme/Ecrans.h"
+#include "plateforme/Plateau.h"
+#include "plateforme/RaccourciGlobal.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+
+struct FauxRaccourci final : RaccourciGlobal {
+    int statut = 0;
+    int inscriptions = 0;
+    std::function<void()> presse;
+    int inscrire(std::function<void()> f) override
+    {
+        ++inscriptions;
+        if (statut == 0)
+            presse = std::move(f);
+        return statut;
+    }
+};
+
+struct FauxPlateau final : Plateau {
+    QIcon icone;
+    QString infobulle;
+    QMenu* menu = nullptr;
+    void installer(const QIcon& i, const QString& texte, QMenu* m) override
+    {
+        icone = i;
+        infobulle = texte;
+        menu = m;
+    }
+};
+
+struct FausseDemande final : DemandeCapture {
+    std::function<void()> capturer;
+    Ouverture ouvrir() override { return Ouverture::ouverte; }
+    void ecouter(std::function<void()> f) override { capturer = std::move(f); }
+    bool transmettre() override { return false; }
+};
+
+// Every photo is `image` on the primary display; `echec` makes photographing fail.
+struct FauxEcrans final : Ecrans {
+    QImage image;
+    std::vector<FenetreVisible> fenetres;
+    QString echec;
+    int photographies = 0;
+    std::vector<std::optional<QString>> demandes;
+
+    FauxEcrans()
+    {
+        const QSize taille = QGuiApplication::primaryScreen()->geometry().size();
+        image = QImage(taille, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(200, 100, 50));
+    }
+    Photos photographier(const std::optional<QString>& seulement) override
+    {
+        ++photographies;
+        demandes.push_back(seulement);
+        if (!echec.isEmpty())
+            return echec;
+        return std::vector<PhotoEcran>{{QGuiApplication::primaryScreen(), image, fenetres}};
+    }
+    QImage capturerFenetre(const FenetreVisible& f, double echelle) override
+    {
+        return image.copy(QRect(f.cadre.topLeft() * echelle, f.cadre.size() * echelle));
+    }
+};

@@ -1,0 +1,267 @@
+// The assistant with fakes of the desktop: its launch, its tray menu, the
+// triggers of a capture and what becomes of a capture.
+#include "Capture/PanneauSelection.h"
+#include "Capture/VueSelection.h"
+#include "main/Assistant.h"
+#include "main/Historique.h"
+#include "mocks/Faux.h"
+#include "temps/Clock.h"
+#include "Tokens.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList textes(const QMenu& menu)
+{
+    QStringList t;
+    for (const QAction* a : menu.actions())
+        t << (a->isSeparator() ? QStringLiteral("—") : a->text());
+    return t;
+}
+
+QAction* action(const QMenu& menu, const QString& debut)
+{
+    for (QAction* a : menu.actions()) {
+        if (a->text().startsWith(debut))
+            return a;
+    }
+    return nullptr;
+}
+
+// The log lines written while it lives.
+class Journal {
+public:
+    Journal() { precedent_ = qInstallMessageHandler(&Journal::noter); }
+    ~Journal() { qInstallMessageHandler(precedent_); }
+    static QStringList& lignes()
+    {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static void noter(QtMsgType, const QMessageLogContext&, const QString& m) { lignes() << m; }
+    QtMessageHandler precedent_;
+};
+
+class AssistantTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(donnees_.isValid());
+        qputenv("XDG_DATA_HOME", donnees_.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        assistant_.reset();
+        Captureur::surRaccourci = nullptr;
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    Assistant& lancer()
+    {
+        assistant_ = std::make_unique<Assistant>(Plateforme{raccourci, plateau, demande, ecrans});
+        assistant_->lancer();
+        return *assistant_;
+    }
+    Captureur& captureur() { return assistant_->captureur(); }
+    // The picker of the capture on screen, once it is there.
+    VueSelection* selecteur()
+    {
+        if (captureur().panneaux().empty())
+            return nullptr;
+        return captureur().panneaux().front()->vue();
+    }
+
+    FauxRaccourci raccourci;
+    FauxPlateau plateau;
+    FausseDemande demande;
+    FauxEcrans ecrans;
+
+private:
+    QTemporaryDir donnees_;
+    std::unique_ptr<Assistant> assistant_;
+};
+
+TEST_F(AssistantTest, LeLancementMetLeMenuEnPlaceSansOuvrirDeFenetre)
+{
+    Assistant& a = lancer();
+    EXPECT_EQ(textes(a.menu()), (QStringList{
+                                    QStringLiteral("Capturer une zone\tCtrl+Maj+2"),
+                                    QStringLiteral("Capturer dans 3 secondes"),
+                                    QStringLiteral("Capturer dans 5 secondes"),
+                                    QStringLiteral("Refaire la dernière zone"),
+                                    QStringLiteral("Captures récentes"),
+                                    QStringLiteral("—"),
+                                    QStringLiteral("Ouvrir Tulza Pravik"),
+                                    QStringLiteral("—"),
+                                    QStringLiteral("Quitter la capture d’Tulza Pravik"),
+                                }));
+    EXPECT_NE(action(a.menu(), QStringLiteral("Captures récentes"))->menu(), nullptr);
+    EXPECT_EQ(plateau.menu, &a.menu());
+    EXPECT_EQ(plateau.infobulle, QStringLiteral("Capture d’Tulza Pravik (Ctrl+Maj+2)"));
+    EXPECT_FALSE(plateau.icone.isNull());
+    EXPECT_EQ(Tokens::brand().name, "Framboise");
+    EXPECT_EQ(raccourci.inscriptions, 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+    EXPECT_EQ(ecrans.photographies, 0);
+}
+
+TEST_F(AssistantTest, UnRaccourciDejaPrisEstJournaliseUneFoisEtSignaleDansLeMenu)
+{
+    raccourci.statut = 10;
+    Journal journal;
+    Journal::lignes().clear();
+    Assistant& a = lancer();
+    EXPECT_EQ(Journal::lignes().filter(QStringLiteral("Raccourci")),
+              QStringList{QStringLiteral("Raccourci Ctrl+Maj+2 déjà pris (10)")});
+
+    const QStringList t = textes(a.menu());
+    EXPECT_EQ(t[0], QStringLiteral("Capturer une zone"));
+    QAction* indisponible = action(a.menu(), QStringLiteral("Raccourci Ctrl+Maj+2 indisponible"));
+    ASSERT_NE(indisponible, nullptr);
+    EXPECT_FALSE(indisponible->isEnabled());
+
+    // The menu still captures.
+    a.menu().actions().first()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr; }, 10000));
+}
+
+TEST_F(AssistantTest, RaccourciDemandeEtMenuLancentUneCaptureEtUneSeule)
+{
+    Assistant& a = lancer();
+    raccourci.presse();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr && selecteur()->isVisible(); }, 10000));
+    EXPECT_TRUE(captureur().panneaux().front()->isVisible());
+
+    // While the picker is on screen, every trigger is ignored.
+    raccourci.presse();
+    demande.capturer();
+    a.menu().actions().first()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ecrans.photographies, 1);
+    EXPECT_EQ(captureur().panneaux().size(), 1u);
+
+    QSignalSpy annotations(&a, &Assistant::annotationDemandee);
+    QTest::keyClick(selecteur(), Qt::Key_Escape);
+    EXPECT_TRUE(captureur().panneaux().empty());
+    EXPECT_EQ(annotations.count(), 0);
+
+    // Ready for the next one: the request of another program.
+    demande.capturer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr; }, 10000));
+    EXPECT_EQ(ecrans.photographies, 2);
+}
+
+TEST_F(AssistantTest, UneZoneEstRangeeParmiLesRecentesAvantQueSonPanneauSoitDemande)
+{
+    Assistant& a = lancer();
+    QStringList fichiersAuSignal;
+    QImage recue;
+    QString titre = QStringLiteral("non appelé");
+    QObject::connect(&a, &Assistant::annotationDemandee, [&](const QImage& i, const QString& t, double) {
+        recue = i;
+        titre = t;
+        for (const auto& c : Historique::captures())
+            fichiersAuSignal << c.url;
+    });
+    a.capturer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr; }, 10000));
+    VueSelection* vue = selecteur();
+    QTest::mousePress(vue, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent glisse(QEvent::MouseMove, QPointF(110, 60), vue->mapToGlobal(QPointF(110, 60)), Qt::NoButton,
+                       Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vue, &glisse);
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, QPoint(110, 60));
+
+    EXPECT_TRUE(captureur().panneaux().empty());
+    const double s = QGuiApplication::primaryScreen()->devicePixelRatio();
+    EXPECT_EQ(recue.size(), QSize(100, 50) * s);
+    EXPECT_EQ(recue.pixelColor(0, 0), QColor(200, 100, 50));
+    EXPECT_TRUE(titre.isEmpty());
+    ASSERT_EQ(fichiersAuSignal.size(), 1);
+    EXPECT_EQ(QImage(fichiersAuSignal[0]).size(), recue.size());
+
+    // "Refaire la dernière zone": the same zone from a new photo, without the picker.
+    ecrans.image.fill(QColor(10, 20, 30));
+    action(a.menu(), QStringLiteral("Refaire"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recue.pixelColor(0, 0) == QColor(10, 20, 30); }, 10000));
+    EXPECT_EQ(recue.size(), QSize(100, 50) * s);
+    EXPECT_TRUE(captureur().panneaux().empty());
+    EXPECT_EQ(ecrans.demandes.back(), identifiantEcran(QGuiApplication::primaryScreen()));
+}
+
+TEST_F(AssistantTest, LesCapturesRecentesSontRelistéesAChaqueOuverture)
+{
+    Assistant& a = lancer();
+    QMenu* recentes = action(a.menu(), QStringLiteral("Captures récentes"))->menu();
+    emit recentes->aboutToShow();
+    ASSERT_EQ(recentes->actions().size(), 1);
+    EXPECT_EQ(recentes->actions()[0]->text(), QStringLiteral("Aucune capture"));
+    EXPECT_FALSE(recentes->actions()[0]->isEnabled());
+
+    QImage image(8, 6, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    for (int i = 0; i < 22; ++i)
+        Historique::ajouter(image, 1.5, QDateTime(QDate(2026, 12, 13), QTime(10, i, 0)));
+    emit recentes->aboutToShow();
+    ASSERT_EQ(recentes->actions().size(), Historique::limite);
+    EXPECT_EQ(recentes->actions()[0]->text(), QStringLiteral("13 décembre à 10:21:00"));
+    EXPECT_FALSE(recentes->actions()[0]->icon().isNull());
+
+    QSignalSpy annotations(&a, &Assistant::annotationDemandee);
+    recentes->actions()[1]->trigger();
+    ASSERT_EQ(annotations.count(), 1);
+    EXPECT_EQ(annotations[0][0].value<QImage>().size(), QSize(8, 6));
+    EXPECT_EQ(annotations[0][1].toString(), QStringLiteral("13 décembre à 10:20:00"));
+    EXPECT_DOUBLE_EQ(annotations[0][2].toDouble(), 1.5);
+
+    // A file deleted from outside: its item does nothing (and never opens its neighbour).
+    QFile::remove(Historique::captures()[0].url);
+    recentes->actions()[0]->trigger();
+    EXPECT_EQ(annotations.count(), 1);
+}
+
+TEST_F(AssistantTest, UneCaptureDiffereeCompteLesSecondesPuisPhotographie)
+{
+    socleva::ManualClock horloge;
+    socleva::Clock::install(&horloge);
+    Assistant& a = lancer();
+    action(a.menu(), QStringLiteral("Capturer dans 5 secondes"))->trigger();
+    const Decompte& d = captureur().decompte();
+    for (int n = 5; n >= 1; --n) {
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.etiquette().text(), QString::number(n));
+        horloge.advance(1);
+    }
+    EXPECT_FALSE(d.isVisible());
+    horloge.advance(0.1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ecrans.photographies, 0);
+    horloge.advance(0.05);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ecrans.photographies == 1; }, 10000));
+    socleva::Clock::install(nullptr);
+}
+
+TEST_F(AssistantTest, UnePhotoRateeEstSignaleeEtLaCaptureSuivanteReste)
+{
+    lancer();
+    QStringList messages;
+    captureur().erreur = [&](const QString& m) { messages << m; };
+    ecrans.echec = QStringLiteral("l’écran est parti.");
+    captureur().capturer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages == QStringList{QStringLiteral("Capture impossible : l’écran est parti.")}; }, 10000));
+    EXPECT_TRUE(captureur().panneaux().empty());
+
+    ecrans.echec.clear();
+    captureur().capturer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr; }, 10000));
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The real pravik-capture on the test desktop (Xvfb, openbox, trayer, a
+// private session bus), driven from outside as a user would: xdotool for the
+// tray icon, the menu and the shortcut, dbus-send for the request of another
+// program. The menu is read back from its pixels by text recognition.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <tesseract/baseapi.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QString programme = QStringLiteral(PRAVIK_CAPTURE);
+const QString selecteur = QStringLiteral("Sélection de la capture");
+
+// Polls `condition` until it holds, for at most `ms`.
+bool attendre(const std::function<bool()>& condition, int ms = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString executer(const QString& commande, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(commande, arguments);
+    p.waitForFinished(15000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QStringList fenetres(const QStringList& critere)
+{
+    const QString sortie = executer(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + critere);
+    return sortie.isEmpty() ? QStringList() : sortie.split(QLatin1Char('\n'));
+}
+
+QRect geometrie(const QString& fenetre)
+{
+    const QString s = executer(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fenetre});
+    auto valeur = [&](const char* cle) {
+        return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(cle))).match(s).captured(1).toInt();
+    };
+    return QRect(valeur("X"), valeur("Y"), valeur("WIDTH"), valeur("HEIGHT"));
+}
+
+QStringList selecteursVisibles()
+{
+    return fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), selecteur});
+}
+
+// The pixels of one window, as `import` reads them from the server.
+QImage photo(const QString& fenetre)
+{
+    QProcess p;
+    p.start(QStringLiteral("import"), {QStringLiteral("-window"), fenetre, QStringLiteral("png:-")});
+    p.waitForFinished(15000);
+    return QImage::fromData(p.readAllStandardOutput(), "PNG");
+}
+
+// The French text of an image, apostrophes made plain. The greys are
+// stretched so that the light grey of a disabled item reads as well as the rest.
+QString lire(const QImage& image)
+{
+    QImage grande = image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < grande.height(); ++y) {
+        uchar* ligne = grande.scanLine(y);
+        for (int x = 0; x < grande.width(); ++x)
+            ligne[x] = uchar(std::clamp((ligne[x] - 160) * 255 / (235 - 160), 0, 255));
+    }
+    grande = grande.convertToFormat(QImage::Format_RGB888);
+    tesseract::TessBaseAPI ocr;
+    if (ocr.Init(nullptr, "fra") != 0)
+        return {};
+    ocr.SetImage(grande.constBits(), grande.width(), grande.height(), 3, int(grande.bytesPerLine()));
+    std::unique_ptr<char[]> texte(ocr.GetUTF8Text());
+    return QString::fromUtf8(texte.get()).replace(QChar(0x2019), QLatin1Char('\''));
+}
+
+// Another program holding Ctrl+Shift+2 (all lock variants) while it lives.
+class Accapareur {
+public:
+    Accapareur()
+    {
+        c_ = xcb_connect(nullptr, nullptr);
+        const xcb_window_t racine = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_key_symbols_t* s = xcb_key_symbols_alloc(c_);
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(s, 0x32);
+        for (std::uint16_t v : {0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), int(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)}) {
+            xcb_grab_key(c_, 1, racine, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | v, codes[0], XCB_GRAB_MODE_ASYNC,
+                         XCB_GRAB_MODE_ASYNC);
+        }
+        free(codes);
+        xcb_key_symbols_free(s);
+        xcb_aux_sync();
+    }
+    ~Accapareur() { xcb_disconnect(c_); }
+
+private:
+    void xcb_aux_sync() { free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+    xcb_connection_t* c_;
+};
+
+class Bureau : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (assistant_.state() != QProcess::NotRunning) {
+            assistant_.kill();
+            assistant_.waitForFinished(15000);
+        }
+    }
+
+    // Starts the assistant and waits for its icon in the tray.
+    void demarrer()
+    {
+        assistant_.setProcessChannelMode(QProcess::SeparateChannels);
+        assistant_.start(programme, {});
+        ASSERT_TRUE(assistant_.waitForStarted(15000));
+        ASSERT_TRUE(attendre([&] { return !icone().isEmpty(); })) << "pas d’icône dans le plateau";
+    }
+
+    // The assistant's window inside the tray (trayer gives it a 22-pixel square).
+    QString icone()
+    {
+        for (const QString& f : fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("pravik-capture")})) {
+            const QRect g = geometrie(f);
+            if (g.width() <= 48 && g.height() <= 48)
+                return f;
+        }
+        return {};
+    }
+
+    // Opens the tray menu with a click on the icon and returns its window.
+    QString ouvrirMenu()
+    {
+        executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), icone(), QStringLiteral("8"),
+                                             QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")});
+        QString menu;
+        attendre([&] {
+            for (const QString& f : fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("pravik-capture")})) {
+                if (geometrie(f).height() > 100)
+                    menu = f;
+            }
+            return !menu.isEmpty();
+        });
+        return menu;
+    }
+
+    void touches(const QStringList& t) { executer(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + t); }
+
+    // The picker appears over the whole display, and Escape takes it away.
+    void selecteurPuisEchap(const char* declencheur)
+    {
+        ASSERT_TRUE(attendre([] { return !selecteursVisibles().isEmpty(); })) << declencheur;
+        EXPECT_EQ(geometrie(selecteursVisibles().first()), QRect(0, 0, 1920, 1080)) << declencheur;
+        touches({QStringLiteral("Escape")});
+        ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty(); })) << declencheur;
+    }
+
+    QProcess assistant_;
+};
+
+TEST_F(Bureau, LeMenuDuPlateauSAfficheEnFrancaisEtQuitterTermineLAssistant)
+{
+    demarrer();
+    const QString menu = ouvrirMenu();
+    ASSERT_FALSE(menu.isEmpty());
+    const QString texte = lire(photo(menu));
+    for (const char* item : {"Capturer une zone", "Ctrl+Maj+2", "Capturer dans 3 secondes", "Capturer dans 5 secondes",
+                             "Refaire la dernière zone", "Captures récentes", "Ouvrir Tulza Pravik",
+                             "Quitter la capture d'Tulza Pravik"}) {
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(item))) << item << " absent de :\n" << texte.toStdString();
+    }
+
+    // The last item, from the keyboard.
+    touches({QStringLiteral("Up"), QStringLiteral("Return")});
+    ASSERT_TRUE(assistant_.waitForFinished(15000));
+    EXPECT_EQ(assistant_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(assistant_.exitCode(), 0);
+}
+
+TEST_F(Bureau, LeRaccourciLaDemandeDuBusEtUnSecondLancementOuvrentLeSelecteur)
+{
+    demarrer();
+    touches({QStringLiteral("ctrl+shift+2")});
+    selecteurPuisEchap("raccourci");
+
+    executer(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                           QStringLiteral("--dest=fr.tulza.pravik.capture"), QStringLiteral("/fr/tulza/pravik/capture"),
+                                           QStringLiteral("fr.tulza.pravik.capture.Capturer")});
+    selecteurPuisEchap("dbus-send");
+
+    QProcess second;
+    second.start(programme, {});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitCode(), 0);
+    selecteurPuisEchap("second lancement");
+    EXPECT_EQ(assistant_.state(), QProcess::Running);
+}
+
+TEST_F(Bureau, UneZoneGlisseeEstRangeeParmiLesCapturesRecentes)
+{
+    demarrer();
+    touches({QStringLiteral("ctrl+shift+2")});
+    ASSERT_TRUE(attendre([] { return !selecteursVisibles().isEmpty(); }));
+    executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100"),
+                                         QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                                         QStringLiteral("200"), QStringLiteral("150"), QStringLiteral("mousemove"),
+                                         QStringLiteral("300"), QStringLiteral("200"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty(); }));
+
+    const QDir captures(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pravik/Captures"));
+    ASSERT_TRUE(attendre([&] { return !captures.entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty(); }));
+    const QStringList noms = captures.entryList({QStringLiteral("*.png")}, QDir::Files);
+    EXPECT_TRUE(noms.first().endsWith(QStringLiteral("@1x.png"))) << noms.first().toStdString();
+    EXPECT_EQ(QImage(captures.filePath(noms.first())).size(), QSize(200, 100));
+}
+
+TEST_F(Bureau, UnRaccourciDejaPrisEstJournaliseEtLAssistantResteUtilisable)
+{
+    Accapareur autre;
+    demarrer();
+    const QString menu = ouvrirMenu();
+    ASSERT_FALSE(menu.isEmpty());
+    const QString texte = lire(photo(menu));
+    EXPECT_TRUE(texte.contains(QStringLiteral("Raccourci Ctrl+Maj+2 indisponible"))) << texte.toStdString();
+    touches({QStringLiteral("Escape")});
+
+    executer(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                           QStringLiteral("--dest=fr.tulza.pravik.capture"), QStringLiteral("/fr/tulza/pravik/capture"),
+                                           QStringLiteral("fr.tulza.pravik.capture.Capturer")});
+    selecteurPuisEchap("dbus-send");
+
+    assistant_.terminate();
+    ASSERT_TRUE(assistant_.waitForFinished(15000));
+    const QString journal = QString::fromUtf8(assistant_.readAllStandardError());
+    EXPECT_EQ(journal.count(QStringLiteral("Raccourci Ctrl+Maj+2 déjà pris (10)")), 1) << journal.toStdString();
+}
+
+}  // namespace
