@@ -37,6 +37,28 @@ QSize HintBubble::sizeHint() const
     return QSize(int(std::lround(largeur_)), int(std::ceil(cadreDetail().bottom() + haut)));
 }
 
+QRectF HintBubble::ligneTitre() const { return {cote, haut, std::max(1.0, largeur_ - 2 * cote), hauteurTitre()}; }
+
+QRectF HintBubble::shortcutRect() const
+{
+    if (!raccourci_)
+        return {};
+    const QFontMetricsF m(policePetite());
+    const QRectF ligne = ligneTitre();
+    const double largeur = std::min(m.horizontalAdvance(*raccourci_) + 12, ligne.width());
+    const double titre = QFontMetricsF(policeTitre()).horizontalAdvance(shownTitle());
+    const double x = std::min(ligne.left() + titre + ecartRaccourci, ligne.right() - largeur);
+    return {x, ligne.center().y() - (m.height() + 2) / 2, largeur, m.height() + 2};
+}
+
+QString HintBubble::shownTitle() const
+{
+    double place = ligneTitre().width();
+    if (raccourci_)
+        place -= QFontMetricsF(policePetite()).horizontalAdvance(*raccourci_) + 12 + ecartRaccourci;
+    return QFontMetricsF(policeTitre()).elidedText(titre_, Qt::ElideRight, std::max(0.0, place));
+}
+
 void HintBubble::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -45,16 +67,11 @@ void HintBubble::paintEvent(QPaintEvent*)
     p.fillPath(continuousRoundedRect(cadre, 16), Color::surface().resolve());
     strokeRoundedRectInside(p, cadre, 16, Color::brandAccent().resolve());
 
-    const QColor encre = Color::ink().resolve();
     p.setFont(policeTitre());
-    p.setPen(encre);
-    const QRectF ligne(cote, haut, largeur_ - 2 * cote, hauteurTitre());
-    p.drawText(ligne, Qt::AlignLeft | Qt::AlignVCenter, titre_);
+    p.setPen(Color::ink().resolve());
+    p.drawText(ligneTitre(), Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
     if (raccourci_) {
-        const double x = cote + QFontMetricsF(policeTitre()).horizontalAdvance(titre_) + ecartRaccourci;
-        const QFontMetricsF m(policePetite());
-        const QRectF capsuleRaccourci(x, ligne.center().y() - (m.height() + 2) / 2,
-                                      m.horizontalAdvance(*raccourci_) + 12, m.height() + 2);
+        const QRectF capsuleRaccourci = shortcutRect();
         p.fillPath(capsule(capsuleRaccourci), Color::accentWash().resolve());
         p.setFont(policePetite());
         p.drawText(capsuleRaccourci, Qt::AlignCenter, *raccourci_);

@@ -17,12 +17,18 @@ public:
 
     QSize sizeHint() const override;
     double bubbleWidth() const { return largeur_; }
+    // The title as drawn: cut with an ellipsis when it and the shortcut do not
+    // fit the line, so that the shortcut's capsule always shows whole.
+    QString shownTitle() const;
+    // The shortcut's capsule; empty without a shortcut.
+    QRectF shortcutRect() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QRectF cadreDetail() const;
+    QRectF ligneTitre() const;
     QString titre_;
     QString detail_;
     std::optional<QString> raccourci_;

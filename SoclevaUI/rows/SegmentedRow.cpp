@@ -1,10 +1,12 @@
 #include "SegmentedRow.h"
 
+#include "theme/Appearance.h"
 #include "theme/Color.h"
 #include "theme/Surfaces.h"
 #include "theme/Type.h"
 
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
@@ -59,12 +61,13 @@ void SegmentedControl::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(continuousRoundedRect(QRectF(rect()), 9), Color::panel().resolve());
+    strokeRoundedRectInside(p, rect(), 9, Color::hairline().resolve());
     p.setFont(policeSegments());
     for (int i = 0; i < options_.size(); ++i) {
         const QRectF r = segmentRect(i);
         if (i == courant_)
-            p.fillPath(continuousRoundedRect(r, 7), Color::surface().resolve());
-        p.setPen((i == courant_ ? Color::ink() : Color::inkMuted()).resolve());
+            p.fillPath(continuousRoundedRect(r, 7), Color::ctaFill().resolve());
+        p.setPen((i == courant_ ? Color::ctaText() : Color::inkMuted()).resolve());
         p.drawText(r, Qt::AlignCenter, options_[i]);
     }
 }
@@ -87,6 +90,9 @@ SegmentedRow::SegmentedRow(const QString& titre, const QStringList& options, QWi
     l->addWidget(segments_, 0, Qt::AlignLeft);
     l->addWidget(menu_);
     menu_->hide();
+    brumelText(menu_, 13, 400);
+    habillerMenu();
+    connect(&Appearance::shared(), &Appearance::changed, this, &SegmentedRow::habillerMenu);
     connect(segments_, &SegmentedControl::currentIndexChanged, this, [this](int i) {
         menu_->setCurrentIndex(i);
         emit currentIndexChanged(i);
@@ -98,6 +104,20 @@ SegmentedRow::SegmentedRow(const QString& titre, const QStringList& options, QWi
 int SegmentedRow::currentIndex() const { return segments_->currentIndex(); }
 void SegmentedRow::setCurrentIndex(int i) { segments_->setCurrentIndex(i); }
 bool SegmentedRow::showsSegments() const { return !segments_->isHidden(); }
+
+// The menu in the interface's colours, its list included, so that it reads
+// in the light and the dark appearance alike.
+void SegmentedRow::habillerMenu()
+{
+    QPalette pal = menu_->palette();
+    for (auto role : {QPalette::Button, QPalette::Base, QPalette::Window})
+        pal.setColor(role, Color::surface().resolve());
+    for (auto role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText, QPalette::HighlightedText})
+        pal.setColor(role, Color::ink().resolve());
+    pal.setColor(QPalette::Highlight, Color::accentWash().resolve());
+    menu_->setPalette(pal);
+    menu_->view()->setPalette(pal);
+}
 
 void SegmentedRow::resizeEvent(QResizeEvent* e)
 {

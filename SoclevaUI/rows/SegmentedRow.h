@@ -7,8 +7,8 @@ class QLabel;
 
 namespace socleva {
 
-// A row of mutually exclusive segments, drawn as a capsule with the chosen
-// segment raised on it.
+// A row of mutually exclusive segments on a panel-coloured track with a
+// hairline edge; the chosen segment sits on the call-to-action colour.
 class SegmentedControl : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +43,8 @@ public:
     int currentIndex() const;
     void setCurrentIndex(int i);
     bool showsSegments() const;
+    SegmentedControl* segments() const { return segments_; }
+    QComboBox* menu() const { return menu_; }
 
     bool hasHeightForWidth() const override { return false; }
 
@@ -54,6 +56,7 @@ protected:
 
 private:
     void choisirForme(int largeur);
+    void habillerMenu();
     QLabel* titre_;
     SegmentedControl* segments_;
     QComboBox* menu_;

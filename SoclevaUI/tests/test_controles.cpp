@@ -8,6 +8,7 @@
 #include "theme/Type.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEnterEvent>
 
 #include <QFontMetricsF>
@@ -218,6 +219,41 @@ TEST_F(Controles, RangeeSegmentee)
     r.setCurrentIndex(2);
     EXPECT_EQ(choix.count(), 1);
     EXPECT_EQ(r.currentIndex(), 2);
+}
+
+// The chosen segment sits on the call-to-action colour (#18191B / #EEF0F6)
+// on the panel-coloured track (#FFFFFF / #161B28); the narrow row's menu shows
+// ink on the surface colour, readable in both appearances.
+TEST_F(Controles, SegmentChoisiEtMenuLisibles)
+{
+    for (bool sombre : {false, true}) {
+        SCOPED_TRACE(sombre);
+        Appearance::shared().setDark(sombre);
+        SegmentedRow r(QStringLiteral("Format"), {"PNG", "JPEG", "HEIC", "PDF"});
+        r.setCurrentIndex(1);
+        SegmentedControl& segments = *r.segments();
+        segments.resize(segments.sizeHint());
+        const QImage i = rendu(segments);
+        const QRectF choisi = segments.segmentRect(1), autre = segments.segmentRect(3);
+        EXPECT_TRUE(proche(pixel(i, int(choisi.left() + 3), int(choisi.center().y())),
+                           sombre ? QColor(0xEE, 0xF0, 0xF6) : QColor(0x18, 0x19, 0x1B)));
+        EXPECT_TRUE(proche(pixel(i, int(autre.right() - 3), int(autre.center().y())),
+                           sombre ? QColor(0x16, 0x1B, 0x28) : QColor(0xFF, 0xFF, 0xFF)));
+
+        QComboBox& menu = *r.menu();
+        menu.resize(160, menu.sizeHint().height());
+        const QImage m = rendu(menu);
+        int plusClair = 0, plusSombre = 255;
+        for (int x = 8; x < 60; ++x)
+            for (int y = 4; y < m.height() - 4; ++y) {
+                plusClair = std::max(plusClair, pixel(m, x, y).lightness());
+                plusSombre = std::min(plusSombre, pixel(m, x, y).lightness());
+            }
+        const int fond = pixel(m, 100, m.height() / 2).lightness();
+        // The text stands far from the background, whichever way round.
+        EXPECT_GT(sombre ? plusClair - fond : fond - plusSombre, 120);
+        EXPECT_TRUE(sombre ? fond < 80 : fond > 200);
+    }
 }
 
 namespace {

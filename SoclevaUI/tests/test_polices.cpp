@@ -2,6 +2,7 @@
 #include "theme/Type.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -94,3 +95,4 @@ TEST(Polices, EchelleEtSuivi)
     EXPECT_EQ(w.font().pixelSize(), 13);
     EXPECT_EQ(w.font().weight(), 500);
 }
+
