@@ -8,6 +8,29 @@
 
 namespace socleva {
 
+namespace {
+
+// Draws a button that grows past its bounds while on (a tool toggle at 1.06):
+// painted by its parent through this effect, it is not cut by its own rectangle.
+class DessinDebordant final : public QGraphicsEffect {
+public:
+    explicit DessinDebordant(Button* bouton) : bouton_(bouton) {}
+    QRectF boundingRectFor(const QRectF& r) const override
+    {
+        const double marge = (bouton_->buttonStyle().onScale() - 1) / 2;
+        return r.adjusted(-std::ceil(marge * r.width()) - 1, -std::ceil(marge * r.height()) - 1,
+                          std::ceil(marge * r.width()) + 1, std::ceil(marge * r.height()) + 1);
+    }
+
+protected:
+    void draw(QPainter* p) override { bouton_->paintButton(*p); }
+
+private:
+    Button* bouton_;
+};
+
+}  // namespace
+
 Button::Button(StyleRef style, ButtonLabel label, QWidget* parent)
     : QAbstractButton(parent), style_(std::move(style)), label_(std::move(label))
 {
@@ -19,7 +42,7 @@ Button::Button(StyleRef style, ButtonLabel label, QWidget* parent)
     connect(this, &QAbstractButton::pressed, this, &Button::animerPression);
     connect(this, &QAbstractButton::released, this, &Button::animerPression);
     connect(this, &QAbstractButton::toggled, this, &Button::animerBascule);
-    connect(&Appearance::shared(), &Appearance::changed, this, &Button::appliquerOmbre);
+    connect(&Appearance::shared(), &Appearance::changed, this, &Button::appliquerEffet);
     setStyle(style_);
 }
 
@@ -27,7 +50,7 @@ void Button::setStyle(StyleRef style)
 {
     style_ = std::move(style);
     setSizePolicy(style_->fillsWidth() ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    appliquerOmbre();
+    appliquerEffet();
     updateGeometry();
     update();
 }
@@ -87,10 +110,12 @@ void Button::paintButton(QPainter& p, const ButtonStyle& style, const QRectF& ca
     p.restore();
 }
 
+void Button::paintButton(QPainter& p) const { paintButton(p, *style_, rect(), label_, etat(), currentScale()); }
+
 void Button::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paintButton(p, *style_, rect(), label_, etat(), currentScale());
+    paintButton(p);
 }
 
 bool Button::hitButton(const QPoint& pos) const { return style_->hitShape(rect()).contains(pos); }
@@ -143,9 +168,14 @@ void Button::animerBascule()
         echelleBascule_.animateTo(vers, Motion::adapt(style_->onAnimation(), reduire));
 }
 
-// The glow is painted outside the button's bounds, as a drop shadow does.
-void Button::appliquerOmbre()
+// A toggle that grows and the glow are both painted outside the button's bounds.
+void Button::appliquerEffet()
 {
+    if (style_->onScale() > 1) {
+        if (!dynamic_cast<DessinDebordant*>(graphicsEffect()))
+            setGraphicsEffect(new DessinDebordant(this));
+        return;
+    }
     const QColor couleur = style_->shadow().resolve();
     if (couleur.alpha() == 0 || style_->shadowRadius() <= 0) {
         setGraphicsEffect(nullptr);

@@ -29,6 +29,9 @@ public:
     static void paintButton(QPainter& p, const ButtonStyle& style, const QRectF& cadre, const ButtonLabel& label,
                             const ButtonState& etat, double echelle);
 
+    // Draws this button in its state of the moment.
+    void paintButton(QPainter& p) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -43,7 +46,7 @@ private:
     void suivreSurvol(bool dedans);
     void animerPression();
     void animerBascule();
-    void appliquerOmbre();
+    void appliquerEffet();
     ButtonState etat() const;
 
     StyleRef style_;

@@ -4,6 +4,7 @@
 #include "theme/Appearance.h"
 #include "theme/Surfaces.h"
 
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QLinearGradient>
 #include <QPainter>
@@ -58,6 +59,27 @@ private:
     Bulle* bulle_;
 };
 
+// Decorative: assistive technologies are told it is not there to be read.
+class BulleMuette final : public QAccessibleWidget {
+public:
+    explicit BulleMuette(QWidget* bulle) : QAccessibleWidget(bulle, QAccessible::NoRole) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+};
+
+QAccessibleInterface* interfaceBulle(const QString& classe, QObject* objet)
+{
+    if (classe == QLatin1String("socleva::Bulle") && objet->isWidgetType())
+        return new BulleMuette(static_cast<QWidget*>(objet));
+    return nullptr;
+}
+
 }  // namespace
 
 Bulle::Bulle(double size, int joy, int love, bool bouncing, MascotBody body, std::optional<QPointF> lookAt,
@@ -68,6 +90,11 @@ Bulle::Bulle(double size, int joy, int love, bool bouncing, MascotBody body, std
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    static const bool muette = [] {
+        QAccessible::installFactory(interfaceBulle);
+        return true;
+    }();
+    Q_UNUSED(muette);
     ancre_.setView(this);
     for (Transition* t : {&regard_, &paupiere_, &amour_})
         connect(t, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));

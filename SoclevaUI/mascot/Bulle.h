@@ -25,6 +25,7 @@ namespace socleva {
 // jumps and squashes are not cut off; in a layout, add layoutItem(), which
 // gives the body's frame to the layout and the room around it to the widget.
 class Bulle : public QWidget {
+    Q_OBJECT
 public:
     enum class Mood { normal, happy, love };
     enum class JumpKind { hop, drop };

@@ -34,7 +34,8 @@ protected:
     // Also for the selected tab; none without details.
     bool hintAllowed(int) const override { return details_; }
     QString hintTitle(int tab) const override { return tabs_[tab].label; }
-    QString hintDetail(int tab) const override { return tabs_[tab].detail; }
+    // Empty without details: the tabs then carry an empty description.
+    QString hintDetail(int tab) const override { return details_ ? tabs_[tab].detail : QString(); }
 
 private:
     QList<Tab> tabs_;

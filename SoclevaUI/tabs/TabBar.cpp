@@ -1,11 +1,15 @@
 #include "TabBar.h"
 
+#include "AccessibleTabBar.h"
+
 #include "hints/HintBubble.h"
 #include "hints/HintPanel.h"
 #include "temps/Clock.h"
 #include "theme/Appearance.h"
 #include "theme/Surfaces.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -25,6 +29,8 @@ TabBar::TabBar(int nombre, double largeurInitiale, QWidget* parent)
     : QWidget(parent), nombre_(nombre), largeur_(largeurInitiale)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    AccessibleTabBar::installFactory();
     ancre_.setView(this);
     connect(&glissement_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
@@ -89,6 +95,48 @@ void TabBar::setSelection(int tab)
         glissement_.animateTo(1.0, Motion::adapt(Motion::snappy(), Appearance::shared().reduceMotion()));
     updateGeometry();
     update();
+    if (QAccessible::isActive() && tab >= 0 && tab < nombre_) {
+        QAccessibleEvent evenement(this, QAccessible::Selection);
+        evenement.setChild(tab);
+        QAccessible::updateAccessibility(&evenement);
+    }
+}
+
+int TabBar::focusedTab() const { return selection_ >= 0 && selection_ < nombre_ ? selection_ : -1; }
+
+void TabBar::choose(int tab)
+{
+    if (tab < 0 || tab >= nombre_)
+        return;
+    setSelection(tab);
+    emit selectionChanged(tab);
+}
+
+void TabBar::keyPressEvent(QKeyEvent* e)
+{
+    const int depuis = focusedTab();
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: choose(std::max(0, depuis - 1)); break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: choose(std::min(nombre_ - 1, depuis + 1)); break;
+    case Qt::Key_Home: choose(0); break;
+    case Qt::Key_End: choose(nombre_ - 1); break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    e->accept();
+}
+
+void TabBar::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TabBar::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void TabBar::paintEvent(QPaintEvent*)
@@ -101,6 +149,11 @@ void TabBar::paintEvent(QPaintEvent*)
     const auto cadres = layoutTabs();
     for (int i = 0; i < cadres.size(); ++i)
         paintTab(p, i, cadres[i]);
+    // The focus ring: around the tab the keyboard acts from, or the whole bar.
+    if (hasFocus()) {
+        const int onglet = focusedTab();
+        strokeCapsuleInside(p, onglet >= 0 ? cadres[onglet] : QRectF(rect()), Color::brandAccent().resolve(), 2);
+    }
 }
 
 void TabBar::mouseMoveEvent(QMouseEvent* e)
@@ -122,11 +175,7 @@ void TabBar::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton)
         return;
-    const int sous = tabAt(e->position());
-    if (sous < 0)
-        return;
-    setSelection(sous);
-    emit selectionChanged(sous);
+    choose(tabAt(e->position()));
 }
 
 void TabBar::resizeEvent(QResizeEvent* e)

@@ -15,6 +15,10 @@ namespace socleva {
 // that slides to the new tab with the snappy spring (0.15 s ease-out with
 // reduce motion), and the hover state behind the hints: the tab under the
 // pointer and whether the pointer has rested 0.35 s on it.
+//
+// The bar takes keyboard focus (a ring marks it): the arrow keys, Home and End
+// choose a tab. Assistive technologies see each tab with its name, its
+// description and whether it is selected (AccessibleTabBar).
 class TabBar : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +36,14 @@ public:
     int tabAt(const QPointF& point) const;
     // The pill as drawn now (moving during the slide); none when no tab is selected.
     std::optional<QRectF> pillRect() const;
+
+    // A tab's name and description, as hints and assistive technologies show them.
+    QString tabName(int tab) const { return hintTitle(tab); }
+    QString tabDescription(int tab) const { return hintDetail(tab); }
+    // The tab the keyboard acts from: the selected one, or -1.
+    int focusedTab() const;
+    // Chooses `tab` as a click does: the pill moves and selectionChanged is emitted.
+    void choose(int tab);
 
 signals:
     // A tab was clicked (also the selected one): the caller stores it.
@@ -56,6 +68,9 @@ protected:
     virtual QString hintDetail(int tab) const = 0;
 
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;

@@ -7,6 +7,7 @@
 #include "theme/Appearance.h"
 #include "theme/Type.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
@@ -173,6 +174,27 @@ TEST_F(Controles, BasculeGrandit)
     QApplication::sendEvent(&b, &sortie);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return proche(pixel(rendu(b), 5, b.height() / 2), Color::brandAccent().resolve(), 6); }, 2000));
+}
+
+// A toggle grown to 1.06 is drawn whole, past its own rectangle.
+TEST_F(Controles, BasculeGrossieDessineeEntiere)
+{
+    QWidget hote;
+    hote.resize(80, 50);
+    auto* b = new Button(ButtonStyles::toolToggle(), {{}, Icon::symbol(QStringLiteral("textformat"))}, &hote);
+    b->setCheckable(true);
+    b->setChecked(true);
+    b->setGeometry(QRect(QPoint(20, 12), b->sizeHint()));
+    EXPECT_DOUBLE_EQ(b->currentScale(), 1.06);
+    const QImage i = rendu(hote);
+    const int milieu = b->geometry().center().y();
+    // 30 × 1.06 is 31.8 wide: 0.9 of a pixel beyond each side, 0.78 above.
+    for (QPoint p : {QPoint(b->x() - 1, milieu), QPoint(b->geometry().right() + 1, milieu),
+                     QPoint(b->geometry().center().x(), b->y() - 1)}) {
+        SCOPED_TRACE(p.x());
+        EXPECT_GT(pixel(i, p.x(), p.y()).alphaF(), 0.5);
+        EXPECT_TRUE(proche(QColor(pixel(i, p.x(), p.y()).rgb()), Color::brandAccent().resolve(), 6));
+    }
 }
 
 TEST_F(Controles, RangeeOuColonne)
@@ -354,6 +376,69 @@ TEST_F(Controles, LePremierChangementSAnimeAussi)
     // The hover capsule, faded in, shows the panel colour.
     EXPECT_TRUE(proche(pixel(rendu(icone), 4, icone.height() / 2), Color::panel().resolve()));
     QTest::mouseRelease(&pilule, Qt::LeftButton, {}, pilule.rect().center());
+    Clock::install(nullptr);
+}
+
+// Assistive technologies see every tab with its name, description and
+// selected state; the keyboard chooses tabs with the arrows, Home and End, and
+// a ring in the accent marks the focused bar's tab.
+TEST_F(Controles, OngletsAccessiblesEtAuClavier)
+{
+    ManualClock horloge;
+    Clock::install(&horloge);
+    QWidget fenetre;
+    auto* barre = new PillTabBar(onglets(), 1, true, &fenetre);
+    barre->setGeometry(10, 10, 300, 32);
+    QSignalSpy choix(barre, &TabBar::selectionChanged);
+    fenetre.resize(320, 60);
+    fenetre.show();
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fenetre.isActiveWindow(); }, 2000));
+
+    QAccessibleInterface* ia = QAccessible::queryAccessibleInterface(barre);
+    ASSERT_TRUE(ia);
+    EXPECT_EQ(ia->role(), QAccessible::PageTabList);
+    ASSERT_EQ(ia->childCount(), 3);
+    QAccessibleInterface* ligne = ia->child(1);
+    EXPECT_EQ(ligne->role(), QAccessible::PageTab);
+    EXPECT_EQ(ligne->text(QAccessible::Name), QStringLiteral("Ligne"));
+    EXPECT_EQ(ligne->text(QAccessible::Description), QStringLiteral("Tracer"));
+    EXPECT_TRUE(ligne->state().selected);
+    EXPECT_FALSE(ia->child(0)->state().selected);
+    EXPECT_EQ(ia->indexOfChild(ligne), 1);
+    EXPECT_TRUE(ligne->rect().contains(barre->mapToGlobal(barre->tabRect(1).center().toPoint())));
+    EXPECT_FALSE(ligne->rect().contains(barre->mapToGlobal(barre->tabRect(0).center().toPoint())));
+    // Without details, the tabs carry an empty description.
+    PillTabBar sansDetails(onglets(), 0, false);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&sansDetails)->child(0)->text(QAccessible::Description), QString());
+
+    EXPECT_EQ(barre->focusPolicy(), Qt::StrongFocus);
+    barre->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(barre->hasFocus());
+    QTest::keyClick(barre, Qt::Key_Right);
+    EXPECT_EQ(barre->selection(), 2);
+    QTest::keyClick(barre, Qt::Key_Right);  // stays on the last
+    QTest::keyClick(barre, Qt::Key_Home);
+    EXPECT_EQ(barre->selection(), 0);
+    QTest::keyClick(barre, Qt::Key_Left);
+    QTest::keyClick(barre, Qt::Key_End);
+    EXPECT_EQ(barre->selection(), 2);
+    ASSERT_EQ(choix.count(), 5);
+    EXPECT_EQ(choix.at(0).at(0).toInt(), 2);
+    EXPECT_TRUE(ia->child(2)->state().selected);
+    EXPECT_TRUE(ia->child(2)->state().focused);
+
+    // The press action chooses the tab, as a click does.
+    ia->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(barre->selection(), 0);
+
+    // The ring: the accent at the focused tab's edge, the pill's colour once focus leaves.
+    horloge.advance(1);
+    const QRectF onglet = barre->tabRect(0);
+    const QPoint bord(int(onglet.center().x()), int(onglet.top()));
+    EXPECT_TRUE(proche(pixel(rendu(*barre), bord.x(), bord.y()), Color::brandAccent().resolve()));
+    barre->clearFocus();
+    EXPECT_TRUE(proche(pixel(rendu(*barre), bord.x(), bord.y() + 2), Color::ctaFill().resolve()));
     Clock::install(nullptr);
 }
 

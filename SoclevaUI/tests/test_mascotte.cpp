@@ -4,6 +4,7 @@
 #include "temps/Clock.h"
 #include "theme/Appearance.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -211,6 +212,14 @@ TEST_F(VueMascotte, PremiereHumeurDepuisLesYeuxAffiches)
 
 TEST(CouleursMascotte, YeuxProfondsSurLAccent)
 {
+    {
+        // Decorative: hidden from assistive technologies.
+        Bulle muette(40, 0, 0, false, MascotBody::round());
+        QAccessibleInterface* ia = QAccessible::queryAccessibleInterface(&muette);
+        ASSERT_TRUE(ia);
+        EXPECT_TRUE(ia->state().invisible);
+        EXPECT_TRUE(ia->text(QAccessible::Name).isEmpty());
+    }
     Tokens::brand() = Tokens::BrandPalette::lavande();
     Bulle b(40, 0, 0, false, MascotBody::round());
     b.resize(b.sizeHint());

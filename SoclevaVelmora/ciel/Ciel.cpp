@@ -5,6 +5,7 @@
 #include "theme/Appearance.h"
 #include "theme/Surfaces.h"
 
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRadialGradient>
@@ -170,19 +171,46 @@ QHBoxLayout* envelopper(QWidget* hote, QWidget* contenu, int h, int v)
 }
 }  // namespace
 
+namespace {
+
+// Shows a widget and its children only within its continuous rounded
+// rectangle, with smooth edges (a painter's clip path has jagged ones).
+class DecoupeArrondie final : public QGraphicsEffect {
+public:
+    explicit DecoupeArrondie(double rayon) : rayon_(rayon) {}
+
+protected:
+    void draw(QPainter* p) override
+    {
+        QPoint decalage;
+        const QPixmap image = sourcePixmap(Qt::LogicalCoordinates, &decalage, QGraphicsEffect::NoPad);
+        QBrush motif(image);
+        motif.setTransform(QTransform::fromTranslate(decalage.x(), decalage.y()));
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->fillPath(socleva::continuousRoundedRect(sourceBoundingRect(Qt::LogicalCoordinates), rayon_), motif);
+        p->restore();
+    }
+
+private:
+    double rayon_;
+};
+
+}  // namespace
+
 EncadreVelmora::EncadreVelmora(Ciel ciel, QWidget* contenu, double hauteurMin, double rayon, QWidget* parent)
     : QWidget(parent), ciel_(std::move(ciel)), rayon_(rayon)
 {
     envelopper(this, contenu, 0, 0)->setAlignment(contenu, Qt::AlignLeft | Qt::AlignVCenter);
     setMinimumHeight(int(std::ceil(hauteurMin)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setGraphicsEffect(new DecoupeArrondie(rayon_));
 }
 
 void EncadreVelmora::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setClipPath(socleva::continuousRoundedRect(rect(), rayon_));
     peindreFondCiel(p, rect(), ciel_, true, socleva::Appearance::shared().dark());
 }
 

@@ -56,8 +56,8 @@ private:
 };
 
 // A card laying its content (full width, at least `hauteurMin` high, leading,
-// centred vertically) over a clouded sky, clipped to a continuous rounded
-// rectangle of radius `rayon`. No padding of its own.
+// centred vertically) over a clouded sky, sky and content clipped to a
+// continuous rounded rectangle of radius `rayon`. No padding of its own.
 class EncadreVelmora : public QWidget {
 public:
     EncadreVelmora(Ciel ciel, QWidget* contenu, double hauteurMin = 0, double rayon = 28, QWidget* parent = nullptr);

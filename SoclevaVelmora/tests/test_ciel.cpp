@@ -3,9 +3,11 @@
 #include "ciel/Ciel.h"
 #include "onglets/BarreOngletsVelmora.h"
 #include "style/Velmora.h"
+#include "theme/Appearance.h"
 #include "theme/Type.h"
 
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -147,4 +149,91 @@ TEST(BarreOnglets, TaillesIdeales)
 
     BarreOngletsVelmora vide({}, -1, nullptr);
     EXPECT_EQ(vide.sizeHint(), QSize(6, 34));
+}
+
+namespace {
+
+QImage rendre(QWidget& w)
+{
+    QImage i(w.size(), QImage::Format_ARGB32_Premultiplied);
+    i.fill(Qt::transparent);
+    w.render(&i, QPoint(), QRegion(), QWidget::DrawChildren);
+    return i;
+}
+
+// A child painting itself all red.
+class Rouge : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+}  // namespace
+
+// The framed card clips its content, not only its sky, to its rounded corners
+// (radius 28 unless given); the white card has radius `rayon`, #FFFFFF /
+// #161B28 paper and an ink border at 0.06.
+TEST(Ciel, CartesArrondiesEtContenuDecoupe)
+{
+    auto* rouge = new Rouge;
+    rouge->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    rouge->setMinimumSize(300, 120);
+    QWidget hote;
+    hote.resize(300, 120);
+    auto* encadre = new EncadreVelmora(ciel, rouge, 0, 28, &hote);
+    encadre->resize(300, 120);
+    const QImage i = rendre(hote);
+    EXPECT_EQ(pixel(i, 2, 2).alpha(), 0);
+    EXPECT_EQ(pixel(i, 297, 117).alpha(), 0);
+    EXPECT_TRUE(proche(pixel(i, 150, 60), Qt::red, 2));
+    EXPECT_TRUE(proche(pixel(i, 150, 0), Qt::red, 2));  // the straight edge between the corners
+    EXPECT_EQ(pixel(i, 150, 0).alpha(), 255);
+
+    for (bool sombre : {false, true}) {
+        socleva::Appearance::shared().setDark(sombre);
+        CarteVelmora carte(new QWidget, 20);
+        carte.resize(200, 80);
+        const QImage c = rendre(carte);
+        const QColor papier = sombre ? QColor(0x16, 0x1B, 0x28) : QColor(0xFF, 0xFF, 0xFF);
+        const QColor encre = sombre ? QColor(0xEE, 0xF0, 0xF6) : QColor(0x18, 0x19, 0x1B);
+        EXPECT_TRUE(proche(pixel(c, 100, 40), papier, 1));
+        const QColor bord = pixel(c, 100, 0);
+        for (auto [obtenu, fond, trait] : {std::tuple{bord.red(), papier.red(), encre.red()},
+                                           std::tuple{bord.green(), papier.green(), encre.green()},
+                                           std::tuple{bord.blue(), papier.blue(), encre.blue()}})
+            EXPECT_NEAR(obtenu, fond + (trait - fond) * 0.06, 1.5);
+        // Radius 20: the corner bends from 1.28 × 20 along the side; outside it, nothing.
+        EXPECT_EQ(pixel(c, 1, 1).alpha(), 0);
+        EXPECT_EQ(pixel(c, 6, 1).alpha(), 0);
+        EXPECT_EQ(pixel(c, 28, 1).alpha(), 255);
+    }
+    socleva::Appearance::shared().setDark(false);
+}
+
+// The chip's white capsule (0.8 by day, 0.1 by night) and the pills' fills:
+// the filled one in the action colour, the white one in paper with an ink
+// outline at 0.1.
+TEST(Ciel, PastilleEtPilulesRemplies)
+{
+    for (bool sombre : {false, true}) {
+        socleva::Appearance::shared().setDark(sombre);
+        auto* texte = new QWidget;
+        texte->setFixedSize(60, 14);
+        PastilleCiel pastille(texte);
+        pastille.adjustSize();
+        const QColor fond = pixel(rendre(pastille), 41, 12);
+        EXPECT_TRUE(proche(fond, Qt::white, 1));
+        EXPECT_NEAR(fond.alphaF(), sombre ? 0.1 : 0.8, 0.01);
+
+        socleva::Button plein(BoutonPilule::pilule(), {QStringLiteral("Dupliquer"), {}});
+        socleva::Button blanc(BoutonPilule::piluleBlanche(), {QStringLiteral("Dupliquer"), {}});
+        for (socleva::Button* b : {&plein, &blanc})
+            b->resize(b->sizeHint());
+        EXPECT_TRUE(proche(pixel(rendre(plein), 10, 22), sombre ? QColor(0xEE, 0xF0, 0xF6) : QColor(0x18, 0x19, 0x1B), 1));
+        const QImage w = rendre(blanc);
+        const QColor papier = sombre ? QColor(0x16, 0x1B, 0x28) : QColor(0xFF, 0xFF, 0xFF);
+        EXPECT_TRUE(proche(pixel(w, 10, 22), papier, 1));
+        const QColor encre = sombre ? QColor(0xEE, 0xF0, 0xF6) : QColor(0x18, 0x19, 0x1B);
+        EXPECT_NEAR(pixel(w, blanc.width() / 2, 0).red(), papier.red() + (encre.red() - papier.red()) * 0.1, 1.5);
+    }
+    socleva::Appearance::shared().setDark(false);
 }
