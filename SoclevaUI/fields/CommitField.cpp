@@ -69,6 +69,20 @@ CommitField::CommitField(QString title, QString value, std::optional<QString> pr
     }
 }
 
+void CommitField::alignLabels(const QList<CommitField*>& champs)
+{
+    int colonne = 0;
+    for (const CommitField* c : champs)
+        colonne = std::max(colonne, c->etiquette_->sizeHint().width());
+    for (CommitField* c : champs) {
+        c->etiquette_->setFixedWidth(colonne);
+        c->etiquette_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        // The title's line level with the field's first, below its padding.
+        c->etiquette_->setContentsMargins(0, 7, 0, 0);
+        c->layout()->setAlignment(c->etiquette_, Qt::AlignTop);
+    }
+}
+
 CommitField::CommitField(QString title, QString value, Commit commit, QWidget* parent)
     : CommitField(std::move(title), std::move(value), std::nullopt, Qt::Horizontal, false, {}, std::move(commit), parent)
 {

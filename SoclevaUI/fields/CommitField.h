@@ -33,6 +33,11 @@ public:
     CommitField(QString title, QString value, Commit commit, QWidget* parent = nullptr);
     ~CommitField() override;
 
+    // Lays the fields of one form out in columns: their titles in one label
+    // column as wide as the widest, aligned to its trailing edge and to the
+    // fields' first line, the fields beside it.
+    static void alignLabels(const QList<CommitField*>& champs);
+
     void setValue(const QString& value);
     const QString& value() const { return valeur_; }
     QString text() const;  // the text being edited

@@ -64,8 +64,8 @@ void HintBubble::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cadre(0, 0, largeur_, height());
-    p.fillPath(continuousRoundedRect(cadre, 16), Color::surface().resolve());
-    strokeRoundedRectInside(p, cadre, 16, Color::brandAccent().resolve());
+    p.fillPath(continuousRoundedRect(cadre, cornerRadius), Color::surface().resolve());
+    strokeRoundedRectInside(p, cadre, cornerRadius, Color::brandAccent().resolve());
 
     p.setFont(policeTitre());
     p.setPen(Color::ink().resolve());

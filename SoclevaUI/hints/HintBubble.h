@@ -15,6 +15,8 @@ public:
     HintBubble(QString title, QString detail, std::optional<QString> shortcut = std::nullopt, double width = 240,
                QWidget* parent = nullptr);
 
+    static constexpr double cornerRadius = 16;
+
     QSize sizeHint() const override;
     double bubbleWidth() const { return largeur_; }
     // The title as drawn: cut with an ellipsis when it and the shortcut do not

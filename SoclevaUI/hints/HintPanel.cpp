@@ -1,6 +1,10 @@
 #include "HintPanel.h"
 
+#include "HintBubble.h"
+#include "plateforme/Composition.h"
 #include "theme/Appearance.h"
+#include "theme/Color.h"
+#include "theme/Surfaces.h"
 #include "theme/Type.h"
 
 #include <QGuiApplication>
@@ -43,9 +47,13 @@ HintPanel& HintPanel::shared()
     return *unique;
 }
 
-HintPanel::HintPanel() : panneau_(new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint))
+HintPanel::HintPanel()
+    : panneau_(new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)), compose_(desktopComposites())
 {
-    panneau_->setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositor the transparent corners of a translucent window
+    // show black: the panel is then opaque and shaped to the bubble instead.
+    if (compose_)
+        panneau_->setAttribute(Qt::WA_TranslucentBackground);
     panneau_->setAttribute(Qt::WA_ShowWithoutActivating);
     panneau_->setAttribute(Qt::WA_TransparentForMouseEvents);
     panneau_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
@@ -93,6 +101,8 @@ void HintPanel::show(QWidget* contenu, const QRect& pres, bool preferBelow, cons
             panneau_->show();
     }
     panneau_->setGeometry(cadre.toRect());
+    if (!compose_)
+        faconner(taille);
 
     const bool memeClient = panneau_->isVisible() && proprietaire_ && proprietaire_ == owner;
     proprietaire_ = owner;
@@ -112,6 +122,17 @@ void HintPanel::show(QWidget* contenu, const QRect& pres, bool preferBelow, cons
     fondu_->setStartValue(panneau_->windowOpacity());
     fondu_->setEndValue(1.0);
     fondu_->start();
+}
+
+// The bubble's rounded rectangle as the window's shape, its surface colour
+// behind the smoothed edge.
+void HintPanel::faconner(QSize taille)
+{
+    const QPainterPath forme = continuousRoundedRect(QRectF(QPointF(), QSizeF(taille)), HintBubble::cornerRadius);
+    panneau_->setMask(QRegion(forme.toFillPolygon().toPolygon()));
+    QPalette pal = panneau_->palette();
+    pal.setColor(QPalette::Window, Color::surface().resolve());
+    panneau_->setPalette(pal);
 }
 
 void HintPanel::hide(const void* owner)

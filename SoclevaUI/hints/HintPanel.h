@@ -9,8 +9,9 @@ class QPropertyAnimation;
 namespace socleva {
 
 // The one floating panel of the process that shows hover hints: frameless,
-// transparent, never focused, transparent to the pointer, hidden while the
-// program is inactive. Each hint is shown for an owner (compared by identity);
+// transparent (or, on a desktop that does not compose windows, opaque and
+// shaped to the bubble), never focused, transparent to the pointer, hidden
+// while the program is inactive. Each hint is shown for an owner (compared by identity);
 // hiding names the owner and does nothing unless that owner shows the panel.
 class HintPanel {
 public:
@@ -25,6 +26,9 @@ public:
 
     const void* owner() const { return proprietaire_; }
     bool isShown() const;
+    // Whether the panel is translucent (the desktop composes windows) or
+    // opaque and shaped to the bubble.
+    bool translucent() const { return compose_; }
     QWidget* window() const { return panneau_; }
     QWidget* content() const { return contenu_; }
 
@@ -37,11 +41,13 @@ public:
 private:
     HintPanel();
     QRect visibleFrame(const QRect& pres, QWidget* fenetre) const;
+    void faconner(QSize taille);
 
     QWidget* panneau_;
     QPointer<QWidget> contenu_;
     QPropertyAnimation* fondu_;
     const void* proprietaire_ = nullptr;
+    bool compose_;
 };
 
 }  // namespace socleva

@@ -2,14 +2,20 @@
 #include "hints/Hint.h"
 #include "hints/HintBubble.h"
 #include "hints/HintPanel.h"
+#include "plateforme/Composition.h"
 #include "tabs/PillTabBar.h"
 #include "temps/Clock.h"
 #include "theme/Appearance.h"
+#include "theme/Color.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
 
 using namespace socleva;
 
@@ -132,4 +138,70 @@ TEST_F(Bulles, BarreDOngletsLargeurDeLaBulle)
     horloge.advance(0.4);
     EXPECT_TRUE(sansDetails.hintShown());
     EXPECT_FALSE(HintPanel::shared().isShown());
+}
+
+namespace {
+
+// A window of this client owning the compositing manager's selection, as a
+// compositor does, until destroyed.
+class FauxCompositeur {
+public:
+    FauxCompositeur()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        connexion_ = x11->connection();
+        const xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(connexion_)).data;
+        fenetre_ = xcb_generate_id(connexion_);
+        xcb_create_window(connexion_, XCB_COPY_FROM_PARENT, fenetre_, ecran->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const QByteArray nom = "_NET_WM_CM_S0";
+        auto* atome = xcb_intern_atom_reply(connexion_, xcb_intern_atom(connexion_, 0, nom.size(), nom.constData()),
+                                            nullptr);
+        xcb_set_selection_owner(connexion_, fenetre_, atome->atom, XCB_CURRENT_TIME);
+        std::free(atome);
+        xcb_flush(connexion_);
+    }
+    ~FauxCompositeur()
+    {
+        xcb_destroy_window(connexion_, fenetre_);
+        xcb_flush(connexion_);
+    }
+
+private:
+    xcb_connection_t* connexion_;
+    xcb_window_t fenetre_;
+};
+
+}  // namespace
+
+// On this desktop (openbox, no compositor) the panel is opaque and shaped to
+// the bubble: its corners show the window beneath, not black.
+TEST_F(Bulles, SansCompositeurLesCoinsMontrentLaFenetre)
+{
+    ASSERT_FALSE(HintPanel::shared().translucent());
+    EXPECT_FALSE(desktopComposites());
+    {
+        FauxCompositeur compositeur;
+        EXPECT_TRUE(desktopComposites());
+    }
+    EXPECT_FALSE(desktopComposites());
+
+    const QPoint origine = fenetre.mapToGlobal(QPoint());
+    int proprietaire = 0;
+    HintPanel::shared().show(new HintBubble("A", "a"), QRect(origine + QPoint(230, 100), QSize(40, 10)), false,
+                             &proprietaire, &fenetre);
+    QWidget* panneau = HintPanel::shared().window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panneau));
+    const QRect cadre = panneau->geometry();
+    ASSERT_TRUE(QRect(origine, fenetre.size()).contains(cadre));
+    auto ecran = [&] { return QGuiApplication::primaryScreen()->grabWindow(0, cadre.x(), cadre.y(), cadre.width(), cadre.height()).toImage(); };
+    const QColor surface = Color::surface().resolve();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ecran().pixelColor(cadre.width() - 6, cadre.height() / 2) == surface; }, 3000));
+    const QImage dessous = fenetre.grab().toImage();
+    for (QPoint coin : {QPoint(1, 1), QPoint(cadre.width() - 2, cadre.height() - 2)}) {
+        const QColor attendu = dessous.pixelColor(coin + cadre.topLeft() - origine);
+        EXPECT_EQ(ecran().pixelColor(coin), attendu) << coin.x();
+        EXPECT_NE(ecran().pixelColor(coin), QColor(Qt::black));
+    }
+    HintPanel::shared().hide(&proprietaire);
 }

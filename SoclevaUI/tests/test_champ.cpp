@@ -205,3 +205,26 @@ TEST_F(Champ, BordureSelonLeFocus)
     EXPECT_FALSE(proche(repos, accent)) << repos.name().toStdString();
     EXPECT_TRUE(proche(repos, separateur) || repos.alpha() < 255) << repos.name().toStdString();
 }
+
+// The fields of one form share a label column: their text fields start at one x.
+TEST(Formulaire, UneColonneDEtiquettes)
+{
+    QWidget forme;
+    auto* l = new QVBoxLayout(&forme);
+    auto rien = [](const QString&) {};
+    auto* court = new CommitField(QStringLiteral("Nom"), QString(), rien);
+    auto* long_ = new CommitField(QStringLiteral("Légende de la capture"), QString(), rien);
+    auto* note = new CommitField(QStringLiteral("Note"), QString(), std::nullopt, Qt::Vertical, false, {}, rien);
+    for (CommitField* c : {court, long_, note})
+        l->addWidget(c);
+    CommitField::alignLabels({court, long_, note});
+    forme.resize(500, 300);
+    forme.show();
+    QCoreApplication::processEvents();
+    const int x = long_->chrome()->mapTo(&forme, QPoint()).x();
+    EXPECT_GT(x, QFontMetrics(long_->label()->font()).horizontalAdvance(long_->label()->text()));
+    EXPECT_EQ(court->chrome()->mapTo(&forme, QPoint()).x(), x);
+    EXPECT_EQ(note->chrome()->mapTo(&forme, QPoint()).x(), x);
+    // Titles end at the column's trailing edge.
+    EXPECT_TRUE(court->label()->alignment() & Qt::AlignRight);
+}

@@ -23,6 +23,7 @@ QWidget* pageChamps()
                                  std::nullopt, Qt::Vertical, false, {}, rien);
     for (CommitField* c : {repos, actif, vide, note})
         c->setFixedWidth(420);
+    CommitField::alignLabels({repos, actif, vide, note});
     // Once the page is the active window.
     QTimer::singleShot(0, actif->editor(), [actif] { actif->editor()->setFocus(Qt::MouseFocusReason); });
     return colonne({legende(QStringLiteral("au repos")), repos, legende(QStringLiteral("avec le focus")), actif,
