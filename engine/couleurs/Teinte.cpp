@@ -16,6 +16,13 @@ Teinte Teinte::depuis(const QColor& srgb)
     return {p3.redF(), p3.greenF(), p3.blueF(), srgb.alphaF()};
 }
 
+QColor Teinte::versSrgb() const
+{
+    static const QColorTransform versSrgb = espaceTravail().transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
+    const QColor srgb = versSrgb.map(QColor::fromRgbF(float(r), float(v), float(b), float(a)).toExtendedRgb());
+    return srgb.toRgb();
+}
+
 const Teinte& Teinte::rouge()
 {
     static const Teinte teinte = depuis(QColor::fromRgbF(0.96f, 0.26f, 0.27f));

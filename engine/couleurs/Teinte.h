@@ -22,6 +22,10 @@ struct Teinte {
     // black, as the reverse conversion does.
     static Teinte depuis(const QColor& srgb);
 
+    // The colour matched back to sRGB, for the interface (swatches, the colour
+    // dialog); components outside sRGB are clamped.
+    QColor versSrgb() const;
+
     // The raw components as a QColor, for painting into engine rasters (which
     // are Display P3 already, so no conversion happens here).
     QColor versQColor() const { return QColor::fromRgbF(float(r), float(v), float(b), float(a)); }

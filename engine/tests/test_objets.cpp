@@ -75,6 +75,21 @@ TEST(Teinte, NamedColoursAndAlpha)
     EXPECT_EQ(Teinte::depuis(QColor()), (Teinte{0, 0, 0, 1}));
 }
 
+TEST(Teinte, RetourEnSrgb)
+{
+    // Back to sRGB gives the interface colour it came from; P3 beyond sRGB is clamped.
+    const QColor orange = QColor::fromRgbF(1.0f, 0.6f, 0.1f, 0.5f);
+    const QColor retour = Teinte::depuis(orange).versSrgb();
+    EXPECT_NEAR(retour.redF(), 1.0, 2e-3);
+    EXPECT_NEAR(retour.greenF(), 0.6, 2e-3);
+    EXPECT_NEAR(retour.blueF(), 0.1, 2e-3);
+    EXPECT_NEAR(retour.alphaF(), 0.5, 1e-3);
+    const QColor vertP3 = Teinte{0, 1, 0, 1}.versSrgb();
+    EXPECT_EQ(vertP3.spec(), QColor::Rgb);
+    EXPECT_EQ(vertP3.red(), 0);
+    EXPECT_EQ(vertP3.green(), 255);
+}
+
 TEST(Objet, NewObjectWritesTheElevenRequiredKeysOnly)
 {
     Objet o = Objet::creer(Genre::fleche, {0, 0}, {10, 0}, Teinte::noir(), 2, 24);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+// One page: the PNG file's stem and how to build its widget, afresh for each
+// appearance.
+struct PagePravik {
+    QString nom;
+    std::function<QWidget*()> construire;
+};
+
+std::vector<PagePravik> pagesPravik();

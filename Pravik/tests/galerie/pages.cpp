@@ -1,0 +1,139 @@
+// The palette in three states, the small views, the palette mascot and the
+// theme constants.
+#include "Pages.h"
+#include "Planche.h"
+
+#include "ciel/Ciel.h"
+#include "outils/Atelier.h"
+#include "outils/Nuancier.h"
+#include "theme/Appearance.h"
+#include "theme/Color.h"
+#include "theme/Type.h"
+#include "vues/BoutonOutil.h"
+#include "vues/MascottePalette.h"
+#include "vues/PaletteOutils.h"
+#include "vues/Pastille.h"
+#include "vues/PastilleIcone.h"
+#include "vues/Theme.h"
+#include "vues/TitreCarte.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+using pravik::Atelier;
+using pravik::Outil;
+
+namespace {
+
+// Widgets side by side with a caption over each, on the canvas colour.
+QWidget* rangee(const std::vector<std::pair<QString, QWidget*>>& elements)
+{
+    auto* ligne = new QWidget;
+    auto* l = new QHBoxLayout(ligne);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(24);
+    for (const auto& [titre, w] : elements) {
+        auto* pile = new QWidget;
+        auto* v = new QVBoxLayout(pile);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(legende(titre));
+        v->addWidget(w, 0, Qt::AlignLeft | Qt::AlignTop);
+        v->addStretch();
+        l->addWidget(pile, 0, Qt::AlignTop);
+    }
+    return ligne;
+}
+
+// A palette with its own tool settings, `reglage` applied first.
+QWidget* palette(const std::function<void(Atelier&)>& reglage)
+{
+    auto* atelier = new Atelier;
+    reglage(*atelier);
+    auto* p = new PaletteOutils(*atelier);
+    atelier->setParent(p);
+    p->setFixedHeight(760);
+    return p;
+}
+
+QWidget* pagePalette()
+{
+    return colonne({rangee({
+        {"Pinceau", palette([](Atelier&) {})},
+        {"Rectangle, rouge", palette([](Atelier& a) {
+             a.choisirOutil(Outil::cadre);
+             a.choisirCouleur(pravik::nuancier()[2]);
+         })},
+        {"Tampon (sans nuancier)", palette([](Atelier& a) { a.choisirOutil(Outil::tampon); })},
+        {"Fenêtre trop courte", [] {
+             auto* p = palette([](Atelier& a) { a.choisirOutil(Outil::selection); });
+             p->setFixedHeight(300);
+             return p;
+         }()},
+    })});
+}
+
+QWidget* pagePetitesVues()
+{
+    auto* pastilles = new QWidget;
+    auto* lp = new QHBoxLayout(pastilles);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->setSpacing(4);
+    for (std::size_t i = 0; i < pravik::nuancier().size(); ++i)
+        lp->addWidget(new Pastille(pravik::nuancier()[i], i % 3 == 1));
+
+    auto* badges = new QWidget;
+    auto* lb = new QHBoxLayout(badges);
+    lb->setContentsMargins(0, 0, 0, 0);
+    lb->setSpacing(8);
+    lb->addWidget(new PastilleIcone("paintbrush.pointed", Theme::fondPastelRose(), 30));
+    lb->addWidget(new PastilleIcone("textformat", Theme::fondPastelBleu(), 30));
+    lb->addWidget(new PastilleIcone("seal", Theme::fondPastelVert(), 44));
+
+    auto* boutons = new QWidget;
+    auto* lo = new QHBoxLayout(boutons);
+    lo->setContentsMargins(0, 0, 0, 0);
+    lo->setSpacing(2);
+    for (Outil o : pravik::tousLesOutils)
+        lo->addWidget(new BoutonOutil(o, o == Outil::cadre, 36, 34));
+
+    return colonne({legende("Pastilles (choisies : blanc, jaune, violet)"), pastilles, legende("Pastilles d'icône"),
+                    badges, legende("Titre de carte"), new TitreCarte("Pinceau"),
+                    legende("Boutons d'outil (Rectangle actif)"), boutons});
+}
+
+QWidget* pageMascotte()
+{
+    return new Planche(QSize(520, 240), [](QPainter& p) {
+        const socleva::MascotBody& corps = MascottePalette::corps();
+        socleva::Bulle::paint(p, QRectF(30, 40, 160 * corps.aspect, 160), 160, corps, MascottePalette::couleurs(),
+                              socleva::Bulle::Look{});
+        p.setPen(QPen(socleva::Color::ink().resolve(), 1.5));
+        p.setBrush(Qt::NoBrush);
+        const QRectF cadre(230, 40, 160, 160);
+        p.drawPath(FormePalette::path(cadre));
+        p.setPen(QPen(socleva::Color::hairline().resolve(), 1, Qt::DashLine));
+        p.drawRect(cadre);
+        p.drawPath(FormePalette::path(QRectF(420, 40, 80, 160)));
+    });
+}
+
+QWidget* pageTheme()
+{
+    return new Planche(QSize(560, 260), [](QPainter& p) {
+        const bool sombre = socleva::Appearance::shared().dark();
+        peindreFondCiel(p, QRectF(20, 20, 250, 130), Theme::cielPrincipal(), true, sombre);
+        peindreFondCiel(p, QRectF(290, 20, 250, 130), Theme::cielCalques(), true, sombre);
+        const socleva::Color pastels[] = {Theme::fondPastelBleu(),  Theme::fondPastelVert(), Theme::fondPastelLavande(),
+                                          Theme::fondPastelPeche(), Theme::fondPastelGris(), Theme::fondPastelRose()};
+        for (int i = 0; i < 6; ++i)
+            p.fillRect(QRectF(20 + i * 88, 170, 80, 70), pastels[i].resolve());
+    });
+}
+
+}  // namespace
+
+std::vector<PagePravik> pagesPravik()
+{
+    return {{"palette", pagePalette}, {"petites-vues", pagePetitesVues}, {"mascotte-palette", pageMascotte},
+            {"theme", pageTheme}};
+}

@@ -1,0 +1,198 @@
+#include "Interface.h"
+
+#include "outils/Nuancier.h"
+#include "theme/Color.h"
+#include "vues/BoutonOutil.h"
+#include "vues/MascottePalette.h"
+#include "vues/Pastille.h"
+#include "vues/PastilleIcone.h"
+#include "vues/Theme.h"
+
+#include <QHBoxLayout>
+#include <QPainterPath>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pravik;
+
+namespace {
+
+class PetitesVues : public InterfaceTest {
+protected:
+    // `vues` side by side on a window that paints the canvas colour.
+    void poser(std::initializer_list<QWidget*> vues)
+    {
+        auto* l = new QHBoxLayout(&fenetre);
+        for (QWidget* v : vues)
+            l->addWidget(v);
+        fenetre.setAutoFillBackground(true);
+        QPalette p = fenetre.palette();
+        p.setColor(QPalette::Window, fond());
+        fenetre.setPalette(p);
+        fenetre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    }
+    QColor fond() const { return socleva::Color::canvas().resolve(); }
+
+    QWidget fenetre;
+};
+
+}  // namespace
+
+TEST_P(PetitesVues, PastilleDisqueAnneauEtBordure)
+{
+    auto* choisie = new Pastille(nuancier()[6], true);
+    auto* libre = new Pastille(nuancier()[6], false);
+    auto* blanche = new Pastille(nuancier()[1], false);
+    poser({choisie, libre, blanche});
+    const QColor bleu = nuancier()[6].versSrgb();
+    // The 12-point disc, its hairline rim, then a 2-point gap, then the ring
+    // (each a pixel or two wide: antialiased edges blend in a little).
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, choisie, {10, 10}), bleu));
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, choisie, {10, 1}), bleu, 12));
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, choisie, {10, 2}), fond(), 12));
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, libre, {10, 1}), fond()));
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, libre, {10, 2}), fond()));
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, libre, {10, 4}), socleva::Color::hairline().resolve(), 24));
+    // White on a light background stays visible through its rim.
+    EXPECT_FALSE(memeCouleur(pixel(&fenetre, blanche, {10, 4}), QColor(Qt::white), 3));
+    EXPECT_EQ(choisie->accessibleName(), QStringLiteral("Couleur"));
+
+    // Clicking only reports the click; the caller decides.
+    QSignalSpy clics(libre, &QAbstractButton::clicked);
+    QTest::mouseClick(libre, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clics.count(), 1);
+    EXPECT_FALSE(libre->choisie());
+    QTest::mouseClick(libre, Qt::LeftButton, {}, QPoint(1, 1));  // outside the circle
+    EXPECT_EQ(clics.count(), 1);
+
+    libre->setChoisie(true);
+    QTRY_COMPARE_WITH_TIMEOUT(libre->anneau(), 1.0, 5000);
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, libre, {10, 1}), bleu, 12));
+}
+
+TEST_P(PetitesVues, PastilleIcone)
+{
+    auto* badge = new PastilleIcone(QStringLiteral("seal"), Theme::fondPastelBleu(), 30);
+    poser({badge});
+    EXPECT_EQ(badge->size(), QSize(30, 30));
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, badge, {15, 1}), Theme::fondPastelBleu().resolve()));
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, badge, {0, 0}), fond()));  // the rounded corner
+    // The symbol is 13.2 points across: ink near its edge, none 2 points beyond.
+    const QImage image = badge->grab().toImage();
+    int encre = 0;
+    int dehors = 0;
+    const QColor teinte = Velmora::encre().resolve();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool ici = proche(image.pixelColor(x, y), teinte, 60);
+            encre += ici;
+            dehors += ici && (std::abs(x + 0.5 - 15) > 8.6 || std::abs(y + 0.5 - 15) > 8.6);
+        }
+    EXPECT_GT(encre, 15);
+    EXPECT_EQ(dehors, 0);
+}
+
+TEST_P(PetitesVues, BoutonOutilActif)
+{
+    auto* actif = new BoutonOutil(Outil::cadre, true, 36, 34);
+    auto* repos = new BoutonOutil(Outil::numero, false, 36, 34);
+    poser({actif, repos});
+    EXPECT_EQ(actif->accessibleName(), QStringLiteral("Rectangle"));
+    EXPECT_EQ(repos->accessibleName(), QString::fromUtf8("Numéro d'étape"));
+    EXPECT_TRUE(actif->isChecked());
+    const QPointF bord = actif->cadreCapsule().topLeft() + QPointF(5, 17);
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, actif, bord), Velmora::action().resolve()));
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, repos, bord), fond()));
+    // The symbol in the text colour on the action colour, in ink at rest.
+    const auto encreDans = [&](BoutonOutil* b, const QColor& c) {
+        const QImage image = b->grab().toImage();
+        int n = 0;
+        for (int y = 8; y < 28; ++y)
+            for (int x = 9; x < 29; ++x)
+                n += proche(image.pixelColor(x, y), c, 40);
+        return n;
+    };
+    EXPECT_GT(encreDans(actif, Velmora::surAction().resolve()), 15);
+    EXPECT_GT(encreDans(repos, Velmora::encre().resolve()), 15);
+
+    // Reduce motion: no growth. Otherwise the active capsule grows to 1.04.
+    EXPECT_EQ(actif->echelle(), 1.0);
+    socleva::Appearance::shared().setReduceMotion(false);
+    EXPECT_DOUBLE_EQ(actif->echelle(), 1.04);
+    EXPECT_EQ(repos->echelle(), 1.0);
+
+    QSignalSpy clics(repos, &QAbstractButton::clicked);
+    QTest::mouseClick(repos, Qt::LeftButton, {}, repos->cadreCapsule().center().toPoint());
+    EXPECT_EQ(clics.count(), 1);
+    EXPECT_FALSE(repos->actif());
+}
+
+INSTANTIATE_TEST_SUITE_P(Apparences, PetitesVues, ::testing::Bool(), appearance);
+
+namespace {
+
+// The start and the end point of each segment of a path (Qt keeps a cubic
+// whose control points lie on its chord as a straight segment).
+std::vector<QPointF> extremites(const QPainterPath& chemin)
+{
+    std::vector<QPointF> points;
+    for (int i = 0; i < chemin.elementCount(); ++i) {
+        const QPainterPath::Element e = chemin.elementAt(i);
+        if (e.type == QPainterPath::CurveToElement)
+            i += 2;
+        points.push_back(chemin.elementAt(i));
+    }
+    return points;
+}
+
+}  // namespace
+
+TEST(FormePalette, ContourDansLeCarre)
+{
+    const std::vector<QPointF> points = extremites(FormePalette::path(QRectF(0, 0, 100, 100)));
+    ASSERT_EQ(points.size(), 1u + 176);  // the start, then 176 segments back to it
+    const auto proche = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9; };
+    EXPECT_TRUE(proche(points[0], QPointF(47.63, 0.09)));
+    EXPECT_TRUE(proche(points[42], QPointF(100, 43.39)));
+    EXPECT_TRUE(proche(points[93], QPointF(47.92, 100)));
+    EXPECT_TRUE(proche(points[134], QPointF(0, 50.88)));
+    EXPECT_TRUE(proche(points[176], points[0]));
+    const QRectF cadre = FormePalette::path(QRectF(0, 0, 100, 100)).controlPointRect();
+    EXPECT_GT(cadre.width(), 99);
+
+    // No width: every point on the left edge (Qt leaves out the segments of
+    // no length, along the flat edge of the notch).
+    const QPainterPath plat = FormePalette::path(QRectF(5, 0, 0, 100));
+    EXPECT_GT(extremites(plat).size(), 170u);
+    for (int i = 0; i < plat.elementCount(); ++i)
+        EXPECT_EQ(plat.elementAt(i).x, 5);
+}
+
+TEST(MascottePalette, CorpsCouleursEtHumeur)
+{
+    const socleva::MascotBody& corps = MascottePalette::corps();
+    EXPECT_EQ(&corps, &MascottePalette::corps());
+    EXPECT_DOUBLE_EQ(corps.aspect, 1.0005);
+    EXPECT_DOUBLE_EQ(corps.eyeY, -0.18);
+    EXPECT_DOUBLE_EQ(corps.eyeWidth, 25.0 / 206);
+    EXPECT_EQ(corps.outline, 0);
+    ASSERT_EQ(MascottePalette::couleurs().size(), 3u);
+    EXPECT_EQ(MascottePalette::couleurs()[0].resolve(false), QColor(0xF3, 0xB0, 0xCD));
+    EXPECT_EQ(MascottePalette::couleurs()[2].resolve(true), QColor(0xD7, 0xCA, 0xF3));
+    MascottePalette m(80, 3);
+    EXPECT_EQ(m.love(), 0);
+    EXPECT_FALSE(m.bouncing());
+    EXPECT_EQ(m.joy(), 3);
+}
+
+TEST(Theme, CielsEtPastels)
+{
+    EXPECT_FALSE(Theme::cielPrincipal() == Theme::cielCalques());
+    EXPECT_EQ(&Theme::cielPrincipal(), &Theme::cielPrincipal());
+    EXPECT_EQ(Theme::cielPrincipal().clair, (std::vector<std::uint32_t>{0xF9DCE8, 0xF8E8E0, 0xE9E4F8}));
+    EXPECT_EQ(Theme::cielCalques().lueurBas, 0x9D8CF0u);
+    EXPECT_EQ(Theme::fondPastelBleu().resolve(true), QColor(0x22, 0x30, 0x4A));
+    EXPECT_EQ(Theme::fondPastelBleu().resolve(false), QColor(0xE1, 0xEC, 0xFB));
+    EXPECT_EQ(Theme::fondPastelRose().resolve(true), QColor(0x3A, 0x24, 0x33));
+}

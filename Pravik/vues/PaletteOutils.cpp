@@ -1,0 +1,142 @@
+#include "vues/PaletteOutils.h"
+
+#include "ciel/Ciel.h"
+#include "outils/Atelier.h"
+#include "style/Velmora.h"
+#include "theme/Appearance.h"
+#include "vues/Apparition.h"
+#include "vues/BoutonOutil.h"
+#include "vues/NuancierVertical.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+using pravik::Outil;
+
+namespace {
+
+constexpr double largeurBouton = 36;
+constexpr double hauteurBouton = 34;
+constexpr int ecart = 2;  // between columns and between rows
+// The buttons' widgets reach `BoutonOutil::marge` beyond their capsules, so
+// that an active capsule grows uncut; the spacing around the grids is
+// reduced by as much, so that 6 points separate the capsules from the card's
+// edge and from the separators.
+constexpr int espace = 6 - BoutonOutil::marge;
+
+// A thin line in the separator colour, 6 points short of the capsules' edges.
+class Separateur : public QWidget {
+public:
+    Separateur() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const int retrait = 6 + BoutonOutil::marge;
+        p.fillRect(rect().adjusted(retrait, 0, -retrait, 0), Velmora::filet().resolve());
+    }
+};
+
+// `contenu` inside margins, in a CarteVelmora of radius 22.
+QWidget* carte(QWidget* contenu, int horizontal, int vertical)
+{
+    auto* cadre = new QWidget;
+    auto* marges = new QVBoxLayout(cadre);
+    marges->setContentsMargins(horizontal, vertical, horizontal, vertical);
+    marges->addWidget(contenu);
+    return new CarteVelmora(cadre, 22);
+}
+
+socleva::Animation animation()
+{
+    return socleva::Motion::adapt(socleva::Motion::snappy(), socleva::Appearance::shared().reduceMotion());
+}
+
+}  // namespace
+
+const std::array<std::vector<Outil>, 4>& PaletteOutils::groupes()
+{
+    static const std::array<std::vector<Outil>, 4> liste = {{
+        {Outil::selection, Outil::zone, Outil::lasso, Outil::baguette},
+        {Outil::pinceau, Outil::gomme, Outil::pot, Outil::pipette, Outil::correcteur},
+        {Outil::ligne, Outil::fleche, Outil::cadre, Outil::ellipse, Outil::texte},
+        {Outil::surligneur, Outil::numero, Outil::tampon, Outil::flou, Outil::pixels, Outil::cache},
+    }};
+    return liste;
+}
+
+PaletteOutils::PaletteOutils(pravik::Atelier& atelier, QWidget* parent) : QScrollArea(parent), atelier_(atelier)
+{
+    setFixedWidth(102);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+
+    carteOutils_ = carte(construireGroupes(), espace, espace);
+    carteNuancier_ = carte(new NuancierVertical(atelier_), 6, 12);
+    carteNuancier_->setVisible(!atelier_.modeTampon());
+    apparition_ = new Apparition(carteNuancier_);
+
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(false);
+    auto* pile = new QVBoxLayout(contenu);
+    pile->setContentsMargins(16, 4, 0, 16);
+    pile->setSpacing(10);
+    pile->addWidget(carteOutils_);
+    pile->addWidget(carteNuancier_);
+    pile->addStretch();
+    carteOutils_->setFixedWidth(86);
+    carteNuancier_->setFixedWidth(86);
+    setWidget(contenu);
+
+    connect(&atelier_, &pravik::Atelier::outilChanged, this, &PaletteOutils::suivreOutil);
+    connect(&atelier_, &pravik::Atelier::outilChanged, this, &PaletteOutils::suivreModeTampon);
+    connect(&atelier_, &pravik::Atelier::selectionChanged, this, &PaletteOutils::suivreModeTampon);
+}
+
+QWidget* PaletteOutils::construireGroupes()
+{
+    auto* groupes = new QWidget;
+    auto* pile = new QVBoxLayout(groupes);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(espace);
+    const int pasX = int(largeurBouton) + ecart;
+    const int pasY = int(hauteurBouton) + ecart;
+    for (std::size_t g = 0; g < PaletteOutils::groupes().size(); ++g) {
+        if (g > 0)
+            pile->addWidget(new Separateur);
+        const auto& outils = PaletteOutils::groupes()[g];
+        const int rangees = int(outils.size() + 1) / 2;
+        auto* grille = new QWidget;
+        grille->setFixedSize(2 * pasX - ecart + 2 * BoutonOutil::marge, rangees * pasY - ecart + 2 * BoutonOutil::marge);
+        for (std::size_t i = 0; i < outils.size(); ++i) {
+            auto* bouton = new BoutonOutil(outils[i], outils[i] == atelier_.outil(), largeurBouton, hauteurBouton, grille);
+            bouton->move(int(i % 2) * pasX, int(i / 2) * pasY);
+            connect(bouton, &QAbstractButton::clicked, this, [this, outil = outils[i]] { atelier_.choisirOutil(outil); });
+            boutons_.push_back(bouton);
+        }
+        pile->addWidget(grille, 0, Qt::AlignHCenter);
+    }
+    return groupes;
+}
+
+BoutonOutil* PaletteOutils::bouton(Outil outil) const
+{
+    for (BoutonOutil* b : boutons_)
+        if (b->outil() == outil)
+            return b;
+    return nullptr;
+}
+
+bool PaletteOutils::nuancierAffiche() const { return apparition_->visible(); }
+
+void PaletteOutils::suivreOutil()
+{
+    for (BoutonOutil* b : boutons_)
+        b->setActif(b->outil() == atelier_.outil());
+}
+
+void PaletteOutils::suivreModeTampon() { apparition_->montrer(!atelier_.modeTampon(), animation()); }

@@ -1,0 +1,67 @@
+#include "vues/Pastille.h"
+
+#include "theme/Appearance.h"
+#include "theme/Color.h"
+#include "theme/Surfaces.h"
+
+#include <QPainter>
+
+Pastille::Pastille(const moteur::Teinte& teinte, bool choisie, QWidget* parent) : QAbstractButton(parent), teinte_(teinte)
+{
+    // Checkable so that assistive technology hears the chosen state; only
+    // the caller changes it.
+    setCheckable(true);
+    setChecked(choisie);
+    setFixedSize(sizeHint());
+    setAccessibleName(QStringLiteral("Couleur"));
+    setCursor(Qt::PointingHandCursor);
+    connect(&anneau_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void Pastille::setTeinte(const moteur::Teinte& teinte)
+{
+    if (teinte == teinte_)
+        return;
+    teinte_ = teinte;
+    update();
+}
+
+void Pastille::setChoisie(bool choisie)
+{
+    if (choisie == isChecked())
+        return;
+    setChecked(choisie);
+    const bool reduire = socleva::Appearance::shared().reduceMotion();
+    anneau_.animateTo(choisie ? 1.0 : 0.0, socleva::Motion::adapt(socleva::Motion::snappy(), reduire));
+}
+
+double Pastille::anneau() const { return anneau_.valueOr(isChecked() ? 1.0 : 0.0).toDouble(); }
+
+void Pastille::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor couleur = teinte_.versSrgb();
+    const QRectF cadre(0, 0, 20, 20);
+    const double t = anneau();
+    if (t > 0) {
+        const double echelle = 0.7 + 0.3 * t;
+        const QSizeF taille = cadre.size() * echelle;
+        p.save();
+        p.setOpacity(std::clamp(t, 0.0, 1.0));
+        socleva::strokeCapsuleInside(p, QRectF(cadre.center() - QPointF(taille.width(), taille.height()) / 2, taille),
+                                     couleur, 2);
+        p.restore();
+    }
+    const QRectF disque = cadre.adjusted(4, 4, -4, -4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(couleur);
+    p.drawEllipse(disque);
+    socleva::strokeCapsuleInside(p, disque, socleva::Color::hairline().resolve(), 1);
+}
+
+bool Pastille::hitButton(const QPoint& pos) const
+{
+    const QPointF d = QPointF(pos) + QPointF(0.5, 0.5) - QPointF(10, 10);
+    return d.x() * d.x() + d.y() * d.y() <= 100;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "couleurs/Teinte.h"
+#include "theme/Motion.h"
+
+#include <QAbstractButton>
+
+// A colour swatch button, 20 × 20: a 12-point disc of its colour with a
+// hairline rim; when it is the current colour, a 2-point ring of the same
+// colour grows around it (from 0.7 of its size, fading in). The caller says
+// which swatch is chosen; clicking only emits clicked().
+class Pastille : public QAbstractButton {
+    Q_OBJECT
+public:
+    Pastille(const moteur::Teinte& teinte, bool choisie, QWidget* parent = nullptr);
+
+    const moteur::Teinte& teinte() const { return teinte_; }
+    void setTeinte(const moteur::Teinte& teinte);
+    bool choisie() const { return isChecked(); }
+    void setChoisie(bool choisie);
+    // Progress of the ring, 0 (hidden) → 1 (shown).
+    double anneau() const;
+
+    QSize sizeHint() const override { return {20, 20}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool hitButton(const QPoint& pos) const override;
+    void nextCheckState() override {}
+
+private:
+    moteur::Teinte teinte_;
+    socleva::Transition anneau_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "theme/Color.h"
+
+#include <QWidget>
+
+// An icon badge: the symbol `symbole` in ink, at 0.44 of the side, on a
+// rounded square of colour `fond` (corner radius a third of the side).
+// Decorative: hidden from assistive technology.
+class PastilleIcone : public QWidget {
+public:
+    PastilleIcone(QString symbole, socleva::Color fond, double taille, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString symbole_;
+    socleva::Color fond_;
+    double taille_;
+};

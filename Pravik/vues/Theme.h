@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ciel/Ciel.h"
+#include "theme/Color.h"
+
+// The program's own skies and pastel colours, each built once on first use.
+namespace Theme {
+
+// The home window, the document window and the settings column's header card.
+const Ciel& cielPrincipal();
+// The layers panel.
+const Ciel& cielCalques();
+
+// Backgrounds of the sheet-size presets of the home window.
+const socleva::Color& fondPastelBleu();
+const socleva::Color& fondPastelVert();
+const socleva::Color& fondPastelLavande();
+const socleva::Color& fondPastelPeche();
+const socleva::Color& fondPastelGris();
+const socleva::Color& fondPastelRose();
+
+}  // namespace Theme

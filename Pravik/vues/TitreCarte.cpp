@@ -1,0 +1,33 @@
+#include "vues/TitreCarte.h"
+
+#include "style/Velmora.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+const QFont& police() { return socleva::Font::sansVelmora(14, 600); }
+}  // namespace
+
+TitreCarte::TitreCarte(QString texte, QWidget* parent) : QWidget(parent), texte_(std::move(texte))
+{
+    setAccessibleName(texte_);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize TitreCarte::sizeHint() const
+{
+    const QFontMetricsF m(police());
+    return {int(std::ceil(m.horizontalAdvance(texte_))), int(std::ceil(m.height()))};
+}
+
+void TitreCarte::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(police());
+    p.setPen(Velmora::encre().resolve());
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, texte_);
+}

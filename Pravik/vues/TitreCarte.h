@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+// The title of a card: Instrument Sans 14, weight 600, in ink.
+class TitreCarte : public QWidget {
+public:
+    explicit TitreCarte(QString texte, QWidget* parent = nullptr);
+
+    const QString& texte() const { return texte_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString texte_;
+};
