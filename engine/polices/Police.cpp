@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include "polices/PolicesEmbarquees.h"
 
 namespace moteur {
@@ -65,5 +67,22 @@ QFont police(Police p, double taille, bool gras, bool italique)
 }
 
 QFont policeChiffres(double taille) { return fonte(famille(Police::systeme).face, taille, QFont::DemiBold, false); }
+
+bool symbolesSeuls(const QString& texte)
+{
+    const QList<uint> points = texte.toUcs4();
+    const auto symbole = [](uint c) {
+        const bool lien = c == 0xFE0F || c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF);  // selector, joiner, skin tone
+        return lien || QChar::category(char32_t(c)) == QChar::Symbol_Other;
+    };
+    return !points.isEmpty() && std::all_of(points.begin(), points.end(), symbole);
+}
+
+QFont policeSymboles(double taille)
+{
+    QFont f = fonte(famille(Police::systeme).face, taille, famille(Police::systeme).maigre, false);
+    f.setFamilies({QStringLiteral("Noto Color Emoji"), f.families().first()});
+    return f;
+}
 
 }  // namespace moteur

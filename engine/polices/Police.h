@@ -28,4 +28,13 @@ QFont police(Police police, double taille, bool gras, bool italique);
 // The semibold face of the plain family, used for the digits of step numbers.
 QFont policeChiffres(double taille);
 
+// A text made only of symbols, such as a stamp ("✅", "❤️"): no letter, digit,
+// punctuation nor space, only symbols with their presentation selectors and
+// joiners.
+bool symbolesSeuls(const QString& texte);
+// The font of such a text: the colour emoji face first. The text faces carry
+// a few of these symbols in black and white (Inter has U+2764 and U+26A0), and
+// Qt would take them from there whatever U+FE0F asks.
+QFont policeSymboles(double taille);
+
 }  // namespace moteur

@@ -88,6 +88,8 @@ void TexteMesure::dessinerHalo(Peintre& peintre, QPointF origine, double largeur
 
 AttributsTexte attributsTexte(const Objet& o, const QColor& couleur)
 {
+    if (symbolesSeuls(o.texte))
+        return {policeSymboles(o.taillePolice), couleur};
     return {police(o.police.value_or(Police::systeme), o.taillePolice, o.gras.value_or(o.plein), o.italique == true),
             couleur};
 }

@@ -55,3 +55,24 @@ TEST(Police, FactoryPicksTheBundledFaces)
     EXPECT_EQ(chiffres.famille, "Inter");
     EXPECT_EQ(chiffres.style, "SemiBold");
 }
+
+// A stamp comes from the colour emoji face even where the text face has the
+// symbol too (Inter draws U+2764 in black and white).
+TEST(Police, LesSymbolesSeulsViennentDesEmojiEnCouleur)
+{
+    const struct {
+        const char16_t* texte;
+        bool symboles;
+    } cas[] = {
+        {u"\u2764\uFE0F", true}, {u"\u26A0\uFE0F", true}, {u"\u2705", true}, {u"\U0001F44D", true},
+        {u"\U0001F44D\U0001F3FD", true}, {u"\u2705 ", false}, {u"OK \u2705", false}, {u"1", false}, {u"", false},
+    };
+    for (const auto& c : cas) {
+        const QString texte = QString::fromUtf16(c.texte);
+        EXPECT_EQ(symbolesSeuls(texte), c.symboles) << texte.toStdString();
+    }
+    const QFont f = policeSymboles(32);
+    EXPECT_EQ(f.pointSizeF(), 32);
+    EXPECT_EQ(face(f).famille, "Noto Color Emoji");
+    EXPECT_EQ(face(police(Police::systeme, 32, false, false)).famille, "Inter");
+}
