@@ -113,6 +113,7 @@ QWidget* pageMascotte()
         p.drawPath(FormePalette::path(cadre));
         p.setPen(QPen(socleva::Color::hairline().resolve(), 1, Qt::DashLine));
         p.drawRect(cadre);
+        p.setPen(QPen(socleva::Color::ink().resolve(), 1.5));
         p.drawPath(FormePalette::path(QRectF(420, 40, 80, 160)));
     });
 }

@@ -102,7 +102,8 @@ TEST_F(AtelierTest, PreferencesSurviventAuRedemarrage)
     EXPECT_TRUE(ecrit.contains("lissagePinceau=0.25")) << ecrit.constData();
     EXPECT_TRUE(ecrit.contains("calquesVisibles=true"));
     EXPECT_TRUE(ecrit.contains("colonneVisible=false"));
-    EXPECT_FALSE(ecrit.contains("taille"));
+    EXPECT_EQ(QSettings(preferences->fichier(), QSettings::IniFormat).allKeys(),
+              (QStringList{"calquesVisibles", "colonneVisible", "lissagePinceau"}));
 
     // A restart reads the file afresh: copy it where nothing is cached.
     preferences.emplace();

@@ -1,4 +1,4 @@
-#include "Interface.h"
+#include "InterfaceTest.h"
 #include "ToileFactice.h"
 
 #include "outils/Atelier.h"

@@ -1,4 +1,4 @@
-#include "Interface.h"
+#include "InterfaceTest.h"
 
 #include "outils/Nuancier.h"
 #include "theme/Color.h"
