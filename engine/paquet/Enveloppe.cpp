@@ -166,11 +166,11 @@ struct Systeme {
 
     int sonder(Enveloppe::Etape etape, const QString& chemin) const { return sonde ? sonde(etape, chemin) : 0; }
 
-    int synchroniser(const QString& chemin, bool dossier) const
+    int synchroniserDossier(const QString& chemin) const
     {
-        if (const int code = sonder(dossier ? Enveloppe::Etape::synchronisationDossier : Enveloppe::Etape::fichier, chemin))
+        if (const int code = sonder(Enveloppe::Etape::synchronisationDossier, chemin))
             return code;
-        const int fd = ::open(QFile::encodeName(chemin).constData(), (dossier ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(QFile::encodeName(chemin).constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return errno;
         const int r = ::fsync(fd) == 0 ? 0 : errno;
@@ -216,7 +216,7 @@ struct Systeme {
                     return errno;
                 if (const int code = ecrireArbre(*entree.entrees(), sous))
                     return code;
-                if (const int code = synchroniser(sous, true))
+                if (const int code = synchroniserDossier(sous))
                     return code;
             }
         }
@@ -329,7 +329,7 @@ QString copieRestee(const QString& chemin, int code)
 }
 
 struct Installation {
-    int code = 0;            // 0 or why the new package is not in place
+    int code = 0;              // 0 or why the new package is not in place
     bool ancienGarde = false;  // the previous package could not be put back: it waits aside
 };
 
@@ -415,13 +415,13 @@ ResultatFichier<Avertissements> Enveloppe::ecrire(const QString& demande, const 
     Avertissements avertissements;
     Installation installation{systeme.ecrireArbre(*entrees(), temporaire)};
     if (!installation.code)
-        installation.code = systeme.synchroniser(temporaire, true);
+        installation.code = systeme.synchroniserDossier(temporaire);
     if (!installation.code)
         installation = installer(systeme, temporaire, chemin, avertissements);
     // Until the folder holding the package is synced, a power cut can still
     // bring back the previous package or none: the save has not happened.
     if (!installation.code)
-        installation.code = systeme.synchroniser(parent, true);
+        installation.code = systeme.synchroniserDossier(parent);
     // After a swap the temporary name holds the previous package; after a
     // failure it holds the partial one. Either way it goes.
     const int nettoyage = systeme.supprimer(temporaire);

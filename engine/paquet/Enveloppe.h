@@ -54,8 +54,10 @@ public:
     // Writes this value at `chemin` (through a symbolic link, at its target)
     // so that a failure at any point leaves what was there before in place: a
     // folder is written beside it in a temporary folder, synced, then swapped
-    // in; a file through a save file. A success can still carry warnings: a
-    // copy of the previous folder that could not be removed.
+    // in; a file through a save file. The save has happened only once the
+    // folder holding it is synced too: failing that fails the save. A success
+    // can still carry warnings: a copy of the previous folder that could not
+    // be removed.
     ResultatFichier<Avertissements> ecrire(const QString& chemin, const Sonde& sonde = {}) const;
 
 private:
