@@ -1,8 +1,21 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace moteur {
+
+// The cores this process may really use: those of its CPU affinity set
+// (`taskset`, cpusets), further bounded by a CPU quota of its control group
+// when one is set. At least 1. The affinity is read at each call, so that
+// restricting it later takes effect at once.
+int coeursDisponibles();
+
+// The whole cores a control-group quota grants, rounded up: from the text of
+// a cgroup v2 "cpu.max" file ("150000 100000" → 2); absent without a quota
+// ("max 100000") or when the text cannot be read.
+std::optional<int> coeursDuQuota(std::string_view cpuMax);
 
 // Splits [0, n) into contiguous bands, one per available core, and runs
 // `bande(debut, fin)` on each, returning when all are done. Small jobs run

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
+#include "AffiniteRestreinte.h"
 #include "plateforme/Couche.h"
 #include "plateforme/FilePrincipale.h"
+#include "plateforme/Parallele.h"
 #include "plateforme/Peintre.h"
 #include "plateforme/Rectangle.h"
 #include "raster/Raster.h"
@@ -191,4 +194,49 @@ TEST(FileManuelle, RunsPostedTasksInOrderAndTellsTheMainThread)
     EXPECT_DOUBLE_EQ(file.maintenant(), 0.001);
     file.avancer(1);
     EXPECT_NEAR(file.maintenant(), 1.002, 1e-12);
+}
+
+namespace {
+
+int bandesDe(int n)
+{
+    std::atomic<int> bandes = 0;
+    std::atomic<int> elements = 0;
+    enParallele(n, [&](int debut, int fin) {
+        ++bandes;
+        elements += fin - debut;
+    }, 1);
+    EXPECT_EQ(elements, n);
+    return bandes;
+}
+
+}  // namespace
+
+TEST(Parallele, ThreadCountFollowsTheAffinitySet)
+{
+    const int tous = coeursDisponibles();
+    ASSERT_GE(tous, 1);
+    {
+        AffiniteRestreinte un(1);
+        EXPECT_EQ(coeursDisponibles(), 1);
+        EXPECT_EQ(bandesDe(1000), 1);
+    }
+    if (tous >= 2) {
+        AffiniteRestreinte deux(2);
+        EXPECT_EQ(coeursDisponibles(), 2);
+        EXPECT_EQ(bandesDe(1000), 2);
+    }
+    EXPECT_EQ(coeursDisponibles(), tous);
+    EXPECT_EQ(bandesDe(100 * tous), tous);
+}
+
+TEST(Parallele, CgroupQuotaInWholeCores)
+{
+    const std::pair<const char*, std::optional<int>> cas[] = {
+        {"max 100000", std::nullopt}, {"100000 100000", 1}, {"150000 100000", 2},
+        {"50000 100000", 1},          {"800000 100000", 8}, {"", std::nullopt},
+        {"abc 100000", std::nullopt}, {"-1 100000", std::nullopt}, {"100000 0", std::nullopt},
+    };
+    for (const auto& [texte, attendu] : cas)
+        EXPECT_EQ(coeursDuQuota(texte), attendu) << texte;
 }
