@@ -3,10 +3,13 @@
 // picker.
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "modele/Pravik.h"
 #include "plateforme/Parallele.h"
 #include "raster/Raster.h"
+#include "rendu/Bornes.h"
 #include "rendu/Filtres.h"
 #include "rendu/Rendu.h"
 
@@ -28,22 +31,25 @@ std::vector<std::vector<CalquePeinture::Morceau>> pixelsVisibles(const std::vect
     return pixels;
 }
 
-// Draws a visible layer's pixels at its opacity.
-void composer(Peintre& peintre, const CalquePeinture& calque, const std::vector<CalquePeinture::Morceau>& pixels)
+// Draws the pieces of a visible layer's pixels that meet `dedans`, at its opacity.
+void composer(Peintre& peintre, const CalquePeinture& calque, const std::vector<CalquePeinture::Morceau>& pixels,
+              const Rectangle& dedans)
 {
     if (!calque.visible())
         return;
     peintre.sauver();
     peintre.alpha(calque.opacite());
     for (const auto& morceau : pixels)
-        peintre.dessinerImage(morceau.image, morceau.rect);
+        if (morceau.rect.coupe(dedans))
+            peintre.dessinerImage(morceau.image, morceau.rect);
     peintre.restaurer();
 }
 
 // Runs `dessiner` over `cible` in horizontal bands, one per core, each with
-// its own painter in the drawing's y-up coordinates. Only reads may happen
-// in `dessiner`: the bands run at the same time.
-void enBandes(QImage& cible, const std::function<void(Peintre&)>& dessiner)
+// its own painter in the drawing's y-up coordinates and the rectangle of
+// `cible` it covers, so that it draws only what meets it. Only reads may
+// happen in `dessiner`: the bands run at the same time.
+void enBandes(QImage& cible, const std::function<void(Peintre&, const Rectangle&)>& dessiner)
 {
     const int H = cible.height();
     const qsizetype ligne = cible.bytesPerLine();
@@ -52,7 +58,7 @@ void enBandes(QImage& cible, const std::function<void(Peintre&)>& dessiner)
         QImage bande(octets + debut * ligne, cible.width(), fin - debut, ligne, cible.format());
         Peintre peintre(bande);
         peintre.translater(0, -(H - fin));  // the band's bottom row is drawing row H − fin
-        dessiner(peintre);
+        dessiner(peintre, Rectangle(0, H - fin, cible.width(), fin - debut));
     }, 256);
 }
 
@@ -112,12 +118,18 @@ QImage Pravik::composite(const Rectangle& zone, std::size_t nombre, Contenu cont
     if (fond == Fond::blanc && contenu != Contenu::images)
         image.fill(Qt::white);  // white is white in every colour space
     const bool annotations = contenu == Contenu::tout;
-    enBandes(image, [&](Peintre& peintre) {
+    // The objects drawn and their bounds, measured once for all the bands.
+    std::vector<std::optional<Rectangle>> bornes(nombre);
+    for (std::size_t i = 0; i < nombre; ++i)
+        if (const Objet* o = elements[i].objet(); o && (annotations || o->genre == Genre::image))
+            bornes[i] = Rendu::zone(*o);
+    enBandes(image, [&](Peintre& peintre, const Rectangle& bande) {
         peintre.translater(-zone.x, -zone.y);
+        const Rectangle dedans = bande.decale(zone.x, zone.y);
         for (std::size_t i = 0; i < nombre; ++i) {
             if (const CalquePtr calque = elements[i].calque())
-                composer(peintre, *calque, pixels[i]);
-            else if (annotations || elements[i].objet()->genre == Genre::image)
+                composer(peintre, *calque, pixels[i], dedans);
+            else if (bornes[i] && bornes[i]->coupe(dedans))
                 Rendu::tracer(*elements[i].objet(), peintre, r);
         }
     });

@@ -3,7 +3,9 @@
 #include <random>
 #include <thread>
 
+#include "AffiniteRestreinte.h"
 #include "Dessins.h"
+#include "EcartImages.h"
 #include "modele/Pravik.h"
 #include "plateforme/FilePrincipale.h"
 #include "raster/Raster.h"
@@ -194,4 +196,40 @@ TEST_F(Composition, VisibleColourIsTheFlattenedPixelOnAndBesideEffectBoxes)
         attendue.a = 1;
         EXPECT_EQ(d.couleurVisible(QPointF(p) + QPointF(0.5, 0.5)), attendue) << p.x() << "," << p.y();
     }
+
+// Each band draws only the tiles and objects that meet it: objects crossing
+// band edges, or whose geometry stops just short of one while their stroke
+// goes over, must come out as from a single band. (Text is left out: glyphs
+// are placed relative to each band's rows, a level or two apart.)
+TEST_F(Composition, BandsGiveTheSamePixelsAsOneBand)
+{
+    Pravik d(320, 2048, Fond::blanc, 1);
+    calqueRempli(d, Rectangle(10, 200, 300, 1700), QColor(40, 160, 90, 200));
+    const auto objet = [](Genre genre, QPointF a, QPointF b, double epaisseur, double taille) {
+        return Objet::creer(genre, a, b, Teinte::rouge(), epaisseur, taille);
+    };
+    // Bands are at least 256 rows and start on multiples of 256.
+    for (int bord = 256; bord < 2048; bord += 256) {
+        const double y = bord;
+        Objet courbe = objet(Genre::ligne, {40, y + 40}, {280, y - 45}, 20, 0);
+        courbe.controle = QPointF(160, y + 90);
+        Objet numero = objet(Genre::numero, {250, y + 3}, {250, y + 3}, 0, 30);
+        numero.numero = bord / 256;
+        Objet crayon = objet(Genre::crayon, {}, {}, 9, 0);
+        crayon.points = {{100, y - 20}, {130, y + 4}, {160, y - 6}, {190, y + 22}};
+        const Objet objets[] = {
+            objet(Genre::fleche, {20, y - 30}, {300, y + 25}, 12, 0), courbe, numero, crayon,
+            objet(Genre::ligne, {20, y - 8}, {300, y - 5}, 20, 0),  // stroke over the edge above
+            objet(Genre::fleche, {20, y + 4}, {300, y + 3}, 10, 0),  // head over the edge below
+        };
+        for (const Objet& o : objets)
+            d.elements.emplace_back(o);
+    }
+    const QImage plusieurs = d.aplatir();
+    QImage une;
+    {
+        AffiniteRestreinte un(1);
+        une = d.aplatir();
+    }
+    EXPECT_EQ(ecartMax(plusieurs, une), 0);
 }
