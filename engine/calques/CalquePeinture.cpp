@@ -8,6 +8,20 @@
 
 namespace moteur {
 
+namespace {
+
+// Makes `image` the only owner of its pixels before they are written. A
+// tile's pixels are shared with its display node and its undo records; the
+// copy QImage would make on its own is a fresh allocation, slow to touch,
+// where ours comes from the tile reserve.
+void detacher(QImage& image)
+{
+    if (!image.isDetached())
+        image = copieDetachee(image);
+}
+
+}  // namespace
+
 CalquePeinture::CalquePeinture(const QUuid& id, std::int64_t largeur, std::int64_t hauteur)
     : id_(id), largeur_(std::max<std::int64_t>(largeur, 0)), hauteur_(std::max<std::int64_t>(hauteur, 0)),
       colonnes_(int((largeur_ + cote - 1) / cote))
@@ -119,6 +133,7 @@ RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, Mo
     for (int i : indicesTuiles(zone.agrandi(1, 1))) {
         Tuile& tuile = tuiles_[std::size_t(i)];
         retouche->noter(i, tuile.ctx);
+        detacher(tuile.ctx);
         {
             Peintre peintre(tuile.ctx);
             peintre.fusion(mode);
@@ -269,6 +284,7 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
         preparerTuile(i);
         Tuile& tuile = tuiles_[std::size_t(i)];
         QImage& cible = pinceau_.gomme ? tuile.ctx : *tuile.trait;
+        detacher(cible);
         {
             Peintre peintre(cible);
             peintre.translater(-tuile.rect.x, -tuile.rect.y);
@@ -304,7 +320,7 @@ void CalquePeinture::preparerTuile(int index)
         if (!avant_.count(index))
             avant_[index] = tuile.ctx;
     } else if (!tuile.trait) {
-        tuile.trait = contexteTrait(tuile);
+        tuile.trait = contexteBitmap(tuile.ctx.width(), tuile.ctx.height());
         if (tuile.calqueTrait) {
             // Left by a merge made off the main thread whose refresh has not run.
             afficher(tuile);
@@ -319,16 +335,6 @@ void CalquePeinture::preparerTuile(int index)
         }
     }
     tuilesDuTrait_.insert(index);
-}
-
-QImage CalquePeinture::contexteTrait(const Tuile& tuile)
-{
-    if (tuile.ctx.width() == cote && tuile.ctx.height() == cote && !reserve_.empty()) {
-        QImage tampon = std::move(reserve_.back());
-        reserve_.pop_back();
-        return tampon;
-    }
-    return contexteBitmap(tuile.ctx.width(), tuile.ctx.height());
 }
 
 void CalquePeinture::oublierCalqueTrait(Tuile& tuile)
@@ -354,6 +360,7 @@ void CalquePeinture::fondre(int index, bool majCalque)
         return;
     if (!attente.retouche->contient(index))
         attente.retouche->noter(index, tuile.ctx);  // the tile before the stroke
+    detacher(tuile.ctx);
     {
         Peintre peintre(tuile.ctx);
         peintre.alpha(attente.opacite);
@@ -363,12 +370,7 @@ void CalquePeinture::fondre(int index, bool majCalque)
         afficher(tuile);
         oublierCalqueTrait(tuile);
     }
-    QImage tampon = std::move(*tuile.trait);
     tuile.trait.reset();
-    if (tampon.width() == cote && tampon.height() == cote) {
-        tampon.fill(0);
-        reserve_.push_back(std::move(tampon));
-    }
 }
 
 void CalquePeinture::programmerFonte()

@@ -105,7 +105,6 @@ private:
 
     void peindreSegment(QPointF de, QPointF a, double largeur, const QPainterPath* chemin);
     void preparerTuile(int index);
-    QImage contexteTrait(const Tuile& tuile);
     void fondreEnAttente();  // toutFondre() with the lock held
     void fondre(int index, bool majCalque);
     void programmerFonte();
@@ -146,7 +145,6 @@ private:
     std::map<int, EnAttente> aFondre_;
     std::deque<int> ordreFonte_;
     bool fonteProgrammee_ = false;
-    std::vector<QImage> reserve_;      // cleared full-size stroke buffers
 };
 
 using CalquePtr = std::shared_ptr<CalquePeinture>;

@@ -7,6 +7,8 @@
 #include <new>
 #include <sys/mman.h>
 
+#include "raster/ReserveTampons.h"
+
 namespace moteur {
 
 const QColorSpace& espaceTravail()
@@ -37,20 +39,27 @@ void liberer(void* info)
     delete p;
 }
 
-}  // namespace
+void rendreALaReserve(void* tampon) { ReserveTampons::commune().rendre(tampon); }
 
-QImage rasterVierge(std::int64_t largeur, std::int64_t hauteur, QImage::Format format)
+// A raster of `format`, all zero when `vierge`, otherwise of unspecified
+// content. Large rasters are mapped fresh: fresh pages come zeroed and cost
+// nothing until written, so a large raster of which only a part is ever
+// drawn stays cheap, and huge pages cut the page faults of the parts that
+// are. Rasters of about a tile's size are reused from the tile reserve;
+// smaller ones come from the ordinary heap. Rows are 32-bit aligned, as
+// QImage requires.
+QImage raster(std::int64_t largeur, std::int64_t hauteur, QImage::Format format, bool vierge)
 {
     const int l = int(std::clamp<std::int64_t>(largeur, 1, INT32_MAX));
     const int h = int(std::clamp<std::int64_t>(hauteur, 1, INT32_MAX));
-    // Fresh pages come zeroed and cost nothing until written, so a large
-    // raster of which only a part is ever drawn stays cheap; huge pages cut
-    // the page faults of the parts that are. Small rasters (tiles) come from
-    // the ordinary heap. Rows are 32-bit aligned, as QImage requires.
     const qsizetype ligne = (qsizetype(l) * QImage::toPixelFormat(format).bitsPerPixel() / 8 + 3) & ~qsizetype(3);
     const std::size_t taille = std::size_t(h) * std::size_t(ligne);
+    if (taille <= ReserveTampons::taille && taille > ReserveTampons::taille / 2) {
+        void* octets = ReserveTampons::commune().prendre(vierge);
+        return QImage(static_cast<uchar*>(octets), l, h, ligne, format, rendreALaReserve, octets);
+    }
     if (taille < grandePage) {
-        void* octets = std::calloc(taille, 1);
+        void* octets = vierge ? std::calloc(taille, 1) : std::malloc(taille);
         if (!octets)
             memoireEpuisee(l, h);
         return QImage(static_cast<uchar*>(octets), l, h, ligne, format, std::free, octets);
@@ -60,6 +69,26 @@ QImage rasterVierge(std::int64_t largeur, std::int64_t hauteur, QImage::Format f
         memoireEpuisee(l, h);
     ::madvise(octets, taille, MADV_HUGEPAGE);
     return QImage(static_cast<uchar*>(octets), l, h, ligne, format, liberer, new Projection{octets, taille});
+}
+
+}  // namespace
+
+QImage rasterVierge(std::int64_t largeur, std::int64_t hauteur, QImage::Format format)
+{
+    return raster(largeur, hauteur, format, true);
+}
+
+QImage copieDetachee(const QImage& image)
+{
+    if (image.isNull())
+        return image;
+    QImage copie = raster(image.width(), image.height(), image.format(), false);
+    const std::size_t octets = std::size_t(std::min(image.bytesPerLine(), copie.bytesPerLine()));
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(copie.scanLine(y), image.constScanLine(y), octets);
+    copie.setColorSpace(image.colorSpace());
+    copie.setDevicePixelRatio(image.devicePixelRatio());
+    return copie;
 }
 
 QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur)
@@ -111,8 +140,9 @@ void copierDans(QImage& cible, const QImage& source, int x, int y)
 
 QImage extraire(const QImage& image, int x, int y, int largeur, int hauteur)
 {
-    QImage partie = image.copy(x, image.height() - y - hauteur, largeur, hauteur);
+    QImage partie = raster(largeur, hauteur, image.format(), true);
     partie.setColorSpace(image.colorSpace());
+    copierDans(partie, image, -x, -y);
     return partie;
 }
 

@@ -21,6 +21,12 @@ inline constexpr QImage::Format formatMoteur = QImage::Format_ARGB32_Premultipli
 // program unless a caller (opening a document) can give up on its work.
 QImage rasterVierge(std::int64_t largeur, std::int64_t hauteur, QImage::Format format);
 
+// A private copy of `image` (same size, format and colour space) in a raster
+// made as above: unlike QImage::copy(), cheap to touch. Use it before
+// writing into an image whose pixels are shared (an undo record, a display
+// node), in place of the copy QImage would make on its own.
+QImage copieDetachee(const QImage& image);
+
 // A new transparent raster of the engine's format and space. Sides below 1
 // become 1. Never null: throws std::bad_alloc as rasterVierge().
 QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur);
@@ -44,7 +50,8 @@ void ecrirePixel(QImage& image, int x, int y, Pixel p);
 // to drawing pixel (x, y). Both in the engine format; the part outside `cible`
 // is left out.
 void copierDans(QImage& cible, const QImage& source, int x, int y);
-// The sub-raster whose bottom-left corner is drawing pixel (x, y).
+// The sub-raster of a raster in the engine format whose bottom-left corner is
+// drawing pixel (x, y); transparent where it lies outside `image`.
 QImage extraire(const QImage& image, int x, int y, int largeur, int hauteur);
 
 // Un-premultiplied colour of a pixel; (0, 0, 0, 0) when it is transparent.

@@ -14,22 +14,6 @@ namespace moteur::Rendu {
 
 namespace {
 
-// Radii of three successive box blurs whose combination has the deviation
-// sigma (boxes of widths wl and wl + 2, wl odd).
-std::array<int, 3> rayonsBoites(double sigma)
-{
-    constexpr int n = 3;
-    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
-    int wl = int(std::floor(ideal));
-    if (wl % 2 == 0)
-        --wl;
-    const int m = int(std::lround((12 * sigma * sigma - n * wl * wl - 4.0 * n * wl - 3.0 * n) / (-4.0 * wl - 4)));
-    std::array<int, 3> rayons{};
-    for (int i = 0; i < n; ++i)
-        rayons[std::size_t(i)] = ((i < m ? wl : wl + 2) - 1) / 2;
-    return rayons;
-}
-
 // One box blur of radius r along a line of n elements of k bytes each
 // (element i at de + i × pasDe), every byte an independent channel, the edge
 // elements repeated beyond the ends. A running sum makes the cost independent
@@ -59,20 +43,23 @@ void boite(const std::uint8_t* de, std::size_t pasDe, std::uint8_t* vers, std::s
     }
 }
 
-// The three boxes along every row. Rows go by bands whose pixels are first
-// interleaved (pixel x of every row of the band side by side), so that the
-// box runs over wide contiguous elements as it does down the columns.
-void flouterLignes(QImage& image, const std::array<int, 3>& rayons)
+// The three boxes along every row of `de`, written into `vers` (same size).
+// Rows go by bands whose pixels are first interleaved (pixel x of every row
+// of the band side by side), so that the box runs over wide contiguous
+// elements as it does down the columns.
+void flouterLignes(const QImage& de, QImage& vers, const std::array<int, 3>& rayons)
 {
     constexpr int bande = 16;
-    const int l = image.width(), h = image.height();
+    const int l = de.width(), h = de.height();
+    std::uint8_t* sortie = vers.bits();  // detached once, before the threads start
+    const std::size_t pas = std::size_t(vers.bytesPerLine());
     enParallele((h + bande - 1) / bande, [&](int debut, int fin) {
         std::vector<std::uint32_t> a(std::size_t(l) * bande), b(a.size());
         std::vector<std::int32_t> sommes;
         for (int i = debut; i < fin; ++i) {
             const int y0 = i * bande, rangs = std::min(h, y0 + bande) - y0, k = 4 * rangs;
             for (int j = 0; j < rangs; ++j) {
-                const auto* ligne = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y0 + j));
+                const auto* ligne = reinterpret_cast<const std::uint32_t*>(de.constScanLine(y0 + j));
                 for (int x = 0; x < l; ++x)
                     a[std::size_t(x) * std::size_t(rangs) + std::size_t(j)] = ligne[x];
             }
@@ -82,7 +69,7 @@ void flouterLignes(QImage& image, const std::array<int, 3>& rayons)
             boite(pb, std::size_t(k), pa, std::size_t(k), l, k, rayons[1], sommes);
             boite(pa, std::size_t(k), pb, std::size_t(k), l, k, rayons[2], sommes);
             for (int j = 0; j < rangs; ++j) {
-                auto* ligne = reinterpret_cast<std::uint32_t*>(image.scanLine(y0 + j));
+                auto* ligne = reinterpret_cast<std::uint32_t*>(sortie + std::size_t(y0 + j) * pas);
                 for (int x = 0; x < l; ++x)
                     ligne[x] = b[std::size_t(x) * std::size_t(rangs) + std::size_t(j)];
             }
@@ -112,14 +99,31 @@ void flouterColonnes(QImage& image, const std::array<int, 3>& rayons)
 
 }  // namespace
 
+std::array<int, 3> rayonsBoites(double sigma)
+{
+    constexpr int n = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int wl = int(std::floor(ideal));
+    if (wl % 2 == 0)
+        --wl;
+    const int m = int(std::lround((12 * sigma * sigma - n * wl * wl - 4.0 * n * wl - 3.0 * n) / (-4.0 * wl - 4)));
+    std::array<int, 3> rayons{};
+    for (int i = 0; i < n; ++i)
+        rayons[std::size_t(i)] = ((i < m ? wl : wl + 2) - 1) / 2;
+    return rayons;
+}
+
 QImage flouter(const QImage& image, double rayon)
 {
     QImage source = imageMoteur(image);
     if (source.isNull() || !(rayon > 0))
         return source.copy();
     const auto rayons = rayonsBoites(rayon);
-    QImage resultat = source.copy();
-    flouterLignes(resultat, rayons);
+    // The row pass reads the source and writes the result: no copy of the
+    // whole picture to fault in first.
+    QImage resultat = rasterVierge(source.width(), source.height(), source.format());
+    resultat.setColorSpace(source.colorSpace());
+    flouterLignes(source, resultat, rayons);
     flouterColonnes(resultat, rayons);
     return resultat;
 }

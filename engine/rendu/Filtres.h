@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <array>
 
 namespace moteur::Rendu {
 
@@ -9,6 +10,11 @@ namespace moteur::Rendu {
 // and format as the input; computed as three box blurs per axis, whose widths
 // match the deviation, in time independent of the radius.
 QImage flouter(const QImage& image, double rayon);
+
+// The radii of the three successive box blurs `flouter` runs for a deviation
+// sigma (boxes of widths wl and wl + 2, wl odd, whose combined variance is
+// sigma²).
+std::array<int, 3> rayonsBoites(double sigma);
 
 // Blocks of `cote` pixels from the bottom-left corner (y up), each filled with
 // the average of the pixels it covers; the blocks along the top and right

@@ -196,6 +196,7 @@ TEST_F(Composition, VisibleColourIsTheFlattenedPixelOnAndBesideEffectBoxes)
         attendue.a = 1;
         EXPECT_EQ(d.couleurVisible(QPointF(p) + QPointF(0.5, 0.5)), attendue) << p.x() << "," << p.y();
     }
+}
 
 // Each band draws only the tiles and objects that meet it: objects crossing
 // band edges, or whose geometry stops just short of one while their stroke

@@ -2,6 +2,10 @@
 
 #include "plateforme/Peintre.h"
 #include "raster/Raster.h"
+#include "raster/ReserveTampons.h"
+
+#include <algorithm>
+#include <cstring>
 
 using namespace moteur;
 
@@ -56,4 +60,66 @@ TEST(Raster, ForeignImagesAreConvertedToEngineFormatAndSpace)
     EXPECT_LT(px.r, 255);
     EXPECT_GT(px.v, 0);
     EXPECT_EQ(px.a, 255);
+}
+
+namespace {
+
+bool toutAZero(const void* tampon)
+{
+    const auto* octets = static_cast<const unsigned char*>(tampon);
+    return std::all_of(octets, octets + ReserveTampons::taille, [](unsigned char o) { return o == 0; });
+}
+
+}  // namespace
+
+TEST(ReserveTampons, ReusesWarmBuffersAndHandsTheRestBackZeroed)
+{
+    ReserveTampons reserve(2);
+    void* premier = reserve.prendre(true);
+    EXPECT_TRUE(toutAZero(premier));
+    std::memset(premier, 0xAB, ReserveTampons::taille);
+    reserve.rendre(premier);
+    // The last buffer given back comes out first, cleared when asked.
+    void* encore = reserve.prendre(true);
+    EXPECT_EQ(encore, premier);
+    EXPECT_TRUE(toutAZero(encore));
+
+    // Past two warm buffers, one given back loses its pages: it comes back
+    // zeroed even when no clearing is asked for.
+    void* autres[] = {encore, reserve.prendre(false), reserve.prendre(false)};
+    for (void* t : autres)
+        std::memset(t, 0xCD, ReserveTampons::taille);
+    const std::size_t froids = reserve.froids();
+    for (void* t : autres)
+        reserve.rendre(t);
+    EXPECT_EQ(reserve.chauds(), 2u);
+    EXPECT_EQ(reserve.froids(), froids + 1);
+    reserve.prendre(false);
+    reserve.prendre(false);
+    void* froid = reserve.prendre(false);
+    EXPECT_EQ(froid, autres[2]);
+    EXPECT_TRUE(toutAZero(froid));
+}
+
+TEST(ReserveTampons, TilesComeFromTheReserveAndPrivateCopiesKeepTheirSource)
+{
+    const uchar* ancien;
+    {
+        QImage tuile = contexteBitmap(256, 256);
+        ancien = tuile.constBits();
+        tuile.fill(Qt::red);
+    }
+    const QImage nouvelle = contexteBitmap(256, 256);
+    EXPECT_EQ(nouvelle.constBits(), ancien);  // the buffer just released
+    EXPECT_EQ(lirePixel(nouvelle, 7, 9), Pixel{});
+
+    QImage source = contexteBitmap(256, 256);
+    ecrirePixel(source, 3, 4, {10, 20, 30, 255});
+    const QImage partagee = source;
+    QImage copie = copieDetachee(partagee);
+    ecrirePixel(copie, 3, 4, {0, 0, 0, 0});
+    EXPECT_NE(copie.constBits(), source.constBits());
+    EXPECT_EQ(copie.colorSpace(), source.colorSpace());
+    EXPECT_EQ(lirePixel(source, 3, 4), (Pixel{10, 20, 30, 255}));
+    EXPECT_EQ(copieDetachee(source), source);
 }

@@ -1,0 +1,82 @@
+#include "raster/ReserveTampons.h"
+
+#include <QtGlobal>
+#include <cstring>
+#include <new>
+#include <sys/mman.h>
+
+namespace moteur {
+
+namespace {
+
+constexpr std::size_t tamponsParBloc = 32;  // 8 MiB: whole huge pages inside
+
+}  // namespace
+
+ReserveTampons& ReserveTampons::commune()
+{
+    // 512 warm buffers (128 MiB) cover the undo copies of a large layer
+    // painted over entirely; more is handed back to the system.
+    static ReserveTampons reserve(512);
+    return reserve;
+}
+
+void* ReserveTampons::prendre(bool vierge)
+{
+    void* tampon;
+    {
+        std::lock_guard garde(verrou_);
+        if (chauds_.empty() && froids_.empty())
+            agrandir();
+        if (!chauds_.empty()) {
+            tampon = chauds_.back();
+            chauds_.pop_back();
+        } else {
+            tampon = froids_.back();
+            froids_.pop_back();
+            return tampon;  // zero pages already
+        }
+    }
+    if (vierge)
+        std::memset(tampon, 0, taille);
+    return tampon;
+}
+
+void ReserveTampons::rendre(void* tampon)
+{
+    std::lock_guard garde(verrou_);
+    if (chauds_.size() < chaudsMax_) {
+        chauds_.push_back(tampon);
+        return;
+    }
+    ::madvise(tampon, taille, MADV_DONTNEED);  // private anonymous pages: zero when touched again
+    froids_.push_back(tampon);
+}
+
+std::size_t ReserveTampons::chauds() const
+{
+    std::lock_guard garde(verrou_);
+    return chauds_.size();
+}
+
+std::size_t ReserveTampons::froids() const
+{
+    std::lock_guard garde(verrou_);
+    return froids_.size();
+}
+
+void ReserveTampons::agrandir()
+{
+    const std::size_t octets = taille * tamponsParBloc;
+    void* bloc = ::mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (bloc == MAP_FAILED) {
+        qWarning("Mémoire insuffisante pour les tuiles");
+        throw std::bad_alloc();
+    }
+    ::madvise(bloc, octets, MADV_HUGEPAGE);
+    // Taken from the back: hand out the block's buffers in address order.
+    for (std::size_t i = tamponsParBloc; i-- > 0;)
+        froids_.push_back(static_cast<char*>(bloc) + i * taille);
+}
+
+}  // namespace moteur

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+namespace moteur {
+
+// Buffers of one tile's size (256 KiB), kept for reuse. A tile is just above
+// malloc's mmap threshold, so without reuse every tile and every copy of one
+// made for undo would be a fresh mapping whose pages fault in one by one on
+// first touch, which costs more than the drawing itself. Buffers come from
+// large mappings on huge pages; returned buffers stay warm up to a bound,
+// beyond which their pages go back to the system (the address range is kept
+// and comes back zeroed). Safe to use from any thread.
+class ReserveTampons {
+public:
+    static constexpr std::size_t taille = std::size_t(256) << 10;
+
+    // The process's reserve.
+    static ReserveTampons& commune();
+
+    explicit ReserveTampons(std::size_t chaudsMax) : chaudsMax_(chaudsMax) {}
+    ReserveTampons(const ReserveTampons&) = delete;
+    ReserveTampons& operator=(const ReserveTampons&) = delete;
+
+    // A buffer of `taille` bytes, all zero when `vierge`, otherwise of
+    // unspecified content. Never null: throws std::bad_alloc when memory is
+    // exhausted.
+    void* prendre(bool vierge);
+    // Gives back a buffer that `prendre` gave.
+    void rendre(void* tampon);
+
+    // Free buffers whose pages are still in memory, and those given back.
+    std::size_t chauds() const;
+    std::size_t froids() const;
+
+private:
+    void agrandir();  // maps a new block of buffers, all cold
+
+    const std::size_t chaudsMax_;
+    mutable std::mutex verrou_;
+    std::vector<void*> chauds_;  // most recently returned last
+    std::vector<void*> froids_;  // zero pages, not in memory
+};
+
+}  // namespace moteur
