@@ -1,12 +1,17 @@
-// Raw tile traffic of a paint layer: placing an image over a whole 4096×4096
-// layer and undoing it, and reading the layer back as one image. The plain
-// copy of the same bytes is the reference: the ratio to memory bandwidth is
-// the figure that matters.
-#include <benchmark/benchmark.h>
-
+// Raw tile traffic of a paint layer of 4096×4096: placing an image over the
+// whole layer and undoing it, and reading the layer back as one image. The
+// first call on a fresh layer ("froid": every tile is copied for undo for the
+// first time) is what a user feels and is reported apart from the steady state.
+//
+// References doing the same work on one 4096×4096 image: for placing, a copy
+// of the image kept for undo, the image drawn over it with QPainter, then the
+// copy put back; for reading, one copy of the image. A plain memcpy of the
+// same bytes gives the memory bandwidth.
+#include <QPainter>
 #include <cstring>
 #include <vector>
 
+#include "Banc.h"
 #include "calques/CalquePeinture.h"
 #include "raster/Raster.h"
 
@@ -15,6 +20,7 @@ using namespace moteur;
 namespace {
 
 constexpr int cote = 4096;
+constexpr std::int64_t octets = std::int64_t(cote) * cote * 4;
 
 QImage imagePleine()
 {
@@ -24,38 +30,75 @@ QImage imagePleine()
     return image;
 }
 
-void BM_PoserRestaurer_4096(benchmark::State& etat)
+void poserRestaurer(benchmark::State& etat)
 {
     auto calque = CalquePeinture::creer(QUuid::createUuid(), cote, cote);
     const QImage image = imagePleine();
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat) {
-        auto retouche = calque->poser(image, Rectangle(0, 0, cote, cote), ModeFusion::normal);
-        benchmark::DoNotOptimize(calque->restaurer(*retouche));
+        mesure.mesurer([&] {
+            auto retouche = calque->poser(image, Rectangle(0, 0, cote, cote), ModeFusion::normal);
+            benchmark::DoNotOptimize(calque->restaurer(*retouche));
+        });
     }
-    etat.SetBytesProcessed(etat.iterations() * std::int64_t(cote) * cote * 4);
+    etat.SetBytesProcessed(etat.iterations() * octets);
 }
-BENCHMARK(BM_PoserRestaurer_4096)->Unit(benchmark::kMillisecond);
 
-void BM_Image_4096(benchmark::State& etat)
+void referencePoserRestaurer(benchmark::State& etat)
+{
+    QImage cible = contexteBitmap(cote, cote);
+    const QImage image = imagePleine();
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat) {
+        mesure.mesurer([&] {
+            const QImage avant = cible.copy();
+            {
+                QPainter peintre(&cible);
+                peintre.drawImage(0, 0, image);
+            }
+            cible = avant;
+        });
+    }
+    etat.SetBytesProcessed(etat.iterations() * octets);
+}
+
+void image(benchmark::State& etat)
 {
     auto calque = CalquePeinture::creer(QUuid::createUuid(), cote, cote, imagePleine());
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat)
-        benchmark::DoNotOptimize(calque->image());
-    etat.SetBytesProcessed(etat.iterations() * std::int64_t(cote) * cote * 4);
+        mesure.mesurer([&] { benchmark::DoNotOptimize(calque->image()); });
+    etat.SetBytesProcessed(etat.iterations() * octets);
 }
-BENCHMARK(BM_Image_4096)->Unit(benchmark::kMillisecond);
 
-void BM_CopieSimple_4096(benchmark::State& etat)
+void referenceImage(benchmark::State& etat)
 {
-    std::vector<unsigned char> source(std::size_t(cote) * cote * 4, 7), cible(source.size());
+    const QImage source = imagePleine();
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] { benchmark::DoNotOptimize(source.copy()); });
+    etat.SetBytesProcessed(etat.iterations() * octets);
+}
+
+void copieSimple(benchmark::State& etat)
+{
+    std::vector<unsigned char> source(std::size_t(octets), 7), cible(source.size());
     for (auto _ : etat) {
         std::memcpy(cible.data(), source.data(), source.size());
         benchmark::DoNotOptimize(cible.data());
     }
-    etat.SetBytesProcessed(etat.iterations() * std::int64_t(source.size()));
+    etat.SetBytesProcessed(etat.iterations() * octets);
 }
-BENCHMARK(BM_CopieSimple_4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
+    banc::deuxFois("PoserRestaurer_4096", poserRestaurer, manuel);
+    banc::deuxFois("ReferenceQPainter_CopieDessinRetour_4096", referencePoserRestaurer, manuel);
+    banc::deuxFois("Image_4096", image, manuel);
+    banc::deuxFois("ReferenceQImageCopie_4096", referenceImage, manuel);
+    banc::deuxFois("memcpy_4096", copieSimple);
+    return banc::executer(argc, argv);
+}

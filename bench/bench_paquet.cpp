@@ -1,15 +1,25 @@
-// Saving and opening a drawing of three 6000×4000 layers, against encoding
-// the same pixels as one PNG with a plain single-threaded QImageWriter in the
-// same run (target: save and open each at most half of it); flattening a
-// 6000×4000 drawing with 3 layers, 30 objects and 2 blur boxes (target: under
-// 100 ms).
-#include <benchmark/benchmark.h>
-
+// Saving and opening a drawing of three 6000×4000 layers, 30 objects and 2
+// blur boxes, and flattening it (target: under 100 ms).
+//
+// Saving is the snapshot taken on the main thread (layer pixels and the
+// flattened preview) and the package encoded from it on a worker. The
+// encoding is compared with libpng at the engine's own settings (RGBA, level
+// 3, no row filter, from the same premultiplied layers) on one thread and on
+// one thread per layer (target: at most 1.0× the latter); a plain
+// QImageWriter is kept as context only. Opening is compared with decoding
+// the same layer files into premultiplied pixels, one thread per layer, with
+// libpng and with QImageReader (target: at most 1.2× the faster). File sizes
+// are reported, and the memory peaks of saving and opening as a multiple of
+// the raw layer pixels (target: at most 1.5×).
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
+#include <png.h>
 #include <random>
+#include <thread>
 
+#include "Banc.h"
 #include "modele/Pravik.h"
 #include "raster/Raster.h"
 
@@ -17,7 +27,8 @@ using namespace moteur;
 
 namespace {
 
-constexpr int largeur = 6000, hauteur = 4000;
+constexpr int largeur = 6000, hauteur = 4000, nombreCalques = 3;
+constexpr double octetsBruts = double(largeur) * hauteur * 4 * nombreCalques;
 
 // A layer like a real painting: large smooth areas, strokes, some noise, and
 // transparent regions.
@@ -33,10 +44,18 @@ QImage couche(unsigned graine)
     return image;
 }
 
+std::vector<QImage> couches()
+{
+    std::vector<QImage> images;
+    for (unsigned i = 0; i < nombreCalques; ++i)
+        images.push_back(couche(i));
+    return images;
+}
+
 std::unique_ptr<Pravik> dessin()
 {
     auto d = std::make_unique<Pravik>(largeur, hauteur, Fond::blanc, 1);
-    for (unsigned i = 0; i < 3; ++i)
+    for (unsigned i = 0; i < nombreCalques; ++i)
         d->elements.emplace_back(CalquePeinture::creer(QUuid::createUuid(), largeur, hauteur, couche(i)));
     std::mt19937 alea(5);
     const Genre genres[] = {Genre::fleche, Genre::cadre, Genre::texte, Genre::ellipse, Genre::ligne, Genre::numero};
@@ -53,43 +72,221 @@ std::unique_ptr<Pravik> dessin()
     return d;
 }
 
-void BM_Reference_PNG_QImageWriter_3x6000x4000(benchmark::State& etat)
+// The layer files of a package, in no particular order.
+std::vector<QByteArray> fichiersCalques(const Enveloppe& paquet)
 {
-    const QImage images[] = {couche(0), couche(1), couche(2)};
-    for (auto _ : etat) {
-        for (const QImage& image : images) {
-            QBuffer tampon;
-            tampon.open(QIODevice::WriteOnly);
-            QImageWriter(&tampon, "png").write(image);
-            benchmark::DoNotOptimize(tampon.data().size());
-        }
-    }
+    std::vector<QByteArray> fichiers;
+    for (const auto& [nom, entree] : *paquet.entrees()->at(QStringLiteral("calques")).entrees())
+        fichiers.push_back(*entree.contenu());
+    return fichiers;
 }
-BENCHMARK(BM_Reference_PNG_QImageWriter_3x6000x4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Enregistrer_3x6000x4000(benchmark::State& etat)
+double megaoctets(const std::vector<QByteArray>& fichiers)
+{
+    double total = 0;
+    for (const auto& f : fichiers)
+        total += double(f.size());
+    return total / 1e6;
+}
+
+// Runs `travail(i)` for each of `n` items, each on its own thread.
+void unFilParElement(int n, const std::function<void(int)>& travail)
+{
+    std::vector<std::thread> fils;
+    for (int i = 0; i < n; ++i)
+        fils.emplace_back(travail, i);
+    for (auto& f : fils)
+        f.join();
+}
+
+// ---- libpng, straight: the same settings as the engine's layer files --------
+
+void ajouter(png_structp png, png_bytep octets, png_size_t taille)
+{
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(octets), qsizetype(taille));
+}
+
+void vider(png_structp) {}
+
+// libpng reports errors by long jump: no C++ object with a destructor lives here.
+bool encoderLibpng(const QImage* rgba, const QByteArray* profil, QByteArray* sortie)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, sortie, ajouter, vider);
+    png_set_IHDR(png, info, png_uint_32(rgba->width()), png_uint_32(rgba->height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_iCCP(png, info, "ICC Profile", PNG_COMPRESSION_TYPE_BASE,
+                 reinterpret_cast<png_const_bytep>(profil->constData()), png_uint_32(profil->size()));
+    png_set_compression_level(png, 3);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int y = 0; y < rgba->height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(rgba->constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+QByteArray pngLibpng(const QImage& calque)
+{
+    const QImage rgba = calque.convertToFormat(QImage::Format_RGBA8888);
+    const QByteArray profil = calque.colorSpace().iccProfile();
+    QByteArray sortie;
+    encoderLibpng(&rgba, &profil, &sortie);
+    return sortie;
+}
+
+struct Lecture {
+    const uchar* octets;
+    std::size_t reste;
+};
+
+void lire(png_structp png, png_bytep vers, png_size_t taille)
+{
+    auto* l = static_cast<Lecture*>(png_get_io_ptr(png));
+    if (taille > l->reste)
+        png_error(png, "tronqué");
+    std::memcpy(vers, l->octets, taille);
+    l->octets += taille;
+    l->reste -= taille;
+}
+
+bool decoderLibpng(Lecture* lecture, QImage* sortie)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, lecture, lire);
+    png_read_info(png, info);
+    *sortie = QImage(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)),
+                     QImage::Format_RGBA8888);
+    for (int y = 0; y < sortie->height(); ++y)
+        png_read_row(png, sortie->scanLine(y), nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+QImage decodeLibpng(const QByteArray& fichier)
+{
+    Lecture lecture{reinterpret_cast<const uchar*>(fichier.constData()), std::size_t(fichier.size())};
+    QImage rgba;
+    decoderLibpng(&lecture, &rgba);
+    return rgba.convertToFormat(formatMoteur);
+}
+
+QImage decodeQImageReader(const QByteArray& fichier)
+{
+    QBuffer tampon;
+    tampon.setData(fichier);
+    tampon.open(QIODevice::ReadOnly);
+    return QImageReader(&tampon, "png").read().convertToFormat(formatMoteur);
+}
+
+// ---- The cases ------------------------------------------------------------
+
+void instantane(benchmark::State& etat)
 {
     const auto d = dessin();
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat)
-        benchmark::DoNotOptimize(Pravik::paquet(d->instantane()));
+        mesure.mesurer([&] { benchmark::DoNotOptimize(d->instantane()); });
 }
-BENCHMARK(BM_Enregistrer_3x6000x4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Ouvrir_3x6000x4000(benchmark::State& etat)
+void encoder(benchmark::State& etat)
+{
+    const Instantane s = dessin()->instantane();
+    banc::FroidChaud mesure(etat);
+    std::int64_t pic = 0;
+    for (auto _ : etat)
+        mesure.mesurer([&] { pic = banc::picPendant([&] { benchmark::DoNotOptimize(Pravik::paquet(s)); }); });
+    etat.counters["calques_Mo"] = megaoctets(fichiersCalques(*Pravik::paquet(s)));
+    etat.counters["pic_sur_brut"] = double(pic) / octetsBruts;
+}
+
+void enregistrer(benchmark::State& etat)
+{
+    const auto d = dessin();
+    banc::FroidChaud mesure(etat);
+    std::int64_t pic = 0;
+    for (auto _ : etat)
+        mesure.mesurer([&] {
+            pic = banc::picPendant([&] { benchmark::DoNotOptimize(Pravik::paquet(d->instantane())); });
+        });
+    etat.counters["pic_sur_brut"] = double(pic) / octetsBruts;
+}
+
+void libpngMemesReglages(benchmark::State& etat, bool unFilParCalque)
+{
+    const auto images = couches();
+    std::vector<QByteArray> fichiers(images.size());
+    const auto encoder = [&](int i) { fichiers[std::size_t(i)] = pngLibpng(images[std::size_t(i)]); };
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] {
+            if (unFilParCalque)
+                unFilParElement(nombreCalques, encoder);
+            else
+                for (int i = 0; i < nombreCalques; ++i)
+                    encoder(i);
+        });
+    etat.counters["calques_Mo"] = megaoctets(fichiers);
+}
+
+void qimageWriterDefaut(benchmark::State& etat)
+{
+    const auto images = couches();
+    std::vector<QByteArray> fichiers(images.size());
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] {
+            for (std::size_t i = 0; i < images.size(); ++i) {
+                QBuffer tampon(&fichiers[i]);
+                tampon.open(QIODevice::WriteOnly);
+                QImageWriter(&tampon, "png").write(images[i]);
+            }
+        });
+    etat.counters["calques_Mo"] = megaoctets(fichiers);
+}
+
+void ouvrir(benchmark::State& etat)
 {
     const auto paquet = Pravik::paquet(dessin()->instantane());
+    banc::FroidChaud mesure(etat);
+    std::int64_t pic = 0;
     for (auto _ : etat)
-        benchmark::DoNotOptimize(Pravik::lire(*paquet));
+        mesure.mesurer([&] { pic = banc::picPendant([&] { benchmark::DoNotOptimize(Pravik::lire(*paquet)); }); });
+    etat.counters["pic_sur_brut"] = double(pic) / octetsBruts;
 }
-BENCHMARK(BM_Ouvrir_3x6000x4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Aplatir_6000x4000_3calques_30objets_2flous(benchmark::State& etat)
+void decoderEnParallele(benchmark::State& etat, QImage (*decoder)(const QByteArray&))
+{
+    const auto fichiers = fichiersCalques(*Pravik::paquet(dessin()->instantane()));
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] {
+            std::vector<QImage> images(fichiers.size());
+            unFilParElement(int(fichiers.size()),
+                            [&](int i) { images[std::size_t(i)] = decoder(fichiers[std::size_t(i)]); });
+            benchmark::DoNotOptimize(images.data());
+        });
+}
+
+void aplatir(benchmark::State& etat)
 {
     const auto d = dessin();
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat)
-        benchmark::DoNotOptimize(d->aplatir());
+        mesure.mesurer([&] { benchmark::DoNotOptimize(d->aplatir()); });
 }
-BENCHMARK(BM_Aplatir_6000x4000_3calques_30objets_2flous)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -98,7 +295,22 @@ int main(int argc, char** argv)
     // Text objects need the application's fonts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
+    const auto avec = [](auto cas, auto parametre) {
+        return [cas, parametre](benchmark::State& etat) { cas(etat, parametre); };
+    };
+    banc::deuxFois("Instantane_3x6000x4000", instantane, manuel);
+    banc::deuxFois("Encoder_3x6000x4000", encoder, manuel);
+    banc::deuxFois("Enregistrer_3x6000x4000", enregistrer, manuel);
+    banc::deuxFois("ReferenceLibpng_memesReglages_unFil_3x6000x4000", avec(libpngMemesReglages, false), manuel);
+    banc::deuxFois("ReferenceLibpng_memesReglages_unFilParCalque_3x6000x4000", avec(libpngMemesReglages, true),
+                   manuel);
+    banc::deuxFois("Contexte_QImageWriterDefaut_3x6000x4000", qimageWriterDefaut, manuel);
+    banc::deuxFois("Ouvrir_3x6000x4000", ouvrir, manuel);
+    banc::deuxFois("ReferenceLibpng_decodage_unFilParCalque_3x6000x4000", avec(decoderEnParallele, decodeLibpng),
+                   manuel);
+    banc::deuxFois("ReferenceQImageReader_decodage_unFilParCalque_3x6000x4000",
+                   avec(decoderEnParallele, decodeQImageReader), manuel);
+    banc::deuxFois("Aplatir_6000x4000_3calques_30objets_2flous", aplatir, manuel);
+    return banc::executer(argc, argv);
 }

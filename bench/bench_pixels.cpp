@@ -1,16 +1,17 @@
 // Pixel operations on photo-sized pictures.
 // - Magic wand and paint bucket on a 6000×4000 photo-like picture at tolerance
-//   32, seeded once in a soft sky that covers most of the picture and once in a
-//   patch of strong noise, against OpenCV's floodFill on the same picture (as
-//   BGR: it takes no fourth channel) with the same tolerance, 4-connectivity
-//   and a fresh mask each run.
+//   32, seeded in a soft sky that covers most of the picture. The wand is
+//   compared with OpenCV's floodFill filling only a fresh mask (as BGR: it
+//   takes no fourth channel) with the same tolerance and 4-connectivity; the
+//   bucket with a floodFill that paints a copy of the picture (the same
+//   output: a picture-sized image with the region painted; target: at most
+//   1.0×). Seeded in a patch of strong noise the region is 3 pixels: those
+//   cases measure only the allocation of the picture-sized results.
 // - Healing on a 4000×3000 picture: a 40-pixel dab and a 1500-pixel stroke 30
 //   pixels wide, mask rasterisation included.
 // - Subject lifting on the portrait of its tests (a head and shoulders before a
 //   bookshelf) at 1 and 12 Mpx, on all cores and on one; the counter "iou"
 //   says how well the subject was found.
-#include <benchmark/benchmark.h>
-
 #include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include <random>
 #include <sched.h>
 
+#include "Banc.h"
 #include "correction/Correcteur.h"
 #include "ScenesDetourage.h"
 #include "detourage/Detourage.h"
@@ -63,42 +65,88 @@ const QImage& photo()
 
 const QPointF graineCiel(3000, 2000), graineBruit(5800, 2000);
 
-void BM_Baguette(benchmark::State& etat, QPointF graine)
+void baguette(benchmark::State& etat, QPointF graine)
 {
     const QImage& image = photo();
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat)
-        benchmark::DoNotOptimize(Remplissage::masque(image, graine, tolerance));
+        mesure.mesurer([&] { benchmark::DoNotOptimize(Remplissage::masque(image, graine, tolerance)); });
 }
 
-void BM_Seau(benchmark::State& etat, QPointF graine)
+void seau(benchmark::State& etat, QPointF graine)
 {
     const QImage& image = photo();
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat)
-        benchmark::DoNotOptimize(Remplissage::remplir(image, graine, {0.9, 0.2, 0.1, 1}, tolerance));
+        mesure.mesurer([&] {
+            benchmark::DoNotOptimize(Remplissage::remplir(image, graine, {0.9, 0.2, 0.1, 1}, tolerance));
+        });
 }
 
-void BM_OpenCVFloodFill(benchmark::State& etat, QPointF graine)
+// The photo as OpenCV's floodFill takes it, and the seed in its memory rows.
+cv::Mat photoBGR()
 {
     const QImage& image = photo();
     const cv::Mat bgra(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
                        std::size_t(image.bytesPerLine()));
     cv::Mat bgr;
     cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
-    const cv::Point point(int(graine.x()), image.height() - 1 - int(graine.y()));
-    const int options = 4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (255 << 8);
-    const cv::Scalar ecart(tolerance, tolerance, tolerance);
-    for (auto _ : etat) {
-        cv::Mat masque = cv::Mat::zeros(bgr.rows + 2, bgr.cols + 2, CV_8UC1);
-        benchmark::DoNotOptimize(cv::floodFill(bgr, masque, point, cv::Scalar(), nullptr, ecart, ecart, options));
-    }
+    return bgr;
 }
 
-BENCHMARK_CAPTURE(BM_Baguette, ciel_24Mpx, graineCiel)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Seau, ciel_24Mpx, graineCiel)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OpenCVFloodFill, ciel_24Mpx, graineCiel)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Baguette, bruit_24Mpx, graineBruit)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Seau, bruit_24Mpx, graineBruit)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OpenCVFloodFill, bruit_24Mpx, graineBruit)->Unit(benchmark::kMillisecond);
+cv::Point pointOpenCV(QPointF graine) { return {int(graine.x()), photo().height() - 1 - int(graine.y())}; }
+
+const cv::Scalar ecart(tolerance, tolerance, tolerance);
+
+void floodFillMasque(benchmark::State& etat, QPointF graine)
+{
+    const cv::Mat bgr = photoBGR();
+    const int options = 4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (255 << 8);
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] {
+            cv::Mat masque = cv::Mat::zeros(bgr.rows + 2, bgr.cols + 2, CV_8UC1);
+            benchmark::DoNotOptimize(
+                cv::floodFill(bgr, masque, pointOpenCV(graine), cv::Scalar(), nullptr, ecart, ecart, options));
+        });
+}
+
+void floodFillCopie(benchmark::State& etat, QPointF graine)
+{
+    const cv::Mat bgr = photoBGR();
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] {
+            cv::Mat copie = bgr.clone();
+            benchmark::DoNotOptimize(cv::floodFill(copie, pointOpenCV(graine), cv::Scalar(26, 51, 230), nullptr,
+                                                   ecart, ecart, 4 | cv::FLOODFILL_FIXED_RANGE));
+        });
+}
+
+// A mottled picture of 4000×3000: a warm subject (an ellipse with a bar) on a
+// cool background, both grainy.
+bool dansLeSujet(int x, int r)
+{
+    const double dx = (x - 1900) / 1100.0, dy = (r - 1500) / 800.0;
+    return dx * dx + dy * dy <= 1 || (x >= 2400 && x < 3000 && r >= 800 && r < 2300);
+}
+
+QImage sujetSurFond()
+{
+    constexpr int l = 4000, h = 3000;
+    QImage image = contexteBitmap(l, h);
+    std::mt19937 alea(5);
+    std::uniform_int_distribution<int> grain(-30, 30);
+    for (int r = 0; r < h; ++r) {
+        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(r));
+        for (int x = 0; x < l; ++x) {
+            const bool sujet = dansLeSujet(x, r);
+            const int base[3] = {sujet ? 210 : 60, sujet ? 90 : 140, sujet ? 60 : 90};
+            ligne[x] = qRgba(octet(base[0] + grain(alea)), octet(base[1] + grain(alea)), octet(base[2] + grain(alea)), 255);
+        }
+    }
+    return image;
+}
 
 // A gently textured picture to heal.
 const QImage& aSoigner()
@@ -126,13 +174,15 @@ void guerir(benchmark::State& etat, const QPainterPath& trait, double largeur)
     contour.setJoinStyle(Qt::RoundJoin);
     contour.setMiterLimit(1);
     const QPainterPath forme = contour.createStroke(trait);
-    for (auto _ : etat) {
-        const auto masque = Masque::forme(forme, QSizeF(image.width(), image.height()));
-        benchmark::DoNotOptimize(Correcteur::corriger(image, *masque));
-    }
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] {
+            const auto masque = Masque::forme(forme, QSizeF(image.width(), image.height()));
+            benchmark::DoNotOptimize(Correcteur::corriger(image, *masque));
+        });
 }
 
-void BM_Correcteur_touche40_12Mpx(benchmark::State& etat)
+void correcteurTouche(benchmark::State& etat)
 {
     QPainterPath touche;
     touche.moveTo(2000, 1500);
@@ -141,7 +191,7 @@ void BM_Correcteur_touche40_12Mpx(benchmark::State& etat)
 }
 
 // A wavy stroke about 1500 pixels long.
-void BM_Correcteur_trait1500_12Mpx(benchmark::State& etat)
+void correcteurTrait(benchmark::State& etat)
 {
     QPainterPath trait;
     trait.moveTo(1300, 1500);
@@ -151,8 +201,6 @@ void BM_Correcteur_trait1500_12Mpx(benchmark::State& etat)
     guerir(etat, trait, 30);
 }
 
-BENCHMARK(BM_Correcteur_touche40_12Mpx)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Correcteur_trait1500_12Mpx)->Unit(benchmark::kMillisecond);
 
 // The portrait of the subject-lifting tests: a head and shoulders touching
 // the bottom edge before a cluttered bookshelf.
@@ -218,4 +266,19 @@ BENCHMARK(BM_Detourer)->Apply(tailles);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
+    const auto avec = [](auto cas, QPointF graine) {
+        return [cas, graine](benchmark::State& etat) { cas(etat, graine); };
+    };
+    banc::deuxFois("Baguette_ciel_24Mpx", avec(baguette, graineCiel), manuel);
+    banc::deuxFois("OpenCVFloodFillMasque_ciel_24Mpx", avec(floodFillMasque, graineCiel), manuel);
+    banc::deuxFois("Seau_ciel_24Mpx", avec(seau, graineCiel), manuel);
+    banc::deuxFois("OpenCVFloodFillCopie_ciel_24Mpx", avec(floodFillCopie, graineCiel), manuel);
+    banc::deuxFois("Baguette_bruit3pixels_allocationSeule_24Mpx", avec(baguette, graineBruit), manuel);
+    banc::deuxFois("Seau_bruit3pixels_allocationSeule_24Mpx", avec(seau, graineBruit), manuel);
+    banc::deuxFois("Correcteur_touche40_12Mpx", correcteurTouche, manuel);
+    banc::deuxFois("Correcteur_trait1500_12Mpx", correcteurTrait, manuel);
+    return banc::executer(argc, argv);
+}

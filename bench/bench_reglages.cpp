@@ -1,9 +1,8 @@
 // The light-and-colours preview: one filter pass over a flattened picture of
 // 2048 pixels on its long side, as a slider move costs it (target: < 30 ms).
-#include <benchmark/benchmark.h>
-
 #include <random>
 
+#include "Banc.h"
 #include "raster/Raster.h"
 #include "reglages/Reglages.h"
 
@@ -23,25 +22,31 @@ QImage photo2048()
     return image;
 }
 
-void BM_ApercuReglages_2048x1536(benchmark::State& etat)
+void apercuReglages(benchmark::State& etat)
 {
     const QImage image = photo2048();
     const auto filtre = reglages::reglage(0.3, 0.2, 0.4);
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat)
-        benchmark::DoNotOptimize(reglages::appliquer(filtre, image));
+        mesure.mesurer([&] { benchmark::DoNotOptimize(reglages::appliquer(filtre, image)); });
 }
-BENCHMARK(BM_ApercuReglages_2048x1536)->Unit(benchmark::kMillisecond);
-
-void BM_AjustementAuto_2048x1536(benchmark::State& etat)
+void ajustementAuto(benchmark::State& etat)
 {
     const QImage image = photo2048();
-    for (auto _ : etat) {
-        const auto filtre = reglages::ajustementAuto(image);
-        benchmark::DoNotOptimize(filtre ? reglages::appliquer(*filtre, image) : image);
-    }
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] {
+            const auto filtre = reglages::ajustementAuto(image);
+            benchmark::DoNotOptimize(filtre ? reglages::appliquer(*filtre, image) : image);
+        });
 }
-BENCHMARK(BM_AjustementAuto_2048x1536)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
+    banc::deuxFois("ApercuReglages_2048x1536", apercuReglages, manuel);
+    banc::deuxFois("AjustementAuto_2048x1536", ajustementAuto, manuel);
+    return banc::executer(argc, argv);
+}

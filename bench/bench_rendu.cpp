@@ -1,14 +1,18 @@
 // Effect boxes and hit testing. The blur and pixelation of a whole 6000×4000
-// picture (what one render prepares for all its blur and pixelate boxes), with
-// OpenCV's GaussianBlur on the same picture in the same run as the reference:
-// the ratio of the two is the figure that matters (target: 1.5 at most). Then
-// one pointer position tested against 500 text objects (target: under 1 ms).
-#include <benchmark/benchmark.h>
-
+// picture (what one render prepares for all its blur and pixelate boxes),
+// against two references on the same picture in the same run: OpenCV's exact
+// GaussianBlur of the same deviation (target: at most 1.5× it), and OpenCV's
+// box blur run three times with the very radii the engine uses (the same
+// algorithm). The engine's accuracy against the exact Gaussian is reported
+// as the largest and the mean difference of a channel, in levels of 255.
+// Then one pointer position tested against 500 text objects (target: under
+// 1 ms).
 #include <QGuiApplication>
+#include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <random>
 
+#include "Banc.h"
 #include "objets/Objet.h"
 #include "plateforme/Peintre.h"
 #include "raster/Raster.h"
@@ -37,36 +41,67 @@ const QImage& photo()
     return image;
 }
 
-void BM_Flou_6000x4000(benchmark::State& etat)
+cv::Mat matDe(const QImage& image)
 {
-    const double rayon = double(etat.range(0));
+    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                   std::size_t(image.bytesPerLine()));
+}
+
+cv::Mat gaussienneExacte(double sigma)
+{
+    cv::Mat floue;
+    cv::GaussianBlur(matDe(photo()), floue, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+    return floue;
+}
+
+void flou(benchmark::State& etat, double sigma)
+{
+    banc::FroidChaud mesure(etat);
+    QImage floue;
     for (auto _ : etat)
-        benchmark::DoNotOptimize(Rendu::flouter(photo(), rayon));
+        mesure.mesurer([&] { floue = Rendu::flouter(photo(), sigma); });
+    cv::Mat ecarts;
+    cv::absdiff(matDe(floue), gaussienneExacte(sigma), ecarts);
+    double plusGrand = 0;
+    cv::minMaxLoc(ecarts.reshape(1), nullptr, &plusGrand);
+    const cv::Scalar moyennes = cv::mean(ecarts);
+    etat.counters["ecartMax"] = plusGrand;
+    etat.counters["ecartMoyen"] = (moyennes[0] + moyennes[1] + moyennes[2] + moyennes[3]) / 4;
 }
-BENCHMARK(BM_Flou_6000x4000)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FlouOpenCV_6000x4000(benchmark::State& etat)
+void gaussienneOpenCV(benchmark::State& etat, double sigma)
 {
-    const double sigma = double(etat.range(0));
-    const QImage& image = photo();
-    const cv::Mat source(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
-                         std::size_t(image.bytesPerLine()));
-    for (auto _ : etat) {
-        cv::Mat floue;
-        cv::GaussianBlur(source, floue, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
-        benchmark::DoNotOptimize(floue.data);
-    }
-}
-BENCHMARK(BM_FlouOpenCV_6000x4000)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Pixeliser_6000x4000_14(benchmark::State& etat)
-{
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat)
-        benchmark::DoNotOptimize(Rendu::pixeliser(photo(), 14));
+        mesure.mesurer([&] { benchmark::DoNotOptimize(gaussienneExacte(sigma).data); });
 }
-BENCHMARK(BM_Pixeliser_6000x4000_14)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Touche_500Textes(benchmark::State& etat)
+void troisBoitesOpenCV(benchmark::State& etat, double sigma)
+{
+    const auto rayons = Rendu::rayonsBoites(sigma);
+    const cv::Mat source = matDe(photo());
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] {
+            cv::Mat a, b;
+            const auto boite = [](const cv::Mat& de, cv::Mat& vers, int r) {
+                cv::blur(de, vers, cv::Size(2 * r + 1, 2 * r + 1), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+            };
+            boite(source, a, rayons[0]);
+            boite(a, b, rayons[1]);
+            boite(b, a, rayons[2]);
+            benchmark::DoNotOptimize(a.data);
+        });
+}
+
+void pixeliser(benchmark::State& etat)
+{
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] { benchmark::DoNotOptimize(Rendu::pixeliser(photo(), 14)); });
+}
+
+void touche500Textes(benchmark::State& etat)
 {
     std::vector<Objet> textes;
     std::mt19937 alea(7);
@@ -85,7 +120,6 @@ void BM_Touche_500Textes(benchmark::State& etat)
         benchmark::DoNotOptimize(touches);
     }
 }
-BENCHMARK(BM_Touche_500Textes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -94,7 +128,16 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);  // fonts for the text layout
     photo();  // made once, outside the timings
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
+    for (const int sigma : {10, 20}) {
+        const auto avec = [sigma](auto cas) { return [cas, sigma](benchmark::State& etat) { cas(etat, sigma); }; };
+        const std::string suffixe = "_sigma" + std::to_string(sigma) + "_6000x4000";
+        banc::deuxFois("Flou" + suffixe, avec(flou), manuel);
+        banc::deuxFois("GaussienneExacteOpenCV" + suffixe, avec(gaussienneOpenCV), manuel);
+        banc::deuxFois("TroisBoitesOpenCV_memesRayons" + suffixe, avec(troisBoitesOpenCV), manuel);
+    }
+    banc::deuxFois("Pixeliser_14_6000x4000", pixeliser, manuel);
+    banc::deuxFois("Touche_500Textes", touche500Textes,
+                   [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond)->UseRealTime(); });
+    return banc::executer(argc, argv);
 }

@@ -1,18 +1,22 @@
-// A recorded-style brush stroke: 2000 points with varying pressure, width 40,
-// across a 4000×3000 layer whose display tree is shown. Reports the cost of
-// each added point (p50, p99, display refresh included: the tree's nodes are
-// updated and its observer told), and the time until every tile is merged.
-// The reference is the same path stroked once with a bare QPainter into one
-// big image.
-#include <benchmark/benchmark.h>
-
+// A recorded-style brush stroke: 2000 points with varying pressure, width 40
+// at full pressure, opacity 0.8, across a 4000×3000 layer whose display tree
+// is shown. Reports the cost of each added point (p50, p99, display refresh
+// included: the tree's nodes are updated and its observer told), the time
+// until every tile is merged, and the whole stroke, first call ("froid", on
+// fresh tiles) apart from the steady state.
+//
+// The reference does the same work with a bare QPainter: the same 1999
+// segments (curves through the midpoints, each with its own pressure-varying
+// width, round caps and joins) stroked opaque into one full-size transparent
+// buffer, then that buffer drawn once at the stroke's opacity over the layer
+// image (target: the engine at most 1.5× that).
 #include <QPainter>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "Banc.h"
 #include "calques/CalquePeinture.h"
 #include "plateforme/FilePrincipale.h"
 #include "raster/Raster.h"
@@ -22,7 +26,8 @@ using namespace moteur;
 namespace {
 
 constexpr int largeur = 4000, hauteur = 3000, nombrePoints = 2000;
-constexpr double taille = 40;
+constexpr double taille = 40, opacite = 0.8;
+const Teinte couleur{0.2, 0.3, 0.8, 1};
 
 struct Echantillon {
     QPointF point;
@@ -56,30 +61,30 @@ double centile(std::vector<double> v, double p)
     return v[std::size_t(p * double(v.size() - 1))];
 }
 
-void BM_Trait_2000points_4000x3000(benchmark::State& etat)
+void trait(benchmark::State& etat)
 {
     FileManuelle file;
     installerFilePrincipale(&file);
     const auto points = traitEnregistre();
     std::vector<double> durees;
     double fonte = 0;
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat) {
-        etat.PauseTiming();
         auto calque = CalquePeinture::creer(QUuid::createUuid(), largeur, hauteur);
         std::size_t sales = 0;
         calque->calque()->setObservateur([&](const std::vector<Rectangle>& r) { sales += r.size(); });
-        etat.ResumeTiming();
-
-        calque->debutTrait(points[0].point, points[0].pression, Pinceau{{0.2, 0.3, 0.8, 1}, taille, 0.8, false});
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            const auto debut = std::chrono::steady_clock::now();
-            calque->ajouterAuTrait(points[i].point, points[i].pression);
-            durees.push_back(secondesDepuis(debut));
-        }
-        const auto debutFonte = std::chrono::steady_clock::now();
-        calque->finTrait();
-        file.executerTout();
-        fonte += secondesDepuis(debutFonte);
+        mesure.mesurer([&] {
+            calque->debutTrait(points[0].point, points[0].pression, Pinceau{couleur, taille, opacite, false});
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                const auto debut = std::chrono::steady_clock::now();
+                calque->ajouterAuTrait(points[i].point, points[i].pression);
+                durees.push_back(secondesDepuis(debut));
+            }
+            const auto debutFonte = std::chrono::steady_clock::now();
+            calque->finTrait();
+            file.executerTout();
+            fonte += secondesDepuis(debutFonte);
+        });
         benchmark::DoNotOptimize(sales);
     }
     installerFilePrincipale(nullptr);
@@ -87,27 +92,71 @@ void BM_Trait_2000points_4000x3000(benchmark::State& etat)
     etat.counters["p99_point_ms"] = centile(durees, 0.99) * 1e3;
     etat.counters["fonte_ms"] = fonte / double(etat.iterations()) * 1e3;
 }
-BENCHMARK(BM_Trait_2000points_4000x3000)->Unit(benchmark::kMillisecond);
 
-void BM_QPainterSeul_2000points_4000x3000(benchmark::State& etat)
+// The stroke's segments as the layer paints them: a dot at the first point,
+// then curves between successive midpoints, the last one to the last point.
+struct Segment {
+    QPainterPath chemin;
+    double largeur;
+};
+
+std::vector<Segment> segments(const std::vector<Echantillon>& points)
+{
+    std::vector<Segment> resultat;
+    QPointF bout = points[0].point;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPointF milieu = (points[i - 1].point + points[i].point) / 2;
+        QPainterPath chemin(bout);
+        if (i == 1)
+            chemin.lineTo(milieu);
+        else
+            chemin.quadTo(points[i - 1].point, milieu);
+        resultat.push_back({chemin, std::max(1.0, (points[i].pression + points[i - 1].pression) * taille * 0.5)});
+        bout = milieu;
+    }
+    QPainterPath fin(bout);
+    fin.lineTo(points.back().point);
+    resultat.push_back({fin, std::max(1.0, taille * points.back().pression)});
+    return resultat;
+}
+
+void reference(benchmark::State& etat)
 {
     const auto points = traitEnregistre();
-    QPainterPath chemin(points[0].point);
-    for (const auto& p : points)
-        chemin.lineTo(p.point);
+    const auto morceaux = segments(points);
+    const QColor opaque = couleur.versQColor();
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat) {
-        etat.PauseTiming();
         QImage image = contexteBitmap(largeur, hauteur);
-        etat.ResumeTiming();
-        QPainter peintre(&image);
-        peintre.setRenderHint(QPainter::Antialiasing);
-        peintre.strokePath(chemin, QPen(Qt::blue, taille, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        peintre.end();
+        QImage tampon = contexteBitmap(largeur, hauteur);
+        mesure.mesurer([&] {
+            QPainter peintre(&tampon);
+            peintre.setRenderHint(QPainter::Antialiasing);
+            peintre.setPen(Qt::NoPen);
+            peintre.setBrush(opaque);
+            const double w = std::max(1.0, taille * points[0].pression);
+            peintre.drawEllipse(points[0].point, w / 2, w / 2);
+            peintre.setBrush(Qt::NoBrush);
+            for (const Segment& s : morceaux) {
+                peintre.setPen(QPen(opaque, s.largeur, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                peintre.drawPath(s.chemin);
+            }
+            peintre.end();
+            QPainter fusion(&image);
+            fusion.setOpacity(opacite);
+            fusion.drawImage(0, 0, tampon);
+        });
         benchmark::DoNotOptimize(image.constBits());
     }
+    etat.counters["segments"] = double(morceaux.size());
 }
-BENCHMARK(BM_QPainterSeul_2000points_4000x3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const auto reglage = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
+    banc::deuxFois("Trait_2000points_4000x3000", trait, reglage);
+    banc::deuxFois("ReferenceQPainter_memesSegments_4000x3000", reference, reglage);
+    return banc::executer(argc, argv);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// What every benchmark of the engine shares: each case runs twice, on every
+// core of the process's affinity set and on 2 (the engine then believes 2,
+// since it sizes its threads from that set), with the thread count it ran on
+// as a counter; and, where allocation is part of the work, the first call
+// ("froid", what a user feels) is reported apart from the steady state
+// ("chaud").
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace banc {
+
+// Registers `cas` as "<nom>/coeurs:N" for every core and for 2, in
+// milliseconds. `reglage` (manual timing, units…) applies to both; without
+// it they use real time, since the engine's work runs on several threads.
+void deuxFois(const std::string& nom, std::function<void(benchmark::State&)> cas,
+              const std::function<void(benchmark::internal::Benchmark*)>& reglage = {});
+
+// Times each iteration by hand (use with `UseManualTime`). The case's very
+// first call in the process is reported as "froid_ms" (the library may run a
+// case several times to choose its iteration count: the later runs are all
+// warm), the median of the others as "chaud_ms". For a truly cold first call,
+// run the case alone (`--benchmark_filter`).
+class FroidChaud {
+public:
+    explicit FroidChaud(benchmark::State& etat);
+    ~FroidChaud();
+    FroidChaud(const FroidChaud&) = delete;
+    FroidChaud& operator=(const FroidChaud&) = delete;
+
+    template <class Travail>
+    void mesurer(Travail&& travail)
+    {
+        const auto debut = std::chrono::steady_clock::now();
+        travail();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+        noter(s);
+    }
+
+private:
+    void noter(double secondes);
+
+    benchmark::State& etat_;
+    double& froid_;  // the case's first call, < 0 until made
+    std::vector<double> chaudes_;
+};
+
+// The rise of the process's peak resident memory while `travail` runs, in
+// bytes (the kernel's peak is reset to the current size first).
+std::int64_t picPendant(const std::function<void()>& travail);
+
+// Runs the registered cases after printing the cores they will use; for
+// benches that need a Qt application, create it before calling this.
+int executer(int argc, char** argv);
+
+}  // namespace banc
