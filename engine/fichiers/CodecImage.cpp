@@ -137,18 +137,22 @@ std::optional<QSize> tailleQt(const QByteArray& donnees)
 struct Refus {
     QString impossible;  // %1 × %2: the sides
     QString tropGrand;   // %1 × %2, then the side and the millions of pixels allowed
+    QString sujet;       // what is refused, for the one placeholder after those; none for an image
 };
 
 std::optional<ErreurFichier> refuser(const LimitesDecodage& limites, std::int64_t largeur, std::int64_t hauteur,
                                      const Refus& textes)
 {
+    // The subject goes in last: a file name in it is never taken for a placeholder.
+    const auto avecSujet = [&](const QString& texte) { return textes.sujet.isEmpty() ? texte : texte.arg(textes.sujet); };
     if (largeur < 1 || hauteur < 1)
         return ErreurFichier{ErreurFichier::Code::lectureCorrompue,
-                             textes.impossible.arg(enFrancais(largeur), enFrancais(hauteur))};
+                             avecSujet(textes.impossible.arg(enFrancais(largeur), enFrancais(hauteur)))};
     if (largeur > limites.coteMax || hauteur > limites.coteMax || largeur * hauteur > limites.pixelsMax)
         return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
-                             textes.tropGrand.arg(enFrancais(largeur), enFrancais(hauteur), enFrancais(limites.coteMax),
-                                                  millionsEnFrancais(limites.pixelsMax))};
+                             avecSujet(textes.tropGrand.arg(enFrancais(largeur), enFrancais(hauteur),
+                                                            enFrancais(limites.coteMax),
+                                                            millionsEnFrancais(limites.pixelsMax)))};
     return std::nullopt;
 }
 
@@ -159,15 +163,18 @@ std::optional<ErreurFichier> LimitesDecodage::refuser(std::int64_t largeur, std:
     return moteur::refuser(*this, largeur, hauteur,
                            {QStringLiteral("L'image annonce des dimensions impossibles (%1 × %2)."),
                             QStringLiteral("L'image est trop grande pour être ouverte : %1 × %2 pixels "
-                                           "(au plus %3 pixels de côté et %4 millions de pixels).")});
+                                           "(au plus %3 pixels de côté et %4 millions de pixels)."),
+                            {}});
 }
 
-std::optional<ErreurFichier> LimitesDecodage::refuserDocument(std::int64_t largeur, std::int64_t hauteur) const
+std::optional<ErreurFichier> LimitesDecodage::refuserDocument(std::int64_t largeur, std::int64_t hauteur,
+                                                              const QString& document) const
 {
     return moteur::refuser(*this, largeur, hauteur,
-                           {QStringLiteral("Ce document annonce des dimensions impossibles (%1 × %2)."),
-                            QStringLiteral("Ce document est trop grand pour être ouvert : %1 × %2 pixels "
-                                           "(au plus %3 pixels de côté et %4 millions de pixels).")});
+                           {QStringLiteral("%3 annonce des dimensions impossibles (%1 × %2)."),
+                            QStringLiteral("%5 est trop grand pour être ouvert : %1 × %2 pixels "
+                                           "(au plus %3 pixels de côté et %4 millions de pixels)."),
+                            document});
 }
 
 ResultatFichier<QImage> CodecImage::image(const QByteArray& donnees, const LimitesDecodage& limites)

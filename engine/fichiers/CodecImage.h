@@ -41,8 +41,10 @@ struct LimitesDecodage {
     // The error that refuses an image of these sides, if any: sides below 1
     // are a damaged header, sides past the limits too large to open.
     std::optional<ErreurFichier> refuser(std::int64_t largeur, std::int64_t hauteur) const;
-    // The same for the sides of a document, worded for it.
-    std::optional<ErreurFichier> refuserDocument(std::int64_t largeur, std::int64_t hauteur) const;
+    // The same for the sides of a document, worded for it: `document` is
+    // how the message names it, at the start of a sentence.
+    std::optional<ErreurFichier> refuserDocument(std::int64_t largeur, std::int64_t hauteur,
+                                                 const QString& document) const;
 };
 
 // The codec between image bytes and in-memory images. Reads PNG, JPEG, HEIC,

@@ -85,8 +85,10 @@ public:
     // the live drawing; making the folder reads only the snapshot.
     Instantane instantane() const;
     static ResultatFichier<Enveloppe> paquet(const Instantane& instantane);
-    // `limites` bound the drawing's size and every picture in it.
-    static ResultatFichier<std::unique_ptr<Pravik>> lire(const Enveloppe& paquet, const LimitesDecodage& limites = {});
+    // `limites` bound the drawing's size, every picture in it and the whole
+    // work of opening it; `nom`, the package's file name, names it in errors.
+    static ResultatFichier<std::unique_ptr<Pravik>> lire(const Enveloppe& paquet, const LimitesDecodage& limites = {},
+                                                         const QString& nom = {});
 
     // Selections. The selected pixels of the visible layers and placed images
     // (no background, annotations or effect boxes), weighted by coverage and

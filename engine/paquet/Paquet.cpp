@@ -22,11 +22,33 @@ const QString nomApercu = QStringLiteral("apercu.png");
 const QString typePeinture = QStringLiteral("peinture");
 const QString typeObjet = QStringLiteral("objet");
 
-ErreurFichier paquetCorrompu(const QString& raison)
-{
-    return {ErreurFichier::Code::lectureCorrompue,
-            QStringLiteral("Ce document Pravik est endommagé : %1.").arg(raison)};
-}
+// How the messages name the document: by its file name when the caller
+// gives it.
+struct Designation {
+    QString nom;
+    QString sujet() const
+    {
+        return nom.isEmpty() ? QStringLiteral("Ce document Pravik") : QStringLiteral("Le document « %1 »").arg(nom);
+    }
+    QString complement() const
+    {
+        return nom.isEmpty() ? QStringLiteral("ce document") : QStringLiteral("le document « %1 »").arg(nom);
+    }
+
+    ErreurFichier erreur(ErreurFichier::Code code, const QString& texte, const QString& raison) const
+    {
+        return {code, texte.arg(sujet(), raison)};
+    }
+    ErreurFichier corrompu(const QString& raison) const
+    {
+        return erreur(ErreurFichier::Code::lectureCorrompue, QStringLiteral("%1 est endommagé : %2."), raison);
+    }
+    ErreurFichier tropVolumineux(const QString& raison) const
+    {
+        return erreur(ErreurFichier::Code::lectureTropGrande,
+                      QStringLiteral("%1 est trop volumineux pour être ouvert : %2."), raison);
+    }
+};
 
 QImage apercuDe(const QImage& composite)
 {
@@ -45,12 +67,6 @@ const Enveloppe::Entrees& entreesDe(const Enveloppe::Entrees& paquet, const QStr
     if (it == paquet.end() || !it->second.entrees())
         return vide;
     return *it->second.entrees();
-}
-
-ErreurFichier documentTropVolumineux(const QString& raison)
-{
-    return {ErreurFichier::Code::lectureTropGrande,
-            QStringLiteral("Ce document est trop volumineux pour être ouvert : %1.").arg(raison)};
 }
 
 // What a paint layer of the drawing holds in memory, whatever its file: the
@@ -97,25 +113,26 @@ bool tuilesAllouees(const CalquePeinture& calque)
     return std::none_of(tuiles.begin(), tuiles.end(), [](const Tuile& t) { return t.ctx.isNull(); });
 }
 
-ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, const LimitesDecodage& limites)
+ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, const LimitesDecodage& limites,
+                                                    const Designation& designation)
 {
     const auto* entrees = paquet.entrees();
     if (!entrees || entrees->empty())
-        return paquetCorrompu(QStringLiteral("ce n’est pas un dossier de document"));
+        return designation.corrompu(QStringLiteral("ce n’est pas un dossier de document"));
     const auto document = entrees->find(nomDocument);
     if (document == entrees->end() || !document->second.contenu())
-        return paquetCorrompu(QStringLiteral("« document.json » manque"));
+        return designation.corrompu(QStringLiteral("« document.json » manque"));
     auto entete = EnTete::depuisJson(*document->second.contenu());
     if (!entete)
-        return ErreurFichier{ErreurFichier::Code::lectureDonnees,
-                             QStringLiteral("Ce document Pravik est illisible : %1.").arg(entete.erreur().texte())};
+        return designation.erreur(ErreurFichier::Code::lectureDonnees, QStringLiteral("%1 est illisible : %2."),
+                                  entete.erreur().texte());
     const EnTete& t = *entete;
     // Sizes and counts come from the file: the whole work of opening it is
     // bounded before any pixel is allocated.
-    if (const auto refus = limites.refuserDocument(t.largeur, t.hauteur))
+    if (const auto refus = limites.refuserDocument(t.largeur, t.hauteur, designation.sujet()))
         return *refus;
     if (std::int64_t(t.elements.size()) > limites.elementsMax)
-        return documentTropVolumineux(QStringLiteral("%1 éléments (au plus %2)")
+        return designation.tropVolumineux(QStringLiteral("%1 éléments (au plus %2)")
                                           .arg(enFrancais(std::int64_t(t.elements.size())),
                                                enFrancais(limites.elementsMax)));
 
@@ -152,7 +169,7 @@ ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, con
         fichiers.push_back({entree.contenu(), limitesBitmap});
     }
     if (pixels > limites.pixelsEnTout)
-        return documentTropVolumineux(QStringLiteral("ses calques et ses images occuperaient %1 millions de pixels "
+        return designation.tropVolumineux(QStringLiteral("ses calques et ses images occuperaient %1 millions de pixels "
                                                      "(au plus %2 millions)")
                                           .arg(millionsEnFrancais(pixels), millionsEnFrancais(limites.pixelsEnTout)));
 
@@ -238,15 +255,17 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
     });
 }
 
-ResultatFichier<std::unique_ptr<Pravik>> Pravik::lire(const Enveloppe& paquet, const LimitesDecodage& limites)
+ResultatFichier<std::unique_ptr<Pravik>> Pravik::lire(const Enveloppe& paquet, const LimitesDecodage& limites,
+                                                     const QString& nom)
 {
     // Memory running out while this document opens ends its opening, not the
     // program with every other document open in it.
+    const Designation designation{nom};
     try {
-        return lirePaquet(paquet, limites);
+        return lirePaquet(paquet, limites, designation);
     } catch (const std::bad_alloc&) {
         return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
-                             QStringLiteral("La mémoire manque pour ouvrir ce document.")};
+                             QStringLiteral("La mémoire manque pour ouvrir %1.").arg(designation.complement())};
     }
 }
 

@@ -232,12 +232,14 @@ TEST(Paquet, CorruptAndInvalidPackagesFailWithAReason)
     }
     const auto fond = Pravik::lire(modifie("fond", "gris"));
     EXPECT_TRUE(fond.erreur().message.contains("fond")) << fond.erreur().message.toStdString();
-    // Sizes are the document's, in French number form.
-    const auto taille = Pravik::lire(modifie("largeur", 70000));
-    EXPECT_EQ(taille.erreur().message, QStringLiteral("Ce document est trop grand pour être ouvert : 70\u202F000 × 200 "
-                                                      "pixels (au plus 65\u202F535 pixels de côté et 268,4 millions "
-                                                      "de pixels)."));
-    EXPECT_TRUE(Pravik::lire(modifie("hauteur", -5)).erreur().message.startsWith("Ce document"));
+    // Sizes are the document's, in French number form, and the document is
+    // named when its file name is given.
+    const auto taille = Pravik::lire(modifie("largeur", 70000), {}, "plan à 100 %1.pravik");
+    EXPECT_EQ(taille.erreur().message, QStringLiteral("Le document « plan à 100 %1.pravik » est trop grand pour être "
+                                                      "ouvert : 70\u202F000 × 200 pixels (au plus 65\u202F535 pixels "
+                                                      "de côté et 268,4 millions de pixels)."));
+    EXPECT_EQ(Pravik::lire(modifie("hauteur", -5)).erreur().message,
+              QStringLiteral("Ce document Pravik annonce des dimensions impossibles (300 × -5)."));
 
     for (double echelle : {0.0, -2.0}) {
         const auto lu = Pravik::lire(modifie("echelle", echelle));
@@ -356,7 +358,7 @@ TEST(Paquet, TheWorkOfOpeningIsBoundedBeforeAnythingIsMade)
         EXPECT_EQ(bool(r), c.ouvert) << c.nom;
         if (!r) {
             EXPECT_EQ(r.erreur().code, ErreurFichier::Code::lectureTropGrande) << c.nom;
-            EXPECT_TRUE(r.erreur().message.startsWith("Ce document est trop volumineux")) << c.nom;
+            EXPECT_TRUE(r.erreur().message.startsWith("Ce document Pravik est trop volumineux")) << c.nom;
         }
     }
 }
