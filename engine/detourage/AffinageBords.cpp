@@ -11,7 +11,7 @@ namespace {
 constexpr double pixelsAnalyses = 250'000;
 // Half the band's width, as a share of the reduced picture's shorter side.
 constexpr double partBande = 0.025;
-constexpr int iterations = 3;
+constexpr int iterations = 1;
 
 cv::Mat vue(const QImage& image, int type)
 {
@@ -51,12 +51,19 @@ void affinerBords(const QImage& image, QImage& gris)
     etiquettes.setTo(cv::GC_PR_BGD, horsFond);
     etiquettes.setTo(cv::GC_PR_FGD, sujet);
     etiquettes.setTo(cv::GC_FGD, surSujet);
+    // Away from the band every label is sure: GrabCut works on the band and a
+    // margin of sure pixels on each side, whose colours it learns from.
+    const cv::Mat bordure = horsFond & ~surSujet;
+    cv::Rect autour = cv::boundingRect(bordure);
+    autour = cv::Rect(autour.x - bande, autour.y - bande, autour.width + 2 * bande, autour.height + 2 * bande) &
+             cv::Rect(cv::Point(0, 0), taille);
+    cv::Mat etiquettesAutour = etiquettes(autour);
     cv::Mat modeleFond, modeleSujet;
     // Its colour models start from a random k-means: a fixed seed gives the
     // same answer to the same picture, on any thread.
     cv::setRNGSeed(1);
     try {
-        cv::grabCut(bgr, etiquettes, cv::Rect(), modeleFond, modeleSujet, iterations, cv::GC_INIT_WITH_MASK);
+        cv::grabCut(bgr(autour), etiquettesAutour, cv::Rect(), modeleFond, modeleSujet, iterations, cv::GC_INIT_WITH_MASK);
     } catch (const cv::Exception&) {
         return;  // colour models that cannot be learnt: the mask stays as it is
     }
@@ -64,7 +71,7 @@ void affinerBords(const QImage& image, QImage& gris)
     const cv::Mat decide = (etiquettes == cv::GC_FGD) | (etiquettes == cv::GC_PR_FGD);
     cv::Mat grandDecide, grandeBande;
     cv::resize(decide, grandDecide, masque.size(), 0, 0, cv::INTER_LINEAR);
-    cv::resize(horsFond & ~surSujet, grandeBande, masque.size(), 0, 0, cv::INTER_NEAREST);
+    cv::resize(bordure, grandeBande, masque.size(), 0, 0, cv::INTER_NEAREST);
     grandDecide.copyTo(masque, grandeBande);
 }
 
