@@ -124,6 +124,7 @@ void TabBar::keyPressEvent(QKeyEvent* e)
     case Qt::Key_End: choose(nombre_ - 1); break;
     default: QWidget::keyPressEvent(e); return;
     }
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
     e->accept();
 }
 
@@ -149,8 +150,9 @@ void TabBar::paintEvent(QPaintEvent*)
     const auto cadres = layoutTabs();
     for (int i = 0; i < cadres.size(); ++i)
         paintTab(p, i, cadres[i]);
-    // The focus ring: around the tab the keyboard acts from, or the whole bar.
-    if (hasFocus()) {
+    // The focus ring, once the keyboard is in use in the window: around the tab
+    // it acts from, or the whole bar.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         const int onglet = focusedTab();
         strokeCapsuleInside(p, onglet >= 0 ? cadres[onglet] : QRectF(rect()), Color::brandAccent().resolve(), 2);
     }

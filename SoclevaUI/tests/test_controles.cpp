@@ -413,8 +413,11 @@ TEST_F(Controles, OngletsAccessiblesEtAuClavier)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&sansDetails)->child(0)->text(QAccessible::Description), QString());
 
     EXPECT_EQ(barre->focusPolicy(), Qt::StrongFocus);
-    barre->setFocus(Qt::TabFocusReason);
+    barre->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(barre->hasFocus());
+    // Focus taken by a click shows no ring; the keyboard's use does.
+    const QRectF choisi = barre->tabRect(1);
+    EXPECT_TRUE(proche(pixel(rendu(*barre), int(choisi.center().x()), int(choisi.top())), Color::ctaFill().resolve()));
     QTest::keyClick(barre, Qt::Key_Right);
     EXPECT_EQ(barre->selection(), 2);
     QTest::keyClick(barre, Qt::Key_Right);  // stays on the last
