@@ -8,6 +8,7 @@
 
 #include "AffiniteRestreinte.h"
 #include "plateforme/Parallele.h"
+#include "raster/ReserveTampons.h"
 
 namespace banc {
 
@@ -75,7 +76,10 @@ FroidChaud::~FroidChaud()
 std::int64_t picPendant(const std::function<void()>& travail)
 {
     std::ofstream("/proc/self/clear_refs") << "5";  // peak := current
-    const std::int64_t avant = ligneStatut("VmRSS:");
+    // Warm buffers of the tile reserve are resident but free: what the work
+    // takes of them counts as its own.
+    const std::int64_t avant = ligneStatut("VmRSS:") -
+                               std::int64_t(moteur::ReserveTampons::commune().chauds() * moteur::ReserveTampons::taille);
     travail();
     return std::max<std::int64_t>(0, ligneStatut("VmHWM:") - avant);
 }

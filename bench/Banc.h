@@ -52,7 +52,9 @@ private:
 };
 
 // The rise of the process's peak resident memory while `travail` runs, in
-// bytes (the kernel's peak is reset to the current size first).
+// bytes (the kernel's peak is reset to the current size first), counted
+// from the memory in use before it: free buffers of the tile reserve count
+// as free.
 std::int64_t picPendant(const std::function<void()>& travail);
 
 // Runs the registered cases after printing the cores they will use; for

@@ -185,7 +185,7 @@ ResultatFichier<QImage> CodecImage::image(const QByteArray& donnees, const Limit
     // A handler that reported no size is checked once decoded.
     if (auto refus = limites.refuser(image->width(), image->height()))
         return *refus;
-    return imageMoteur(*image);
+    return imageMoteur(std::move(*image));
 }
 
 std::optional<QSize> CodecImage::taille(const QByteArray& donnees)

@@ -1,6 +1,7 @@
 #include "fichiers/EcrivainPng.h"
 
 #include <QColorSpace>
+#include <algorithm>
 #include <png.h>
 
 namespace moteur {
@@ -14,9 +15,36 @@ void ajouter(png_structp png, png_bytep octets, png_size_t taille)
 
 void vider(png_structp) {}
 
+// The rows of an image as straight-alpha RGBA (R G B A in memory), converted
+// a band at a time: a whole converted copy of a large layer would add its
+// full size to the memory a save takes.
+class LignesRgba {
+public:
+    explicit LignesRgba(const QImage& image) : image_(image) {}
+
+    // Rows are asked for top to bottom; null when memory runs out.
+    const uchar* ligne(int y)
+    {
+        if (bande_.isNull() || y >= debut_ + bande_.height()) {
+            debut_ = y;
+            QImage vue(image_.constScanLine(y), image_.width(), std::min(16, image_.height() - y),
+                       image_.bytesPerLine(), image_.format());
+            vue.setColorTable(image_.colorTable());
+            bande_ = vue.convertToFormat(QImage::Format_RGBA8888);
+        }
+        return bande_.isNull() ? nullptr : bande_.constScanLine(y - debut_);
+    }
+
+private:
+    const QImage& image_;
+    QImage bande_;
+    int debut_ = 0;
+};
+
 // libpng reports errors by long jump: this function holds no C++ object whose
 // destructor the jump could skip.
-bool encoder(const QImage& rgba, const QByteArray& profil, CompressionPng compression, QByteArray* sortie)
+bool encoder(const QImage& image, LignesRgba* lignes, const QByteArray& profil, CompressionPng compression,
+             QByteArray* sortie)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -27,7 +55,7 @@ bool encoder(const QImage& rgba, const QByteArray& profil, CompressionPng compre
         return false;
     }
     png_set_write_fn(png, sortie, ajouter, vider);
-    png_set_IHDR(png, info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!profil.isEmpty())
         png_set_iCCP(png, info, "ICC Profile", PNG_COMPRESSION_TYPE_BASE,
@@ -41,8 +69,12 @@ bool encoder(const QImage& rgba, const QByteArray& profil, CompressionPng compre
         png_set_compression_level(png, 6);
     }
     png_write_info(png, info);
-    for (int y = 0; y < rgba.height(); ++y)
-        png_write_row(png, const_cast<png_bytep>(rgba.constScanLine(y)));
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* ligne = lignes->ligne(y);
+        if (!ligne)
+            png_error(png, "memoire epuisee");
+        png_write_row(png, const_cast<png_bytep>(ligne));
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -54,10 +86,10 @@ std::optional<QByteArray> ecrirePng(const QImage& image, CompressionPng compress
 {
     if (image.isNull())
         return std::nullopt;
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);  // straight alpha, R G B A in memory
+    LignesRgba lignes(image);
     QByteArray sortie;
-    if (!encoder(rgba, image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray(), compression,
-                 &sortie))
+    if (!encoder(image, &lignes, image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray(),
+                 compression, &sortie))
         return std::nullopt;
     return sortie;
 }

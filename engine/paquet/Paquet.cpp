@@ -175,7 +175,7 @@ ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, con
 
     auto dessin = std::make_unique<Pravik>(t.largeur, t.hauteur, t.fond,
                                            std::isfinite(t.echelle) && t.echelle > 0 ? t.echelle : 1.0);
-    const auto decodees = decoderTout(fichiers);
+    auto decodees = decoderTout(fichiers);
     for (const auto& [id, i] : fichierDuBitmap)
         if (decodees[i])
             dessin->images.insert(id, *decodees[i]);
@@ -188,6 +188,8 @@ ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, con
                 throw std::bad_alloc();
             if (i && !decodees[*i])
                 calque->garderOctetsIllisibles(*fichiers[*i].octets);  // written back as it was
+            else if (i)
+                decodees[*i].reset();  // its tiles hold the pixels now: the decoded picture goes
             calque->setNom(f.nom.value_or(QString()));
             calque->setOpacite(f.opacite.value_or(1.0));
             calque->setVisible(f.visible.value_or(true));

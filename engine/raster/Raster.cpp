@@ -98,17 +98,20 @@ QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur)
     return image;
 }
 
-QImage imageMoteur(const QImage& image)
+QImage imageMoteur(QImage image)
 {
     if (image.isNull())
         return image;
-    QImage resultat = image.format() == formatMoteur ? image : image.convertToFormat(formatMoteur);
+    // Converted in place when the pixels are not shared (a decoded file):
+    // no second picture-sized buffer.
+    if (image.format() != formatMoteur)
+        image.convertTo(formatMoteur);
     // Untagged images are taken as sRGB, the common case for files and screens.
-    if (!resultat.colorSpace().isValid())
-        resultat.setColorSpace(QColorSpace::SRgb);
-    if (resultat.colorSpace() != espaceTravail())
-        resultat.convertToColorSpace(espaceTravail());
-    return resultat;
+    if (!image.colorSpace().isValid())
+        image.setColorSpace(QColorSpace::SRgb);
+    if (image.colorSpace() != espaceTravail())
+        image.convertToColorSpace(espaceTravail());
+    return image;
 }
 
 Pixel lirePixel(const QImage& image, int x, int y)

@@ -31,9 +31,10 @@ QImage copieDetachee(const QImage& image);
 // become 1. Never null: throws std::bad_alloc as rasterVierge().
 QImage contexteBitmap(std::int64_t largeur, std::int64_t hauteur);
 
-// Any image converted to the engine's format and colour space (a copy that
-// shares pixels when the image already is in both).
-QImage imageMoteur(const QImage& image);
+// Any image converted to the engine's format and colour space: in place when
+// its pixels are not shared (pass a decoded image by std::move), otherwise a
+// copy; the same pixels when the image already is in both.
+QImage imageMoteur(QImage image);
 
 // One premultiplied pixel, components in R, G, B, A order whatever the memory.
 struct Pixel {
