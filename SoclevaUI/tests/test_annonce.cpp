@@ -45,6 +45,15 @@ protected:
         Clock::install(nullptr);
     }
     QString titre() const { return toast->current() ? toast->current()->title : QString(); }
+    // The window black and the toast well inside it, for reading pixels.
+    void surFondNoir()
+    {
+        QPalette noir = fenetre.palette();
+        noir.setColor(QPalette::Window, Qt::black);
+        fenetre.setPalette(noir);
+        fenetre.setAutoFillBackground(true);
+        toast->move(100, 300);
+    }
 
     ManualClock horloge;
     QWidget fenetre;
@@ -264,11 +273,7 @@ TEST_F(Annonce, ToastCacheLaissePasserLesClics)
 TEST_F(Annonce, MonteeEntiereEtBordureSelonLeGenre)
 {
     Tokens::neutres() = Tokens::Neutres::velmora();
-    QPalette noir = fenetre.palette();
-    noir.setColor(QPalette::Window, Qt::black);
-    fenetre.setPalette(noir);
-    fenetre.setAutoFillBackground(true);
-    toast->move(100, 300);
+    surFondNoir();
 
     Notices::shared().info("Une annonce");
     QCoreApplication::processEvents();
@@ -302,4 +307,22 @@ TEST_F(Annonce, MonteeEntiereEtBordureSelonLeGenre)
     EXPECT_TRUE(proche(pixelFenetre(fenetre, {capsuleErreur.center().x(), capsuleErreur.top() + 3}), QColor(0x16, 0x1B, 0x28)));
     Appearance::shared().setDark(false);
     Tokens::neutres().reset();
+}
+
+// The mascot's love jump rises above the capsule's edge, whole.
+TEST_F(Annonce, SautDAmourAuDessusDeLaCapsule)
+{
+    Tokens::brand() = Tokens::BrandPalette::lavande();
+    surFondNoir();
+    Notices::shared().info("Une annonce");
+    QCoreApplication::processEvents();
+    horloge.advance(2);
+    Bulle* bulle = toast->mascot();
+    const QRect capsule = toast->capsuleRect().translated(toast->pos());
+    const int x = bulle->mapTo(&fenetre, bulle->bodyFrame().center().toPoint()).x();
+    EXPECT_TRUE(proche(pixelFenetre(fenetre, {x, capsule.top() - 2}), Qt::black));
+    bulle->setLove(1);
+    // The drop's first bounce tops out 0.4 s in, 0.34 × 40 points up: 3.6 over the capsule.
+    horloge.advance(0.4);
+    EXPECT_TRUE(proche(pixelFenetre(fenetre, {x, capsule.top() - 2}), QColor(0xAB, 0x9F, 0xF2)));
 }
