@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 #include "AffiniteRestreinte.h"
 #include "plateforme/Parallele.h"
@@ -15,7 +16,7 @@ namespace banc {
 namespace {
 
 // The first call of the case that runs now, kept across the library's runs.
-double* froidDuCas = nullptr;
+std::pair<double, long>* froidDuCas = nullptr;
 
 // A "Vm…:  <n> kB" line of /proc/self/status, in bytes.
 std::int64_t ligneStatut(const char* nom)
@@ -38,7 +39,7 @@ void deuxFois(const std::string& nom, std::function<void(benchmark::State&)> cas
         variantes.push_back(2);
     for (const int coeurs : variantes) {
         auto* b = benchmark::RegisterBenchmark((nom + "/coeurs:" + std::to_string(coeurs)).c_str(),
-                                               [cas, coeurs, froid = -1.0](benchmark::State& etat) mutable {
+                                               [cas, coeurs, froid = std::pair(-1.0, 0L)](benchmark::State& etat) mutable {
             const AffiniteRestreinte affinite(coeurs);
             froidDuCas = &froid;
             etat.counters["fils"] = moteur::coeursDisponibles();
@@ -54,23 +55,45 @@ void deuxFois(const std::string& nom, std::function<void(benchmark::State&)> cas
 
 FroidChaud::FroidChaud(benchmark::State& etat) : etat_(etat), froid_(*froidDuCas) {}
 
-void FroidChaud::noter(double secondes)
+long FroidChaud::fautesDePage()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+void FroidChaud::noter(double secondes, long fautes)
 {
     etat_.SetIterationTime(secondes);
-    if (froid_ < 0)
-        froid_ = secondes;
-    else
+    if (froid_.first < 0) {
+        froid_ = {secondes, fautes};
+    } else {
         chaudes_.push_back(secondes);
+        fautesChaudes_.push_back(fautes);
+    }
 }
+
+namespace {
+
+template <class T>
+T mediane(std::vector<T> v)
+{
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
 
 FroidChaud::~FroidChaud()
 {
-    if (froid_ >= 0)
-        etat_.counters["froid_ms"] = froid_ * 1e3;
+    if (froid_.first >= 0) {
+        etat_.counters["froid_ms"] = froid_.first * 1e3;
+        etat_.counters["fautes_froid"] = double(froid_.second);
+    }
     if (chaudes_.empty())
         return;
-    std::nth_element(chaudes_.begin(), chaudes_.begin() + std::ptrdiff_t(chaudes_.size() / 2), chaudes_.end());
-    etat_.counters["chaud_ms"] = chaudes_[chaudes_.size() / 2] * 1e3;
+    etat_.counters["chaud_ms"] = mediane(chaudes_) * 1e3;
+    etat_.counters["fautes_chaud"] = double(mediane(fautesChaudes_));
 }
 
 std::int64_t picPendant(const std::function<void()>& travail)

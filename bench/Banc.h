@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ void deuxFois(const std::string& nom, std::function<void(benchmark::State&)> cas
 // Times each iteration by hand (use with `UseManualTime`). The case's very
 // first call in the process is reported as "froid_ms" (the library may run a
 // case several times to choose its iteration count: the later runs are all
-// warm), the median of the others as "chaud_ms". For a truly cold first call,
-// run the case alone (`--benchmark_filter`).
+// warm), the median of the others as "chaud_ms"; the page faults of the
+// process during each (what first touches of fresh memory cost, whatever the
+// load of the machine) as "fautes_froid" and "fautes_chaud". For a truly
+// cold first call, run the case alone (`--benchmark_filter`).
 class FroidChaud {
 public:
     explicit FroidChaud(benchmark::State& etat);
@@ -37,18 +40,21 @@ public:
     template <class Travail>
     void mesurer(Travail&& travail)
     {
+        const long fautes = fautesDePage();
         const auto debut = std::chrono::steady_clock::now();
         travail();
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-        noter(s);
+        noter(s, fautesDePage() - fautes);
     }
 
 private:
-    void noter(double secondes);
+    static long fautesDePage();
+    void noter(double secondes, long fautes);
 
     benchmark::State& etat_;
-    double& froid_;  // the case's first call, < 0 until made
+    std::pair<double, long>& froid_;  // the case's first call, time < 0 until made
     std::vector<double> chaudes_;
+    std::vector<long> fautesChaudes_;
 };
 
 // The rise of the process's peak resident memory while `travail` runs, in
