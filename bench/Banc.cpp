@@ -16,7 +16,7 @@ namespace banc {
 namespace {
 
 // The first call of the case that runs now, kept across the library's runs.
-std::pair<double, long>* froidDuCas = nullptr;
+FroidChaud::Appel* froidDuCas = nullptr;
 
 // A "Vm…:  <n> kB" line of /proc/self/status, in bytes.
 std::int64_t ligneStatut(const char* nom)
@@ -39,7 +39,7 @@ void deuxFois(const std::string& nom, std::function<void(benchmark::State&)> cas
         variantes.push_back(2);
     for (const int coeurs : variantes) {
         auto* b = benchmark::RegisterBenchmark((nom + "/coeurs:" + std::to_string(coeurs)).c_str(),
-                                               [cas, coeurs, froid = std::pair(-1.0, 0L)](benchmark::State& etat) mutable {
+                                               [cas, coeurs, froid = FroidChaud::Appel()](benchmark::State& etat) mutable {
             const AffiniteRestreinte affinite(coeurs);
             froidDuCas = &froid;
             etat.counters["fils"] = moteur::coeursDisponibles();
@@ -55,28 +55,26 @@ void deuxFois(const std::string& nom, std::function<void(benchmark::State&)> cas
 
 FroidChaud::FroidChaud(benchmark::State& etat) : etat_(etat), froid_(*froidDuCas) {}
 
-long FroidChaud::fautesDePage()
+FroidChaud::Compteurs FroidChaud::compteurs()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
+    const auto secondes = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return {double(usage.ru_minflt + usage.ru_majflt), secondes(usage.ru_utime) + secondes(usage.ru_stime)};
 }
 
-void FroidChaud::noter(double secondes, long fautes)
+void FroidChaud::noter(double secondes, Compteurs pendant)
 {
     etat_.SetIterationTime(secondes);
-    if (froid_.first < 0) {
-        froid_ = {secondes, fautes};
-    } else {
-        chaudes_.push_back(secondes);
-        fautesChaudes_.push_back(fautes);
-    }
+    if (froid_.secondes < 0)
+        froid_ = {secondes, pendant};
+    else
+        chauds_.push_back({secondes, pendant});
 }
 
 namespace {
 
-template <class T>
-T mediane(std::vector<T> v)
+double mediane(std::vector<double> v)
 {
     std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
     return v[v.size() / 2];
@@ -86,14 +84,22 @@ T mediane(std::vector<T> v)
 
 FroidChaud::~FroidChaud()
 {
-    if (froid_.first >= 0) {
-        etat_.counters["froid_ms"] = froid_.first * 1e3;
-        etat_.counters["fautes_froid"] = double(froid_.second);
+    if (froid_.secondes >= 0) {
+        etat_.counters["froid_ms"] = froid_.secondes * 1e3;
+        etat_.counters["fautes_froid"] = froid_.compteurs.fautes;
+        etat_.counters["cpu_froid_ms"] = froid_.compteurs.cpu * 1e3;
     }
-    if (chaudes_.empty())
+    if (chauds_.empty())
         return;
-    etat_.counters["chaud_ms"] = mediane(chaudes_) * 1e3;
-    etat_.counters["fautes_chaud"] = double(mediane(fautesChaudes_));
+    const auto chaud = [&](auto champ) {
+        std::vector<double> v;
+        for (const Appel& a : chauds_)
+            v.push_back(champ(a));
+        return mediane(v);
+    };
+    etat_.counters["chaud_ms"] = chaud([](const Appel& a) { return a.secondes; }) * 1e3;
+    etat_.counters["fautes_chaud"] = chaud([](const Appel& a) { return a.compteurs.fautes; });
+    etat_.counters["cpu_chaud_ms"] = chaud([](const Appel& a) { return a.compteurs.cpu; }) * 1e3;
 }
 
 std::int64_t picPendant(const std::function<void()>& travail)

@@ -28,7 +28,9 @@ void deuxFois(const std::string& nom, std::function<void(benchmark::State&)> cas
 // case several times to choose its iteration count: the later runs are all
 // warm), the median of the others as "chaud_ms"; the page faults of the
 // process during each (what first touches of fresh memory cost, whatever the
-// load of the machine) as "fautes_froid" and "fautes_chaud". For a truly
+// load of the machine) as "fautes_froid" and "fautes_chaud", and the CPU time
+// of all its threads as "cpu_froid_ms" and "cpu_chaud_ms" (the work done,
+// steadier than wall time on a loaded machine). For a truly
 // cold first call, run the case alone (`--benchmark_filter`).
 class FroidChaud {
 public:
@@ -40,21 +42,32 @@ public:
     template <class Travail>
     void mesurer(Travail&& travail)
     {
-        const long fautes = fautesDePage();
+        const Compteurs avant = compteurs();
         const auto debut = std::chrono::steady_clock::now();
         travail();
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-        noter(s, fautesDePage() - fautes);
+        const Compteurs apres = compteurs();
+        noter(s, {apres.fautes - avant.fautes, apres.cpu - avant.cpu});
     }
 
 private:
-    static long fautesDePage();
-    void noter(double secondes, long fautes);
+public:
+    // The process's page faults and CPU seconds (all threads) so far.
+    struct Compteurs {
+        double fautes = 0, cpu = 0;
+    };
+    struct Appel {
+        double secondes = -1;
+        Compteurs compteurs;
+    };
+
+private:
+    static Compteurs compteurs();
+    void noter(double secondes, Compteurs pendant);
 
     benchmark::State& etat_;
-    std::pair<double, long>& froid_;  // the case's first call, time < 0 until made
-    std::vector<double> chaudes_;
-    std::vector<long> fautesChaudes_;
+    Appel& froid_;  // the case's first call, time < 0 until made
+    std::vector<Appel> chauds_;
 };
 
 // The rise of the process's peak resident memory while `travail` runs, in

@@ -1,5 +1,6 @@
 // Saving and opening a drawing of three 6000×4000 layers, 30 objects and 2
-// blur boxes, and flattening it (target: under 100 ms).
+// blur boxes, and flattening it (target: under 100 ms), and the same drawing
+// at 1500×1000 (where more bands must not cost more).
 //
 // Saving is the snapshot taken on the main thread (layer pixels and the
 // flattened preview) and the package encoded from it on a worker. The
@@ -52,23 +53,25 @@ std::vector<QImage> couches()
     return images;
 }
 
-std::unique_ptr<Pravik> dessin()
+// The drawing: three such layers, 30 objects, 2 blur boxes; at a smaller
+// size the layers are scaled down and the objects kept in it.
+std::unique_ptr<Pravik> dessin(int l = largeur, int h = hauteur)
 {
-    auto d = std::make_unique<Pravik>(largeur, hauteur, Fond::blanc, 1);
+    auto d = std::make_unique<Pravik>(l, h, Fond::blanc, 1);
     for (unsigned i = 0; i < nombreCalques; ++i)
-        d->elements.emplace_back(CalquePeinture::creer(QUuid::createUuid(), largeur, hauteur, couche(i)));
+        d->elements.emplace_back(CalquePeinture::creer(QUuid::createUuid(), l, h, couche(i)));
     std::mt19937 alea(5);
     const Genre genres[] = {Genre::fleche, Genre::cadre, Genre::texte, Genre::ellipse, Genre::ligne, Genre::numero};
     for (int i = 0; i < 30; ++i) {
-        const QPointF a(alea() % largeur, alea() % hauteur);
+        const QPointF a(alea() % l, alea() % h);
         Objet o = Objet::creer(genres[i % 6], a, a + QPointF(300, 200), Teinte::rouge(), 6, 48);
         o.texte = "Annotation";
         o.numero = i;
         d->elements.emplace_back(o);
     }
     for (int i = 0; i < 2; ++i)
-        d->elements.emplace_back(Objet::creer(Genre::flou, {1000.0 + i * 2000, 1000}, {2400.0 + i * 2000, 1800},
-                                              Teinte::noir(), 0, 0));
+        d->elements.emplace_back(Objet::creer(Genre::flou, {l * (1 + 2 * i) / 6.0, h / 4.0},
+                                              {l * (2.4 + 2 * i) / 6.0, h * 0.45}, Teinte::noir(), 0, 0));
     return d;
 }
 
@@ -280,9 +283,9 @@ void decoderEnParallele(benchmark::State& etat, QImage (*decoder)(const QByteArr
         });
 }
 
-void aplatir(benchmark::State& etat)
+void aplatir(benchmark::State& etat, QSize taille)
 {
-    const auto d = dessin();
+    const auto d = dessin(taille.width(), taille.height());
     banc::FroidChaud mesure(etat);
     for (auto _ : etat)
         mesure.mesurer([&] { benchmark::DoNotOptimize(d->aplatir()); });
@@ -311,6 +314,7 @@ int main(int argc, char** argv)
                    manuel);
     banc::deuxFois("ReferenceQImageReader_decodage_unFilParCalque_3x6000x4000",
                    avec(decoderEnParallele, decodeQImageReader), manuel);
-    banc::deuxFois("Aplatir_6000x4000_3calques_30objets_2flous", aplatir, manuel);
+    banc::deuxFois("Aplatir_6000x4000_3calques_30objets_2flous", avec(aplatir, QSize(largeur, hauteur)), manuel);
+    banc::deuxFois("Aplatir_1500x1000_3calques_30objets_2flous", avec(aplatir, QSize(1500, 1000)), manuel);
     return banc::executer(argc, argv);
 }
