@@ -2,7 +2,7 @@
 
 #include "fichiers/CodecImage.h"
 #include "main/Historique.h"
-#include "main/PaletteFramboise.h"
+#include "partage/PaletteFramboise.h"
 #include "plateforme/DemandeCapture.h"
 #include "plateforme/Plateau.h"
 #include "plateforme/RaccourciGlobal.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <functional>
 
 // The channel through which other programs (the main application, a second
@@ -23,11 +21,3 @@ public:
     // cannot be reached.
     virtual bool transmettre() = 0;
 };
-
-// The session-bus names of the request, shared with the main application.
-namespace busCapture {
-inline const QString service = QStringLiteral("fr.tulza.pravik.capture");
-inline const QString chemin = QStringLiteral("/fr/tulza/pravik/capture");
-inline const QString interface = QStringLiteral("fr.tulza.pravik.capture");
-inline const QString methode = QStringLiteral("Capturer");
-}  // namespace busCapture

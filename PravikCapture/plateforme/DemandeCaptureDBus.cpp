@@ -1,5 +1,7 @@
 #include "plateforme/DemandeCaptureDBus.h"
 
+#include "partage/BusCapture.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -4,13 +4,13 @@
 #include "Capture/VueSelection.h"
 #include "main/Assistant.h"
 #include "main/Historique.h"
+#include "mocks/DonneesJetables.h"
 #include "mocks/Faux.h"
 #include "temps/Clock.h"
 #include "Tokens.h"
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -51,16 +51,10 @@ private:
 
 class AssistantTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(donnees_.isValid());
-        qputenv("XDG_DATA_HOME", donnees_.path().toUtf8());
-    }
     void TearDown() override
     {
         assistant_.reset();
         Captureur::surRaccourci = nullptr;
-        qunsetenv("XDG_DATA_HOME");
     }
 
     Assistant& lancer()
@@ -84,7 +78,7 @@ protected:
     FauxEcrans ecrans;
 
 private:
-    QTemporaryDir donnees_;
+    DonneesJetables donnees_;
     std::unique_ptr<Assistant> assistant_;
 };
 

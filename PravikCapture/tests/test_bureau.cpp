@@ -3,6 +3,8 @@
 // tray icon, the menu and the shortcut, dbus-send for the request of another
 // program. The menu is read back from its pixels by text recognition.
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -251,6 +253,48 @@ TEST_F(Bureau, UnRaccourciDejaPrisEstJournaliseEtLAssistantResteUtilisable)
     ASSERT_TRUE(assistant_.waitForFinished(15000));
     const QString journal = QString::fromUtf8(assistant_.readAllStandardError());
     EXPECT_EQ(journal.count(QStringLiteral("Raccourci Ctrl+Maj+2 déjà pris (10)")), 1) << journal.toStdString();
+}
+
+// A session bus of the test's own that knows only the build tree's ".service"
+// file: a request sent to it must start the assistant.
+TEST_F(Bureau, UneDemandeDemarreLAssistantQuandIlNeTournePas)
+{
+    QTemporaryDir dossier;
+    const QString adresse = QStringLiteral("unix:path=%1/bus").arg(dossier.path());
+    QFile config(dossier.filePath(QStringLiteral("bus.conf")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("<busconfig><type>session</type><listen>%1</listen><servicedir>%2</servicedir>"
+                                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                "<allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                                "</policy></busconfig>")
+                     .arg(adresse, QStringLiteral(PRAVIK_SERVICES))
+                     .toUtf8());
+    config.close();
+
+    QProcess bus;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), adresse);  // what the started assistant connects to
+    bus.setProcessEnvironment(env);
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--nofork"), QStringLiteral("--config-file=") + config.fileName()});
+    ASSERT_TRUE(attendre([&] { return QFile::exists(dossier.filePath(QStringLiteral("bus"))); }));
+
+    auto appeler = [&](const QStringList& arguments) {
+        return executer(QStringLiteral("dbus-send"),
+                        QStringList{QStringLiteral("--bus=") + adresse, QStringLiteral("--print-reply")} + arguments);
+    };
+    appeler({QStringLiteral("--dest=fr.tulza.pravik.capture"), QStringLiteral("/fr/tulza/pravik/capture"),
+             QStringLiteral("fr.tulza.pravik.capture.Capturer")});
+    selecteurPuisEchap("activation");
+
+    const QString pid = QRegularExpression(QStringLiteral("uint32 (\\d+)"))
+                            .match(appeler({QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+                                            QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+                                            QStringLiteral("string:fr.tulza.pravik.capture")}))
+                            .captured(1);
+    ASSERT_FALSE(pid.isEmpty());
+    executer(QStringLiteral("kill"), {pid});
+    bus.terminate();
+    bus.waitForFinished(15000);
 }
 
 }  // namespace

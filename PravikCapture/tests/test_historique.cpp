@@ -1,11 +1,11 @@
 // The recent-captures store: names, writing, trimming and listing, in a
 // throw-away data folder.
 #include "main/Historique.h"
+#include "mocks/DonneesJetables.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,14 +24,7 @@ QImage image(int largeur, int hauteur)
 
 class HistoriqueTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(donnees_.isValid());
-        qputenv("XDG_DATA_HOME", donnees_.path().toUtf8());
-    }
-    void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
-
-    QString dossier() const { return donnees_.path() + QStringLiteral("/Pravik/Captures"); }
+    QString dossier() const { return donnees_.chemin() + QStringLiteral("/Pravik/Captures"); }
     QStringList fichiers() const { return QDir(dossier()).entryList(QDir::Files, QDir::Name); }
     void deposer(const QString& nom, const QByteArray& contenu = "pas une image")
     {
@@ -47,7 +40,7 @@ protected:
     }
 
 private:
-    QTemporaryDir donnees_;
+    DonneesJetables donnees_;
 };
 
 TEST(HistoriqueNoms, UnNomSeLitEnTitreEtEchelle)

@@ -1,4 +1,4 @@
-#include "main/PaletteFramboise.h"
+#include "partage/PaletteFramboise.h"
 
 const Tokens::BrandPalette& paletteFramboise()
 {
