@@ -166,13 +166,28 @@ protected:
 
     void touches(const QStringList& t) { executer(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + t); }
 
-    // The picker appears over the whole display, and Escape takes it away.
+    // The picker appears over the whole display, and Escape takes it away
+    // (sent again until it does: the picker takes the keyboard just after it
+    // appears, and a key pressed in between goes elsewhere).
     void selecteurPuisEchap(const char* declencheur)
     {
         ASSERT_TRUE(attendre([] { return !selecteursVisibles().isEmpty(); })) << declencheur;
         EXPECT_EQ(geometrie(selecteursVisibles().first()), QRect(0, 0, 1920, 1080)) << declencheur;
-        touches({QStringLiteral("Escape")});
-        ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty(); })) << declencheur;
+        ASSERT_TRUE(attendre([&] {
+            touches({QStringLiteral("Escape")});
+            return attendre([] { return selecteursVisibles().isEmpty(); }, 500);
+        })) << declencheur;
+    }
+
+    // The menu's text once it is painted with `attendu` in it.
+    QString texteDuMenu(const QString& menu, const QString& attendu)
+    {
+        QString texte;
+        attendre([&] {
+            texte = lire(photo(menu));
+            return texte.contains(attendu);
+        });
+        return texte;
     }
 
     QProcess assistant_;
@@ -183,7 +198,7 @@ TEST_F(Bureau, LeMenuDuPlateauSAfficheEnFrancaisEtQuitterTermineLAssistant)
     demarrer();
     const QString menu = ouvrirMenu();
     ASSERT_FALSE(menu.isEmpty());
-    const QString texte = lire(photo(menu));
+    const QString texte = texteDuMenu(menu, QStringLiteral("Quitter la capture"));
     for (const char* item : {"Capturer une zone", "Ctrl+Maj+2", "Capturer dans 3 secondes", "Capturer dans 5 secondes",
                              "Refaire la dernière zone", "Captures récentes", "Ouvrir Tulza Pravik",
                              "Quitter la capture d'Tulza Pravik"}) {
@@ -228,10 +243,13 @@ TEST_F(Bureau, UneZoneGlisseeEstRangeeParmiLesCapturesRecentes)
     ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty(); }));
 
     const QDir captures(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pravik/Captures"));
-    ASSERT_TRUE(attendre([&] { return !captures.entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty(); }));
-    const QStringList noms = captures.entryList({QStringLiteral("*.png")}, QDir::Files);
+    // The name is reserved first, then filled: wait for the whole image.
+    QStringList noms;
+    ASSERT_TRUE(attendre([&] {
+        noms = captures.entryList({QStringLiteral("*.png")}, QDir::Files);
+        return !noms.isEmpty() && QImage(captures.filePath(noms.first())).size() == QSize(200, 100);
+    }));
     EXPECT_TRUE(noms.first().endsWith(QStringLiteral("@1x.png"))) << noms.first().toStdString();
-    EXPECT_EQ(QImage(captures.filePath(noms.first())).size(), QSize(200, 100));
 }
 
 TEST_F(Bureau, UnRaccourciDejaPrisEstJournaliseEtLAssistantResteUtilisable)
@@ -240,7 +258,7 @@ TEST_F(Bureau, UnRaccourciDejaPrisEstJournaliseEtLAssistantResteUtilisable)
     demarrer();
     const QString menu = ouvrirMenu();
     ASSERT_FALSE(menu.isEmpty());
-    const QString texte = lire(photo(menu));
+    const QString texte = texteDuMenu(menu, QStringLiteral("Raccourci Ctrl+Maj+2 indisponible"));
     EXPECT_TRUE(texte.contains(QStringLiteral("Raccourci Ctrl+Maj+2 indisponible"))) << texte.toStdString();
     touches({QStringLiteral("Escape")});
 
