@@ -185,25 +185,32 @@ TEST_F(Champ, VerticalRetourEtNouvelleLigne)
     EXPECT_EQ(commits, QStringList{"Lune\nx"});
 }
 
+// On the preset neutrals: unfocused, a 1-point separator border (#EEF0EE)
+// over the surface (#FFFFFF); focused, 1.5 points of accent (Lavande's
+// #AB9FF2): its second row half covered.
 TEST_F(Champ, BordureSelonLeFocus)
 {
+    Tokens::brand() = Tokens::BrandPalette::lavande();
+    Tokens::neutres() = Tokens::Neutres::velmora();
     construire(false);
     BrumelField* habit = champ->chrome();
-    auto bordHaut = [&] {
+    auto ligne = [&](int y) {
         const QImage image = habit->grab().toImage();
-        return image.pixelColor(image.width() / 2, 0);
+        return image.pixelColor(image.width() / 2, y);
     };
-    const QColor repos = bordHaut();
+    auto proche = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
+            && std::abs(a.blue() - b.blue()) <= 3;
+    };
+    const QColor surface(0xFF, 0xFF, 0xFF), separateur(0xEE, 0xF0, 0xEE), accent(0xAB, 0x9F, 0xF2);
+    EXPECT_TRUE(proche(ligne(0), separateur)) << ligne(0).name().toStdString();
+    EXPECT_TRUE(proche(ligne(1), surface)) << ligne(1).name().toStdString();
     entrer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return habit->focusAmount() >= 1; }, 2000));
-    const QColor actif = bordHaut();
-    const QColor accent = Color::brandAccent().resolve(), separateur = Color::hairline().resolve();
-    auto proche = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
-    };
-    EXPECT_TRUE(proche(actif, accent)) << actif.name().toStdString();
-    EXPECT_FALSE(proche(repos, accent)) << repos.name().toStdString();
-    EXPECT_TRUE(proche(repos, separateur) || repos.alpha() < 255) << repos.name().toStdString();
+    EXPECT_TRUE(proche(ligne(0), accent)) << ligne(0).name().toStdString();
+    const QColor moitie((0xFF + 0xAB) / 2, (0xFF + 0x9F) / 2, (0xFF + 0xF2) / 2);
+    EXPECT_TRUE(proche(ligne(1), moitie)) << ligne(1).name().toStdString();
+    Tokens::neutres().reset();
 }
 
 // The fields of one form share a label column: their text fields start at one x.
