@@ -168,7 +168,7 @@ NoticeToast::NoticeToast(QWidget* parent) : QWidget(parent), notices_(Notices::s
     setGraphicsEffect(new EffetPresence(presence_));
     capsule_->hide();
     connect(&presence_, &QVariantAnimation::valueChanged, this, [this] { graphicsEffect()->update(); });
-    connect(&presence_, &Transition::arrived, this, [this] { capsule_->setVisible(montre_); });
+    connect(&presence_, &Transition::arrived, this, &NoticeToast::arreter);
     connect(revele_, &QAbstractButton::clicked, this, [this] {
         if (courant_ && courant_->reveal)
             revealInFinder(*courant_->reveal);
@@ -269,11 +269,27 @@ void NoticeToast::ajusterTaille()
     setGeometry(piedCentre.x() - taille.width() / 2, piedCentre.y() - taille.height(), taille.width(), taille.height());
 }
 
-void NoticeToast::resizeEvent(QResizeEvent*) { capsule_->setGeometry(0, 0, width(), height() - int(montee)); }
+void NoticeToast::resizeEvent(QResizeEvent*)
+{
+    capsule_->setGeometry(0, 0, width(), height() - int(montee));
+    if (!mask().isEmpty())
+        setMask(capsule_->geometry());
+}
 
+// Moving, the toast is drawn anywhere on its way and takes no mask.
 void NoticeToast::animer(double vers, const Animation& animation)
 {
+    clearMask();
     presence_.animateTo(vers, Motion::adapt(animation, Appearance::shared().reduceMotion()));
+}
+
+// At rest and shown, the toast takes clicks on its capsule (and the mascot's
+// room above it) only: the space kept below for the rise lets them through.
+void NoticeToast::arreter()
+{
+    capsule_->setVisible(montre_);
+    if (montre_)
+        setMask(capsule_->geometry());
 }
 
 }  // namespace socleva

@@ -56,6 +56,7 @@ private:
     void presenter(const Notice& notice);
     void aimer();
     void animer(double vers, const Animation& animation);
+    void arreter();
     void ajusterTaille();
 
     Notices& notices_;

@@ -261,10 +261,12 @@ TEST_F(Annonce, ToastCacheLaissePasserLesClics)
     const QPoint surLaCapsule = toast->mapTo(&fenetre, toast->capsuleRect().center());
     cliquer(surLaCapsule);
     EXPECT_EQ(clics, 3);  // shown, the capsule takes it
+    cliquer(toast->geometry().bottomRight() - QPoint(6, 4));  // the room kept below for the rise does not
+    EXPECT_EQ(clics, 4);
     horloge.advance(5);
     cliquer(surLaCapsule);
     cliquer(toast->geometry().bottomRight() - QPoint(6, 4));
-    EXPECT_EQ(clics, 5);
+    EXPECT_EQ(clics, 6);
 }
 
 // The rise starts from below (nothing drawn), overshoots above the toast's own
