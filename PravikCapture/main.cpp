@@ -2,7 +2,7 @@
 // a second launch asks the running one for a capture and exits.
 #include "main/Assistant.h"
 #include "plateforme/DemandeCaptureDBus.h"
-#include "plateforme/EcransSysteme.h"
+#include "plateforme/EcransX11.h"
 #include "plateforme/PlateauSysteme.h"
 #include "plateforme/RaccourciX11.h"
 
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
 
     RaccourciX11 raccourci;
     PlateauSysteme plateau;
-    EcransSysteme ecrans;
+    EcransX11 ecrans;
     Assistant assistant({raccourci, plateau, demande, ecrans});
     assistant.lancer();
     return app.exec();

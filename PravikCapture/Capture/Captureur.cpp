@@ -117,6 +117,7 @@ void Captureur::montrerPanneaux(std::vector<PhotoEcran> photos)
     }
     if (panneaux_.empty()) {
         enCours_ = false;
+        ecrans_.terminerCapture();
         return;
     }
     // Space and Escape go to the picker under the pointer.
@@ -156,8 +157,16 @@ void Captureur::terminer(const ResultatSelection& resultat, QScreen* ecran, VueS
     } else if (const auto* fenetre = std::get_if<FenetreVisible>(&resultat)) {
         dernierTitre = fenetre->application.isEmpty() ? QStringLiteral("Une fenêtre")
                                                       : QStringLiteral("Fenêtre de %1").arg(fenetre->application);
-        const QImage image = ecrans_.capturerFenetre(*fenetre, echelle);
-        if (!image.isNull() && termine)
-            termine(image, echelle);
+        const auto image = ecrans_.capturerFenetre(*fenetre, echelle);
+        ecrans_.terminerCapture();
+        // A window closed since the photo is said so, not handed over empty.
+        if (!image.ok()) {
+            if (erreur)
+                erreur(QStringLiteral("Capture impossible : %1").arg(image.erreur()));
+        } else if (!image->isNull() && termine) {
+            termine(*image, echelle);
+        }
+        return;
     }
+    ecrans_.terminerCapture();
 }

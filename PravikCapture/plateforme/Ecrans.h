@@ -12,12 +12,16 @@
 class Ecrans {
 public:
     using Photos = moteur::ResultatDe<std::vector<PhotoEcran>, QString>;
+    using Fenetre = moteur::ResultatDe<QImage, QString>;
 
     virtual ~Ecrans() = default;
     // A photo of every display, or of the display `seulement` alone (an empty
-    // list when none has that identifier); the error's text says why it failed.
+    // list when none has that identifier), each with the visible windows of
+    // other programs; the error's text says why it failed.
     virtual Photos photographier(const std::optional<QString>& seulement) = 0;
-    // The window alone at `echelle` pixels per point, as it stood when the
-    // displays were photographed; null when it cannot be captured (gone, refused).
-    virtual QImage capturerFenetre(const FenetreVisible& fenetre, double echelle) = 0;
+    // The window alone at `echelle` pixels per point; the error's text says why
+    // it could not be captured (gone since the photo, refused).
+    virtual Fenetre capturerFenetre(const FenetreVisible& fenetre, double echelle) = 0;
+    // The capture that photographed the displays is over (a result or cancelled).
+    virtual void terminerCapture() = 0;
 };

@@ -191,6 +191,38 @@ TEST_F(AssistantTest, UneZoneEstRangeeParmiLesRecentesAvantQueSonPanneauSoitDema
     EXPECT_EQ(ecrans.demandes.back(), identifiantEcran(QGuiApplication::primaryScreen()));
 }
 
+TEST_F(AssistantTest, UneFenetreChoisieEstCaptureeSeuleOuSaDisparitionEstDite)
+{
+    Assistant& a = lancer();
+    QStringList messages;
+    captureur().erreur = [&](const QString& m) { messages << m; };
+    QSignalSpy annotations(&a, &Assistant::annotationDemandee);
+    const FenetreVisible editeur{QRect(40, 30, 200, 100), QStringLiteral("Éditeur — notes"), QStringLiteral("Éditeur"), 7};
+    const FenetreVisible sansNom{QRect(400, 300, 200, 100), QStringLiteral("notes"), QString(), 0};
+    ecrans.fenetres = {editeur, sansNom};
+
+    auto choisir = [&](QPoint p) {
+        a.capturer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr; }, 10000));
+        QTest::keyClick(selecteur(), Qt::Key_Space);
+        QTest::mouseClick(selecteur(), Qt::LeftButton, {}, p);
+    };
+    choisir(QPoint(50, 50));
+    ASSERT_EQ(annotations.count(), 1);
+    const double s = QGuiApplication::primaryScreen()->devicePixelRatio();
+    EXPECT_EQ(annotations[0][0].value<QImage>().size(), QSize(200, 100) * s);
+    EXPECT_EQ(annotations[0][1].toString(), QStringLiteral("Fenêtre de Éditeur"));
+    EXPECT_EQ(ecrans.captures, 1);
+
+    // Gone since the photo: a message, no panel, and the title still says which.
+    choisir(QPoint(450, 350));
+    EXPECT_EQ(annotations.count(), 1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Capture impossible : la fenêtre a été fermée.")});
+    EXPECT_EQ(captureur().dernierTitre, QStringLiteral("Une fenêtre"));
+    EXPECT_EQ(ecrans.captures, 2);
+    EXPECT_TRUE(captureur().panneaux().empty());
+}
+
 TEST_F(AssistantTest, LesCapturesRecentesSontRelistéesAChaqueOuverture)
 {
     Assistant& a = lancer();

@@ -64,8 +64,13 @@ struct FauxEcrans final : Ecrans {
             return echec;
         return std::vector<PhotoEcran>{{QGuiApplication::primaryScreen(), image, fenetres}};
     }
-    QImage capturerFenetre(const FenetreVisible& f, double echelle) override
+    // A window whose identifier is 0 has gone since the photo.
+    Fenetre capturerFenetre(const FenetreVisible& f, double echelle) override
     {
+        if (f.fenetre == 0)
+            return QStringLiteral("la fenêtre a été fermée.");
         return image.copy(QRect(f.cadre.topLeft() * echelle, f.cadre.size() * echelle));
     }
+    int captures = 0;  // captures ended
+    void terminerCapture() override { ++captures; }
 };

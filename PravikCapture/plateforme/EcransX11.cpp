@@ -1,0 +1,254 @@
+#include "plateforme/EcransX11.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/composite.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+namespace {
+
+template <typename T>
+using Reponse = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reponse<T> reponse(T* r)
+{
+    return Reponse<T>(r, &std::free);
+}
+
+// The time other programs are given to repaint what the assistant's hidden
+// windows covered: without a compositor, the root window shows garbage there
+// until they do.
+constexpr unsigned long repeinture = 120;
+
+}  // namespace
+
+struct EcransX11::Connexion {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t racine = 0;
+    bool composite = false;
+    bool redirige = false;
+
+    Connexion()
+    {
+        c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c))
+            return;
+        racine = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const auto version = reponse(xcb_composite_query_version_reply(
+            c, xcb_composite_query_version(c, XCB_COMPOSITE_MAJOR_VERSION, XCB_COMPOSITE_MINOR_VERSION), nullptr));
+        composite = version && (version->major_version > 0 || version->minor_version >= 2);
+    }
+    ~Connexion() { xcb_disconnect(c); }
+    bool ouverte() const { return racine != 0; }
+
+    xcb_atom_t atome(const char* nom)
+    {
+        const auto r = reponse(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(nom)), nom), nullptr));
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    // The property's bytes, empty when absent.
+    QByteArray propriete(xcb_window_t w, xcb_atom_t nom, xcb_atom_t type)
+    {
+        const auto r = reponse(xcb_get_property_reply(c, xcb_get_property(c, 0, w, nom, type, 0, 1 << 16), nullptr));
+        if (!r)
+            return {};
+        return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
+    }
+
+    template <typename T>
+    std::vector<T> liste(xcb_window_t w, xcb_atom_t nom, xcb_atom_t type)
+    {
+        const QByteArray octets = propriete(w, nom, type);
+        std::vector<T> valeurs(std::size_t(octets.size()) / sizeof(T));
+        std::memcpy(valeurs.data(), octets.constData(), valeurs.size() * sizeof(T));
+        return valeurs;
+    }
+
+    // The window's ancestor just below the root: the frame the window manager
+    // drew around it, title bar included (the window itself without one).
+    xcb_window_t cadre(xcb_window_t w)
+    {
+        for (;;) {
+            const auto arbre = reponse(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+            if (!arbre || arbre->parent == racine || arbre->parent == XCB_WINDOW_NONE)
+                return w;
+            w = arbre->parent;
+        }
+    }
+
+    void synchroniser() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+};
+
+EcransX11::EcransX11() : x_(std::make_unique<Connexion>()) {}
+EcransX11::~EcransX11()
+{
+    terminerCapture();
+}
+
+std::vector<FenetreVisible> EcransX11::fenetresVisibles()
+{
+    Connexion& x = *x_;
+    if (!x.ouverte())
+        return {};
+    const xcb_atom_t utf8 = x.atome("UTF8_STRING");
+    const xcb_atom_t nomNet = x.atome("_NET_WM_NAME");
+    const xcb_atom_t type = x.atome("_NET_WM_WINDOW_TYPE");
+    const std::set<xcb_atom_t> ordinaires{x.atome("_NET_WM_WINDOW_TYPE_NORMAL"), x.atome("_NET_WM_WINDOW_TYPE_DIALOG")};
+    const xcb_atom_t etat = x.atome("_NET_WM_STATE");
+    const xcb_atom_t cache = x.atome("_NET_WM_STATE_HIDDEN");
+
+    // Bottom to top in both sources: the manager's stacking list, else the
+    // root's children.
+    std::vector<xcb_window_t> ordre = x.liste<xcb_window_t>(x.racine, x.atome("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    if (ordre.empty()) {
+        if (const auto arbre = reponse(xcb_query_tree_reply(x.c, xcb_query_tree(x.c, x.racine), nullptr))) {
+            const xcb_window_t* enfants = xcb_query_tree_children(arbre.get());
+            ordre.assign(enfants, enfants + xcb_query_tree_children_length(arbre.get()));
+        }
+    }
+    std::reverse(ordre.begin(), ordre.end());
+
+    std::set<xcb_window_t> propres;
+    for (QWindow* w : QGuiApplication::allWindows())
+        propres.insert(xcb_window_t(w->winId()));
+    const double dpr = qApp->devicePixelRatio();
+
+    std::vector<FenetreVisible> fenetres;
+    for (xcb_window_t w : ordre) {
+        const auto attributs = reponse(xcb_get_window_attributes_reply(x.c, xcb_get_window_attributes(x.c, w), nullptr));
+        if (!attributs || attributs->map_state != XCB_MAP_STATE_VIEWABLE || attributs->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+            continue;
+        if (propres.count(w))
+            continue;
+        const auto types = x.liste<xcb_atom_t>(w, type, XCB_ATOM_ATOM);
+        if (!types.empty() && !ordinaires.count(types.front()))
+            continue;
+        const auto etats = x.liste<xcb_atom_t>(w, etat, XCB_ATOM_ATOM);
+        if (std::find(etats.begin(), etats.end(), cache) != etats.end())
+            continue;
+
+        const xcb_window_t cadre = x.cadre(w);
+        const auto geo = reponse(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, cadre), nullptr));
+        const auto pos = reponse(xcb_translate_coordinates_reply(x.c, xcb_translate_coordinates(x.c, cadre, x.racine, 0, 0), nullptr));
+        if (!geo || !pos)
+            continue;
+        const QRect r(QPointF(pos->dst_x / dpr, pos->dst_y / dpr).toPoint(),
+                      QSizeF(geo->width / dpr, geo->height / dpr).toSize());
+        if (r.width() <= 40 || r.height() <= 40)
+            continue;
+
+        // WM_CLASS holds the instance, then the class: the program's name.
+        const QList<QByteArray> classe = x.propriete(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).split('\0');
+        const QString application = classe.size() > 1 ? QString::fromLocal8Bit(classe[1]) : QString();
+        QString titre = QString::fromUtf8(x.propriete(w, nomNet, utf8));
+        if (titre.isEmpty())
+            titre = QString::fromLocal8Bit(x.propriete(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
+        QStringList morceaux;
+        for (const QString& m : {application, titre}) {
+            if (!m.isEmpty())
+                morceaux << m;
+        }
+        fenetres.push_back({r, morceaux.join(QStringLiteral(" — ")), application, cadre});
+    }
+    return fenetres;
+}
+
+Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
+{
+    // The assistant's own windows (annotation panels, pins) stay out of the
+    // photos. Windows that bypass the window manager are left alone: the tray
+    // icon lives inside the tray, the pickers and the countdown are gone by now.
+    std::vector<QWidget*> caches;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint)) {
+            w->hide();
+            caches.push_back(w);
+        }
+    }
+    if (!caches.empty()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(repeinture);
+    }
+
+    std::vector<FenetreVisible> fenetres = fenetresVisibles();
+    std::vector<PhotoEcran> photos;
+    std::optional<QString> echec;
+    for (QScreen* ecran : QGuiApplication::screens()) {
+        const auto id = identifiantEcran(ecran);
+        if (!id || (seulement && *seulement != *id))
+            continue;
+        QImage image = ecran->grabWindow(0).toImage();
+        if (image.isNull()) {
+            echec = QStringLiteral("l’écran « %1 » n’a pas pu être photographié.").arg(*id);
+            break;
+        }
+        photos.push_back({ecran, std::move(image), fenetres});
+    }
+    for (QWidget* w : caches)
+        w->show();
+    if (echec)
+        return *echec;
+
+    // Every window draws into a pixmap of its own from now until the capture
+    // ends, so that a window picked later can be read whole, even covered.
+    if (x_->composite && !x_->redirige && !seulement) {
+        xcb_composite_redirect_subwindows(x_->c, x_->racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+        x_->synchroniser();
+        x_->redirige = true;
+    }
+    return photos;
+}
+
+Ecrans::Fenetre EcransX11::capturerFenetre(const FenetreVisible& fenetre, double)
+{
+    Connexion& x = *x_;
+    const QString partie = QStringLiteral("la fenêtre a été fermée.");
+    const auto geo = reponse(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, fenetre.fenetre), nullptr));
+    if (!x.ouverte() || !geo)
+        return partie;
+
+    // Its own pixels when it has them, else what the screen shows of it.
+    xcb_drawable_t source = fenetre.fenetre;
+    xcb_pixmap_t pixmap = XCB_PIXMAP_NONE;
+    if (x.redirige) {
+        pixmap = xcb_generate_id(x.c);
+        if (auto* e = xcb_request_check(x.c, xcb_composite_name_window_pixmap_checked(x.c, fenetre.fenetre, pixmap))) {
+            std::free(e);
+            pixmap = XCB_PIXMAP_NONE;
+        } else {
+            source = pixmap;
+        }
+    }
+    const auto image = reponse(xcb_get_image_reply(
+        x.c, xcb_get_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, source, 0, 0, geo->width, geo->height, ~0u), nullptr));
+    if (pixmap != XCB_PIXMAP_NONE)
+        xcb_free_pixmap(x.c, pixmap);
+    if (!image || image->depth < 24)
+        return partie;
+
+    // 24 and 32 bits deep are both four bytes a pixel, B, G, R, then X or A.
+    const QImage::Format format = image->depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const int octetsParLigne = xcb_get_image_data_length(image.get()) / geo->height;
+    return QImage(xcb_get_image_data(image.get()), geo->width, geo->height, octetsParLigne, format).copy();
+}
+
+void EcransX11::terminerCapture()
+{
+    if (!x_->redirige)
+        return;
+    xcb_composite_unredirect_subwindows(x_->c, x_->racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    xcb_flush(x_->c);
+    x_->redirige = false;
+}
