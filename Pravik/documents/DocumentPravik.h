@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "fichiers/ResultatFichier.h"
+#include "modele/Pravik.h"
+#include "paquet/Enveloppe.h"
+
+namespace pravik {
+
+// One open document: exactly one drawing, never replaced, and where it lives
+// on disk. Saving always writes a package; an image file is only ever read
+// (a photo), and exports are the editor's business.
+class DocumentPravik {
+public:
+    // The extension of a document package (a folder).
+    static inline const QString extension = QStringLiteral("pravik");
+
+    // A new untitled document from the pending new-sheet request.
+    DocumentPravik();
+    ~DocumentPravik();
+
+    // Reads a package folder or an image file. An image that cannot be read or
+    // decoded fails with the corrupt-file error; a package fails with the
+    // engine's error. The result carries what the user should still hear.
+    struct Ouvert;
+    static moteur::ResultatFichier<Ouvert> ouvrir(const QString& chemin);
+
+    moteur::Pravik& pravik() const { return *pravik_; }
+    // Read from an image file rather than from a package.
+    bool estPhoto() const { return estPhoto_; }
+    // The photo this document came from, kept once it is detached from it.
+    const std::optional<QString>& source() const { return source_; }
+
+    // Where the document is saved; empty for a new or detached document.
+    const QString& fichier() const { return fichier_; }
+    void setFichier(const QString& chemin);
+    // The name shown in the window title: the file's name without extension,
+    // "Sans titre" for a new document.
+    const QString& nomAffiche() const { return nomAffiche_; }
+
+    // Saving runs in two steps: the snapshot of the live drawing on the main
+    // thread, then making and writing the package from it on any thread.
+    moteur::Instantane instantane() const { return pravik_->instantane(); }
+    static moteur::ResultatFichier<moteur::Avertissements> ecrire(const moteur::Instantane& instantane,
+                                                                  const QString& chemin);
+
+private:
+    // Keeps a photo's file from ever being written: as soon as it is read,
+    // the document forgets the file (so saving asks for a new place and
+    // writes a package), keeps its name for display and remembers the photo
+    // in source().
+    void protegerPhoto();
+
+    DocumentPravik(std::unique_ptr<moteur::Pravik> pravik, bool estPhoto, const QString& fichier);
+
+    std::unique_ptr<moteur::Pravik> pravik_;
+    bool estPhoto_ = false;
+    std::optional<QString> source_;
+    QString fichier_;
+    QString nomAffiche_;
+};
+
+struct DocumentPravik::Ouvert {
+    std::unique_ptr<DocumentPravik> document;
+    moteur::Avertissements avertissements;
+};
+
+// The file name without its last extension: "scan.2024.tiff" gives "scan.2024".
+QString nomSansExtension(const QString& chemin);
+
+// Whether a path names a document package rather than an image file.
+bool estPaquet(const QString& chemin);
+
+}  // namespace pravik

@@ -1,0 +1,11 @@
+#include "documents/ProchaineFeuille.h"
+
+namespace pravik {
+
+ProchaineFeuille& prochaineFeuille()
+{
+    static ProchaineFeuille feuille;
+    return feuille;
+}
+
+}  // namespace pravik

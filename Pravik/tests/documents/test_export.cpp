@@ -1,0 +1,78 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "documents/Export.h"
+#include "fichiers/CodecImage.h"
+#include "raster/Raster.h"
+
+using namespace pravik;
+
+namespace {
+
+QByteArray lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+moteur::Pixel pixelLu(const QString& chemin)
+{
+    auto image = moteur::CodecImage::image(lire(chemin));
+    EXPECT_TRUE(image);
+    return image ? moteur::lirePixel(*image, 5, 5) : moteur::Pixel{};
+}
+
+}  // namespace
+
+// JPEG and HEIC cannot hold transparency: a transparent sheet is laid on
+// white. PNG and TIFF keep it; a white sheet is white everywhere anyway.
+TEST(Export, LaTransparenceSelonLeFormat)
+{
+    QTemporaryDir dossier;
+    const moteur::Pravik transparent(20, 20, moteur::Fond::transparent, 1);
+    const moteur::Pravik blanc(20, 20, moteur::Fond::blanc, 1);
+    struct Cas {
+        const moteur::Pravik& pravik;
+        const char* nom;
+        std::uint8_t alpha;
+        std::uint8_t rouge;
+    };
+    for (const Cas& cas : {Cas{transparent, "t.jpg", 255, 255}, Cas{transparent, "t.heic", 255, 255},
+                           Cas{transparent, "t.png", 0, 0}, Cas{transparent, "t.tiff", 0, 0},
+                           Cas{blanc, "b.png", 255, 255}}) {
+        const QString chemin = dossier.filePath(QString::fromLatin1(cas.nom));
+        auto ecrit = ecrireExport(cas.pravik, chemin);
+        ASSERT_TRUE(ecrit) << cas.nom << ": " << ecrit.erreur().message.toStdString();
+        const moteur::Pixel p = pixelLu(chemin);
+        EXPECT_EQ(p.a, cas.alpha) << cas.nom;
+        EXPECT_NEAR(p.r, cas.rouge, 3) << cas.nom;
+    }
+}
+
+TEST(Export, UneExtensionPdfDonneLePdfVectorielUneInconnueDuPng)
+{
+    QTemporaryDir dossier;
+    const moteur::Pravik pravik(30, 20, moteur::Fond::blanc, 1);
+    ASSERT_TRUE(ecrireExport(pravik, dossier.filePath(QStringLiteral("a.pdf"))));
+    EXPECT_TRUE(lire(dossier.filePath(QStringLiteral("a.pdf"))).startsWith("%PDF"));
+    ASSERT_TRUE(ecrireExport(pravik, dossier.filePath(QStringLiteral("a.xyz"))));
+    EXPECT_TRUE(lire(dossier.filePath(QStringLiteral("a.xyz"))).startsWith("\x89PNG"));
+}
+
+TEST(Export, UneEcritureImpossibleEchoueSansLaisserDeFichier)
+{
+    QTemporaryDir dossier;
+    // A folder already holds the name: the file cannot take its place.
+    const QString occupe = dossier.filePath(QStringLiteral("x.png"));
+    QDir().mkpath(occupe);
+    const moteur::Pravik pravik(30, 20, moteur::Fond::blanc, 1);
+    auto ecrit = ecrireExport(pravik, occupe);
+    ASSERT_FALSE(ecrit);
+    EXPECT_FALSE(ecrit.erreur().message.isEmpty());
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("x.png")});
+    EXPECT_TRUE(QFileInfo(occupe).isDir());
+}
