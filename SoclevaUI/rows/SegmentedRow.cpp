@@ -105,19 +105,19 @@ int SegmentedRow::currentIndex() const { return segments_->currentIndex(); }
 void SegmentedRow::setCurrentIndex(int i) { segments_->setCurrentIndex(i); }
 bool SegmentedRow::showsSegments() const { return !segments_->isHidden(); }
 
-// The menu in the interface's colours, its list included, so that it reads
-// in the light and the dark appearance alike.
-void SegmentedRow::habillerMenu()
+void habillerMenu(QComboBox* menu)
 {
-    QPalette pal = menu_->palette();
+    QPalette pal = menu->palette();
     for (auto role : {QPalette::Button, QPalette::Base, QPalette::Window})
         pal.setColor(role, Color::surface().resolve());
     for (auto role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText, QPalette::HighlightedText})
         pal.setColor(role, Color::ink().resolve());
     pal.setColor(QPalette::Highlight, Color::accentWash().resolve());
-    menu_->setPalette(pal);
-    menu_->view()->setPalette(pal);
+    menu->setPalette(pal);
+    menu->view()->setPalette(pal);
 }
+
+void SegmentedRow::habillerMenu() { socleva::habillerMenu(menu_); }
 
 void SegmentedRow::resizeEvent(QResizeEvent* e)
 {

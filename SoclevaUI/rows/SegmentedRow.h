@@ -7,6 +7,11 @@ class QLabel;
 
 namespace socleva {
 
+// A pop-up menu in the interface's colours, its list included, so that it
+// reads in the light and the dark appearance alike. Call again when the
+// appearance changes.
+void habillerMenu(QComboBox* menu);
+
 // A row of mutually exclusive segments on a panel-coloured track with a
 // hairline edge; the chosen segment sits on the call-to-action colour.
 class SegmentedControl : public QWidget {

@@ -201,7 +201,10 @@ private:
 EncadreVelmora::EncadreVelmora(Ciel ciel, QWidget* contenu, double hauteurMin, double rayon, QWidget* parent)
     : QWidget(parent), ciel_(std::move(ciel)), rayon_(rayon)
 {
-    envelopper(this, contenu, 0, 0)->setAlignment(contenu, Qt::AlignLeft | Qt::AlignVCenter);
+    // Content that can grow takes the full width; content that cannot keeps
+    // its own width, at the leading edge.
+    const bool large = contenu->sizePolicy().expandingDirections() & Qt::Horizontal;
+    envelopper(this, contenu, 0, 0)->setAlignment(contenu, (large ? Qt::Alignment() : Qt::AlignLeft) | Qt::AlignVCenter);
     setMinimumHeight(int(std::ceil(hauteurMin)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setGraphicsEffect(new DecoupeArrondie(rayon_));

@@ -24,6 +24,11 @@ void ToileFactice::definirIdsSelection(const QList<QUuid>& ids)
 void ToileFactice::mettreAJourSelection()
 {
     appels << QStringLiteral("mettreAJourSelection");
+    publier();
+}
+
+void ToileFactice::publier()
+{
     std::optional<moteur::Objet> premier;
     int trouves = 0;
     for (const QUuid& id : ids_)
@@ -42,16 +47,36 @@ void ToileFactice::outilChange() { appels << QStringLiteral("outilChange"); }
 void ToileFactice::modifierSelection(const QString& nomAction, const std::function<void(moteur::Objet&)>& change)
 {
     appels << QStringLiteral("modifierSelection");
+    Etape etape{ids_, {}};
     bool modifie = false;
     for (moteur::Objet& o : objets) {
         if (!ids_.contains(o.id))
             continue;
-        const moteur::Objet avant = o;
+        etape.avant.push_back(o);
         change(o);
-        modifie = modifie || !(o == avant);
+        modifie = modifie || !(o == etape.avant.back());
     }
-    if (modifie)
+    if (!modifie)
+        return;
+    const bool fusion = !etapes.isEmpty() && etapes.last() == nomAction && historique_.back().ids == ids_;
+    if (!fusion) {
         etapes << nomAction;
+        historique_.push_back(std::move(etape));
+    }
+    publier();
+}
+
+void ToileFactice::annuler()
+{
+    if (historique_.empty())
+        return;
+    for (const moteur::Objet& avant : historique_.back().avant)
+        for (moteur::Objet& o : objets)
+            if (o.id == avant.id)
+                o = avant;
+    historique_.pop_back();
+    etapes.removeLast();
+    publier();
 }
 
 QList<QUuid> ToileFactice::dupliquer(bool, double, double)

@@ -20,7 +20,9 @@ public:
     explicit ToileFactice(Atelier& atelier);
 
     // The drawing's objects, bottom first, and the names of the undo steps
-    // registered, oldest first.
+    // registered, oldest first. As on the real canvas, a change of the same
+    // name on the same objects as the step before merges with it (the fake
+    // has no clock: every such change counts as within the merge delay).
     std::vector<moteur::Objet> objets;
     QStringList etapes;
     // Every call received, by operation name ("outilChange", …), in order.
@@ -39,7 +41,19 @@ public:
     void changerOrdre(std::uint8_t mode) override;
     void supprimerSelection() override;
 
+    // Undoes the last step of modifierSelection: its objects get back the
+    // values they had before it, and the selection is published again.
+    void annuler();
+
 private:
+    struct Etape {
+        QList<QUuid> ids;
+        std::vector<moteur::Objet> avant;
+    };
+    std::vector<Etape> historique_;
+    // Publishes the first selected object and the count into the Atelier.
+    void publier();
+
     Atelier& atelier_;
     QList<QUuid> ids_;
 };

@@ -1,11 +1,12 @@
-// The palette in three states, the small views, the palette mascot and the
-// theme constants.
+// The palette in three states, the small views, the palette mascot, the
+// theme constants and the settings column in its main states.
 #include "Pages.h"
 #include "Planche.h"
 
 #include "ciel/Ciel.h"
 #include "outils/Atelier.h"
 #include "outils/Nuancier.h"
+#include "reglages/ColonneOutil.h"
 #include "theme/Appearance.h"
 #include "theme/Color.h"
 #include "theme/Type.h"
@@ -131,10 +132,65 @@ QWidget* pageTheme()
     });
 }
 
+// A settings column `largeur` wide on the window's backdrop, with its own
+// tool settings, `reglage` applied first (selections are set directly: there
+// is no canvas here).
+QWidget* colonneOutil(int largeur, const std::function<void(Atelier&)>& reglage)
+{
+    auto* atelier = new Atelier;
+    reglage(*atelier);
+    auto* c = new ColonneOutil(*atelier, [] { return 2.0; });
+    atelier->setParent(c);
+    c->setFixedSize(largeur, 980);
+    return c;
+}
+
+// The same state in the narrowest and the widest column.
+std::function<QWidget*()> pageColonne(std::function<void(Atelier&)> reglage)
+{
+    return [reglage] {
+        return colonne({rangee({{"300", colonneOutil(300, reglage)}, {"336", colonneOutil(336, reglage)},
+                                {"420", colonneOutil(420, reglage)}})});
+    };
+}
+
+moteur::Objet objetGalerie(moteur::Genre genre, double epaisseur = 16)
+{
+    auto o = moteur::Objet::creer(genre, {0, 0}, {90, 60}, pravik::nuancier()[2], epaisseur, 64);
+    o.texte = QStringLiteral("Bonjour");
+    return o;
+}
+
 }  // namespace
 
 std::vector<PagePravik> pagesPravik()
 {
-    return {{"palette", pagePalette}, {"petites-vues", pagePetitesVues}, {"mascotte-palette", pageMascotte},
-            {"theme", pageTheme}};
+    return {
+        {"palette", pagePalette},
+        {"petites-vues", pagePetitesVues},
+        {"mascotte-palette", pageMascotte},
+        {"theme", pageTheme},
+        {"colonne-pinceau", pageColonne([](Atelier& a) { a.setTaillePinceau(250); })},
+        {"colonne-zone", pageColonne([](Atelier& a) { a.choisirOutil(Outil::baguette); })},
+        {"colonne-fleche", pageColonne([](Atelier& a) {
+             a.choisirOutil(Outil::fleche);
+             a.setCouleur(pravik::nuancier()[6]);
+             a.setEpaisseur(10);
+             a.setPointilles(true);
+         })},
+        {"colonne-selection", pageColonne([](Atelier& a) { a.choisirOutil(Outil::selection); })},
+        {"colonne-texte", pageColonne([](Atelier& a) {
+             a.setSelection(objetGalerie(moteur::Genre::texte));
+             a.setNombreChoisis(1);
+         })},
+        {"colonne-tampon", pageColonne([](Atelier& a) { a.choisirOutil(Outil::tampon); })},
+        {"colonne-trois-objets", pageColonne([](Atelier& a) {
+             a.setSelection(objetGalerie(moteur::Genre::cadre));
+             a.setNombreChoisis(3);
+         })},
+        {"colonne-cache", pageColonne([](Atelier& a) {
+             a.setSelection(objetGalerie(moteur::Genre::cache));
+             a.setNombreChoisis(1);
+         })},
+    };
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class BoutonStylePret;
+class TexteReglage;
+namespace pravik {
+class Atelier;
+}
+
+// What the settings column is setting: the selection's count, "Tampon", the
+// tool's name or the selected object's kind.
+QString titreColonne(const pravik::Atelier& atelier);
+// The short words of the header's chip: "réglés ensemble", a size in px or
+// pt, the tool's key, or "choisi".
+QString sousTitreColonne(const pravik::Atelier& atelier, double echelle);
+
+// The title of the header: Instrument Serif 34 on one line, shrinking down
+// to 0.7 of its size before it is cut.
+class TitreColonne : public QWidget {
+    Q_OBJECT
+public:
+    explicit TitreColonne(QWidget* parent = nullptr);
+
+    const QString& texte() const { return texte_; }
+    void setTexte(const QString& texte);
+    // The size the title is drawn at in the width it has.
+    double taillePolice() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString texte_;
+};
+
+// The sky-framed header card of the settings column: the title with its chip,
+// and under them the four preset styles (line, arrow, rectangle and circle)
+// or one help sentence.
+class EnteteColonne : public QWidget {
+    Q_OBJECT
+public:
+    EnteteColonne(pravik::Atelier& atelier, std::function<double()> echelle, QWidget* parent = nullptr);
+
+    void rafraichir();
+
+    TitreColonne* titre() const { return titre_; }
+    QString sousTitre() const;
+    // The help sentence shown, or none when the preset row shows instead.
+    QString aide() const;
+    bool montreStyles() const;
+    const std::vector<BoutonStylePret*>& styles() const { return styles_; }
+
+private:
+    pravik::Atelier& atelier_;
+    std::function<double()> echelle_;
+    TitreColonne* titre_;
+    TexteReglage* sousTitre_;
+    QWidget* rangeeStyles_;
+    std::vector<BoutonStylePret*> styles_;
+    TexteReglage* aide_;
+};

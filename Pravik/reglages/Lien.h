@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+// A two-way binding of a control to a setting: how to read the value shown
+// and how to write a value the user chose.
+template <class T>
+struct Lien {
+    std::function<T()> lire;
+    std::function<void(const T&)> ecrire;
+};
