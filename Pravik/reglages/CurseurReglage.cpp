@@ -17,7 +17,6 @@ Curseur::Curseur(double min, double max, QWidget* parent) : QSlider(Qt::Horizont
     setRange(0, pas);
     setSingleStep(pas / 100);
     setPageStep(pas / 10);
-    setAttribute(Qt::WA_MacSmallSize);
     setFixedHeight(20);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);

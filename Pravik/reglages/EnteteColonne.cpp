@@ -5,6 +5,7 @@
 #include "reglages/StylePret.h"
 #include "reglages/TexteReglage.h"
 #include "style/Velmora.h"
+#include "theme/Appearance.h"
 #include "theme/Type.h"
 #include "vues/Theme.h"
 
@@ -87,21 +88,25 @@ QString sousTitreColonne(const Atelier& atelier, double echelle)
 TitreColonne::TitreColonne(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&fondu_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 void TitreColonne::setTexte(const QString& texte)
 {
     if (texte == texte_)
         return;
+    ancien_ = texte_;
     texte_ = texte;
     setAccessibleName(texte);
     updateGeometry();
-    update();
+    fondu_.jumpTo(0.0);
+    fondu_.animateTo(1.0, socleva::Motion::adapt(socleva::Motion::snappy(),
+                                                 socleva::Appearance::shared().reduceMotion()));
 }
 
-double TitreColonne::taillePolice() const
+double TitreColonne::taillePolice(const QString& texte) const
 {
-    const double largeur = QFontMetricsF(socleva::Font::serifVelmora(tailleTitre)).horizontalAdvance(texte_);
+    const double largeur = QFontMetricsF(socleva::Font::serifVelmora(tailleTitre)).horizontalAdvance(texte);
     if (largeur <= width())
         return tailleTitre;
     return std::max(0.7 * tailleTitre, tailleTitre * width() / largeur);
@@ -119,9 +124,18 @@ void TitreColonne::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(socleva::Font::serifVelmora(taillePolice()));
+    const double t = std::clamp(fondu(), 0.0, 1.0);
+    if (t < 1)
+        peindre(p, ancien_, 1 - t);
+    peindre(p, texte_, t);
+}
+
+void TitreColonne::peindre(QPainter& p, const QString& texte, double opacite) const
+{
+    p.setOpacity(opacite);
+    p.setFont(socleva::Font::serifVelmora(taillePolice(texte)));
     p.setPen(Velmora::encre().resolve());
-    const QString montre = p.fontMetrics().elidedText(texte_, Qt::ElideRight, width());
+    const QString montre = p.fontMetrics().elidedText(texte, Qt::ElideRight, width());
     // The baseline stays put when the title shrinks.
     const double ligne = QFontMetricsF(socleva::Font::serifVelmora(tailleTitre)).ascent();
     p.drawText(QPointF(0, ligne), montre);

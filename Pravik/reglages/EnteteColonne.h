@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/Motion.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -19,7 +21,8 @@ QString titreColonne(const pravik::Atelier& atelier);
 QString sousTitreColonne(const pravik::Atelier& atelier, double echelle);
 
 // The title of the header: Instrument Serif 34 on one line, shrinking down
-// to 0.7 of its size before it is cut.
+// to 0.7 of its size before it is cut. A new title cross-fades with the old
+// one (the snappy spring, or 0.15 s with reduced motion).
 class TitreColonne : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +30,10 @@ public:
 
     const QString& texte() const { return texte_; }
     void setTexte(const QString& texte);
-    // The size the title is drawn at in the width it has.
-    double taillePolice() const;
+    // The size `texte` is drawn at in the width the title has.
+    double taillePolice(const QString& texte) const;
+    // Progress of the cross-fade, 0 (old title) → 1 (new title).
+    double fondu() const { return fondu_.valueOr(1.0).toDouble(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -37,7 +42,10 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void peindre(QPainter& p, const QString& texte, double opacite) const;
     QString texte_;
+    QString ancien_;
+    socleva::Transition fondu_{1.0};
 };
 
 // The sky-framed header card of the settings column: the title with its chip,

@@ -133,6 +133,8 @@ TEST_P(Colonne, LEnteteDitCeQuiSeRegle)
 
     atelier.choisirOutil(Outil::fleche);
     EXPECT_EQ(entete->titre()->texte(), "Flèche");
+    EXPECT_LT(entete->titre()->fondu(), 1);  // the new title fades in over the old
+    QTRY_COMPARE_WITH_TIMEOUT(entete->titre()->fondu(), 1.0, 10000);
     EXPECT_EQ(entete->sousTitre(), "touche A");
     EXPECT_TRUE(entete->montreStyles());
 
