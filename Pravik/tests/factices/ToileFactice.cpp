@@ -79,13 +79,18 @@ void ToileFactice::annuler()
     publier();
 }
 
-QList<QUuid> ToileFactice::dupliquer(bool, double, double)
+QList<QUuid> ToileFactice::dupliquer(bool enregistrer, double dx, double dy)
 {
     appels << QStringLiteral("dupliquer");
+    duplications.push_back({enregistrer, dx, dy});
     return {};
 }
 
-void ToileFactice::changerOrdre(std::uint8_t) { appels << QStringLiteral("changerOrdre"); }
+void ToileFactice::changerOrdre(std::uint8_t mode)
+{
+    appels << QStringLiteral("changerOrdre");
+    ordres.push_back(mode);
+}
 void ToileFactice::supprimerSelection() { appels << QStringLiteral("supprimerSelection"); }
 
 }  // namespace pravik

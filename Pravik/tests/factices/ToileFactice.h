@@ -25,8 +25,16 @@ public:
     // has no clock: every such change counts as within the merge delay).
     std::vector<moteur::Objet> objets;
     QStringList etapes;
-    // Every call received, by operation name ("outilChange", …), in order.
+    // Every call received, by operation name ("outilChange", …), in order;
+    // the arguments of dupliquer and changerOrdre, in order.
     QStringList appels;
+    struct Duplication {
+        bool enregistrer;
+        double dx, dy;
+        bool operator==(const Duplication&) const = default;
+    };
+    std::vector<Duplication> duplications;
+    std::vector<std::uint8_t> ordres;
 
     // Adds objects and selects them, publishing the selection as the real
     // canvas does.

@@ -348,6 +348,9 @@ TEST_P(Colonne, LaDispositionAgitSurLaToile)
             if (b->label().title == titre)
                 cliquer(b);
     EXPECT_EQ(toile.appels, (QStringList{"dupliquer", "changerOrdre", "changerOrdre", "supprimerSelection"}));
+    // Copies 20 to the right and 20 lower (the drawing's y axis points up).
+    EXPECT_EQ(toile.duplications, (std::vector<ToileFactice::Duplication>{{true, 20, -20}}));
+    EXPECT_EQ(toile.ordres, (std::vector<std::uint8_t>{0, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(, Colonne, ::testing::Bool(), appearance);
