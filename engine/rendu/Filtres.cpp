@@ -43,23 +43,22 @@ void boite(const std::uint8_t* de, std::size_t pasDe, std::uint8_t* vers, std::s
     }
 }
 
-// The three boxes along every row of `de`, written into `vers` (same size).
-// Rows go by bands whose pixels are first interleaved (pixel x of every row
-// of the band side by side), so that the box runs over wide contiguous
-// elements as it does down the columns.
-void flouterLignes(const QImage& de, QImage& vers, const std::array<int, 3>& rayons)
+// The three boxes along every row. Rows go by bands whose pixels are first
+// interleaved (pixel x of every row of the band side by side), so that the
+// box runs over wide contiguous elements as it does down the columns.
+void flouterLignes(QImage& image, const std::array<int, 3>& rayons)
 {
     constexpr int bande = 16;
-    const int l = de.width(), h = de.height();
-    std::uint8_t* sortie = vers.bits();  // detached once, before the threads start
-    const std::size_t pas = std::size_t(vers.bytesPerLine());
+    const int l = image.width(), h = image.height();
+    std::uint8_t* pixels = image.bits();  // detached once, before the threads start
+    const std::size_t pas = std::size_t(image.bytesPerLine());
     enParallele((h + bande - 1) / bande, [&](int debut, int fin) {
         std::vector<std::uint32_t> a(std::size_t(l) * bande), b(a.size());
         std::vector<std::int32_t> sommes;
         for (int i = debut; i < fin; ++i) {
             const int y0 = i * bande, rangs = std::min(h, y0 + bande) - y0, k = 4 * rangs;
             for (int j = 0; j < rangs; ++j) {
-                const auto* ligne = reinterpret_cast<const std::uint32_t*>(de.constScanLine(y0 + j));
+                const auto* ligne = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y0 + j) * pas);
                 for (int x = 0; x < l; ++x)
                     a[std::size_t(x) * std::size_t(rangs) + std::size_t(j)] = ligne[x];
             }
@@ -69,7 +68,7 @@ void flouterLignes(const QImage& de, QImage& vers, const std::array<int, 3>& ray
             boite(pb, std::size_t(k), pa, std::size_t(k), l, k, rayons[1], sommes);
             boite(pa, std::size_t(k), pb, std::size_t(k), l, k, rayons[2], sommes);
             for (int j = 0; j < rangs; ++j) {
-                auto* ligne = reinterpret_cast<std::uint32_t*>(sortie + std::size_t(y0 + j) * pas);
+                auto* ligne = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y0 + j) * pas);
                 for (int x = 0; x < l; ++x)
                     ligne[x] = b[std::size_t(x) * std::size_t(rangs) + std::size_t(j)];
             }
@@ -119,11 +118,8 @@ QImage flouter(const QImage& image, double rayon)
     if (source.isNull() || !(rayon > 0))
         return source.copy();
     const auto rayons = rayonsBoites(rayon);
-    // The row pass reads the source and writes the result: no copy of the
-    // whole picture to fault in first.
-    QImage resultat = rasterVierge(source.width(), source.height(), source.format());
-    resultat.setColorSpace(source.colorSpace());
-    flouterLignes(source, resultat, rayons);
+    QImage resultat = source.copy();
+    flouterLignes(resultat, rayons);
     flouterColonnes(resultat, rayons);
     return resultat;
 }
