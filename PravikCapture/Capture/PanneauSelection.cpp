@@ -2,7 +2,10 @@
 
 #include "Capture/VueSelection.h"
 
+#include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 
 PanneauSelection::PanneauSelection(QScreen* ecran, VueSelection* vue)
@@ -31,6 +34,18 @@ void PanneauSelection::rendreCle()
     activateWindow();
     vue_->setFocus(Qt::OtherFocusReason);
     vue_->grabKeyboard();
+    saisirClavier(20);
+}
+
+void PanneauSelection::saisirClavier(int essais)
+{
+    // Another program may hold the keyboard for a moment (a menu closing, a
+    // key still down): the grab is asked again until it is granted, for a second.
+    if (!isVisible() || !windowHandle() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    if (windowHandle()->setKeyboardGrabEnabled(true) || essais <= 0)
+        return;
+    QTimer::singleShot(50, this, [this, essais] { saisirClavier(essais - 1); });
 }
 
 void PanneauSelection::cacher()

@@ -21,6 +21,8 @@ public:
     void cacher();
 
 private:
+    void saisirClavier(int essais);
+
     QScreen* ecran_;
     VueSelection* vue_;
 };

@@ -87,8 +87,6 @@ struct EcransX11::Connexion {
             w = arbre->parent;
         }
     }
-
-    void synchroniser() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 };
 
 EcransX11::EcransX11() : x_(std::make_unique<Connexion>()) {}
@@ -182,6 +180,15 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
         QThread::msleep(repeinture);
     }
 
+    // Every window draws into a pixmap of its own from now until the capture
+    // ends, so that a window picked later can be read whole, even covered.
+    // Asked first: the programs repaint what others cover while the photos
+    // are taken.
+    if (x_->composite && !x_->redirige && !seulement) {
+        xcb_composite_redirect_subwindows(x_->c, x_->racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+        xcb_flush(x_->c);
+        x_->redirige = true;
+    }
     std::vector<FenetreVisible> fenetres = fenetresVisibles();
     std::vector<PhotoEcran> photos;
     std::optional<QString> echec;
@@ -198,15 +205,9 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
     }
     for (QWidget* w : caches)
         w->show();
-    if (echec)
+    if (echec) {
+        terminerCapture();
         return *echec;
-
-    // Every window draws into a pixmap of its own from now until the capture
-    // ends, so that a window picked later can be read whole, even covered.
-    if (x_->composite && !x_->redirige && !seulement) {
-        xcb_composite_redirect_subwindows(x_->c, x_->racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-        x_->synchroniser();
-        x_->redirige = true;
     }
     return photos;
 }

@@ -2,14 +2,14 @@
 // private session bus), driven from outside as a user would: xdotool for the
 // tray icon, the menu and the shortcut, dbus-send for the request of another
 // program. The menu is read back from its pixels by text recognition.
+#include "mocks/Bureau.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <tesseract/baseapi.h>
@@ -23,19 +23,6 @@ namespace {
 
 const QString programme = QStringLiteral(PRAVIK_CAPTURE);
 const QString selecteur = QStringLiteral("Sélection de la capture");
-
-// Polls `condition` until it holds, for at most `ms`.
-bool attendre(const std::function<bool()>& condition, int ms = 15000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 QString executer(const QString& commande, const QStringList& arguments)
 {
@@ -74,6 +61,16 @@ QImage photo(const QString& fenetre)
     return QImage::fromData(p.readAllStandardOutput(), "PNG");
 }
 
+// The pixels of one window as the server holds them for it (its own pixmap
+// when it has one).
+QImage photoXwd(const QString& fenetre)
+{
+    QProcess p;
+    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -silent -id %1 | convert xwd:- png:-").arg(fenetre)});
+    p.waitForFinished(15000);
+    return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
 // The French text of an image, apostrophes made plain. The greys are
 // stretched so that the light grey of a disabled item reads as well as the rest.
 QString lire(const QImage& image)
@@ -92,6 +89,19 @@ QString lire(const QImage& image)
     ocr.SetImage(grande.constBits(), grande.width(), grande.height(), 3, int(grande.bytesPerLine()));
     std::unique_ptr<char[]> texte(ocr.GetUTF8Text());
     return QString::fromUtf8(texte.get()).replace(QChar(0x2019), QLatin1Char('\''));
+}
+
+// Whether some program holds the keyboard (the picker takes it once shown).
+bool clavierPris()
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_window_t racine = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto* r = xcb_grab_keyboard_reply(
+        c, xcb_grab_keyboard(c, 0, racine, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+    const bool pris = r && r->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    free(r);
+    xcb_disconnect(c);  // gives back a grab this probe may have taken
+    return pris;
 }
 
 // Another program holding Ctrl+Shift+2 (all lock variants) while it lives.
@@ -190,6 +200,24 @@ protected:
         return texte;
     }
 
+    QDir captures() const { return QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pravik/Captures")); }
+    QString nomDerniereCapture() const
+    {
+        const QStringList noms = captures().entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name | QDir::Reversed);
+        return noms.isEmpty() ? QString() : noms.first();
+    }
+    // The newest recent capture once its bytes are all in (its name is
+    // reserved empty first), of `taille` when given.
+    QImage derniereCapture(QSize taille)
+    {
+        QImage image;
+        attendre([&] {
+            image = QImage(captures().filePath(nomDerniereCapture()));
+            return !image.isNull() && (taille.isEmpty() || image.size() == taille);
+        });
+        return image;
+    }
+
     QProcess assistant_;
 };
 
@@ -231,25 +259,72 @@ TEST_F(Bureau, LeRaccourciLaDemandeDuBusEtUnSecondLancementOuvrentLeSelecteur)
     EXPECT_EQ(assistant_.state(), QProcess::Running);
 }
 
-TEST_F(Bureau, UneZoneGlisseeEstRangeeParmiLesCapturesRecentes)
+TEST_F(Bureau, UneZoneGlisseeDonneExactementLesPixelsDeLEcran)
 {
+    DeuxLogos logos;
+    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
     demarrer();
+    const QImage ecran = racine();
     touches({QStringLiteral("ctrl+shift+2")});
     ASSERT_TRUE(attendre([] { return !selecteursVisibles().isEmpty(); }));
-    executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100"),
+    executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
                                          QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                                         QStringLiteral("200"), QStringLiteral("150"), QStringLiteral("mousemove"),
-                                         QStringLiteral("300"), QStringLiteral("200"), QStringLiteral("mouseup"), QStringLiteral("1")});
+                                         QStringLiteral("300"), QStringLiteral("250"), QStringLiteral("mousemove"),
+                                         QStringLiteral("550"), QStringLiteral("450"), QStringLiteral("mouseup"), QStringLiteral("1")});
     ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty(); }));
 
-    const QDir captures(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pravik/Captures"));
-    // The name is reserved first, then filled: wait for the whole image.
-    QStringList noms;
+    const QImage zone = derniereCapture(QSize(500, 400));
+    ASSERT_EQ(zone.size(), QSize(500, 400));
+    EXPECT_TRUE(nomDerniereCapture().endsWith(QStringLiteral("@1x.png"))) << nomDerniereCapture().toStdString();
+    int differents = 0;
+    for (int y = 0; y < zone.height(); ++y) {
+        for (int x = 0; x < zone.width(); ++x)
+            differents += (zone.pixel(x, y) & 0xffffff) != (ecran.pixel(50 + x, 50 + y) & 0xffffff);
+    }
+    EXPECT_EQ(differents, 0);
+}
+
+TEST_F(Bureau, UneFenetreEnPartieCouverteEstCaptureeSeuleEtEchapLaisseLAssistantPret)
+{
+    DeuxLogos logos;
+    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
+    demarrer();
+
+    // Escape in window mode.
+    touches({QStringLiteral("ctrl+shift+2")});
+    ASSERT_TRUE(attendre([] { return !selecteursVisibles().isEmpty() && clavierPris(); }));
+    touches({QStringLiteral("space")});
+    touches({QStringLiteral("Escape")});
+    ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty() && !clavierPris(); }));
+
+    // Red, picked where it shows, is captured whole: none of blue's pixels.
+    touches({QStringLiteral("ctrl+shift+2")});
+    ASSERT_TRUE(attendre([] { return !selecteursVisibles().isEmpty() && clavierPris(); }));
+    touches({QStringLiteral("space")});
+    // Once the capture is on, red draws into a pixmap of its own; the part
+    // that blue covers is there as soon as xlogo has repainted it.
+    const QString rouge = fenetres({QStringLiteral("--name"), QStringLiteral("^Rouge$")}).value(0);
     ASSERT_TRUE(attendre([&] {
-        noms = captures.entryList({QStringLiteral("*.png")}, QDir::Files);
-        return !noms.isEmpty() && QImage(captures.filePath(noms.first())).size() == QSize(200, 100);
+        const QImage propre = photoXwd(rouge);
+        return !propre.isNull() && propre.pixel(350, 250) == qRgb(255, 0, 0);
     }));
-    EXPECT_TRUE(noms.first().endsWith(QStringLiteral("@1x.png"))) << noms.first().toStdString();
+    executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("150"), QStringLiteral("200"),
+                                         QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty(); }));
+    QImage fenetre;
+    ASSERT_TRUE(attendre([&] {
+        fenetre = derniereCapture({});
+        return fenetre.width() >= 400 && fenetre.height() >= 300;
+    }));
+    int rouges = 0, bleus = 0;
+    for (int y = 0; y < fenetre.height(); ++y) {
+        for (int x = 0; x < fenetre.width(); ++x) {
+            rouges += (fenetre.pixel(x, y) & 0xffffff) == 0xff0000;
+            bleus += (fenetre.pixel(x, y) & 0xffffff) == 0x0000ff;
+        }
+    }
+    EXPECT_EQ(rouges, 400 * 300);
+    EXPECT_EQ(bleus, 0);
 }
 
 TEST_F(Bureau, UnRaccourciDejaPrisEstJournaliseEtLAssistantResteUtilisable)

@@ -1,68 +1,18 @@
 // The X11 side of the capture with two known windows of another program on
 // the test desktop: the window list, the photos against `xwd -root`, and a
 // window captured alone although another covers part of it.
+#include "mocks/Bureau.h"
 #include "plateforme/EcransX11.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-
-bool attendre(const std::function<bool()>& condition, int ms = 15000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-// An xlogo window of one plain colour at a known place, ended by its PID.
-class Logo {
-public:
-    Logo(const QString& titre, const QString& couleur, const QString& geometrie)
-    {
-        p_.start(QStringLiteral("xlogo"), {QStringLiteral("-title"), titre, QStringLiteral("-bg"), couleur, QStringLiteral("-fg"),
-                                           couleur, QStringLiteral("-geometry"), geometrie});
-        p_.waitForStarted(15000);
-    }
-    ~Logo()
-    {
-        p_.kill();
-        p_.waitForFinished(15000);
-    }
-
-private:
-    QProcess p_;
-};
-
-QImage racine()
-{
-    QProcess xwd;
-    xwd.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- png:-")});
-    xwd.waitForFinished(15000);
-    return QImage::fromData(xwd.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-}
 
 class X11 : public ::testing::Test {
 protected:
-    // Red below, blue above it and over its lower right part.
-    void SetUp() override
-    {
-        rouge_ = std::make_unique<Logo>(QStringLiteral("Rouge"), QStringLiteral("#ff0000"), QStringLiteral("400x300+100+100"));
-        ASSERT_TRUE(attendre([&] { return logos() == 1; }));
-        bleu_ = std::make_unique<Logo>(QStringLiteral("Bleu"), QStringLiteral("#0000ff"), QStringLiteral("400x300+300+250"));
-        ASSERT_TRUE(attendre([&] { return logos() == 2; }));
-    }
+    void SetUp() override { ASSERT_TRUE(attendre([&] { return logos() == 2; })); }
     int logos()
     {
         int n = 0;
@@ -74,7 +24,7 @@ protected:
     EcransX11 ecrans;
 
 private:
-    std::unique_ptr<Logo> rouge_, bleu_;
+    DeuxLogos logos_;
 };
 
 TEST_F(X11, LesFenetresSontListeesDeDevantADerriereAvecLeurNom)
@@ -92,10 +42,7 @@ TEST_F(X11, LesFenetresSontListeesDeDevantADerriereAvecLeurNom)
 TEST_F(X11, LaPhotoEstLEcranPixelPourPixel)
 {
     // Wait until both windows are painted: a red and a blue pixel on screen.
-    ASSERT_TRUE(attendre([] {
-        const QImage r = racine();
-        return r.pixel(150, 150) == qRgb(255, 0, 0) && r.pixel(450, 500) == qRgb(0, 0, 255);
-    }));
+    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
     const QImage attendu = racine();
     const auto photos = ecrans.photographier(std::nullopt);
     ecrans.terminerCapture();
