@@ -21,6 +21,8 @@ Decompte::Decompte()
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(cote, cote);
+    // Round without a compositor too: outside the disc there is no window.
+    setMask(QRegion(rect(), QRegion::Ellipse));
     etiquette_.setFont(socleva::interFont(56, 300));
     etiquette_.setAlignment(Qt::AlignCenter);
     QPalette couleurs = etiquette_.palette();

@@ -17,7 +17,24 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QStandardPaths>
+
+namespace {
+
+// The recent captures' menu shows their thumbnails at their own size, 40
+// across, not at the style's small icon size.
+class StyleVignettes final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric mesure, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (mesure == PM_SmallIconSize)
+            return 40;
+        return QProxyStyle::pixelMetric(mesure, option, widget);
+    }
+};
+
+}  // namespace
 
 Assistant::Assistant(Plateforme plateforme) : plateforme_(plateforme), captureur_(plateforme.ecrans) {}
 
@@ -112,6 +129,9 @@ void Assistant::installerMenus()
     }
     menu_.addAction(QStringLiteral("Refaire la dernière zone"), this, &Assistant::refaire);
     QMenu* recentes = menu_.addMenu(QStringLiteral("Captures récentes"));
+    auto* style = new StyleVignettes;
+    style->setParent(recentes);
+    recentes->setStyle(style);
     connect(recentes, &QMenu::aboutToShow, this, [this, recentes] { remplirCapturesRecentes(recentes); });
     menu_.addSeparator();
     menu_.addAction(QStringLiteral("Ouvrir Tulza Pravik"), this, &Assistant::ouvrirPravik);
