@@ -48,6 +48,7 @@ struct RaccourciX11::Connexion {
 
     ~Connexion()
     {
+        lecteur.reset();  // before its socket closes
         if (xcb)
             xcb_disconnect(xcb);
     }
