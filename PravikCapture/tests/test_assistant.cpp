@@ -165,7 +165,8 @@ TEST_F(AssistantTest, UneZoneEstRangeeParmiLesRecentesAvantQueSonPanneauSoitDema
         for (const auto& c : Historique::captures())
             fichiersAuSignal << c.url;
     });
-    a.capturer();
+    // Before any zone, "Refaire la dernière zone" is an ordinary capture.
+    action(a.menu(), QStringLiteral("Refaire"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr; }, 10000));
     VueSelection* vue = selecteur();
     QTest::mousePress(vue, Qt::LeftButton, {}, QPoint(10, 10));
