@@ -10,22 +10,23 @@
 // - Healing on a 4000×3000 picture: a 40-pixel dab and a 1500-pixel stroke 30
 //   pixels wide, mask rasterisation included.
 // - Subject lifting on the portrait of its tests (a head and shoulders before a
-//   bookshelf) at 1 and 12 Mpx, on all cores and on one; the counter "iou"
-//   says how well the subject was found.
+//   bookshelf) at 1 and 12 Mpx, also on one core; the counter "iou" says how
+//   well the subject was found.
 #include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
-#include <opencv2/imgproc.hpp>
 #include <map>
-#include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 #include <optional>
 #include <random>
-#include <sched.h>
+#include <tuple>
 
+#include "AffiniteRestreinte.h"
 #include "Banc.h"
-#include "correction/Correcteur.h"
 #include "ScenesDetourage.h"
+#include "correction/Correcteur.h"
 #include "detourage/Detourage.h"
+#include "plateforme/Parallele.h"
 #include "raster/Raster.h"
 #include "remplissage/Remplissage.h"
 
@@ -213,56 +214,15 @@ const scenes::Scene& portrait(int largeur, int hauteur)
     return place->second;
 }
 
-// Confines the calling thread, the threads it starts and OpenCV's workers to
-// one core while it lives.
-class UnCoeur {
-public:
-    UnCoeur()
-    {
-        sched_getaffinity(0, sizeof avant_, &avant_);
-        cpu_set_t un;
-        CPU_ZERO(&un);
-        for (int c = 0; c < CPU_SETSIZE; ++c)
-            if (CPU_ISSET(c, &avant_)) {
-                CPU_SET(c, &un);
-                break;
-            }
-        sched_setaffinity(0, sizeof un, &un);
-        cv::setNumThreads(1);
-    }
-    ~UnCoeur()
-    {
-        sched_setaffinity(0, sizeof avant_, &avant_);
-        cv::setNumThreads(-1);
-    }
-
-private:
-    cpu_set_t avant_;
-};
-
-// Arguments: width, height, cores (0 for all).
-void BM_Detourer(benchmark::State& etat)
+// Lifting the portrait's subject; the counter "iou" says how well it was found.
+void detourerPortrait(benchmark::State& etat, int largeur, int hauteur)
 {
-    const auto& scene = portrait(int(etat.range(0)), int(etat.range(1)));
-    std::optional<UnCoeur> unCoeur;
-    if (etat.range(2) == 1)
-        unCoeur.emplace();
+    const auto& scene = portrait(largeur, hauteur);
     std::optional<Masque> masque;
     for (auto _ : etat)
         benchmark::DoNotOptimize(masque = detourer(scene.image, segmenteurSysteme()));
     etat.counters["iou"] = masque ? scenes::iou(masque->image, scene.verite) : 0;
 }
-
-
-void tailles(benchmark::internal::Benchmark* b)
-{
-    for (const int coeurs : {0, 1}) {
-        b->Args({1224, 816, coeurs});    // 1 Mpx
-        b->Args({4242, 2828, coeurs});   // 12 Mpx
-    }
-    b->ArgNames({"l", "h", "coeurs"})->Unit(benchmark::kMillisecond);
-}
-BENCHMARK(BM_Detourer)->Apply(tailles);
 
 }  // namespace
 
@@ -280,5 +240,16 @@ int main(int argc, char** argv)
     banc::deuxFois("Seau_bruit3pixels_allocationSeule_24Mpx", avec(seau, graineBruit), manuel);
     banc::deuxFois("Correcteur_touche40_12Mpx", correcteurTouche, manuel);
     banc::deuxFois("Correcteur_trait1500_12Mpx", correcteurTrait, manuel);
+    for (const auto& [nom, largeur, hauteur] : {std::tuple{"Detourer_portrait_1Mpx", 1224, 816},
+                                                 std::tuple{"Detourer_portrait_12Mpx", 4242, 2828}}) {
+        const auto cas = [largeur, hauteur](benchmark::State& etat) { detourerPortrait(etat, largeur, hauteur); };
+        banc::deuxFois(nom, cas);
+        // and on one core, with no parallelism at all
+        benchmark::RegisterBenchmark((std::string(nom) + "/coeurs:1").c_str(), [cas](benchmark::State& etat) {
+            const AffiniteRestreinte un(1);
+            etat.counters["fils"] = coeursDisponibles();
+            cas(etat);
+        })->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
     return banc::executer(argc, argv);
 }

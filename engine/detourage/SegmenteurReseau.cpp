@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -143,6 +144,10 @@ std::optional<QImage> SegmenteurReseau::premierPlan(const QImage& source)
         Reseau* r = reseau();
         if (!r)
             return std::nullopt;
+        // OpenCV sizes its workers once, when it starts; the engine follows the
+        // cores the process may use now.
+        if (const int coeurs = coeursDisponibles(); cv::getNumThreads() != coeurs)
+            cv::setNumThreads(coeurs);
         try {
             r->net.setInput(*entree);
             carte = r->net.forward(r->sortie).clone();
