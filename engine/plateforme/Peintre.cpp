@@ -46,7 +46,7 @@ QPainter::CompositionMode Peintre::composition(ModeFusion mode)
 
 void Peintre::remplirRect(const Rectangle& r, const QColor& couleur)
 {
-    painter_->fillRect(r.standard().versQRectF(), couleur);
+    painter_->fillRect(r.standard().versQRectF(), enSortie(couleur));
 }
 
 void Peintre::remplirEllipse(const Rectangle& r, const QColor& couleur)
@@ -60,12 +60,12 @@ void Peintre::remplir(const QPainterPath& chemin, const QColor& couleur)
 {
     QPainterPath enroulement = chemin;
     enroulement.setFillRule(Qt::WindingFill);
-    painter_->fillPath(enroulement, couleur);
+    painter_->fillPath(enroulement, enSortie(couleur));
 }
 
 void Peintre::tracer(const QPainterPath& chemin, const StyleTrait& style)
 {
-    QPen stylo(style.couleur, style.largeur, Qt::SolidLine, style.bouts, style.jonctions);
+    QPen stylo(enSortie(style.couleur), style.largeur, Qt::SolidLine, style.bouts, style.jonctions);
     stylo.setMiterLimit(style.limiteOnglet);
     if (!style.tirets.empty()) {
         // Qt measures dashes in pen widths; ours are in pixels.
@@ -110,6 +110,13 @@ void Peintre::remplirImage(const QPainterPath& chemin, const QImage& image, cons
     QPainterPath enroulement = chemin;
     enroulement.setFillRule(Qt::WindingFill);
     painter_->fillPath(enroulement, motif);
+}
+
+void Peintre::convertirCouleurs(const QColorTransform& transformation) { versSortie_ = transformation; }
+
+QColor Peintre::enSortie(const QColor& couleur) const
+{
+    return versSortie_ ? versSortie_->map(couleur.toExtendedRgb()).toRgb() : couleur;
 }
 
 }  // namespace moteur

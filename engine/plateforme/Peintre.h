@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QColorTransform>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <optional>
 #include <vector>
 
 #include "plateforme/Rectangle.h"
@@ -62,11 +64,20 @@ public:
 
     QPainter& qt() { return *painter_; }
 
+    // From now on, colours given are painted through `transformation`: for
+    // targets that read colour numbers in another space than the given
+    // colours' (a PDF page reads them as sRGB). Colours beyond the target
+    // space are clipped to it.
+    void convertirCouleurs(const QColorTransform& transformation);
+    // A colour given to this painter as it will be painted.
+    QColor enSortie(const QColor& couleur) const;
+
     static QPainter::CompositionMode composition(ModeFusion mode);
 
 private:
     QPainter propre_;
     QPainter* painter_;
+    std::optional<QColorTransform> versSortie_;
 };
 
 }  // namespace moteur

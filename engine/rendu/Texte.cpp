@@ -60,7 +60,7 @@ void TexteMesure::dessiner(Peintre& peintre, QPointF origine, const QColor& coul
 {
     peintre.sauver();
     redresser(peintre, origine);
-    peintre.qt().setPen(couleur);
+    peintre.qt().setPen(peintre.enSortie(couleur));
     for (const QGlyphRun& suite : mise_->glyphRuns())
         peintre.qt().drawGlyphRun(QPointF(0, 0), suite);
     peintre.restaurer();
