@@ -104,6 +104,23 @@ QImage effetLocal(QSize taille, const Lecture& base, const std::vector<Rectangle
 
 }  // namespace
 
+Ressources Pravik::bitmaps() const
+{
+    std::lock_guard verrou(verrouConvertis_);
+    QHash<QUuid, std::pair<qint64, QImage>> convertis;
+    for (auto it = images.cbegin(); it != images.cend(); ++it) {
+        const auto ancien = convertis_.constFind(it.key());
+        convertis.insert(it.key(), ancien != convertis_.cend() && ancien->first == it->cacheKey()
+                                       ? *ancien
+                                       : std::pair{it->cacheKey(), imageMoteur(*it)});
+    }
+    convertis_ = convertis;  // bitmaps no longer in the drawing are let go
+    Ressources r{taille(), {}, std::nullopt, std::nullopt};
+    for (auto it = convertis.cbegin(); it != convertis.cend(); ++it)
+        r.images.insert(it.key(), it->second);
+    return r;
+}
+
 QImage Pravik::imageSousMasques() const
 {
     return composite(Rectangle(0, 0, double(largeur_), double(hauteur_)), elements.size(), Contenu::base,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -148,14 +149,20 @@ private:
         base,         // the background and image objects: the raster base
         tout,         // the background and every object: what the sheet shows
     };
-    // The bitmaps of image objects, without the sources of effect boxes.
-    Ressources bitmaps() const { return {taille(), images, std::nullopt, std::nullopt}; }
+    // The bitmaps of image objects in the engine's format and colour space,
+    // without the sources of effect boxes. A bitmap in another format or space
+    // (one the canvas inserted) is converted on first use and kept.
+    Ressources bitmaps() const;
     // The first `nombre` elements in `zone`, objects drawn with `r`.
     QImage composite(const Rectangle& zone, std::size_t nombre, Contenu contenu, const Ressources& r) const;
     Objet transformerObjet(Objet objet, const Transformation& t, const QHash<QUuid, QUuid>& renommage) const;
 
     std::int64_t largeur_;
     std::int64_t hauteur_;
+    // Converted bitmaps by identifier, with the cache key of the bitmap each
+    // was made from. Flattens on other threads read them too, hence the lock.
+    mutable std::mutex verrouConvertis_;
+    mutable QHash<QUuid, std::pair<qint64, QImage>> convertis_;
 };
 
 // Whether an image has transparency worth a transparent background: judged on

@@ -234,3 +234,19 @@ TEST_F(Composition, BandsGiveTheSamePixelsAsOneBand)
     }
     EXPECT_EQ(ecartMax(plusieurs, une), 0);
 }
+
+TEST_F(Composition, BitmapsInAnotherSpaceShowTheirTrueColours)
+{
+    Pravik d(20, 10, Fond::transparent, 1);
+    ajouterImage(d, {0, 0}, {20, 10}, Qt::red);
+    // The canvas inserts an sRGB picture in a format of its own.
+    QImage srgb(2, 2, QImage::Format_RGB888);
+    srgb.fill(QColor(255, 0, 0));
+    srgb.setColorSpace(QColorSpace::SRgb);
+    d.images.insert(d.elements.back().objet()->image.value(), srgb);
+    const Pixel attendu = lirePixel(imageMoteur(srgb), 0, 0);
+    EXPECT_NE(attendu, (Pixel{255, 0, 0, 255}));  // sRGB red is no Display P3 red
+    for (int fois = 0; fois < 2; ++fois)  // converted once, then kept
+        EXPECT_EQ(lirePixel(d.aplatir(), 10, 5), attendu);
+    EXPECT_EQ(lirePixel(d.imageSousMasques(), 10, 5), attendu);
+}
