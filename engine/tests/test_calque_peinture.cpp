@@ -167,6 +167,10 @@ TEST(CalquePeinture, DisplayTreeShowsPixelsAndFollowsOpacityAndVisibility)
     // A change of pixels reaches the tree's node.
     calque->setVisible(true);
     calque->setOpacite(1);
-    calque->poser(motif(600, 300, Rectangle(0, 0, 10, 10), Qt::green), Rectangle(0, 0, 10, 10), ModeFusion::normal);
+    const auto vert =
+        calque->poser(motif(600, 300, Rectangle(0, 0, 10, 10), Qt::green), Rectangle(0, 0, 10, 10), ModeFusion::normal);
     EXPECT_EQ(lirePixel(racine->rendreEnImage(600, 300), 5, 5).v, 255);
+    // So does undoing it.
+    calque->restaurer(*vert);
+    EXPECT_TRUE(memesPixels(racine->rendreEnImage(600, 300), tuiles));
 }

@@ -6,6 +6,8 @@
 #include "AffiniteRestreinte.h"
 #include "Dessins.h"
 #include "EcartImages.h"
+#include "detourage/Segmenteur.h"
+#include "selection/Masque.h"
 #include "modele/Pravik.h"
 #include "plateforme/FilePrincipale.h"
 #include "raster/Raster.h"
@@ -104,12 +106,19 @@ TEST_F(Composition, EffectSourcesMatchTheWholePictureFilteredInsideEveryBox)
         }
         const Ressources r = d.ressources(base);
         const QImage floue = Rendu::flouter(base, echelle * 10), pixelisee = Rendu::pixeliser(base, echelle * 7);
+        int pixels = 0, changesFlou = 0, changesBlocs = 0;
         for (const Rectangle& b : boites)
             for (int y = int(b.minY()); y < int(std::ceil(b.maxY())); ++y)
                 for (int x = int(b.minX()); x < int(std::ceil(b.maxX())); ++x) {
                     ASSERT_EQ(lirePixel(*r.floue, x, y), lirePixel(floue, x, y)) << echelle << " " << x << "," << y;
                     ASSERT_EQ(lirePixel(*r.pixelisee, x, y), lirePixel(pixelisee, x, y)) << echelle << " " << x << "," << y;
+                    ++pixels;
+                    changesFlou += lirePixel(*r.floue, x, y) != lirePixel(base, x, y);
+                    changesBlocs += lirePixel(*r.pixelisee, x, y) != lirePixel(base, x, y);
                 }
+        // On noise, both filters change nearly every pixel: neither source is the base.
+        EXPECT_GT(changesFlou, pixels * 9 / 10) << echelle;
+        EXPECT_GT(changesBlocs, pixels * 9 / 10) << echelle;
     }
 }
 
@@ -249,4 +258,45 @@ TEST_F(Composition, BitmapsInAnotherSpaceShowTheirTrueColours)
     for (int fois = 0; fois < 2; ++fois)  // converted once, then kept
         EXPECT_EQ(lirePixel(d.aplatir(), 10, 5), attendu);
     EXPECT_EQ(lirePixel(d.imageSousMasques(), 10, 5), attendu);
+}
+
+namespace {
+
+// Keeps the picture it was asked about and finds a subject in its middle.
+class SegmenteurTemoin : public Segmenteur {
+public:
+    std::optional<QImage> premierPlan(const QImage& image) override
+    {
+        vue = image;
+        QImage gris(image.size(), QImage::Format_Grayscale8);
+        gris.fill(0);
+        for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+            std::fill_n(gris.scanLine(y) + image.width() / 4, image.width() / 2, uchar(200));
+        return gris;
+    }
+    QImage vue;
+};
+
+}  // namespace
+
+TEST_F(Composition, SubjectLiftingAnalysesTheRasterBaseAndOnlyReadsTheDrawing)
+{
+    Pravik d(40, 20, Fond::blanc, 1);
+    calqueRempli(d, Rectangle(10, 5, 20, 10), QColor(0, 0, 255));
+    calqueRempli(d, Rectangle(0, 0, 40, 20), Qt::red)->setVisible(false);
+    ajouterImage(d, {0, 0}, {4, 4}, QColor(0, 255, 0));
+    d.elements.emplace_back(Objet::creer(Genre::fleche, {2, 18}, {38, 18}, Teinte::noir(), 3, 0));
+    d.elements.emplace_back(Objet::creer(Genre::flou, {5, 5}, {35, 15}, Teinte::noir(), 0, 0));
+    const QImage avant = d.aplatir();
+
+    SegmenteurTemoin temoin;
+    const auto masque = d.detourer(temoin);
+    // Background, visible layers and placed images: no annotation, no box,
+    // no hidden layer takes part.
+    EXPECT_EQ(ecartMax(temoin.vue, d.imageSousMasques()), 0);
+    EXPECT_EQ(lirePixel(temoin.vue, 20, 18), (Pixel{255, 255, 255, 255}));
+    ASSERT_TRUE(masque);
+    EXPECT_EQ(masque->image.size(), QSize(40, 20));
+    EXPECT_EQ(masque->zone, Rectangle(10, 5, 20, 10));
+    EXPECT_EQ(ecartMax(d.aplatir(), avant), 0);
 }

@@ -78,6 +78,21 @@ TEST_F(Traits, ClickPaintsOneDotAndItsRecordCoversTheGrownRectangle)
     EXPECT_TRUE(r->contient(0) && r->contient(1));
 }
 
+TEST_F(Traits, WidthFollowsThePressureAlongTheStroke)
+{
+    // Pressure rising from 0.2 to 1: each segment is as wide as the mean
+    // pressure of its ends times the brush size.
+    auto l = calque();
+    l->debutTrait({20, 150}, 0.2, brosse(20));
+    for (int i = 1; i <= 8; ++i)
+        l->ajouterAuTrait({20.0 + i * 60, 150}, 0.2 + i * 0.1);
+    l->finTrait();
+    EXPECT_GT(alphaEn(*l, 60, 151), 0);
+    EXPECT_EQ(alphaEn(*l, 60, 150 + 5), 0);   // about 5 wide near the start
+    EXPECT_GT(alphaEn(*l, 470, 150 + 8), 0);  // about 19 wide near the end
+    EXPECT_EQ(alphaEn(*l, 470, 150 + 11), 0);
+}
+
 TEST_F(Traits, PointsCloserThanHalfAPixelAreDropped)
 {
     const auto rendu = [&](double ecart) {
@@ -197,6 +212,8 @@ TEST_F(Traits, MergePassesStopAfterFourMilliseconds)
     file.pasParLecture(0.001);  // every clock reading is a millisecond later
     file.executerUne();
     EXPECT_EQ(tuilesAvecTampon(*l), 37u);  // 1, 2 and 3 ms elapsed; stop at 4
+    for (std::size_t i = 0; i < 40; ++i)    // the first queued, in ascending order
+        EXPECT_EQ(l->tuiles()[i].trait.has_value(), i >= 3) << i;
     EXPECT_EQ(file.enAttente(), 1u);       // the rest is posted
     file.executerTout();
     EXPECT_EQ(tuilesAvecTampon(*l), 0u);

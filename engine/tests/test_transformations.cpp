@@ -4,6 +4,7 @@
 
 #include "modele/Pravik.h"
 #include "raster/Raster.h"
+#include "rendu/Bornes.h"
 
 using namespace moteur;
 
@@ -184,6 +185,15 @@ TEST(Transformations, TurnsMapPointsAndPixels)
     h.dessin->elements.emplace_back(coin);
     h.dessin->pivoter(Rotation::gauche);
     EXPECT_EQ(h.dessin->elements.back().objet()->a, QPointF(200, 0));
+
+    // A text stays upright, its point at the top-left corner of its former
+    // layout box as turned: (x, y) → (y, 300 − x).
+    Fixture t;
+    const Rectangle boite = Rendu::zoneBrute(objetNumero(*t.dessin, 5));
+    t.dessin->pivoter(Rotation::droite);
+    const Objet& texte = objetNumero(*t.dessin, 5);
+    ASSERT_EQ(texte.genre, Genre::texte);
+    EXPECT_EQ(texte.a, QPointF(boite.minY(), 300 - boite.minX()));
 }
 
 TEST(Transformations, OppositeOperationsGiveEverythingBack)
