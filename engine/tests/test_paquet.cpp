@@ -139,6 +139,13 @@ TEST(Paquet, PreviewIsAtMost512)
         const Pravik d(c.l, c.h, Fond::blanc, 1);
         EXPECT_EQ(d.instantane().apercu.size(), c.attendu);
     }
+    // It shows what the sheet shows, annotations included.
+    Pravik annote(100, 100, Fond::blanc, 1);
+    annote.elements.emplace_back(Objet::creer(Genre::cadre, {10, 10}, {90, 90}, Teinte::rouge(), 8, 0));
+    const Pixel bord = lirePixel(annote.instantane().apercu, 10, 50);
+    EXPECT_GT(bord.r, 200);
+    EXPECT_LT(bord.v, 120);
+
     const Enveloppe p = sauver(Pravik(10, 10, Fond::blanc, 1));
     const auto apercu = CodecImage::image(*p.entrees()->at("apercu.png").contenu());
     ASSERT_TRUE(apercu);
@@ -160,6 +167,25 @@ TEST(Paquet, ToleratedDamage)
     EXPECT_EQ(cache->nom(), "Cache");
     EXPECT_FALSE(cache->visible());
     EXPECT_EQ(lirePixel(cache->image(), 5, 5), Pixel{});
+
+    // A layer record without "opacite" or "visible" gets the defaults.
+    {
+        QJsonObject json = entete(p);
+        QJsonArray elements = json["elements"].toArray();
+        for (int i : {0, 1}) {
+            QJsonObject record = elements[i].toObject();
+            record.remove("opacite");
+            record.remove("visible");
+            elements[i] = record;
+        }
+        json["elements"] = elements;
+        const auto sansReglages = Pravik::lire(avecEntete(p, json));
+        ASSERT_TRUE(sansReglages);
+        for (int i : {0, 1}) {
+            EXPECT_EQ((*sansReglages)->elements[std::size_t(i)].calque()->opacite(), 1.0) << i;
+            EXPECT_TRUE((*sansReglages)->elements[std::size_t(i)].calque()->visible()) << i;
+        }
+    }
 
     // Strangers in "images": a text file ignored, a JPEG named by a UUID read.
     QBuffer jpeg;
