@@ -171,10 +171,8 @@ void Couche::dessinerSoi(QPainter& painter) const
     Peintre peintre(painter);
     if (fond_)
         peintre.remplirRect(bornes, *fond_);
-    if (!contenu_.isNull()) {
-        peintre.interpolation(!filtreProche_);
-        peintre.dessinerImage(contenu_, bornes);
-    }
+    if (!contenu_.isNull())
+        dessinerContenu(painter, bornes);
     if (forme_) {
         if (forme_->remplissage) {
             QPainterPath enroulement = forme_->chemin;
@@ -184,6 +182,38 @@ void Couche::dessinerSoi(QPainter& painter) const
         if (forme_->trait)
             peintre.tracer(forme_->chemin, *forme_->trait);
     }
+}
+
+void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes) const
+{
+    const QTransform t = painter.transform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() >= 0) {
+        Peintre peintre(painter);
+        peintre.interpolation(!filtreProche_);
+        peintre.dessinerImage(contenu_, bornes);
+        return;
+    }
+    // Under the usual y-up view (a flip and a scale), the image goes to whole
+    // device pixels, found with one rounding rule and drawn without edge
+    // antialiasing, so that side by side nodes (tiles) at any zoom share their
+    // edges exactly and nothing beneath shows between them. The part of the
+    // image drawn follows the rounding, so nothing is stretched.
+    const QRectF exact = t.mapRect(bornes.versQRectF());
+    const auto arrondi = [](double v) { return std::floor(v + 0.5); };
+    const QRectF cible(QPointF(arrondi(exact.left()), arrondi(exact.top())),
+                       QPointF(arrondi(exact.right()), arrondi(exact.bottom())));
+    if (cible.isEmpty())
+        return;
+    const double sx = contenu_.width() / exact.width(), sy = contenu_.height() / exact.height();
+    const QRectF source((cible.left() - exact.left()) * sx, (cible.top() - exact.top()) * sy, cible.width() * sx,
+                        cible.height() * sy);
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Nearest applies to magnification only; a reduced image is always smoothed.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !filtreProche_ || sx > 1);
+    painter.drawImage(cible, contenu_, source);
+    painter.restore();
 }
 
 QImage Couche::rendreEnImage(int largeur, int hauteur) const

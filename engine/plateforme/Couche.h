@@ -75,6 +75,7 @@ private:
     Rectangle etendue() const;  // the frame's area plus any stroke spilling out
     void signaler(const Rectangle& local);
     void dessinerSoi(QPainter& painter) const;
+    void dessinerContenu(QPainter& painter, const Rectangle& bornes) const;
     void rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal) const;
 
     Rectangle cadre_;
