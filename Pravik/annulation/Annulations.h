@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QAction;
+
+namespace pravik {
+
+// The undo history of one document (or one annotation panel).
+//
+// Every change registers the action that reverts it, naming the object that
+// owns it. All the actions registered during one turn of the event loop form
+// one group, undone together, the last registered first. An action registered
+// while a group is being undone goes to the redo side, and one registered
+// while redoing goes back to the undo side, so that each undo step can put its
+// own inverse in place and undo and redo alternate for ever. Any other new
+// action forgets what could be redone.
+class Annulations : public QObject {
+    Q_OBJECT
+public:
+    explicit Annulations(QObject* parent = nullptr);
+    ~Annulations() override;
+
+    // Registers an action; `cible` is the object it belongs to (see retirer).
+    void enregistrer(const void* cible, std::function<void()> action);
+    // Names the group being built: the one of this turn, or, during an undo or
+    // a redo, its inverse. The name is shown after "Annuler" and "Rétablir".
+    void setNomAction(const QString& nom);
+
+    bool peutAnnuler() const { return !annuler_.empty(); }
+    bool peutRetablir() const { return !retablir_.empty(); }
+    QString nomAnnulation() const;   // empty when nothing can be undone
+    QString nomRetablissement() const;
+    bool enAnnulation() const { return mode_ == Mode::annulation; }
+    bool enRetablissement() const { return mode_ == Mode::retablissement; }
+
+    // Undoes (redoes) the last group; does nothing when there is none, or when
+    // called from inside an undo or redo.
+    void annuler();
+    void retablir();
+    // Ends the group of this turn now; the next action opens a new one.
+    void fermerGroupe();
+    // Forgets every action of `cible` (when it goes away); groups left empty go.
+    void retirer(const void* cible);
+    void vider();
+
+    // The Edit menu's "Annuler …" and "Rétablir …" items, with their usual
+    // shortcuts, their text and enabled state kept up to date from here.
+    QAction* creerActionAnnuler(QObject* parent);
+    QAction* creerActionRetablir(QObject* parent);
+
+signals:
+    // Anything that can be undone or redone, or its name, changed.
+    void change();
+
+private:
+    struct Pas {
+        const void* cible;
+        std::function<void()> action;
+    };
+    struct Groupe {
+        QString nom;
+        std::vector<Pas> pas;
+    };
+    enum class Mode { normal, annulation, retablissement };
+
+    std::vector<Groupe>& pileEnCours();  // where a registration goes now
+    void ouvrirGroupeDuTour();
+    void rejouer(std::vector<Groupe>& depuis, std::vector<Groupe>& vers, Mode mode);
+    QAction* creerAction(QObject* parent, bool retablissement);
+
+    std::vector<Groupe> annuler_;
+    std::vector<Groupe> retablir_;
+    Mode mode_ = Mode::normal;
+    bool groupeOuvert_ = false;  // the top undo group still collects this turn's actions
+};
+
+}  // namespace pravik
