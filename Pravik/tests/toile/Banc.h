@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "PreferencesTemporaires.h"
+#include "modele/Pravik.h"
+#include "outils/Atelier.h"
+#include "rendu/Bornes.h"
+#include "temps/Clock.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+// Runs the event loop until `condition` holds, for at most `secondes`;
+// whether it holds in the end.
+inline bool attendreQue(const std::function<bool()>& condition, int secondes = 20)
+{
+    QDeadlineTimer limite(secondes * 1000);
+    while (!condition() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+// A canvas on a drawing, with its tool settings, settings kept out of the
+// user's files and a clock moved by hand.
+struct Banc {
+    explicit Banc(std::int64_t largeur = 400, std::int64_t hauteur = 300, moteur::Fond fond = moteur::Fond::blanc,
+                  double echelle = 1)
+        : pravik(largeur, hauteur, fond, echelle)
+    {
+        socleva::Clock::install(&horloge);
+    }
+    ~Banc()
+    {
+        toile.reset();
+        socleva::Clock::install(nullptr);
+    }
+
+    VueToile& creer()
+    {
+        toile = std::make_unique<VueToile>(pravik, atelier);
+        return *toile;
+    }
+
+    // Adds to the drawing directly (as a loaded document holds it).
+    moteur::Objet poser(moteur::Genre genre, QPointF a, QPointF b, double epaisseur = 4, bool plein = false)
+    {
+        auto objet = moteur::Objet::creer(genre, a, b, moteur::Teinte::noir(), epaisseur, 32);
+        objet.plein = plein;
+        pravik.elements.emplace_back(objet);
+        return objet;
+    }
+    moteur::CalquePtr calque()
+    {
+        auto c = moteur::CalquePeinture::creer(QUuid::createUuid(), pravik.largeur(), pravik.hauteur());
+        pravik.elements.emplace_back(c);
+        return c;
+    }
+
+    // The nodes under the canvas's element layer, bottom first.
+    std::vector<moteur::Couche*> enfants() const
+    {
+        std::vector<moteur::Couche*> liste;
+        for (const auto& c : toile->contenu()->enfants())
+            liste.push_back(c.get());
+        return liste;
+    }
+    // The nodes that the element list calls for, bottom first.
+    std::vector<moteur::Couche*> attendus() const
+    {
+        std::vector<moteur::Couche*> liste;
+        for (const auto& e : pravik.elements)
+            liste.push_back(e.calque() ? e.calque()->calque().get()
+                                       : toile->calquesObjets().at(e.id())->couche().get());
+        return liste;
+    }
+
+    PreferencesTemporaires preferences;
+    socleva::ManualClock horloge;
+    moteur::Pravik pravik;
+    Atelier atelier;
+    std::unique_ptr<VueToile> toile;
+};
+
+}  // namespace pravik

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "Banc.h"
+#include "annulation/Annulations.h"
+#include "calques/Pinceau.h"
+
+using namespace pravik;
+using moteur::Element;
+using moteur::Genre;
+using moteur::Objet;
+
+namespace {
+
+// What a drawing holds, compared exactly: the element list (objects by
+// value, layers by identity) and the flattened pixels.
+struct Photo {
+    std::vector<QUuid> ids;
+    std::vector<Objet> objets;
+    QImage pixels;
+    bool operator==(const Photo&) const = default;
+};
+
+Photo photo(const moteur::Pravik& p)
+{
+    Photo r;
+    for (const Element& e : p.elements)
+        r.ids.push_back(e.id());
+    r.objets = p.objets();
+    r.pixels = p.aplatir();
+    return r;
+}
+
+void finDuTour() { QCoreApplication::sendPostedEvents(); }
+
+struct BancAnnulable : Banc {
+    BancAnnulable()
+    {
+        calque = Banc::calque();
+        a = poser(Genre::cadre, {10, 10}, {60, 60});
+        n1 = poser(Genre::numero, {100, 100}, {100, 100});
+        n2 = poser(Genre::numero, {150, 100}, {150, 100});
+        n3 = poser(Genre::numero, {200, 100}, {200, 100});
+        for (auto [i, n] : {std::pair{2, 1}, {3, 2}, {4, 3}}) {
+            Objet o = *pravik.objet(pravik.elements[std::size_t(i)].id());
+            o.numero = n;
+            pravik.remplacer(o);
+        }
+        creer().setAnnulations(&annulations);
+    }
+    void choisir(QList<QUuid> ids) { toile->definirIdsSelection(ids); }
+
+    Annulations annulations;
+    moteur::CalquePtr calque;
+    Objet a, n1, n2, n3;
+};
+
+}  // namespace
+
+TEST(AnnulationToile, EveryStepIsUndoneAndRedoneExactly)
+{
+    BancAnnulable banc;
+    VueToile& toile = *banc.toile;
+    struct Operation {
+        const char* nom;
+        std::function<void()> faire;
+    };
+    const std::vector<Operation> operations{
+        {"Flèche", [&] { toile.ajouterObjet(Objet::creer(Genre::fleche, {0, 0}, {90, 40}, {}, 4, 32), "Flèche"); }},
+        {"Supprimer",
+         [&] {
+             banc.choisir({banc.n2.id});
+             toile.supprimerSelection();
+             EXPECT_EQ(banc.pravik.objet(banc.n3.id)->numero, 2);  // renumbered in the same step
+         }},
+        {"Dupliquer",
+         [&] {
+             banc.choisir({banc.a.id, banc.n1.id});
+             toile.dupliquer(true, 20, -20);
+         }},
+        {"Ordre",
+         [&] {
+             banc.choisir({banc.a.id});
+             toile.changerOrdre(0);
+         }},
+        {"Couleur", [&] { toile.modifierCouleurSelection("Couleur", moteur::Teinte::rouge()); }},
+        {"Pinceau",
+         [&] {
+             const auto avant = banc.pravik.elements;
+             banc.calque->debutTrait({20, 200}, 1, moteur::Pinceau{{0, 0, 1, 1}, 30, 1, false});
+             banc.calque->ajouterAuTrait({300, 220}, 1);
+             auto retouche = banc.calque->finTrait();
+             banc.calque->toutFondre();
+             toile.enregistrerAnnulation("Pinceau", avant, {{banc.calque, retouche}});
+         }},
+    };
+    std::vector<Photo> photos{photo(banc.pravik)};
+    for (const auto& op : operations) {
+        op.faire();
+        finDuTour();
+        EXPECT_EQ(banc.annulations.nomAnnulation(), op.nom);
+        photos.push_back(photo(banc.pravik));
+        EXPECT_FALSE(photos.back() == photos[photos.size() - 2]) << op.nom << " changed nothing";
+    }
+    // Back to the start and forth again, twice: each state comes back exactly.
+    for (int tour = 0; tour < 2; ++tour) {
+        for (std::size_t i = operations.size(); i-- > 0;) {
+            banc.annulations.annuler();
+            EXPECT_TRUE(photo(banc.pravik) == photos[i]) << "undo of " << operations[i].nom;
+            EXPECT_EQ(banc.annulations.nomRetablissement(), operations[i].nom);
+        }
+        EXPECT_FALSE(banc.annulations.peutAnnuler());
+        for (std::size_t i = 0; i < operations.size(); ++i) {
+            banc.annulations.retablir();
+            EXPECT_TRUE(photo(banc.pravik) == photos[i + 1]) << "redo of " << operations[i].nom;
+        }
+    }
+}
+
+TEST(AnnulationToile, StepsOfOneTurnOfTheEventLoopAreUndoneTogether)
+{
+    BancAnnulable banc;
+    VueToile& toile = *banc.toile;
+    const Photo depart = photo(banc.pravik);
+    // Handled as one event: two changes, one undo.
+    QMetaObject::invokeMethod(
+        &toile,
+        [&] {
+            toile.ajouterObjet(Objet::creer(Genre::ligne, {0, 0}, {90, 40}, {}, 4, 32), "Trait");
+            banc.choisir({banc.a.id});
+            toile.supprimerSelection();
+        },
+        Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    const Photo apres = photo(banc.pravik);
+    // The next event: a step of its own.
+    QMetaObject::invokeMethod(
+        &toile, [&] { toile.ajouterObjet(Objet::creer(Genre::cadre, {5, 5}, {9, 9}, {}, 4, 32), "Rectangle"); },
+        Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+
+    banc.annulations.annuler();
+    EXPECT_TRUE(photo(banc.pravik) == apres);
+    banc.annulations.annuler();
+    EXPECT_TRUE(photo(banc.pravik) == depart);
+    EXPECT_FALSE(banc.annulations.peutAnnuler());
+    banc.annulations.retablir();
+    EXPECT_TRUE(photo(banc.pravik) == apres);
+}
+
+TEST(AnnulationToile, QuickEditsOfOneKindOnTheSameObjectsMerge)
+{
+    BancAnnulable banc;
+    VueToile& toile = *banc.toile;
+    const Photo depart = photo(banc.pravik);
+    banc.choisir({banc.a.id, banc.n1.id});
+    const auto couleur = [&](double r) { toile.modifierCouleurSelection("Couleur", {r, 0, 0, 1}); };
+
+    // Three changes 1 s apart (2 s in all): one step; the undo goes back before the first.
+    couleur(0.1);
+    banc.horloge.advance(1);
+    couleur(0.2);
+    banc.horloge.advance(1);
+    couleur(0.3);
+    finDuTour();
+    banc.annulations.annuler();
+    EXPECT_TRUE(photo(banc.pravik) == depart);
+    // Undoing ended the series: the next change is a step of its own.
+    couleur(0.4);
+    finDuTour();
+    EXPECT_TRUE(banc.annulations.peutAnnuler());
+    banc.annulations.annuler();
+    EXPECT_TRUE(photo(banc.pravik) == depart);
+    EXPECT_FALSE(banc.annulations.peutAnnuler());
+
+    struct Cas {
+        const char* quoi;
+        std::function<void()> entre;
+    };
+    const Cas separes[] = {
+        {"1.2 s later", [&] { banc.horloge.advance(1.2); }},
+        {"another name", [&] { toile.modifierTexteSelection("Texte", "x"); }},
+        {"the same objects in another order", [&] { banc.choisir({banc.n1.id, banc.a.id}); }},
+    };
+    for (const auto& cas : separes) {
+        banc.annulations.vider();
+        banc.choisir({banc.a.id, banc.n1.id});
+        couleur(0.5);
+        finDuTour();
+        cas.entre();
+        finDuTour();
+        const Photo milieu = photo(banc.pravik);
+        couleur(0.6);
+        finDuTour();
+        banc.annulations.annuler();
+        EXPECT_TRUE(photo(banc.pravik) == milieu) << cas.quoi;
+        couleur(0.0);  // reset for the next case
+        finDuTour();
+    }
+
+    // A change that changes nothing registers nothing.
+    banc.annulations.vider();
+    couleur(0.0);
+    EXPECT_FALSE(banc.annulations.peutAnnuler());
+}
+
+TEST(AnnulationToile, WithoutAnUndoHistoryEditsStillApply)
+{
+    Banc banc;
+    VueToile& toile = banc.creer();
+    int modifications = 0;
+    toile.surModification = [&] { ++modifications; };
+    const auto objet = Objet::creer(Genre::cadre, {1, 1}, {9, 9}, {}, 2, 32);
+    toile.ajouterObjet(objet, "Rectangle");
+    EXPECT_TRUE(banc.pravik.objet(objet.id));
+    EXPECT_EQ(toile.calquesObjets().count(objet.id), 1u);
+    EXPECT_EQ(modifications, 1);
+    toile.definirIdsSelection({objet.id});
+    toile.supprimerSelection();
+    EXPECT_TRUE(banc.pravik.elements.empty());
+    EXPECT_TRUE(toile.idsSelection().isEmpty());
+    EXPECT_EQ(modifications, 2);
+    toile.supprimerSelection();  // nothing chosen: nothing at all
+    EXPECT_EQ(modifications, 2);
+}
+
+TEST(AnnulationToile, WholeDrawingStepsGiveBackSizeAndContentAndRefit)
+{
+    BancAnnulable banc;
+    VueToile& toile = *banc.toile;
+    const Photo depart = photo(banc.pravik);
+    int tailles = 0;
+    QObject::connect(&toile, &VueToile::tailleChangee, [&] { ++tailles; });
+
+    // What a crop does, as the image commands register it.
+    const moteur::EtatPravik avant = banc.pravik.etat();
+    banc.pravik.recadrer(moteur::Rectangle(0, 0, 120, 80));
+    banc.annulations.enregistrer(&toile, [&toile, avant] { toile.restaurerTaille(avant, "Recadrer"); });
+    banc.annulations.setNomAction("Recadrer");
+    toile.adapterTaille();
+    finDuTour();
+    const Photo recadre = photo(banc.pravik);
+    EXPECT_EQ(toile.papier()->cadre(), moteur::Rectangle(0, 0, 120, 80));
+
+    banc.annulations.annuler();
+    EXPECT_TRUE(photo(banc.pravik) == depart);
+    EXPECT_EQ(toile.papier()->cadre(), moteur::Rectangle(0, 0, 400, 300));
+    EXPECT_EQ(toile.contourSelection()->cadre(), moteur::Rectangle(0, 0, 400, 300));
+    EXPECT_EQ(banc.annulations.nomRetablissement(), "Recadrer");
+    banc.annulations.retablir();
+    EXPECT_TRUE(photo(banc.pravik) == recadre);
+    EXPECT_EQ(banc.enfants(), banc.attendus());
+    EXPECT_EQ(tailles, 3);
+}
+
+TEST(AnnulationToile, ReorderingAndToolChanges)
+{
+    BancAnnulable banc;  // paint layer, a, n1, n2, n3
+    VueToile& toile = *banc.toile;
+    const auto ordre = [&] {
+        std::vector<QUuid> ids;
+        for (const auto& e : banc.pravik.elements)
+            ids.push_back(e.id());
+        return ids;
+    };
+    const QUuid c = banc.calque->id();
+    struct Cas {
+        QList<QUuid> choisis;
+        std::uint8_t mode;
+        std::vector<QUuid> attendu;
+    };
+    const Cas cas[] = {
+        {{banc.a.id}, 0, {c, banc.n1.id, banc.n2.id, banc.n3.id, banc.a.id}},
+        {{banc.a.id}, 1, {c, banc.n1.id, banc.a.id, banc.n2.id, banc.n3.id}},
+        {{banc.n2.id}, 2, {c, banc.a.id, banc.n2.id, banc.n1.id, banc.n3.id}},
+        {{banc.n3.id, banc.a.id}, 3, {banc.a.id, banc.n3.id, c, banc.n1.id, banc.n2.id}},
+        {{banc.n3.id}, 0, {c, banc.a.id, banc.n1.id, banc.n2.id, banc.n3.id}},  // already in front
+    };
+    for (const auto& k : cas) {
+        banc.annulations.vider();
+        const auto avant = ordre();
+        banc.choisir(k.choisis);
+        toile.changerOrdre(k.mode);
+        EXPECT_EQ(ordre(), k.attendu) << "mode " << int(k.mode);
+        EXPECT_EQ(banc.annulations.peutAnnuler(), avant != k.attendu);
+        banc.annulations.annuler();
+        EXPECT_EQ(ordre(), avant);
+    }
+
+    // Paint tools empty the choice; object tools and the selection tool keep it.
+    banc.choisir({banc.a.id});
+    toile.mettreAJourSelection();
+    for (auto [outil, garde] : {std::pair{Outil::cadre, true}, {Outil::selection, true}, {Outil::pinceau, false}}) {
+        banc.atelier.choisirOutil(outil);
+        EXPECT_EQ(toile.idsSelection().isEmpty(), !garde);
+        EXPECT_EQ(banc.atelier.nombreChoisis(), garde ? 1 : 0);
+    }
+}

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "Banc.h"
+#include "annulation/Annulations.h"
+#include "raster/Raster.h"
+#include "rendu/Filtres.h"
+
+using namespace pravik;
+using moteur::Genre;
+using moteur::Rectangle;
+
+TEST(ArbreToile, CreationBuildsTheSevenLayersAtTheDrawingSizeAndShowsObjectsAtOnce)
+{
+    Banc banc(1, 1);
+    VueToile& toile = banc.creer();
+    const auto& enfants = toile.racine()->enfants();
+    const std::vector<moteur::Couche*> ordre{toile.papier().get(),           toile.contenu().get(),
+                                             toile.apercu().get(),           toile.contourSelection().get(),
+                                             toile.poignees().get(),         toile.fourmisBlanches().get(),
+                                             toile.fourmisNoires().get()};
+    ASSERT_EQ(enfants.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(enfants[i].get(), ordre[i]);
+        EXPECT_EQ(enfants[i]->cadre(), Rectangle(0, 0, 1, 1));
+    }
+    EXPECT_EQ(banc.atelier.vue(), &toile);
+
+    Banc avecObjets;
+    const auto fleche = avecObjets.poser(Genre::fleche, {10, 10}, {100, 50});
+    VueToile& autre = avecObjets.creer();
+    ASSERT_EQ(autre.calquesObjets().size(), 1u);
+    const auto& calque = *autre.calquesObjets().at(fleche.id);
+    EXPECT_EQ(calque.couche()->cadre(), moteur::Rendu::zone(fleche));
+    // Made before any window: twice the zoom of 1.
+    EXPECT_EQ(calque.couche()->echelleContenu(), 2);
+    EXPECT_EQ(calque.couche()->contenu().width(), int(2 * calque.couche()->cadre().largeur));
+}
+
+TEST(ArbreToile, ElementLayersFollowTheElementListThroughEditsAndUndo)
+{
+    Banc banc;
+    auto bas = banc.calque();
+    const auto fleche = banc.poser(Genre::fleche, {10, 10}, {100, 50});
+    auto haut = banc.calque();
+    Annulations annulations;
+    VueToile& toile = banc.creer();
+    toile.setAnnulations(&annulations);
+    // Paint layer, arrow layer, paint layer, bottom to top.
+    ASSERT_EQ(banc.enfants(), banc.attendus());
+    EXPECT_EQ(banc.enfants().front(), bas->calque().get());
+
+    const auto cadre = moteur::Objet::creer(Genre::cadre, {20, 20}, {60, 80}, moteur::Teinte::noir(), 3, 32);
+    const auto flou = moteur::Objet::creer(Genre::flou, {0, 0}, {50, 50}, moteur::Teinte::noir(), 3, 32);
+    struct Etape {
+        const char* quoi;
+        std::function<void()> faire;
+    };
+    const std::vector<Etape> etapes{
+        {"add a frame on top", [&] { toile.ajouterObjet(cadre, "Rectangle"); }},
+        {"add a blur box: above the top paint layer",
+         [&] {
+             toile.ajouterObjet(flou, "Flou");
+             EXPECT_EQ(banc.pravik.elements[3].id(), flou.id);
+         }},
+        {"move the arrow to the front",
+         [&] {
+             toile.definirIdsSelection({fleche.id});
+             toile.changerOrdre(0);
+         }},
+        {"recolour the frame",
+         [&] {
+             toile.definirIdsSelection({cadre.id});
+             toile.modifierCouleurSelection("Couleur", moteur::Teinte::blanc());
+         }},
+        {"delete the arrow",
+         [&] {
+             toile.definirIdsSelection({fleche.id});
+             toile.supprimerSelection();
+         }},
+    };
+    std::vector<std::vector<moteur::Couche*>> etats{banc.enfants()};
+    for (const auto& etape : etapes) {
+        etape.faire();
+        QCoreApplication::sendPostedEvents();  // each step its own turn
+        SCOPED_TRACE(etape.quoi);
+        EXPECT_EQ(banc.enfants(), banc.attendus());
+        EXPECT_EQ(toile.calquesObjets().size(), banc.pravik.objets().size());
+        for (const auto& objet : banc.pravik.objets())
+            EXPECT_EQ(toile.calquesObjets().at(objet.id)->couche()->cadre(), moteur::Rendu::zone(objet));
+        etats.push_back(banc.enfants());
+    }
+
+    // Undo everything, then redo everything: the tree follows every step.
+    for (std::size_t i = etapes.size(); i-- > 0;) {
+        annulations.annuler();
+        EXPECT_EQ(banc.enfants(), banc.attendus()) << "undo of: " << etapes[i].quoi;
+        EXPECT_EQ(banc.enfants().size(), etats[i].size());
+    }
+    EXPECT_EQ(banc.enfants(), etats[0]);
+    for (std::size_t i = 0; i < etapes.size(); ++i) {
+        annulations.retablir();
+        EXPECT_EQ(banc.enfants(), banc.attendus()) << "redo of: " << etapes[i].quoi;
+    }
+
+    // Hiding a paint layer hides its node, which stays in place.
+    haut->setVisible(false);
+    EXPECT_TRUE(haut->calque()->cachee());
+    toile.synchroniserCalques();
+    EXPECT_EQ(banc.enfants(), banc.attendus());
+}
+
+TEST(ArbreToile, SynchronisingPrunesTheChoiceAndTheActiveLayerAndCountsVersions)
+{
+    Banc banc;
+    auto calque = banc.calque();
+    const auto a = banc.poser(Genre::cadre, {10, 10}, {50, 50});
+    const auto b = banc.poser(Genre::ellipse, {60, 10}, {90, 50});
+    const auto c = banc.poser(Genre::ligne, {0, 0}, {90, 90});
+    VueToile& toile = banc.creer();
+    banc.atelier.setCalqueActif(calque->id());
+    toile.definirIdsSelection({c.id, a.id, b.id});
+
+    // Twice without a change: nothing redrawn, the version still counted twice.
+    const auto cle = toile.calquesObjets().at(a.id)->couche()->contenu().cacheKey();
+    const int version = banc.atelier.version();
+    toile.synchroniserCalques();
+    toile.synchroniserCalques();
+    EXPECT_EQ(banc.atelier.version(), version + 2);
+    EXPECT_EQ(toile.calquesObjets().at(a.id)->couche()->contenu().cacheKey(), cle);
+
+    // A chosen object that leaves the list goes from the choice, the rest keep their order.
+    banc.pravik.elements.erase(banc.pravik.elements.begin() + 2);  // b
+    banc.pravik.elements.erase(banc.pravik.elements.begin());      // the paint layer
+    toile.synchroniserCalques();
+    EXPECT_EQ(toile.idsSelection(), (QList<QUuid>{c.id, a.id}));
+    EXPECT_EQ(toile.calquesObjets().count(b.id), 0u);
+    EXPECT_FALSE(banc.atelier.calqueActif());
+    EXPECT_EQ(banc.atelier.nombreChoisis(), 2);
+
+    // Any foreign node placed in the element layer goes at the next synchronisation.
+    toile.contenu()->ajouter(moteur::Couche::creer());
+    toile.synchroniserCalques();
+    EXPECT_EQ(banc.enfants(), banc.attendus());
+}
+
+TEST(ArbreToile, ZoomRestylesTheSheetAndOverlaysAndReRasterisesOnceAQuarterSecondLater)
+{
+    Banc banc(64, 64, moteur::Fond::transparent);
+    const auto cadre = banc.poser(Genre::cadre, {10, 10}, {30, 30});
+    VueToile& toile = banc.creer();
+    const auto& calque = *toile.calquesObjets().at(cadre.id);
+
+    toile.setZoom(1.00005);  // too small a change
+    EXPECT_EQ(toile.zoom(), 1);
+    EXPECT_EQ(banc.atelier.zoom(), 1);
+    toile.setZoom(1.0002);
+    EXPECT_EQ(banc.atelier.zoom(), 1.0002);
+
+    // Zoom 4: checker squares of 8 screen points are 2 drawing units; the border 0.25.
+    toile.setZoom(4);
+    EXPECT_EQ(toile.papier()->forme()->trait->largeur, 0.25);
+    QImage papier = toile.papier()->rendreEnImage(64, 64);
+    EXPECT_EQ(moteur::lirePixel(papier, 2, 2), (moteur::Pixel{204, 204, 204, 255}));  // grey square
+    EXPECT_EQ(moteur::lirePixel(papier, 4, 2).r, 255);                            // the next one white
+    EXPECT_EQ(moteur::lirePixel(papier, 4, 4).r, 204);
+    EXPECT_EQ(toile.fourmisNoires()->forme()->trait->tirets, (std::vector<double>{1, 1}));
+
+    // Three changes within 0.2 s: one pass, 0.25 s after the first, at the zoom then current.
+    EXPECT_EQ(calque.couche()->echelleContenu(), 2);  // not at once
+    banc.horloge.advance(0.1);
+    toile.setZoom(2);
+    banc.horloge.advance(0.1);
+    toile.setZoom(3);
+    banc.horloge.advance(0.04);
+    EXPECT_EQ(calque.couche()->echelleContenu(), 2);
+    banc.horloge.advance(0.02);
+    EXPECT_EQ(calque.couche()->echelleContenu(), 6);  // no window: twice the zoom
+    EXPECT_EQ(calque.couche()->contenu().width(), int(6 * calque.couche()->cadre().largeur));
+    EXPECT_EQ(banc.horloge.pending(), 0u);
+
+    // A zoom of 0 divides by 0.01.
+    toile.setZoom(0);
+    EXPECT_EQ(toile.papier()->forme()->trait->largeur, 100);
+}
+
+TEST(ArbreToile, ContentsScaleRule)
+{
+    struct Cas {
+        double zoom;
+        std::optional<double> fenetre;
+        double cote;
+        double echelle;
+    };
+    const Cas cas[] = {
+        {0.25, 2.0, 100, 1},      {3, 2.0, 100, 6},        {16, 2.0, 100, 8},
+        {16, 2.0, 2000, 4.096},   {16, 2.0, 40000, 0.25},  {3, std::nullopt, 100, 6},
+        {1, std::nullopt, 100, 2}, {0.1, std::nullopt, 1, 1}, {std::nan(""), 2.0, 100, 1},
+    };
+    for (const auto& c : cas)
+        EXPECT_DOUBLE_EQ(VueToile::echelleContenu(c.zoom, c.fenetre, c.cote), c.echelle)
+            << "zoom " << c.zoom << " side " << c.cote;
+}
+
+TEST(ArbreToile, EffectObjectsShareOneBlurOfWhatLiesBeneathUntilPixelsChange)
+{
+    Banc banc(200, 100, moteur::Fond::blanc, 2);  // a capture of scale 2
+    auto calque = banc.calque();
+    const auto flou = banc.poser(Genre::flou, {0, 0}, {100, 100});
+    VueToile& toile = banc.creer();
+
+    const auto ressources = toile.calculerRessources(Genre::flou);
+    ASSERT_TRUE(ressources.floue);
+    EXPECT_EQ(*ressources.floue, moteur::Rendu::flouter(banc.pravik.imageSousMasques(), 20));
+    EXPECT_FALSE(ressources.pixelisee);
+    const auto pixels = toile.calculerRessources(Genre::pixels);
+    EXPECT_EQ(*pixels.pixelisee, moteur::Rendu::pixeliser(banc.pravik.imageSousMasques(), 14));
+
+    // Paint under the blur box: once the caches are dropped, the box shows the new pixels.
+    const QImage avant = toile.calquesObjets().at(flou.id)->couche()->contenu();
+    QImage rouge = moteur::contexteBitmap(200, 100);
+    rouge.fill(QColor(255, 0, 0));
+    calque->poser(rouge, Rectangle(0, 0, 200, 100), moteur::ModeFusion::normal);
+    EXPECT_EQ(toile.calquesObjets().at(flou.id)->couche()->contenu(), avant);
+    toile.rafraichirEffets();
+    const QImage apres = toile.calquesObjets().at(flou.id)->couche()->contenu();
+    const auto centre = moteur::lirePixel(apres, apres.width() / 2, apres.height() / 2);
+    EXPECT_NEAR(centre.r, 255, 2);
+    EXPECT_NEAR(centre.v, 0, 2);
+}

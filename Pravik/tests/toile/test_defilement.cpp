@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "Banc.h"
+#include "style/Velmora.h"
+#include "theme/Appearance.h"
+#include "toile/DefilementToile.h"
+
+using namespace pravik;
+
+namespace {
+
+// A scroll view shown as a window of the given size around a canvas.
+struct BancDefilement : Banc {
+    BancDefilement(std::int64_t largeur, std::int64_t hauteur, int l, int h) : Banc(largeur, hauteur)
+    {
+        defilement = std::make_unique<DefilementToile>(creer(), Velmora::nuage());
+        defilement->resize(l, h);
+        defilement->show();
+    }
+    ~BancDefilement() { toile.release(); }  // the scroll view owns the canvas
+
+    std::unique_ptr<DefilementToile> defilement;
+};
+
+}  // namespace
+
+TEST(DefilementToile, FitsOnceTheWindowHasRoomNeverBeyondActualSize)
+{
+    struct Cas {
+        std::int64_t largeur, hauteur;
+        int l, h;
+        double zoom;
+    };
+    const Cas cas[] = {
+        {400, 300, 1000, 800, 1},                // 2.35 clamped to 1
+        {4000, 1000, 1000, 800, 0.235},
+        {16000, 1000, 500, 400, 0.05},           // 0.029375 raised to the minimum
+    };
+    for (const auto& c : cas) {
+        BancDefilement banc(c.largeur, c.hauteur, c.l, c.h);
+        EXPECT_NEAR(banc.defilement->grossissement(), c.zoom, 1e-9) << c.largeur << "x" << c.hauteur;
+        EXPECT_NEAR(banc.toile->zoom(), c.zoom, 1e-9);
+        EXPECT_NEAR(banc.atelier.zoom(), c.zoom, 1e-9);
+        EXPECT_TRUE(banc.defilement->suitLaFenetre());
+    }
+
+    // Too narrow: no fit until the area is wider than 200 and taller than 150.
+    BancDefilement etroit(4000, 1000, 190, 600);
+    EXPECT_EQ(etroit.defilement->grossissement(), 1);
+    etroit.defilement->resize(300, 600);
+    EXPECT_NEAR(etroit.defilement->grossissement(), 300.0 / 4000 * 0.94, 1e-9);
+}
+
+TEST(DefilementToile, ASmallDrawingSitsCentred)
+{
+    BancDefilement banc(400, 300, 1000, 800);
+    const QTransform t = banc.toile->versEcran();
+    EXPECT_EQ(t.map(QPointF(0, 0)), QPointF(300, 550));   // bottom-left corner
+    EXPECT_EQ(t.map(QPointF(400, 300)), QPointF(700, 250));
+    EXPECT_EQ(banc.toile->versDessin(QPointF(500, 400)), QPointF(200, 150));
+}
+
+TEST(DefilementToile, AChosenZoomStopsFollowingTheWindowUntilTheNextFit)
+{
+    socleva::Appearance::shared().setReduceMotion(true);
+    BancDefilement banc(4000, 1000, 1000, 800);
+    banc.defilement->zoomer(2, true, true);  // immediate: motion is reduced
+    EXPECT_EQ(banc.defilement->grossissement(), 2);
+    EXPECT_EQ(banc.toile->zoom(), 2);
+    EXPECT_FALSE(banc.defilement->suitLaFenetre());
+    banc.defilement->resize(1200, 800);
+    EXPECT_EQ(banc.defilement->grossissement(), 2);
+
+    banc.defilement->ajusterALaFenetre(true);
+    EXPECT_TRUE(banc.defilement->suitLaFenetre());
+    EXPECT_NEAR(banc.defilement->grossissement(), 0.94 * 1200 / 4000, 1e-9);
+    banc.defilement->resize(1000, 800);
+    EXPECT_NEAR(banc.defilement->grossissement(), 0.235, 1e-9);
+    socleva::Appearance::shared().setReduceMotion(false);
+}
+
+TEST(DefilementToile, ZoomKeepsTheMiddleOfWhatIsSeen)
+{
+    BancDefilement banc(4000, 1000, 1000, 800);
+    // The whole drawing is visible: zooming centres on its middle.
+    banc.defilement->zoomer(1, false, true);
+    EXPECT_NEAR(banc.defilement->visible().center().x(), 2000, 1);
+    EXPECT_NEAR(banc.defilement->visible().center().y(), 500, 1);
+    // Overflowing: the middle of the visible part stays in place.
+    banc.defilement->zoomer(4, false, true);
+    const QPointF milieu = banc.defilement->visible().center();
+    EXPECT_NEAR(milieu.x(), 2000, 1);
+    EXPECT_NEAR(milieu.y(), 500, 1);
+    // The visible area never leaves an overflowing drawing.
+    banc.defilement->zoomer(32, false, true);
+    const QRectF vu = banc.defilement->visible();
+    EXPECT_GE(vu.left(), 0);
+    EXPECT_LE(vu.right(), 4000);
+    EXPECT_NEAR(vu.center().x(), 2000, 1);
+}
+
+TEST(DefilementToile, AnimatedZoomEndsAtItsTargetAndKeepsFollowing)
+{
+    BancDefilement banc(4000, 1000, 1000, 800);
+    banc.defilement->ajusterALaFenetre(true);
+    banc.defilement->zoomer(0.5, true, false);
+    EXPECT_TRUE(attendreQue([&] { return banc.defilement->grossissement() == 0.5; }));
+    // The canvas ignores the last step when it is within 0.0001 of the one before.
+    EXPECT_NEAR(banc.toile->zoom(), 0.5, 1e-4);
+    EXPECT_TRUE(banc.defilement->suitLaFenetre());
+}

@@ -1,0 +1,54 @@
+#include "toile/CalqueObjet.h"
+
+#include <cmath>
+
+#include "raster/Raster.h"
+#include "rendu/Bornes.h"
+#include "rendu/Rendu.h"
+
+namespace pravik {
+
+using moteur::Rectangle;
+
+std::shared_ptr<CalqueObjet> CalqueObjet::creer(const moteur::Objet& objet, Fournisseur ressources)
+{
+    return std::shared_ptr<CalqueObjet>(new CalqueObjet(objet, std::move(ressources)));
+}
+
+CalqueObjet::CalqueObjet(const moteur::Objet& objet, Fournisseur ressources)
+    : objet_(objet), ressources_(std::move(ressources)), couche_(moteur::Couche::creer())
+{
+    couche_->setCadre(cadrePour(objet_));
+}
+
+Rectangle CalqueObjet::cadrePour(const moteur::Objet& objet)
+{
+    const Rectangle zone = moteur::Rendu::zone(objet);
+    if (zone.estVide())
+        return Rectangle(zone.estNul() ? 0 : zone.x, zone.estNul() ? 0 : zone.y, 1, 1);
+    return zone;
+}
+
+void CalqueObjet::setObjet(const moteur::Objet& objet)
+{
+    objet_ = objet;
+    couche_->setCadre(cadrePour(objet_));
+}
+
+void CalqueObjet::redessiner()
+{
+    const Rectangle cadre = couche_->cadre();
+    const double s = couche_->echelleContenu();
+    QImage image = moteur::contexteBitmap(std::int64_t(std::ceil(cadre.largeur * s)),
+                                          std::int64_t(std::ceil(cadre.hauteur * s)));
+    {
+        moteur::Peintre peintre(image);
+        // The whole image covers the frame exactly, whatever the rounding.
+        peintre.mettreAEchelle(image.width() / cadre.largeur, image.height() / cadre.hauteur);
+        peintre.translater(-cadre.x, -cadre.y);
+        moteur::Rendu::tracer(objet_, peintre, ressources_(objet_.genre));
+    }
+    couche_->setContenu(image);
+}
+
+}  // namespace pravik

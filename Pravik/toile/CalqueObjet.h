@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "objets/Objet.h"
+#include "plateforme/Couche.h"
+#include "rendu/Ressources.h"
+
+namespace pravik {
+
+// The display node of one vector object: its frame is the object's display
+// rectangle and its contents the object rendered at the node's contents
+// scale, so that moving or editing one object redraws only that object.
+class CalqueObjet {
+public:
+    // Gives the render resources for a kind of object each time it is drawn.
+    using Fournisseur = std::function<moteur::Ressources(moteur::Genre)>;
+
+    // Sets the object and the frame; neither the contents scale nor the
+    // drawing: the caller does both.
+    static std::shared_ptr<CalqueObjet> creer(const moteur::Objet& objet, Fournisseur ressources);
+
+    const moteur::Objet& objet() const { return objet_; }
+    // Takes a new value of the object and its frame (not redrawn).
+    void setObjet(const moteur::Objet& objet);
+    const std::shared_ptr<moteur::Couche>& couche() const { return couche_; }
+
+    // Renders the object anew at the node's contents scale.
+    void redessiner();
+
+    // The frame of an object's node: its display rectangle, or a 1 by 1
+    // rectangle at the same origin when that is empty.
+    static moteur::Rectangle cadrePour(const moteur::Objet& objet);
+
+private:
+    CalqueObjet(const moteur::Objet& objet, Fournisseur ressources);
+
+    moteur::Objet objet_;
+    Fournisseur ressources_;
+    std::shared_ptr<moteur::Couche> couche_;
+};
+
+}  // namespace pravik

@@ -1,0 +1,250 @@
+#include "toile/VueToile.h"
+
+#include <QColorSpace>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "Tokens.h"
+#include "annulation/Annulations.h"
+#include "outils/Atelier.h"
+#include "raster/Raster.h"
+
+namespace pravik {
+
+using moteur::Couche;
+using moteur::Rectangle;
+
+namespace {
+
+// The sheet's border: black at alpha 0.14.
+const QColor bordPapier(0, 0, 0, 36);
+
+// A 2c by 2c checker tile in screen pixels (c = 8): white with the squares
+// (0, 0) and (c, c) in grey 0.8.
+QImage damier()
+{
+    constexpr int c = 8;
+    QImage motif(2 * c, 2 * c, moteur::formatMoteur);
+    motif.fill(Qt::white);
+    QPainter p(&motif);
+    const QColor gris = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
+    p.fillRect(0, 0, c, c, gris);
+    p.fillRect(c, c, c, c, gris);
+    return motif;
+}
+
+// The display image is made in the drawing's space (Display P3) and shown in sRGB.
+void versSrgb(QImage& image, const QRect& zone)
+{
+    static const QColorTransform transformation =
+        moteur::espaceTravail().transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
+    QImage morceau = image.copy(zone);
+    morceau.applyColorTransform(transformation);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(zone.topLeft(), morceau);
+}
+
+}  // namespace
+
+VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
+    : QWidget(parent), pravik_(pravik), atelier_(atelier)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    const auto& a = Tokens::brand().accent;
+    accent_ = moteur::Teinte::depuis(QColor::fromRgbF(float(a.r), float(a.g), float(a.b))).versQColor();
+    setFondAutour(Qt::lightGray);
+    creerArbre();
+    mettreAJourPapier();
+    synchroniserCalques();
+    atelier_.definirVue(this);
+}
+
+VueToile::~VueToile()
+{
+    // The steps registered here call back into this canvas: they go with it.
+    if (annulations_)
+        annulations_->retirer(this);
+}
+
+void VueToile::creerArbre()
+{
+    racine_ = Couche::creer();
+    const Rectangle bornes(0, 0, double(pravik_.largeur()), double(pravik_.hauteur()));
+    racine_->setCadre(bornes);
+    for (auto* couche : {&papier_, &contenu_, &apercu_, &contourSelection_, &poignees_, &fourmisBlanches_,
+                         &fourmisNoires_}) {
+        *couche = Couche::creer();
+        (*couche)->setCadre(bornes);
+        racine_->ajouter(*couche);
+    }
+    const auto forme = [](std::optional<QColor> remplissage, QColor trait) {
+        moteur::StyleTrait style;
+        style.couleur = trait;
+        return Couche::Forme{QPainterPath(), remplissage ? std::optional<QBrush>(*remplissage) : std::nullopt, style};
+    };
+    fourmisBlanches_->setForme(forme(std::nullopt, Qt::white));
+    fourmisNoires_->setForme(forme(std::nullopt, Qt::black));
+    contourSelection_->setForme(forme(std::nullopt, accent_));
+    poignees_->setForme(forme(QColor(Qt::white), accent_));
+    racine_->setObservateur([this](const std::vector<Rectangle>& sales) { signalerSale(sales); });
+}
+
+double VueToile::unite() const { return 1 / std::max(zoom_, 0.01); }
+
+void VueToile::setZoom(double zoom)
+{
+    if (std::abs(zoom - zoom_) <= 0.0001)
+        return;
+    zoom_ = zoom;
+    atelier_.setZoom(zoom);
+    mettreAJourPapier();
+    mettreAJourSelection();
+    // The ants keep one screen point wide and 4-point dashes.
+    for (const auto& fourmis : {fourmisBlanches_, fourmisNoires_}) {
+        auto forme = *fourmis->forme();
+        forme.trait->largeur = unite();
+        if (fourmis == fourmisNoires_)
+            forme.trait->tirets = {4 * unite(), 4 * unite()};
+        fourmis->setForme(forme);
+    }
+    programmerNettete();
+}
+
+void VueToile::mettreAJourPapier()
+{
+    const double u = unite();
+    const Rectangle cadre = papier_->cadre();
+    moteur::StyleTrait bord;
+    bord.couleur = bordPapier;
+    bord.largeur = u;
+    QPainterPath chemin;
+    chemin.addRect(QRectF(u / 2, u / 2, cadre.largeur - u, cadre.hauteur - u));
+    std::optional<QBrush> remplissage;
+    if (pravik_.fond == moteur::Fond::transparent) {
+        // Squares of 8 screen points at any zoom.
+        static const QImage motif = damier();
+        QBrush brosse(motif);
+        brosse.setTransform(QTransform::fromScale(u, u));
+        remplissage = brosse;
+        papier_->setFond(std::nullopt);
+    } else {
+        papier_->setFond(QColor(Qt::white));
+    }
+    papier_->setForme(Couche::Forme{chemin, remplissage, bord});
+}
+
+void VueToile::adapterTaille()
+{
+    const Rectangle bornes(0, 0, double(pravik_.largeur()), double(pravik_.hauteur()));
+    {
+        moteur::Lot lot;
+        racine_->setCadre(bornes);
+        for (const auto& couche : racine_->enfants())
+            couche->setCadre(bornes);
+    }
+    mettreAJourPapier();
+    rafraichirEffets();
+    synchroniserCalques();
+    toutRepeindre();
+    emit tailleChangee();
+    appelerSurModification();
+}
+
+void VueToile::appelerSurModification()
+{
+    if (surModification)
+        surModification();
+}
+
+// --- Display.
+
+void VueToile::setFondAutour(const QColor& couleur)
+{
+    fondAutour_ = moteur::Teinte::depuis(couleur).versQColor();
+    toutRepeindre();
+}
+
+void VueToile::placer(QPointF origine, double grossissement)
+{
+    if (origine == origine_ && grossissement == grossissement_)
+        return;
+    origine_ = origine;
+    grossissement_ = grossissement;
+    toutRepeindre();
+}
+
+QTransform VueToile::versEcran() const
+{
+    const double g = grossissement_;
+    return QTransform(g, 0, 0, -g, -origine_.x() * g, height() + origine_.y() * g);
+}
+
+QPointF VueToile::versDessin(QPointF pointEcran) const { return versEcran().inverted().map(pointEcran); }
+
+void VueToile::signalerSale(const std::vector<Rectangle>& sales)
+{
+    const QTransform t = versEcran();
+    QRegion region;
+    for (const auto& r : sales)
+        region += t.mapRect(r.versQRectF()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    region &= rect();
+    if (region.isEmpty())
+        return;
+    sale_ += region;
+    update(region);
+}
+
+void VueToile::toutRepeindre()
+{
+    sale_ = rect();
+    update();
+}
+
+void VueToile::resizeEvent(QResizeEvent*) { toutRepeindre(); }
+
+void VueToile::paintEvent(QPaintEvent* evenement)
+{
+    const double dpr = devicePixelRatioF();
+    const QSize taille = (QSizeF(size()) * dpr).toSize();
+    if (cache_.size() != taille || cache_.devicePixelRatio() != dpr) {
+        cache_ = QImage(taille, moteur::formatMoteur);
+        cache_.setDevicePixelRatio(dpr);
+        sale_ = rect();
+    }
+    // Many small areas are cheaper rendered as one.
+    const QRegion aRendre = sale_.rectCount() > 8 ? QRegion(sale_.boundingRect()) : sale_;
+    for (const QRect& zone : aRendre)
+        rendreCache(zone);
+    sale_ = QRegion();
+
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& zone : evenement->region())
+        p.drawImage(zone, cache_, QRectF(QPointF(zone.topLeft()) * dpr, QSizeF(zone.size()) * dpr));
+}
+
+void VueToile::rendreCache(const QRect& zone)
+{
+    {
+        QPainter p(&cache_);
+        p.setClipRect(zone);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(zone, fondAutour_);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(versEcran());
+        const QRectF expose = versEcran().inverted().mapRect(QRectF(zone));
+        racine_->rendre(p, Rectangle::depuis(expose));
+    }
+    const double dpr = cache_.devicePixelRatio();
+    const QRect pixels = QRectF(QPointF(zone.topLeft()) * dpr, QSizeF(zone.size()) * dpr).toAlignedRect()
+                             .intersected(cache_.rect());
+    versSrgb(cache_, pixels);
+}
+
+}  // namespace pravik

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QUuid>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "annulation/Annulations.h"
+#include "calques/CalquePeinture.h"
+#include "calques/Retouche.h"
+#include "modele/Element.h"
+#include "modele/EtatPravik.h"
+#include "modele/Pravik.h"
+#include "objets/Objet.h"
+#include "outils/ToileOutils.h"
+#include "plateforme/Couche.h"
+#include "rendu/Ressources.h"
+#include "toile/CalqueObjet.h"
+
+namespace pravik {
+
+class Atelier;
+
+// The canvas of one drawing. Its coordinates are those of the drawing (pixels,
+// origin at the bottom left, y up). Everything it shows is a tree of display
+// nodes: the sheet, one node per element of the drawing in element order, an
+// overlay for the gesture in progress, the outline and handles of the chosen
+// objects and the marching ants of a pixel zone. The enclosing DefilementToile
+// places the visible part of the drawing and the magnification; the widget
+// paints the exposed part of the tree under that one transform into a cached
+// display image, repainting only what the tree reports as changed.
+//
+// Every change it makes to the drawing is registered on its undo history
+// (when it has one) as a step holding the element list from before.
+class VueToile : public QWidget, public ToileOutils {
+    Q_OBJECT
+    Q_INTERFACES(pravik::ToileOutils)
+public:
+    using Retouches = std::vector<std::pair<moteur::CalquePtr, moteur::RetouchePtr>>;
+
+    VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent = nullptr);
+    ~VueToile() override;
+
+    moteur::Pravik& pravik() const { return pravik_; }
+    Atelier& atelier() const { return atelier_; }
+
+    // Where steps are registered; none: edits are not undoable. Not owned.
+    void setAnnulations(Annulations* annulations) { annulations_ = annulations; }
+    Annulations* annulations() const { return annulations_; }
+    // Called last by every operation that changed the drawing.
+    std::function<void()> surModification;
+
+    // --- The tree, bottom to top under the root: papier, contenu, apercu,
+    // contourSelection, poignees, fourmisBlanches, fourmisNoires.
+    const std::shared_ptr<moteur::Couche>& racine() const { return racine_; }
+    const std::shared_ptr<moteur::Couche>& papier() const { return papier_; }
+    const std::shared_ptr<moteur::Couche>& contenu() const { return contenu_; }
+    const std::shared_ptr<moteur::Couche>& apercu() const { return apercu_; }
+    const std::shared_ptr<moteur::Couche>& contourSelection() const { return contourSelection_; }
+    const std::shared_ptr<moteur::Couche>& poignees() const { return poignees_; }
+    const std::shared_ptr<moteur::Couche>& fourmisBlanches() const { return fourmisBlanches_; }
+    const std::shared_ptr<moteur::Couche>& fourmisNoires() const { return fourmisNoires_; }
+    const std::map<QUuid, std::shared_ptr<CalqueObjet>>& calquesObjets() const { return calquesObjets_; }
+
+    // --- Zoom and sheet.
+    double zoom() const { return zoom_; }
+    // The magnification's reaction: overlays restyled for the new zoom, the
+    // object layers re-rasterised 0.25 s later. Changes of 0.0001 or less do nothing.
+    void setZoom(double zoom);
+    void mettreAJourPapier();
+    // Refits the tree to the drawing's size after a whole-drawing operation.
+    void adapterTaille();
+
+    // --- Placement on screen, set by the scroll view: the drawing point at
+    // the widget's bottom-left corner and the magnification.
+    void placer(QPointF origine, double grossissement);
+    QTransform versEcran() const;  // drawing → widget coordinates
+    QPointF versDessin(QPointF pointEcran) const;
+    // The colour painted around the sheet (sRGB).
+    void setFondAutour(const QColor& couleur);
+
+    // --- Object layers.
+    void synchroniserCalques();
+    void rafraichirEffets();
+    void programmerNettete();
+    void ajusterNettete();
+    void ajusterEchelle(CalqueObjet& calque);
+    moteur::Ressources calculerRessources(moteur::Genre genre);
+    // The contents scale of a layer with the longer side `cote` at `zoom`,
+    // given the window's backing scale (none: the canvas is in no window).
+    static double echelleContenu(double zoom, std::optional<double> echelleFenetre, double cote);
+
+    // --- Chosen objects, in the order they were chosen. Whoever writes them
+    // calls mettreAJourSelection.
+    QList<QUuid> idsSelection() const override { return idsSelection_; }
+    void definirIdsSelection(const QList<QUuid>& ids) override { idsSelection_ = ids; }
+    void mettreAJourSelection() override;
+    void basculerChoix(const QUuid& id);
+    std::optional<int> poigneeSous(QPointF point) const;
+    std::optional<moteur::Objet> objetSous(QPointF point, std::optional<moteur::Genre> genre = std::nullopt) const;
+    static bool objetTouche(const moteur::Objet& objet, std::optional<moteur::Genre> genre, QPointF point,
+                            double tolerance);
+    static std::vector<QPointF> pointsPoignees(const moteur::Objet& objet);
+
+    // --- Edits of the chosen objects.
+    void modifierSelection(const QString& nom, const std::function<void(moteur::Objet&)>& changement) override;
+    void deplacerSelection(const QString& nom, double dx, double dy);
+    void supprimerSelection() override;
+    QList<QUuid> dupliquer(bool enregistrer, double dx, double dy) override;
+    // 0: to the front, 1: one step forward, 2: one step backward, 3: to the back.
+    void changerOrdre(std::uint8_t mode) override;
+    void outilChange() override;
+
+    // --- Undo steps.
+    void enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> elements, Retouches retouches);
+    void restaurer(const QString& nom, std::vector<moteur::Element> elements, const Retouches& retouches);
+    void restaurerTaille(const moteur::EtatPravik& etat, const QString& nom);
+    // Adds a new object as one step (it is not chosen).
+    void ajouterObjet(const moteur::Objet& objet, const QString& nom);
+
+signals:
+    // The drawing changed size (the scroll view follows).
+    void tailleChangee();
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    // The last mergeable edit: action name, chosen objects, time.
+    struct DerniereModif {
+        QString nom;
+        QList<QUuid> ids;
+        double quand;
+    };
+
+    void creerArbre();
+    void signalerSale(const std::vector<moteur::Rectangle>& sales);
+    void toutRepeindre();
+    void rendreCache(const QRect& zone);
+    std::vector<moteur::Objet> objetsChoisis() const;
+    void renumeroter();
+    void appelerSurModification();
+    double unite() const;  // one screen point in drawing units
+    std::shared_ptr<CalqueObjet> nouveauCalqueObjet(const moteur::Objet& objet);
+
+    moteur::Pravik& pravik_;
+    Atelier& atelier_;
+    QPointer<Annulations> annulations_;
+
+    std::shared_ptr<moteur::Couche> racine_;
+    std::shared_ptr<moteur::Couche> papier_;
+    std::shared_ptr<moteur::Couche> contenu_;
+    std::shared_ptr<moteur::Couche> apercu_;
+    std::shared_ptr<moteur::Couche> contourSelection_;
+    std::shared_ptr<moteur::Couche> poignees_;
+    std::shared_ptr<moteur::Couche> fourmisBlanches_;
+    std::shared_ptr<moteur::Couche> fourmisNoires_;
+    std::map<QUuid, std::shared_ptr<CalqueObjet>> calquesObjets_;
+    QColor accent_;  // P3, read once at creation
+
+    QList<QUuid> idsSelection_;
+    std::optional<DerniereModif> derniereModif_;
+    std::optional<moteur::Ressources> ressourcesCache_;
+    std::optional<QImage> dessousCache_;
+    std::optional<QUuid> idEnEdition_;
+    double zoom_ = 1;
+    bool netteteProgrammee_ = false;
+
+    // Display.
+    QPointF origine_;
+    double grossissement_ = 1;
+    QColor fondAutour_;  // P3
+    QImage cache_;       // sRGB, the widget's size in device pixels
+    QRegion sale_;       // widget areas of the cache to render again
+};
+
+}  // namespace pravik

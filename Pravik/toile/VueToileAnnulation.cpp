@@ -1,0 +1,58 @@
+// Undo steps of the canvas. An element-list step keeps the element list from
+// before the change (objects as values, paint layers shared) and the former
+// images of the tiles it changed; a whole-drawing step keeps a snapshot of the
+// drawing. Restoring either registers its inverse under the same name, so that
+// undo and redo alternate.
+#include "annulation/Annulations.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+void VueToile::enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> elements, Retouches retouches)
+{
+    derniereModif_.reset();
+    if (!annulations_)
+        return;
+    annulations_->enregistrer(this, [this, nom, elements = std::move(elements), retouches = std::move(retouches)] {
+        restaurer(nom, elements, retouches);
+    });
+    annulations_->setNomAction(nom);
+}
+
+void VueToile::restaurer(const QString& nom, std::vector<moteur::Element> elements, const Retouches& retouches)
+{
+    auto avant = std::move(pravik_.elements);
+    Retouches inverses;
+    for (const auto& [calque, retouche] : retouches)
+        inverses.emplace_back(calque, calque->restaurer(*retouche));
+    const bool nombreChange = avant.size() != elements.size();
+    pravik_.elements = std::move(elements);
+    enregistrerAnnulation(nom, std::move(avant), std::move(inverses));
+    if (!retouches.empty() || nombreChange)
+        rafraichirEffets();
+    synchroniserCalques();
+    appelerSurModification();
+}
+
+void VueToile::restaurerTaille(const moteur::EtatPravik& etat, const QString& nom)
+{
+    const moteur::EtatPravik actuel = pravik_.etat();
+    pravik_.restaurer(etat);
+    if (annulations_) {
+        annulations_->enregistrer(this, [this, actuel, nom] { restaurerTaille(actuel, nom); });
+        annulations_->setNomAction(nom);
+    }
+    adapterTaille();
+}
+
+void VueToile::ajouterObjet(const moteur::Objet& objet, const QString& nom)
+{
+    auto avant = pravik_.elements;
+    pravik_.elements.insert(pravik_.elements.begin() + std::ptrdiff_t(pravik_.indexPourAjouter(objet)),
+                            moteur::Element(objet));
+    enregistrerAnnulation(nom, std::move(avant), {});
+    synchroniserCalques();
+    appelerSurModification();
+}
+
+}  // namespace pravik

@@ -1,0 +1,146 @@
+// The element layers of the canvas: one node per element in element order,
+// the render resources of effect and image objects, and the contents scale
+// that keeps object layers sharp at any zoom.
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "outils/Atelier.h"
+#include "rendu/Filtres.h"
+#include "temps/Clock.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+using moteur::Couche;
+
+std::shared_ptr<CalqueObjet> VueToile::nouveauCalqueObjet(const moteur::Objet& objet)
+{
+    // The provider holds the canvas weakly: a layer that outlives it draws
+    // without rasters or images.
+    QPointer<VueToile> soi(this);
+    const moteur::Ressources vides{QSizeF(0, 0), {}, std::nullopt, std::nullopt};
+    return CalqueObjet::creer(objet, [soi, vides](moteur::Genre genre) {
+        return soi ? soi->calculerRessources(genre) : vides;
+    });
+}
+
+void VueToile::synchroniserCalques()
+{
+    std::vector<std::shared_ptr<Couche>> couches;
+    std::set<QUuid> vus;
+    moteur::Lot lot;
+    for (const auto& element : pravik_.elements) {
+        if (const auto calque = element.calque()) {
+            couches.push_back(calque->calque());
+            continue;
+        }
+        const moteur::Objet& objet = *element.objet();
+        vus.insert(objet.id);
+        auto& calque = calquesObjets_[objet.id];
+        if (calque) {
+            if (!(calque->objet() == objet)) {
+                calque->setObjet(objet);
+                calque->redessiner();
+            }
+        } else {
+            calque = nouveauCalqueObjet(objet);
+            ajusterEchelle(*calque);
+            calque->redessiner();
+        }
+        calque->couche()->setCachee(idEnEdition_ == objet.id);
+        couches.push_back(calque->couche());
+    }
+    std::erase_if(calquesObjets_, [&](const auto& paire) { return !vus.count(paire.first); });
+
+    // Replacing the children re-shows every one of them: only when the order changed.
+    if (contenu_->enfants() != couches) {
+        while (!contenu_->enfants().empty())
+            contenu_->enfants().back()->retirerDuParent();
+        for (const auto& couche : couches)
+            contenu_->ajouter(couche);
+    }
+
+    if (const auto actif = atelier_.calqueActif()) {
+        const auto calques = pravik_.calques();
+        if (std::none_of(calques.begin(), calques.end(), [&](const auto& c) { return c->id() == *actif; }))
+            atelier_.setCalqueActif(std::nullopt);
+    }
+    atelier_.setVersion(atelier_.version() + 1);
+    idsSelection_.removeIf([this](const QUuid& id) { return !pravik_.objet(id); });
+    mettreAJourSelection();
+}
+
+void VueToile::rafraichirEffets()
+{
+    ressourcesCache_.reset();
+    dessousCache_.reset();
+    moteur::Lot lot;
+    for (auto& [id, calque] : calquesObjets_) {
+        const moteur::Genre genre = calque->objet().genre;
+        if (moteur::estMasque(genre) || genre == moteur::Genre::image)
+            calque->redessiner();
+    }
+}
+
+moteur::Ressources VueToile::calculerRessources(moteur::Genre genre)
+{
+    if (!ressourcesCache_)
+        ressourcesCache_ = moteur::Ressources{pravik_.taille(), pravik_.images, std::nullopt, std::nullopt};
+    auto& r = *ressourcesCache_;
+    const auto dessous = [this]() -> const QImage& {
+        if (!dessousCache_)
+            dessousCache_ = pravik_.imageSousMasques();
+        return *dessousCache_;
+    };
+    if (genre == moteur::Genre::flou && !r.floue)
+        r.floue = moteur::Rendu::flouter(dessous(), pravik_.echelle * 10);
+    else if (genre == moteur::Genre::pixels && !r.pixelisee)
+        r.pixelisee = moteur::Rendu::pixeliser(dessous(), pravik_.echelle * 7);
+    else if (genre == moteur::Genre::image)
+        r.images = pravik_.images;
+    return r;
+}
+
+double VueToile::echelleContenu(double zoom, std::optional<double> echelleFenetre, double cote)
+{
+    double s = echelleFenetre ? zoom * *echelleFenetre : std::max(2 * zoom, 1.0);
+    if (!(s >= 1))  // also when not a number
+        s = 1;
+    s = std::min(s, 8.0);
+    // The backing store stays within 8192 pixels on its longer side.
+    s = std::min(s, cote <= 1 ? 8192 : 8192 / cote);
+    return std::max(s, 0.25);
+}
+
+void VueToile::ajusterEchelle(CalqueObjet& calque)
+{
+    const QWindow* fenetre = window()->windowHandle();
+    const std::optional<double> echelleFenetre =
+        fenetre ? std::optional<double>(fenetre->devicePixelRatio()) : std::nullopt;
+    const auto cadre = calque.couche()->cadre();
+    const double s = echelleContenu(zoom_, echelleFenetre, std::max(cadre.largeur, cadre.hauteur));
+    if (std::abs(calque.couche()->echelleContenu() - s) <= 0.01)
+        return;
+    calque.couche()->setEchelleContenu(s);
+    calque.redessiner();
+}
+
+void VueToile::programmerNettete()
+{
+    if (netteteProgrammee_)
+        return;
+    netteteProgrammee_ = true;
+    socleva::Clock::current().after(0.25, this, [this] { ajusterNettete(); });
+}
+
+void VueToile::ajusterNettete()
+{
+    netteteProgrammee_ = false;
+    moteur::Lot lot;
+    for (auto& [id, calque] : calquesObjets_)
+        ajusterEchelle(*calque);
+}
+
+}  // namespace pravik
