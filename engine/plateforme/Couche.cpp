@@ -127,9 +127,13 @@ void Couche::rendre(QPainter& painter, const Rectangle& expose) const
 {
     if (cachee_ || opacite_ <= 0)
         return;
+    const Rectangle exposeLocal = expose.decale(-cadre_.x, -cadre_.y);
+    // A leaf outside the exposed area (most tiles and objects of a large
+    // drawing) costs only this test.
+    if (enfants_.empty() && !etendue().coupe(exposeLocal))
+        return;
     painter.save();
     painter.translate(cadre_.x, cadre_.y);
-    const Rectangle exposeLocal = expose.decale(-cadre_.x, -cadre_.y);
     if (opacite_ < 1 && !enfants_.empty()) {
         // Group opacity: the node and its children are composed first, then
         // faded together, so overlapping children never show through each other.
