@@ -40,7 +40,8 @@ void versSrgb(QImage& image, const QRect& zone)
 {
     static const QColorTransform transformation =
         moteur::espaceTravail().transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
-    QImage morceau = image.copy(zone);
+    // Every pixel here is opaque: the format without alpha converts fastest.
+    QImage morceau = image.copy(zone).convertToFormat(QImage::Format_RGB32);
     morceau.applyColorTransform(transformation);
     QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
