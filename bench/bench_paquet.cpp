@@ -21,59 +21,21 @@
 #include <thread>
 
 #include "Banc.h"
+#include "GrandDessin.h"
 #include "modele/Pravik.h"
 #include "raster/Raster.h"
 
 using namespace moteur;
+using banc::couche;
+using banc::couches;
+using banc::dessin;
+using banc::hauteur;
+using banc::largeur;
+using banc::nombreCalques;
 
 namespace {
 
-constexpr int largeur = 6000, hauteur = 4000, nombreCalques = 3;
 constexpr double octetsBruts = double(largeur) * hauteur * 4 * nombreCalques;
-
-// A layer like a real painting: large smooth areas, strokes, some noise, and
-// transparent regions.
-QImage couche(unsigned graine)
-{
-    std::mt19937 alea(graine);
-    QImage image = contexteBitmap(largeur, hauteur);
-    Peintre p(image);
-    for (int i = 0; i < 40; ++i) {
-        const QColor c(int(alea() % 256), int(alea() % 256), int(alea() % 256), 120 + int(alea() % 136));
-        p.remplirEllipse(Rectangle(alea() % largeur, alea() % hauteur, 200 + alea() % 1500, 200 + alea() % 1500), c);
-    }
-    return image;
-}
-
-std::vector<QImage> couches()
-{
-    std::vector<QImage> images;
-    for (unsigned i = 0; i < nombreCalques; ++i)
-        images.push_back(couche(i));
-    return images;
-}
-
-// The drawing: three such layers, 30 objects, 2 blur boxes; at a smaller
-// size the layers are scaled down and the objects kept in it.
-std::unique_ptr<Pravik> dessin(int l = largeur, int h = hauteur)
-{
-    auto d = std::make_unique<Pravik>(l, h, Fond::blanc, 1);
-    for (unsigned i = 0; i < nombreCalques; ++i)
-        d->elements.emplace_back(CalquePeinture::creer(QUuid::createUuid(), l, h, couche(i)));
-    std::mt19937 alea(5);
-    const Genre genres[] = {Genre::fleche, Genre::cadre, Genre::texte, Genre::ellipse, Genre::ligne, Genre::numero};
-    for (int i = 0; i < 30; ++i) {
-        const QPointF a(alea() % l, alea() % h);
-        Objet o = Objet::creer(genres[i % 6], a, a + QPointF(300, 200), Teinte::rouge(), 6, 48);
-        o.texte = "Annotation";
-        o.numero = i;
-        d->elements.emplace_back(o);
-    }
-    for (int i = 0; i < 2; ++i)
-        d->elements.emplace_back(Objet::creer(Genre::flou, {l * (1 + 2 * i) / 6.0, h / 4.0},
-                                              {l * (2.4 + 2 * i) / 6.0, h * 0.45}, Teinte::noir(), 0, 0));
-    return d;
-}
 
 // The layer files of a package, in no particular order.
 std::vector<QByteArray> fichiersCalques(const Enveloppe& paquet)

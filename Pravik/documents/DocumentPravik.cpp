@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include "documents/Editeur.h"
 #include "documents/ProchaineFeuille.h"
 
 namespace pravik {
@@ -93,6 +94,13 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& ch
         return dessin.erreur();
     return Ouvert{std::unique_ptr<DocumentPravik>(new DocumentPravik(std::move(*dessin), false, absolu)),
                   lu->avertissements};
+}
+
+Editeur& DocumentPravik::editeur()
+{
+    if (!editeur_)
+        editeur_ = std::make_unique<Editeur>(*pravik_);
+    return *editeur_;
 }
 
 void DocumentPravik::setFichier(const QString& chemin)

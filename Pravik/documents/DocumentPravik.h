@@ -10,6 +10,8 @@
 
 namespace pravik {
 
+class Editeur;
+
 // One open document: exactly one drawing, never replaced, and where it lives
 // on disk. Saving always writes a package; an image file is only ever read
 // (a photo), and exports are the editor's business.
@@ -41,6 +43,9 @@ public:
     // "Sans titre" for a new document.
     const QString& nomAffiche() const { return nomAffiche_; }
 
+    // Built on first use, then the same for the document's life.
+    Editeur& editeur();
+
     // Saving runs in two steps: the snapshot of the live drawing on the main
     // thread, then making and writing the package from it on any thread.
     moteur::Instantane instantane() const { return pravik_->instantane(); }
@@ -61,6 +66,7 @@ private:
     std::optional<QString> source_;
     QString fichier_;
     QString nomAffiche_;
+    std::unique_ptr<Editeur> editeur_;
 };
 
 struct DocumentPravik::Ouvert {

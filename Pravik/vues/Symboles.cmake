@@ -7,7 +7,7 @@ set(table_symboles_pravik
     "cursorarrow=outline/pointer" "lasso=outline/lasso" "eraser=outline/eraser"
     "drop=outline/droplet" "eyedropper=outline/color-picker" "bandage=outline/bandage"
     "rectangle=outline/rectangle" "highlighter=outline/highlight"
-    "1.circle=outline/circle-number-1" "seal=outline/rosette")
+    "1.circle=outline/circle-number-1" "seal=outline/rosette" "camera=outline/camera")
 
 set(fichiers_symboles)
 foreach(entree ${table_symboles_pravik})

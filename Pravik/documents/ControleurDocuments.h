@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QWidget;
+
+namespace pravik {
+
+class FenetreDocument;
+
+// The process-wide keeper of document windows: makes new documents, opens
+// files (bringing forward a window that already shows one), remembers the
+// recently opened ones in the settings, and quits by closing every window
+// (each may ask to save first).
+class ControleurDocuments : public QObject {
+    Q_OBJECT
+public:
+    static ControleurDocuments& partage();
+
+    FenetreDocument* nouveau();
+    // Shows what went wrong in an alert over `parent`; nothing then.
+    FenetreDocument* ouvrir(const QString& chemin, QWidget* parent = nullptr);
+    void ouvrirAvecDialogue(QWidget* parent);
+    QList<FenetreDocument*> fenetres() const;
+
+    // Most recent first, at most `nombreRecents`, only what still exists.
+    QStringList recents() const;
+    void noterRecent(const QString& chemin);
+    static constexpr int nombreRecents = 10;
+
+    void quitter();
+
+private:
+    ControleurDocuments() = default;
+    FenetreDocument* montrer(FenetreDocument* fenetre);
+};
+
+}  // namespace pravik

@@ -1,0 +1,108 @@
+#include "documents/Editeur.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "documents/Export.h"
+#include "outils/Atelier.h"
+#include "style/Velmora.h"
+#include "toile/DefilementToile.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+Editeur::Editeur(moteur::Pravik& pravik) : pravik_(pravik), atelier_(std::make_unique<Atelier>())
+{
+    atelier_->setEpaisseur(pravik.echelle * 6);
+    atelier_->setTaillePolice(pravik.echelle * 32);
+    vue_ = std::make_unique<VueToile>(pravik, *atelier_);
+    defilement_ = std::make_unique<DefilementToile>(*vue_, Velmora::nuage());
+}
+
+// The scroll view holds the canvas as a child widget while the editor owns
+// both: the canvas leaves it first, so that each is freed once.
+Editeur::~Editeur()
+{
+    vue_->setParent(nullptr);
+}
+
+QWidget* Editeur::fenetre() const
+{
+    return defilement_->window() != defilement_.get() ? defilement_->window() : nullptr;
+}
+
+QString Editeur::nomExportPropose(const QWidget* fenetre)
+{
+    QString titre = fenetre ? fenetre->windowTitle() : QString();
+    titre.remove(QStringLiteral("[*]"));
+    return (titre.isEmpty() ? QStringLiteral("Pravik") : titre) + QStringLiteral(".png");
+}
+
+void Editeur::exporter(QWidget* fenetre)
+{
+    QFileDialog dialogue(fenetre, QStringLiteral("Exporter"));
+    dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)"),
+                             QStringLiteral("HEIC (*.heic)"), QStringLiteral("TIFF (*.tiff *.tif)"),
+                             QStringLiteral("PDF (*.pdf)")});
+    dialogue.setDefaultSuffix(QStringLiteral("png"));
+    dialogue.selectFile(nomExportPropose(fenetre));
+    if (dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty())
+        ecrireExport(dialogue.selectedFiles().constFirst());
+}
+
+bool Editeur::ecrireExport(const QString& chemin)
+{
+    auto ecrit = pravik::ecrireExport(pravik_, chemin);
+    if (!ecrit)
+        QMessageBox::critical(fenetre(), QStringLiteral("Exportation impossible"), ecrit.erreur().message);
+    return bool(ecrit);
+}
+
+void Editeur::imprimer()
+{
+    const QImage image = pravik_.aplatir();
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setPageOrientation(image.height() < image.width() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QWidget* f = fenetre();
+    imprimante.setDocName(f && !f->windowTitle().isEmpty() ? f->windowTitle().remove(QStringLiteral("[*]"))
+                                                           : QStringLiteral("Pravik"));
+    QPrintDialog dialogue(&imprimante, f);
+    if (dialogue.exec() != QDialog::Accepted)
+        return;
+    // Fitted to the printable area, up or down, and centred.
+    const QRectF page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
+    const double facteur = std::min(page.width() / image.width(), page.height() / image.height());
+    const QSizeF taille(image.width() * facteur, image.height() * facteur);
+    QPainter peintre(&imprimante);
+    peintre.setRenderHint(QPainter::SmoothPixmapTransform);
+    peintre.drawImage(QRectF(QPointF((page.width() - taille.width()) / 2, (page.height() - taille.height()) / 2),
+                             taille),
+                      image);
+}
+
+void Editeur::copierImage()
+{
+    QApplication::clipboard()->setImage(pravik_.aplatir());
+}
+
+void Editeur::definirFond(moteur::Fond fond)
+{
+    if (fond == pravik_.fond)
+        return;
+    const moteur::Fond ancien = std::exchange(pravik_.fond, fond);
+    if (Annulations* annulations = vue_->annulations()) {
+        annulations->enregistrer(this, [this, ancien] { definirFond(ancien); });
+        annulations->setNomAction(QStringLiteral("Fond"));
+    }
+    vue_->mettreAJourPapier();
+    vue_->rafraichirEffets();
+}
+
+}  // namespace pravik

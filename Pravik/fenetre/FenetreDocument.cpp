@@ -1,0 +1,323 @@
+#include "fenetre/FenetreDocument.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QtConcurrent>
+
+#include "annulation/Annulations.h"
+#include "documents/ControleurDocuments.h"
+#include "documents/DialoguesFichiers.h"
+#include "documents/DocumentPravik.h"
+#include "documents/Editeur.h"
+#include "fenetre/BarreHaut.h"
+#include "notices/NoticeToast.h"
+#include "notices/Notices.h"
+#include "outils/Atelier.h"
+#include "reglages/ColonneOutil.h"
+#include "style/Velmora.h"
+#include "toile/DefilementToile.h"
+#include "toile/VueToile.h"
+#include "vues/PaletteOutils.h"
+
+namespace pravik {
+
+namespace {
+
+// The canvas card: the scroll view clipped to a rounded rectangle of radius
+// 20, the size badge over its bottom-leading corner.
+class Table : public QWidget {
+public:
+    Table(QWidget* defilement, QLabel* badge, QWidget* parent) : QWidget(parent), badge_(badge)
+    {
+        auto* pile = new QVBoxLayout(this);
+        pile->setContentsMargins(0, 0, 0, 0);
+        pile->addWidget(defilement);
+        badge_->setParent(this);
+        badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        badge_->raise();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        QPainterPath coins;
+        coins.addRoundedRect(QRectF(rect()), 20, 20);
+        setMask(QRegion(coins.toFillPolygon().toPolygon()));
+        badge_->adjustSize();
+        badge_->move(14, height() - 14 - badge_->height());
+    }
+
+private:
+    QLabel* badge_;
+};
+
+QString couleurCss(const socleva::Color& couleur, double opacite = 1)
+{
+    const QColor c = couleur.resolve();
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF() * opacite);
+}
+
+}  // namespace
+
+FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidget* parent)
+    : QMainWindow(parent), document_(std::move(document)), annulations_(new Annulations(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    Editeur& e = editeur();
+    e.vue().setAnnulations(annulations_);
+    connect(annulations_, &Annulations::change, this, [this] {
+        ++generation_;
+        mettreAJourTitre();
+        mettreAJourBadge();
+    });
+
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("page"));
+    page->setStyleSheet(QStringLiteral("#page { background: %1; }").arg(couleurCss(Velmora::neige())));
+    auto* colonne = new QVBoxLayout(page);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    barre_ = new BarreHaut(e, *annulations_, page);
+    colonne->addWidget(barre_);
+    auto* rangee = new QHBoxLayout;
+    rangee->setSpacing(0);
+    rangee->addWidget(new PaletteOutils(e.atelier(), page));
+    rangee->addWidget(creerTable(), 1);
+    rangee->addWidget(creerColonneDroite(page));
+    rangee->setContentsMargins(0, 4, 0, 0);
+    colonne->addLayout(rangee, 1);
+    setCentralWidget(page);
+
+    toast_ = new socleva::NoticeToast(page);
+    creerMenus();
+
+    connect(&e.atelier(), &Atelier::versionChanged, this, &FenetreDocument::mettreAJourBadge);
+    connect(&enregistrement_, &QFutureWatcher<void>::finished, this, &FenetreDocument::finEnregistrement);
+
+    setMinimumSize(760, 560);
+    resize(1200, 820);
+    mettreAJourBadge();
+    mettreAJourTitre();
+}
+
+FenetreDocument::~FenetreDocument()
+{
+    // A save still writing holds only its snapshot, never the drawing.
+    enregistrement_.waitForFinished();
+}
+
+Editeur& FenetreDocument::editeur() const
+{
+    return document_->editeur();
+}
+
+QWidget* FenetreDocument::creerTable()
+{
+    badge_ = new QLabel;
+    badge_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3;"
+                                         " border-radius: 12px; padding: 5px 12px; font-size: 12px; }")
+                              .arg(couleurCss(Velmora::ardoise()), couleurCss(Velmora::papier()),
+                                   couleurCss(Velmora::encre(), 0.07)));
+    auto* cadre = new QWidget;
+    auto* dedans = new QVBoxLayout(cadre);
+    dedans->addWidget(new Table(&editeur().defilement(), badge_, cadre));
+    // The card's trailing margin gives way to the right column when it shows.
+    const auto marges = [this, dedans] {
+        dedans->setContentsMargins(12, 0, editeur().atelier().colonneVisible() ? 0 : 16, 16);
+    };
+    connect(&editeur().atelier(), &Atelier::colonneVisibleChanged, cadre, marges);
+    marges();
+    return cadre;
+}
+
+QWidget* FenetreDocument::creerColonneDroite(QWidget* parent)
+{
+    Atelier& atelier = editeur().atelier();
+    auto* colonne = new QStackedWidget(parent);
+    colonne->setFixedWidth(336);
+    moteur::Pravik& pravik = editeur().pravik();
+    colonne->addWidget(new ColonneOutil(atelier, [&pravik] { return pravik.echelle; }, colonne));
+    // The layers panel's place, until it is built.
+    colonne->addWidget(new QWidget(colonne));
+    const auto suivre = [&atelier, colonne] {
+        colonne->setVisible(atelier.colonneVisible());
+        colonne->setCurrentIndex(atelier.calquesVisibles() ? 1 : 0);
+    };
+    connect(&atelier, &Atelier::colonneVisibleChanged, colonne, suivre);
+    connect(&atelier, &Atelier::calquesVisiblesChanged, colonne, suivre);
+    suivre();
+    return colonne;
+}
+
+QString FenetreDocument::texteBadge(std::int64_t largeur, std::int64_t hauteur, bool transparent)
+{
+    return QStringLiteral("%1 × %2 px · %3")
+        .arg(largeur)
+        .arg(hauteur)
+        .arg(transparent ? QStringLiteral("fond transparent") : QStringLiteral("fond blanc"));
+}
+
+void FenetreDocument::mettreAJourBadge()
+{
+    const moteur::Pravik& p = editeur().pravik();
+    badge_->setText(texteBadge(p.largeur(), p.hauteur(), p.fond == moteur::Fond::transparent));
+    badge_->adjustSize();
+    if (badge_->parentWidget())
+        badge_->move(14, badge_->parentWidget()->height() - 14 - badge_->height());
+}
+
+void FenetreDocument::mettreAJourTitre()
+{
+    setWindowTitle(document_->nomAffiche() + QStringLiteral("[*]"));
+    setWindowModified(modifie());
+}
+
+void FenetreDocument::creerMenus()
+{
+    auto& controleur = ControleurDocuments::partage();
+    QMenu* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    fichier->addAction(QStringLiteral("Nouveau"), QKeySequence::New, [&controleur] { controleur.nouveau(); });
+    fichier->addAction(QStringLiteral("Ouvrir…"), QKeySequence::Open,
+                       [this, &controleur] { controleur.ouvrirAvecDialogue(this); });
+    fichier->addSeparator();
+    fichier->addAction(QStringLiteral("Fermer"), QKeySequence::Close, this, &QWidget::close);
+    fichier->addAction(QStringLiteral("Enregistrer"), QKeySequence::Save, this, [this] { enregistrer(); });
+    fichier->addAction(QStringLiteral("Enregistrer sous…"), QKeySequence::SaveAs, this,
+                       [this] { enregistrerSous(); });
+    fichier->addAction(QStringLiteral("Revenir à la version enregistrée"), this, &FenetreDocument::revenir);
+    fichier->addSeparator();
+    fichier->addAction(QStringLiteral("Exporter…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), this,
+                       [this] { editeur().exporter(this); });
+    fichier->addAction(QStringLiteral("Imprimer…"), QKeySequence::Print, this, [this] { editeur().imprimer(); });
+    fichier->addSeparator();
+    fichier->addAction(QStringLiteral("Quitter"), QKeySequence::Quit, &controleur, &ControleurDocuments::quitter);
+
+    QMenu* edition = menuBar()->addMenu(QStringLiteral("&Édition"));
+    edition->addAction(annulations_->creerActionAnnuler(edition));
+    edition->addAction(annulations_->creerActionRetablir(edition));
+    edition->addSeparator();
+    edition->addAction(QStringLiteral("Copier l’image"), this, [this] { editeur().copierImage(); });
+}
+
+void FenetreDocument::enregistrer(std::function<void()> ensuite)
+{
+    if (document_->fichier().isEmpty())
+        enregistrerSous(std::move(ensuite));
+    else
+        enregistrerVers(document_->fichier(), std::move(ensuite));
+}
+
+void FenetreDocument::enregistrerSous(std::function<void()> ensuite)
+{
+    if (auto chemin = demanderOuEnregistrer(this, document_->nomAffiche() + QStringLiteral(".pravik")))
+        enregistrerVers(*chemin, std::move(ensuite));
+}
+
+void FenetreDocument::enregistrerVers(const QString& chemin, std::function<void()> ensuite)
+{
+    if (enregistrementEnCours())
+        return;
+    // The snapshot is the only step that reads the live drawing: taken here,
+    // the package is made and written on a worker while editing goes on.
+    auto instantane = std::make_shared<moteur::Instantane>(document_->instantane());
+    auto resultat = std::make_shared<std::optional<moteur::ResultatFichier<moteur::Avertissements>>>();
+    enCours_ = {chemin, generation_, std::move(ensuite), resultat};
+    enregistrement_.setFuture(QtConcurrent::run(
+        [instantane, resultat, chemin] { resultat->emplace(DocumentPravik::ecrire(*instantane, chemin)); }));
+}
+
+void FenetreDocument::finEnregistrement()
+{
+    Enregistrement fini = std::exchange(enCours_, {});
+    const auto& resultat = **fini.resultat;
+    if (!resultat) {
+        QMessageBox::critical(this, QStringLiteral("Enregistrement impossible"),
+                              QStringLiteral("Le document « %1 » n’a pas pu être enregistré.\n\n%2")
+                                  .arg(document_->nomAffiche(), resultat.erreur().message));
+        emit enregistrementTermine(false);
+        return;
+    }
+    document_->setFichier(fini.chemin);
+    generationEnregistree_ = fini.generation;
+    mettreAJourTitre();
+    ControleurDocuments::partage().noterRecent(fini.chemin);
+    for (const QString& avertissement : *resultat)
+        socleva::Notices::shared().info(QStringLiteral("Document enregistré"), avertissement);
+    emit enregistrementTermine(true);
+    if (fini.ensuite)
+        fini.ensuite();
+}
+
+void FenetreDocument::revenir()
+{
+    if (document_->fichier().isEmpty() || !modifie())
+        return;
+    const auto reponse = QMessageBox::warning(
+        this, QStringLiteral("Revenir à la version enregistrée"),
+        QStringLiteral("Revenir à la version enregistrée de « %1 » ? Les modifications seront perdues.")
+            .arg(document_->nomAffiche()),
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (reponse != QMessageBox::Ok)
+        return;
+    if (ControleurDocuments::partage().ouvrir(document_->fichier(), this)) {
+        generationEnregistree_ = generation_;
+        close();
+    }
+}
+
+void FenetreDocument::closeEvent(QCloseEvent* evenement)
+{
+    if (enregistrementEnCours()) {
+        evenement->ignore();
+        return;
+    }
+    if (!modifie()) {
+        evenement->accept();
+        return;
+    }
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Pravik"),
+                         QStringLiteral("Enregistrer les modifications du document « %1 » avant de le fermer ?")
+                             .arg(document_->nomAffiche()),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    question.setInformativeText(QStringLiteral("Sinon, elles seront perdues."));
+    question.button(QMessageBox::Save)->setText(QStringLiteral("Enregistrer"));
+    question.button(QMessageBox::Discard)->setText(QStringLiteral("Ne pas enregistrer"));
+    question.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
+    question.setDefaultButton(QMessageBox::Save);
+    switch (question.exec()) {
+    case QMessageBox::Discard:
+        evenement->accept();
+        return;
+    case QMessageBox::Save:
+        evenement->ignore();
+        enregistrer([this] { close(); });
+        return;
+    default:
+        evenement->ignore();
+    }
+}
+
+void FenetreDocument::resizeEvent(QResizeEvent* evenement)
+{
+    QMainWindow::resizeEvent(evenement);
+    placerToast();
+}
+
+void FenetreDocument::placerToast()
+{
+    QWidget* page = centralWidget();
+    toast_->adjustSize();
+    toast_->move((page->width() - toast_->width()) / 2, page->height() - 16 - toast_->height());
+    toast_->raise();
+}
+
+}  // namespace pravik

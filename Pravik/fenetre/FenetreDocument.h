@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "fichiers/ResultatFichier.h"
+#include "paquet/Enveloppe.h"
+
+class QLabel;
+
+namespace socleva {
+class NoticeToast;
+}
+
+namespace pravik {
+
+class Annulations;
+class BarreHaut;
+class DocumentPravik;
+class Editeur;
+
+// The window of one document: the toolbar above; the tool palette, the canvas
+// card with its size badge and the right column (tool settings, or the
+// layers); the notices toast; the File menu. It owns its
+// document and the undo history, and knows whether the document changed
+// since it was last saved (an asterisk in the title, a question on close).
+class FenetreDocument : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidget* parent = nullptr);
+    ~FenetreDocument() override;
+
+    DocumentPravik& document() const { return *document_; }
+    Editeur& editeur() const;
+    Annulations& annulations() const { return *annulations_; }
+    BarreHaut& barre() const { return *barre_; }
+    QLabel* badge() const { return badge_; }
+    bool modifie() const { return generation_ != generationEnregistree_; }
+    // From the snapshot until the outcome has been handled.
+    bool enregistrementEnCours() const { return enCours_.resultat != nullptr; }
+
+    // Saves where the document lives, or asks where first. `ensuite` runs
+    // once the package is written. The drawing stays editable meanwhile.
+    void enregistrer(std::function<void()> ensuite = {});
+    void enregistrerSous(std::function<void()> ensuite = {});
+    // Writes the package at `chemin` (no question): what the dialogs lead to.
+    void enregistrerVers(const QString& chemin, std::function<void()> ensuite = {});
+    void revenir();
+
+    // The badge's text: "1600 × 1000 px · fond blanc".
+    static QString texteBadge(std::int64_t largeur, std::int64_t hauteur, bool transparent);
+
+signals:
+    // A save finished, written or not.
+    void enregistrementTermine(bool reussi);
+
+protected:
+    void closeEvent(QCloseEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    QWidget* creerTable();
+    QWidget* creerColonneDroite(QWidget* parent);
+    void creerMenus();
+    void mettreAJourTitre();
+    void mettreAJourBadge();
+    void placerToast();
+    void finEnregistrement();
+
+    std::unique_ptr<DocumentPravik> document_;
+    Annulations* annulations_;
+    BarreHaut* barre_ = nullptr;
+    QLabel* badge_ = nullptr;
+    socleva::NoticeToast* toast_ = nullptr;
+
+    // Every change of the undo history is one generation; the document is
+    // clean while the generation is the one last saved.
+    quint64 generation_ = 0;
+    quint64 generationEnregistree_ = 0;
+
+    struct Enregistrement {
+        QString chemin;
+        quint64 generation = 0;
+        std::function<void()> ensuite;
+        // Written by the worker, read once it has finished.
+        std::shared_ptr<std::optional<moteur::ResultatFichier<moteur::Avertissements>>> resultat;
+    };
+    Enregistrement enCours_;
+    QFutureWatcher<void> enregistrement_;
+};
+
+}  // namespace pravik

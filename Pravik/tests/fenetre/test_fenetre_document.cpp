@@ -1,0 +1,197 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "InterfaceTest.h"
+#include "annulation/Annulations.h"
+#include "documents/ControleurDocuments.h"
+#include "documents/DocumentPravik.h"
+#include "documents/Editeur.h"
+#include "fenetre/BarreHaut.h"
+#include "fenetre/FenetreDocument.h"
+#include "fenetre/Zoom.h"
+#include "buttons/Button.h"
+#include "outils/Atelier.h"
+
+using namespace pravik;
+
+namespace {
+
+// Answers the next alert with `bouton` as soon as it is shown.
+void repondre(QMessageBox::StandardButton bouton)
+{
+    auto* attente = new QTimer(qApp);
+    QObject::connect(attente, &QTimer::timeout, attente, [attente, bouton] {
+        if (auto* alerte = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            attente->deleteLater();
+            attente->stop();
+            alerte->button(bouton)->click();
+        }
+    });
+    attente->start(10);
+}
+
+class Fenetre : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        socleva::BundledFonts::registerFonts();
+        VelmoraPolices::inscrire();
+        Tokens::neutres() = Tokens::Neutres::velmora();
+    }
+    void SetUp() override { socleva::Appearance::shared().setReduceMotion(true); }
+    void TearDown() override
+    {
+        if (fenetre) {
+            fenetre->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete fenetre;
+        }
+    }
+
+    FenetreDocument& nouvelle()
+    {
+        fenetre = new FenetreDocument(std::make_unique<DocumentPravik>());
+        fenetre->show();
+        return *fenetre;
+    }
+    // One undoable change of the drawing.
+    void modifier() { fenetre->editeur().definirFond(moteur::Fond::transparent); }
+    QString chemin(const char* nom) const { return dossier.filePath(QString::fromLatin1(nom)); }
+
+    PreferencesTemporaires preferences;
+    QTemporaryDir dossier;
+    QPointer<FenetreDocument> fenetre;
+};
+
+}  // namespace
+
+TEST_F(Fenetre, UnNouveauDocumentSansTitreEtSonBadge)
+{
+    FenetreDocument& f = nouvelle();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Sans titre[*]"));
+    EXPECT_FALSE(f.isWindowModified());
+    EXPECT_EQ(f.badge()->text(), QStringLiteral("1600 × 1000 px · fond blanc"));
+    EXPECT_EQ(f.minimumSize(), QSize(760, 560));
+    modifier();
+    EXPECT_EQ(f.badge()->text(), QStringLiteral("1600 × 1000 px · fond transparent"));
+}
+
+TEST_F(Fenetre, LEtatModifieVaEtVientAvecLEnregistrement)
+{
+    FenetreDocument& f = nouvelle();
+    modifier();
+    EXPECT_TRUE(f.modifie());
+    EXPECT_TRUE(f.isWindowModified());
+
+    f.enregistrerVers(chemin("Plan.pravik"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.enregistrementEnCours(), 30000);
+    EXPECT_FALSE(f.modifie());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Plan[*]"));
+    EXPECT_EQ(f.document().fichier(), chemin("Plan.pravik"));
+    EXPECT_TRUE(QFileInfo(chemin("Plan.pravik/document.json")).isFile());
+    EXPECT_EQ(ControleurDocuments::partage().recents().value(0), QFileInfo(chemin("Plan.pravik")).canonicalFilePath());
+
+    auto relu = DocumentPravik::ouvrir(chemin("Plan.pravik"));
+    ASSERT_TRUE(relu);
+    EXPECT_EQ(relu->document->pravik().fond, moteur::Fond::transparent);
+}
+
+// What is drawn while the package is written is not in it: the document
+// stays changed.
+TEST_F(Fenetre, UnChangementPendantLEnregistrementResteAEnregistrer)
+{
+    FenetreDocument& f = nouvelle();
+    f.enregistrerVers(chemin("a.pravik"));
+    modifier();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.enregistrementEnCours(), 30000);
+    EXPECT_TRUE(f.modifie());
+    auto relu = DocumentPravik::ouvrir(chemin("a.pravik"));
+    ASSERT_TRUE(relu);
+    EXPECT_EQ(relu->document->pravik().fond, moteur::Fond::blanc);
+}
+
+TEST_F(Fenetre, UnEnregistrementRateLeDitEtLeDocumentResteModifie)
+{
+    FenetreDocument& f = nouvelle();
+    modifier();
+    bool reussi = true;
+    QObject::connect(&f, &FenetreDocument::enregistrementTermine, [&](bool r) { reussi = r; });
+    // A file stands where the package's folder would need a folder.
+    QFile(chemin("fichier")).open(QIODevice::WriteOnly);
+    repondre(QMessageBox::Ok);
+    f.enregistrerVers(chemin("fichier/d.pravik"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.enregistrementEnCours() && !QApplication::activeModalWidget(), 30000);
+    EXPECT_FALSE(reussi);
+    EXPECT_TRUE(f.modifie());
+    EXPECT_TRUE(f.document().fichier().isEmpty());
+}
+
+TEST_F(Fenetre, FermerUnDocumentModifieDemande)
+{
+    nouvelle();
+    modifier();
+    repondre(QMessageBox::Cancel);
+    EXPECT_FALSE(fenetre->close());
+    ASSERT_TRUE(fenetre);
+    EXPECT_TRUE(fenetre->isVisible());
+
+    repondre(QMessageBox::Discard);
+    EXPECT_TRUE(fenetre->close());
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre, 10000);
+}
+
+TEST_F(Fenetre, FermerApresEnregistrerNeDemandeRien)
+{
+    nouvelle();
+    modifier();
+    fenetre->enregistrerVers(chemin("b.pravik"));
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enregistrementEnCours(), 30000);
+    EXPECT_TRUE(fenetre->close());
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre, 10000);
+}
+
+TEST_F(Fenetre, LesOngletsChoisissentLaColonneEtLaMontrent)
+{
+    FenetreDocument& f = nouvelle();
+    Atelier& atelier = f.editeur().atelier();
+    atelier.setColonneVisible(false);
+    f.barre().choisirOnglet(BarreHaut::Onglet::calques);
+    EXPECT_TRUE(atelier.calquesVisibles());
+    EXPECT_TRUE(atelier.colonneVisible());
+    EXPECT_EQ(f.barre().ongletChoisi(), BarreHaut::Onglet::calques);
+    f.barre().choisirOnglet(BarreHaut::Onglet::outil);
+    EXPECT_FALSE(atelier.calquesVisibles());
+    EXPECT_TRUE(atelier.colonneVisible());
+}
+
+TEST_F(Fenetre, LEtiquetteDuZoomSuitLAtelier)
+{
+    FenetreDocument& f = nouvelle();
+    f.editeur().atelier().setZoom(0.333);
+    EXPECT_EQ(f.barre().zoom()->menu()->text(), QStringLiteral("33 %"));
+    EXPECT_EQ(f.barre().zoom()->menu()->menu()->actions().size(), 7);
+}
+
+TEST_F(Fenetre, LeBoutonAnnulerDefaitEtNeFaitRienQuandIlNYARien)
+{
+    FenetreDocument& f = nouvelle();
+    QTest::mouseClick(f.barre().boutonAnnuler(), Qt::LeftButton);
+    EXPECT_EQ(f.document().pravik().fond, moteur::Fond::blanc);
+    modifier();
+    f.annulations().fermerGroupe();
+    QTest::mouseClick(f.barre().boutonAnnuler(), Qt::LeftButton);
+    EXPECT_EQ(f.document().pravik().fond, moteur::Fond::blanc);
+    QTest::mouseClick(f.barre().boutonRetablir(), Qt::LeftButton);
+    EXPECT_EQ(f.document().pravik().fond, moteur::Fond::transparent);
+}

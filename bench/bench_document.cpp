@@ -1,0 +1,109 @@
+// A document window as a user meets it: opening a large package until its
+// window has painted once, and saving it while the window keeps answering.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "Banc.h"
+#include "GrandDessin.h"
+#include "PreferencesTemporaires.h"
+#include "documents/ControleurDocuments.h"
+#include "documents/DocumentPravik.h"
+#include "documents/Editeur.h"
+#include "fenetre/FenetreDocument.h"
+#include "toile/VueToile.h"
+
+namespace {
+
+// The large drawing, written once as a package.
+QString creerPaquet(const QTemporaryDir& dossier)
+{
+    const QString chemin = dossier.filePath(QStringLiteral("Grand.pravik"));
+    if (!pravik::DocumentPravik::ecrire(banc::dessin()->instantane(), chemin))
+        std::abort();
+    return chemin;
+}
+
+// Notes when the canvas has painted.
+class Peinture : public QObject {
+public:
+    bool peinte = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            peinte = true;
+        return false;
+    }
+};
+
+void attendre(const std::function<bool()>& condition)
+{
+    while (!condition())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void ouvrirJusquAPremiereImage(benchmark::State& etat)
+{
+    QTemporaryDir dossier;
+    const QString paquet = creerPaquet(dossier);
+    banc::FroidChaud temps(etat);
+    for (auto _ : etat) {
+        QPointer<pravik::FenetreDocument> fenetre;
+        Peinture peinture;
+        temps.mesurer([&] {
+            fenetre = pravik::ControleurDocuments::partage().ouvrir(paquet);
+            fenetre->editeur().vue().installEventFilter(&peinture);
+            attendre([&] { return peinture.peinte; });
+        });
+        fenetre->close();
+        attendre([&] { return fenetre.isNull(); });
+    }
+}
+
+// The longest time the main thread went without turning its event loop
+// while the package was made and written.
+void enregistrerSansBloquer(benchmark::State& etat)
+{
+    QTemporaryDir dossier;
+    const QString paquet = creerPaquet(dossier);
+    auto* fenetre = pravik::ControleurDocuments::partage().ouvrir(paquet);
+    double arretMax = 0;
+    banc::FroidChaud temps(etat);
+    for (auto _ : etat) {
+        QElapsedTimer tour;
+        double arret = 0;
+        QTimer battement;
+        QObject::connect(&battement, &QTimer::timeout, [&] {
+            arret = std::max(arret, tour.nsecsElapsed() / 1e6);
+            tour.restart();
+        });
+        temps.mesurer([&] {
+            tour.start();
+            battement.start(0);
+            fenetre->enregistrerVers(dossier.filePath(QStringLiteral("Copie.pravik")));
+            attendre([&] { return !fenetre->enregistrementEnCours(); });
+            arret = std::max(arret, tour.nsecsElapsed() / 1e6);
+        });
+        arretMax = std::max(arretMax, arret);
+    }
+    etat.counters["arret_max_ms"] = arretMax;
+    fenetre->close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    pravik::PreferencesTemporaires preferences;
+    const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(3); };
+    // Targets: the first frame within 0.5 s; no stall of the window over 50 ms.
+    banc::deuxFois("Ouvrir_jusqua_la_premiere_image_6000x4000_3calques_30objets", ouvrirJusquAPremiereImage, manuel);
+    banc::deuxFois("Enregistrer_fenetre_ouverte_6000x4000_3calques_30objets", enregistrerSansBloquer, manuel);
+    return banc::executer(argc, argv);
+}
