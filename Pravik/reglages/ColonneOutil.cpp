@@ -3,9 +3,9 @@
 #include "reglages/CarteReglage.h"
 #include "reglages/EnteteColonne.h"
 #include "reglages/InterrupteurReglage.h"
+#include "reglages/PileAnimee.h"
 
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 using moteur::Genre;
 using moteur::Objet;
@@ -23,7 +23,7 @@ ColonneOutil::ColonneOutil(Atelier& atelier, std::function<double()> echelle, QW
 
     // The column has no background of its own: the window's shows through.
     auto* contenu = new QWidget;
-    pile_ = new QVBoxLayout(contenu);
+    pile_ = new PileAnimee(contenu);
     pile_->setContentsMargins(16, 4, 16, 16);
     pile_->setSpacing(12);
     pile_->addWidget(entete_);
@@ -76,13 +76,20 @@ ColonneOutil::Forme ColonneOutil::forme() const
             atelier_.zoneChoisie()};
 }
 
+bool ColonneOutil::enMouvement() const { return pile_->enMouvement(); }
+
 void ColonneOutil::actualiser()
 {
+    // Nothing glides before the column first shows: there is no place to leave.
+    const bool glisser = isVisible() && titreColonne(atelier_) != entete_->titre()->texte();
+    const std::vector<QRect> depart = glisser ? pile_->places() : std::vector<QRect>();
     if (forme() != forme_)
         reconstruire();
     entete_->rafraichir();
     for (const auto& rafraichir : rafraichissements_)
         rafraichir();
+    if (glisser)
+        pile_->animer(depart, animationColonne());
 }
 
 void ColonneOutil::reconstruire()

@@ -15,7 +15,7 @@
 class CarteReglage;
 class EnteteColonne;
 class Pastille;
-class QVBoxLayout;
+class PileAnimee;
 
 // The tool-settings column at the right of a document window: a header card
 // saying what is being set, then the cards of the tool in force or of the
@@ -26,7 +26,9 @@ class QVBoxLayout;
 // step named after the control. The cards are rebuilt only when the tool, the
 // kind in force or the selection's shape changes; a value changing (a slider
 // being dragged, the selection's object rewritten) only refreshes the
-// controls, so that nothing is rebuilt under the pointer.
+// controls, so that nothing is rebuilt under the pointer. A change of title
+// (another tool, another selection) makes the header and the cards glide from
+// where they showed to their new places.
 class ColonneOutil : public QScrollArea {
     Q_OBJECT
 public:
@@ -46,6 +48,9 @@ public:
 
     EnteteColonne* entete() const { return entete_; }
     const std::vector<CarteReglage*>& cartes() const { return cartes_; }
+    // Whether the header and the cards are still gliding to their places
+    // after a change of title.
+    bool enMouvement() const;
     QStringList titresCartes() const;
 
     // Binding of a setting kept by the tool settings and by the objects: reads
@@ -149,7 +154,7 @@ private:
     std::function<QWidget*()> actionsZone_;
     EnteteColonne* entete_;
     QWidget* cartesConteneur_ = nullptr;
-    QVBoxLayout* pile_;
+    PileAnimee* pile_;
     std::vector<CarteReglage*> cartes_;
     std::vector<std::function<void()>> rafraichissements_;
     std::optional<Forme> forme_;

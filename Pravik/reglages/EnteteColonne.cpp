@@ -85,6 +85,11 @@ QString sousTitreColonne(const Atelier& atelier, double echelle)
     return QStringLiteral("choisi");
 }
 
+socleva::Animation animationColonne()
+{
+    return socleva::Motion::adapt(socleva::Motion::snappy(), socleva::Appearance::shared().reduceMotion());
+}
+
 TitreColonne::TitreColonne(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -100,8 +105,7 @@ void TitreColonne::setTexte(const QString& texte)
     setAccessibleName(texte);
     updateGeometry();
     fondu_.jumpTo(0.0);
-    fondu_.animateTo(1.0, socleva::Motion::adapt(socleva::Motion::snappy(),
-                                                 socleva::Appearance::shared().reduceMotion()));
+    fondu_.animateTo(1.0, animationColonne());
 }
 
 double TitreColonne::taillePolice(const QString& texte) const

@@ -20,6 +20,10 @@ QString titreColonne(const pravik::Atelier& atelier);
 // pt, the tool's key, or "choisi".
 QString sousTitreColonne(const pravik::Atelier& atelier, double echelle);
 
+// How the column moves on a change of title: the snappy spring, or a 0.15 s
+// ease-out with reduced motion.
+socleva::Animation animationColonne();
+
 // The title of the header: Instrument Serif 34 on one line, shrinking down
 // to 0.7 of its size before it is cut. A new title cross-fades with the old
 // one (the snappy spring, or 0.15 s with reduced motion).

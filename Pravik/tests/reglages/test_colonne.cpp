@@ -4,6 +4,8 @@
 #include "reglages/BoutonTampon.h"
 #include "reglages/EnteteColonne.h"
 #include "reglages/StylePret.h"
+#include "temps/Clock.h"
+#include "theme/Appearance.h"
 #include "vues/ChoixCouleurLibre.h"
 #include "vues/Pastille.h"
 
@@ -17,6 +19,22 @@ using moteur::Objet;
 namespace {
 
 const QStringList objetChoisi = {"Disposition"};
+
+// The header and the cards where they show, top to bottom.
+std::vector<QRect> places(const ColonneOutil& colonne)
+{
+    std::vector<QRect> liste = {colonne.entete()->geometry()};
+    for (const CarteReglage* carte : colonne.cartes())
+        liste.push_back(carte->geometry());
+    return liste;
+}
+
+// Moves the interface's animations by hand for as long as it lives.
+struct HorlogeManuelle {
+    HorlogeManuelle() { socleva::Clock::install(&horloge); }
+    ~HorlogeManuelle() { socleva::Clock::install(nullptr); }
+    socleva::ManualClock horloge;
+};
 
 struct CartesOutil {
     Outil outil;
@@ -159,6 +177,40 @@ TEST_P(Colonne, LEnteteDitCeQuiSeRegle)
     toile.choisir({texte(tampons()[1])});
     EXPECT_EQ(entete->titre()->texte(), "Tampon");
     EXPECT_EQ(entete->sousTitre(), "16 pt");
+}
+
+// A new title makes the header and the cards glide from where they showed to
+// the places a column built afresh gives them; a new value under the same
+// title moves nothing.
+TEST_P(Colonne, UnNouveauTitreFaitGlisserLaColonne)
+{
+    HorlogeManuelle manuelle;
+    for (const bool reduire : {true, false}) {
+        socleva::Appearance::shared().setReduceMotion(reduire);
+        const double duree = reduire ? 0.15 : socleva::Motion::snappy().duration();
+        atelier.choisirOutil(Outil::pinceau);
+        manuelle.horloge.advance(1);
+        const std::vector<QRect> avant = places(colonne);
+
+        atelier.choisirOutil(Outil::fleche);  // a taller header, other cards
+        ASSERT_TRUE(colonne.enMouvement()) << reduire;
+        EXPECT_EQ(places(colonne)[0], avant[0]) << reduire;
+        EXPECT_EQ(places(colonne)[1], avant[1]) << reduire;  // the new first card starts at the old one's place
+        manuelle.horloge.advance(duree - 0.01);
+        EXPECT_TRUE(colonne.enMouvement()) << reduire;
+        manuelle.horloge.advance(0.011);
+        EXPECT_FALSE(colonne.enMouvement()) << reduire;
+
+        ColonneOutil neuve{atelier, [this] { return echelle; }};
+        neuve.resize(colonne.size());
+        neuve.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&neuve));
+        EXPECT_NE(places(colonne)[0], avant[0]) << reduire;
+        EXPECT_EQ(places(colonne), places(neuve)) << reduire;
+    }
+
+    atelier.setEpaisseur(9);
+    EXPECT_FALSE(colonne.enMouvement());
 }
 
 // A preset is active within 0.5 drawing pixel of its thickness × the scale.
