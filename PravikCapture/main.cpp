@@ -2,12 +2,15 @@
 // a second launch asks the running one for a capture and exits.
 #include "main/Assistant.h"
 #include "plateforme/DemandeCaptureDBus.h"
+#include "plateforme/EcransPortail.h"
 #include "plateforme/EcransX11.h"
 #include "plateforme/PlateauSysteme.h"
 #include "plateforme/RaccourciX11.h"
 
 #include <QApplication>
 #include <QDebug>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -30,8 +33,13 @@ int main(int argc, char** argv)
 
     RaccourciX11 raccourci;
     PlateauSysteme plateau;
-    EcransX11 ecrans;
-    Assistant assistant({raccourci, plateau, demande, ecrans});
+    // On Wayland no program may read the screen itself: the desktop's portal does.
+    std::unique_ptr<Ecrans> ecrans;
+    if (EcransPortail::sessionWayland())
+        ecrans = std::make_unique<EcransPortail>();
+    else
+        ecrans = std::make_unique<EcransX11>();
+    Assistant assistant({raccourci, plateau, demande, *ecrans});
     assistant.lancer();
     return app.exec();
 }

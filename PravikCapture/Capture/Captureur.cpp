@@ -19,12 +19,14 @@ Captureur::~Captureur()
     fermerPanneaux();
 }
 
-bool Captureur::inscrireRaccourci(RaccourciGlobal& raccourci)
+int Captureur::inscrireRaccourci(RaccourciGlobal& raccourci)
 {
     const int statut = raccourci.inscrire(&Captureur::raccourciRecu);
-    if (statut != 0)
+    if (statut == raccourciSansAffichage)
+        qWarning().noquote() << QStringLiteral("Raccourci %1 indisponible sur ce bureau").arg(texteRaccourci);
+    else if (statut != 0)
         qWarning().noquote() << QStringLiteral("Raccourci %1 déjà pris (%2)").arg(texteRaccourci).arg(statut);
-    return statut == 0;
+    return statut;
 }
 
 void Captureur::raccourciRecu()

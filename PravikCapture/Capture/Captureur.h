@@ -51,9 +51,9 @@ public:
 
     // The shortcut's callback, set by the assistant before the shortcut is taken.
     static std::function<void()> surRaccourci;
-    // Takes the capture shortcut; logs when another program holds it. Returns
-    // whether the shortcut is this process's.
-    static bool inscrireRaccourci(RaccourciGlobal& raccourci);
+    // Takes the capture shortcut; logs when it cannot. Returns 0 when the
+    // shortcut is this process's, else why not (RaccourciGlobal::inscrire).
+    static int inscrireRaccourci(RaccourciGlobal& raccourci);
     static void raccourciRecu();
 
 private:

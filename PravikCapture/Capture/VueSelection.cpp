@@ -104,6 +104,9 @@ void VueSelection::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Space:
+        // Without a window to offer (a Wayland session), the zone stays the only mode.
+        if (fenetres_.empty())
+            break;
         modeFenetre_ = !modeFenetre_;
         rafraichirSurvol();
         break;

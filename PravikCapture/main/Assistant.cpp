@@ -62,7 +62,7 @@ void Assistant::lancer()
         if (moi)
             moi->raccourciPresse();
     };
-    raccourciPris_ = Captureur::inscrireRaccourci(plateforme_.raccourci);
+    raccourci_ = Captureur::inscrireRaccourci(plateforme_.raccourci);
     plateforme_.demande.ecouter([moi] {
         if (moi)
             moi->capturer();
@@ -116,11 +116,12 @@ void Assistant::installerMenus()
     menu_.clear();
     // Qt shows a shortcut from the text after a tab: this keeps its French key names.
     const QString capturerZone = QStringLiteral("Capturer une zone");
-    menu_.addAction(raccourciPris_ ? capturerZone + QLatin1Char('\t') + texteRaccourci : capturerZone, this,
+    menu_.addAction(raccourci_ == 0 ? capturerZone + QLatin1Char('\t') + texteRaccourci : capturerZone, this,
                     &Assistant::capturer);
-    if (!raccourciPris_) {
-        menu_.addAction(QStringLiteral("Raccourci %1 indisponible : déjà pris par un autre programme").arg(texteRaccourci))
-            ->setEnabled(false);
+    if (raccourci_ != 0) {
+        const QString raison = raccourci_ == raccourciSansAffichage ? QStringLiteral("pas sur ce bureau")
+                                                                    : QStringLiteral("déjà pris par un autre programme");
+        menu_.addAction(QStringLiteral("Raccourci %1 indisponible : %2").arg(texteRaccourci, raison))->setEnabled(false);
     }
     for (int secondes : {3, 5}) {
         QAction* plusTard = menu_.addAction(QStringLiteral("Capturer dans %1 secondes").arg(secondes));

@@ -57,5 +57,5 @@ private:
     Plateforme plateforme_;
     Captureur captureur_;
     QMenu menu_;
-    bool raccourciPris_ = false;
+    int raccourci_ = 0;  // 0 when the shortcut is ours, else why not
 };

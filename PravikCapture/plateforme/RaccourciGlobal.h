@@ -16,5 +16,9 @@ public:
     virtual int inscrire(std::function<void()> presse) = 0;
 };
 
+// The error of `inscrire` when the session has no display on which a shortcut
+// can be taken (a Wayland session lets no program grab keys for itself).
+inline constexpr int raccourciSansAffichage = -1;
+
 // The shortcut as the interface names it (Qt's French key names).
 inline const QString texteRaccourci = QStringLiteral("Ctrl+Maj+2");

@@ -1,5 +1,6 @@
 #include "plateforme/RaccourciX11.h"
 
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -12,8 +13,6 @@ namespace {
 
 constexpr xcb_keysym_t symbole2 = 0x0032;       // the "2" of the number row
 constexpr xcb_keysym_t symboleNumLock = 0xff7f;
-// The error of a connection that could not be opened: no display to grab on.
-constexpr int sansAffichage = -1;
 // The error of a keyboard map without a "2" key.
 constexpr int sansTouche = -2;
 
@@ -72,10 +71,14 @@ RaccourciX11::~RaccourciX11() = default;
 
 int RaccourciX11::inscrire(std::function<void()> presse)
 {
+    // Under Wayland, XWayland's root window only sees the keys typed into X11
+    // windows: a grab there would work now and then, which is worse than never.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return raccourciSansAffichage;
     int ecran = 0;
     c_->xcb = xcb_connect(nullptr, &ecran);
     if (xcb_connection_has_error(c_->xcb))
-        return sansAffichage;
+        return raccourciSansAffichage;
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_->xcb));
     for (int i = 0; i < ecran && it.rem; ++i)
         xcb_screen_next(&it);

@@ -107,24 +107,36 @@ TEST_F(AssistantTest, LeLancementMetLeMenuEnPlaceSansOuvrirDeFenetre)
     EXPECT_EQ(ecrans.photographies, 0);
 }
 
-TEST_F(AssistantTest, UnRaccourciDejaPrisEstJournaliseUneFoisEtSignaleDansLeMenu)
+TEST_F(AssistantTest, UnRaccourciIndisponibleEstJournaliseUneFoisEtSignaleDansLeMenuAvecSaRaison)
 {
-    raccourci.statut = 10;
+    struct Cas {
+        int statut;
+        QString journal, menu;
+    };
+    const Cas cas[] = {
+        {10, QStringLiteral("Raccourci Ctrl+Maj+2 déjà pris (10)"),
+         QStringLiteral("Raccourci Ctrl+Maj+2 indisponible : déjà pris par un autre programme")},
+        {raccourciSansAffichage, QStringLiteral("Raccourci Ctrl+Maj+2 indisponible sur ce bureau"),
+         QStringLiteral("Raccourci Ctrl+Maj+2 indisponible : pas sur ce bureau")},
+    };
     Journal journal;
-    Journal::lignes().clear();
-    Assistant& a = lancer();
-    EXPECT_EQ(Journal::lignes().filter(QStringLiteral("Raccourci")),
-              QStringList{QStringLiteral("Raccourci Ctrl+Maj+2 déjà pris (10)")});
+    for (const Cas& c : cas) {
+        raccourci.statut = c.statut;
+        Journal::lignes().clear();
+        Assistant& a = lancer();
+        EXPECT_EQ(Journal::lignes().filter(QStringLiteral("Raccourci")), QStringList{c.journal});
 
-    const QStringList t = textes(a.menu());
-    EXPECT_EQ(t[0], QStringLiteral("Capturer une zone"));
-    QAction* indisponible = action(a.menu(), QStringLiteral("Raccourci Ctrl+Maj+2 indisponible"));
-    ASSERT_NE(indisponible, nullptr);
-    EXPECT_FALSE(indisponible->isEnabled());
+        const QStringList t = textes(a.menu());
+        EXPECT_EQ(t[0], QStringLiteral("Capturer une zone"));
+        QAction* indisponible = action(a.menu(), c.menu);
+        ASSERT_NE(indisponible, nullptr) << c.statut;
+        EXPECT_FALSE(indisponible->isEnabled());
 
-    // The menu still captures.
-    a.menu().actions().first()->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr; }, 10000));
+        // The menu still captures.
+        a.menu().actions().first()->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr; }, 10000));
+        QTest::keyClick(selecteur(), Qt::Key_Escape);
+    }
 }
 
 TEST_F(AssistantTest, RaccourciDemandeEtMenuLancentUneCaptureEtUneSeule)

@@ -93,7 +93,7 @@ TEST(VueSelection, EnModeFenetreUnClicChoisitLaFenetreDeDevant)
 
 TEST(VueSelection, EchapAnnuleEtEspaceRameneLaZoneDejaTracee)
 {
-    Selecteur s;
+    Selecteur s({{QRect(500, 500, 300, 200), QStringLiteral("Terminal"), QStringLiteral("Terminal"), 8}});
     QTest::mousePress(s.vue.get(), Qt::LeftButton, {}, QPoint(10, 10));
     QMouseEvent e(QEvent::MouseMove, QPointF(60, 70), QPointF(60, 70), Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(s.vue.get(), &e);
@@ -106,6 +106,18 @@ TEST(VueSelection, EchapAnnuleEtEspaceRameneLaZoneDejaTracee)
 
     QTest::keyClick(s.vue.get(), Qt::Key_Escape);
     EXPECT_TRUE(std::holds_alternative<Annule>(s.resultats.back()));
+}
+
+TEST(VueSelection, SansFenetreAOffrirEspaceLaisseLaZone)
+{
+    Selecteur s;
+    QTest::mousePress(s.vue.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent e(QEvent::MouseMove, QPointF(60, 70), QPointF(60, 70), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(s.vue.get(), &e);
+    QTest::keyClick(s.vue.get(), Qt::Key_Space);
+    EXPECT_FALSE(s.vue->modeFenetre());
+    QTest::mouseRelease(s.vue.get(), Qt::LeftButton, {}, QPoint(60, 70));
+    EXPECT_EQ(s.zone(), QRectF(10, 10, 50, 60));
 }
 
 TEST(VueSelection, LaPhotoEstVoileeSaufDansLaZone)
