@@ -24,6 +24,7 @@
 #include "outils/Atelier.h"
 #include "reglages/ColonneOutil.h"
 #include "style/Velmora.h"
+#include "theme/Appearance.h"
 #include "toile/DefilementToile.h"
 #include "toile/VueToile.h"
 #include "vues/PaletteOutils.h"
@@ -66,6 +67,25 @@ QString couleurCss(const socleva::Color& couleur, double opacite = 1)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF() * opacite);
 }
 
+// The window's palette is the one its children inherit: the menu bar, the
+// zoom menu's text and the scroll areas of the palette and the column must
+// read on the page's colour in light and in dark, not on the desktop's
+// default palette.
+void habiller(QWidget* fenetre)
+{
+    const auto appliquer = [fenetre] {
+        QPalette pal = fenetre->palette();
+        for (auto role : {QPalette::Window, QPalette::Base})
+            pal.setColor(role, Velmora::neige().resolve());
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(role, Velmora::encre().resolve());
+        fenetre->setPalette(pal);
+    };
+    fenetre->setAutoFillBackground(true);
+    appliquer();
+    QObject::connect(&socleva::Appearance::shared(), &socleva::Appearance::changed, fenetre, appliquer);
+}
+
 }  // namespace
 
 FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidget* parent)
@@ -80,9 +100,8 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
         mettreAJourBadge();
     });
 
+    habiller(this);
     auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("page"));
-    page->setStyleSheet(QStringLiteral("#page { background: %1; }").arg(couleurCss(Velmora::neige())));
     auto* colonne = new QVBoxLayout(page);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);

@@ -195,3 +195,19 @@ TEST_F(Fenetre, LeBoutonAnnulerDefaitEtNeFaitRienQuandIlNYARien)
     QTest::mouseClick(f.barre().boutonRetablir(), Qt::LeftButton);
     EXPECT_EQ(f.document().pravik().fond, moteur::Fond::transparent);
 }
+
+// The page and what inherits its palette (the zoom menu's text) follow the
+// appearance, including a change while the window is open.
+TEST_F(Fenetre, LaPageEtLeZoomSuiventLApparence)
+{
+    socleva::Appearance::shared().setDark(false);
+    FenetreDocument& f = nouvelle();
+    for (const bool sombre : {false, true}) {
+        socleva::Appearance::shared().setDark(sombre);
+        const QImage image = f.grab().toImage();
+        const QPoint marge = f.centralWidget()->mapTo(&f, QPoint(3, f.centralWidget()->height() / 2));
+        EXPECT_TRUE(memeCouleur(image.pixelColor(marge), Velmora::neige().resolve())) << "sombre " << sombre;
+        EXPECT_EQ(f.barre().zoom()->menu()->palette().color(QPalette::ButtonText), Velmora::encre().resolve());
+    }
+    socleva::Appearance::shared().setDark(false);
+}
