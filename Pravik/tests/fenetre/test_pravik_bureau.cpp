@@ -1,12 +1,11 @@
 // The program as a user meets it: the real `pravik` on the test desktop,
 // driven from outside with the keyboard.
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <qtestsupport_core.h>
 #include <gtest/gtest.h>
 
 #include "modele/Pravik.h"
@@ -25,16 +24,10 @@ QString executer(const QString& programme, const QStringList& arguments)
 
 QString xdotool(const QStringList& arguments) { return executer(QStringLiteral("xdotool"), arguments); }
 
-// Polls, never longer than the bound, until `condition` holds.
+// Waits, handling events, never longer than the bound, until `condition` holds.
 bool attendre(const std::function<bool()>& condition, int secondes = 60)
 {
-    QDeadlineTimer limite(secondes * 1000);
-    while (!condition()) {
-        if (limite.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    return QTest::qWaitFor(condition, secondes * 1000);
 }
 
 // The first visible window whose title matches `motif`.

@@ -3,25 +3,17 @@
 // What the tests on the test desktop share: waiting for a condition with a
 // generous bound, the screen as `xwd` reads it, and plain windows of another
 // program at known places.
-#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
-#include <QThread>
+#include <qtestsupport_core.h>
 
 #include <functional>
 #include <optional>
 
-// Polls `condition` until it holds, for at most `ms`.
+// Waits, handling events, until `condition` holds, for at most `ms`.
 inline bool attendre(const std::function<bool()>& condition, int ms = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    return QTest::qWaitFor(condition, ms);
 }
 
 // The whole screen as the X server holds it, read from outside.
