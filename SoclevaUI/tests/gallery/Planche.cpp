@@ -4,8 +4,11 @@
 #include "theme/Surfaces.h"
 #include "theme/Type.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QTextStream>
 #include <QVBoxLayout>
 
 using namespace socleva;
@@ -48,3 +51,25 @@ QWidget* etiquette(const QString& texte, const QFont& police, const Color& coule
 }
 
 QWidget* legende(const QString& texte) { return etiquette(texte, brumelFont(11, 500), Color::inkMuted()); }
+
+std::optional<QDir> dossierDeSortie(const QString& defaut)
+{
+    QCommandLineParser options;
+    options.addHelpOption();
+    options.addOption({"out", "Dossier des images.", "DIR", defaut});
+    options.process(*QCoreApplication::instance());
+    const QDir sortie(options.value("out"));
+    if (QDir().mkpath(sortie.path()))
+        return sortie;
+    QTextStream(stderr) << "impossible de créer " << sortie.path() << "\n";
+    return std::nullopt;
+}
+
+bool enregistrerPage(QWidget& w, const QDir& sortie, const QString& nom, bool sombre)
+{
+    const QString fichier = sortie.filePath(nom + (sombre ? "-sombre.png" : "-clair.png"));
+    if (w.grab().save(fichier))
+        return true;
+    QTextStream(stderr) << "échec de l’écriture de " << fichier << "\n";
+    return false;
+}

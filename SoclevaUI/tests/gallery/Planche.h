@@ -2,9 +2,11 @@
 
 #include "theme/Color.h"
 
+#include <QDir>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // One page of the gallery: a name (the PNG file's stem) and how to build its
@@ -40,3 +42,10 @@ QWidget* colonne(const std::vector<QWidget*>& elements, int largeur = 0);
 QWidget* legende(const QString& texte);
 // A text in `police` and `couleur`.
 QWidget* etiquette(const QString& texte, const QFont& police, const socleva::Color& couleur);
+
+// The folder named by --out (`defaut` when absent), created; nothing, with the
+// reason on the error output, when it cannot be.
+std::optional<QDir> dossierDeSortie(const QString& defaut);
+// Writes the shown widget of page `nom` to <sortie>/<nom>-clair.png or
+// -sombre.png; false, with the reason on the error output, when it cannot.
+bool enregistrerPage(QWidget& w, const QDir& sortie, const QString& nom, bool sombre);

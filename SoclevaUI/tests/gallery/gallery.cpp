@@ -7,24 +7,15 @@
 #include "theme/Appearance.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
-#include <QTextStream>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QCommandLineParser options;
-    options.addHelpOption();
-    options.addOption({"out", "Dossier des images.", "DIR", "gallery"});
-    options.process(app);
-    const QDir sortie(options.value("out"));
-    if (!QDir().mkpath(sortie.path())) {
-        QTextStream(stderr) << "impossible de créer " << sortie.path() << "\n";
+    const std::optional<QDir> sortie = dossierDeSortie(QStringLiteral("gallery"));
+    if (!sortie)
         return 1;
-    }
 
     socleva::BundledFonts::registerFonts();
     VelmoraPolices::inscrire();
@@ -53,11 +44,8 @@ int main(int argc, char** argv)
                 QTimer::singleShot(int(page.attente * 1000), &boucle, &QEventLoop::quit);
                 boucle.exec();
             }
-            const QString fichier = sortie.filePath(page.nom + (sombre ? "-sombre.png" : "-clair.png"));
-            if (!w->grab().save(fichier)) {
-                QTextStream(stderr) << "échec de l’écriture de " << fichier << "\n";
+            if (!enregistrerPage(*w, *sortie, page.nom, sombre))
                 ++echecs;
-            }
             delete w;
         }
     return echecs ? 1 : 0;
