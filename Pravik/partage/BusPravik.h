@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// How other programs reach the running drawing program on the session bus.
+// It owns the name below and serves the desktop's standard application
+// interface (Activate, Open with URIs, ActivateAction), so a second launch, the
+// file manager and URL handlers all end up in the one running instance; the bus
+// starts the program through its ".service" file when it is not running.
+// The capture assistant hands a drawing over through OuvrirCopie(s chemin):
+// the package at chemin is read into a new untitled document, never bound to
+// that file, which the sender may delete afterwards.
+namespace busPravik {
+inline const QString service = QStringLiteral("fr.tulza.pravik");
+inline const QString chemin = QStringLiteral("/fr/tulza/pravik");
+inline const QString interfaceApplication = QStringLiteral("org.freedesktop.Application");
+inline const QString interfaceDocuments = QStringLiteral("fr.tulza.pravik.Documents");
+inline const QString methodeOuvrirCopie = QStringLiteral("OuvrirCopie");
+}  // namespace busPravik
