@@ -155,5 +155,5 @@ TEST(PravikBureau, LEntreeDeBureauEstValide)
     validation.start(QStringLiteral("desktop-file-validate"), {QStringLiteral(PRAVIK_ENTREE_BUREAU)});
     ASSERT_TRUE(validation.waitForFinished(30000));
     EXPECT_EQ(validation.exitCode(), 0) << validation.readAllStandardOutput().toStdString();
-    EXPECT_TRUE(lire(QStringLiteral(PRAVIK_ENTREE_BUREAU)).contains("Exec=" PRAVIK_PROGRAMME " %F"));
+    EXPECT_TRUE(lire(QStringLiteral(PRAVIK_ENTREE_BUREAU)).contains("Exec=" PRAVIK_PROGRAMME " %U"));
 }
