@@ -55,6 +55,7 @@ VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // the cursor follows what lies under the pointer
     const auto& a = Tokens::brand().accent;
     accent_ = moteur::Teinte::depuis(QColor::fromRgbF(float(a.r), float(a.g), float(a.b))).versQColor();
     setFondAutour(Qt::lightGray);
@@ -62,6 +63,7 @@ VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
     mettreAJourPapier();
     synchroniserCalques();
     atelier_.definirVue(this);
+    installerCurseurs();
 }
 
 VueToile::~VueToile()
@@ -112,6 +114,7 @@ void VueToile::setZoom(double zoom)
             forme.trait->tirets = {4 * unite(), 4 * unite()};
         fourmis->setForme(forme);
     }
+    installerCurseurs();  // the ring follows the zoom
     programmerNettete();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
@@ -126,6 +127,16 @@ public:
     // Adds a new object as one step (it is not chosen).
     void ajouterObjet(const moteur::Objet& objet, const QString& nom);
 
+    // --- Keyboard and cursors.
+    // The space bar is held: a press pans the view whatever the tool.
+    bool espace() const { return espace_; }
+    // Rebuilds the cursor of the current tool (after a change of zoom, a
+    // choice of tool, the release of the space bar) and shows it at once.
+    void installerCurseurs();
+    // The pointer hovers at `pointEcran` (widget coordinates): the tool's
+    // cursor over the drawing, the arrow around it.
+    void mettreAJourCurseur(QPointF pointEcran);
+
 signals:
     // The drawing changed size (the scroll view follows).
     void tailleChangee();
@@ -133,8 +144,19 @@ signals:
 protected:
     void paintEvent(QPaintEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
+    void keyReleaseEvent(QKeyEvent* evenement) override;
+    void focusOutEvent(QFocusEvent* evenement) override;
 
 private:
+    // Keys: whether the canvas took the key.
+    bool toucheEspace();
+    bool toucheEffacer();
+    bool toucheEchap();
+    bool toucheFleche(const QKeyEvent& evenement);
+    bool toucheOutil(const QKeyEvent& evenement);
+    void lacherEspace();
+
     // The last mergeable edit: action name, chosen objects, time.
     struct DerniereModif {
         QString nom;
@@ -174,6 +196,11 @@ private:
     std::optional<QUuid> idEnEdition_;
     double zoom_ = 1;
     bool netteteProgrammee_ = false;
+
+    // Keyboard and cursors.
+    bool espace_ = false;
+    QCursor curseurOutil_;  // made when installed, not at every movement
+    std::optional<QPointF> survol_;  // the last hover position, widget coordinates
 
     // Display.
     QPointF origine_;

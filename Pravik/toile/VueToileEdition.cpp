@@ -175,7 +175,7 @@ void VueToile::outilChange()
         idsSelection_.clear();
         mettreAJourSelection();
     }
-    update();  // the cursor follows the tool
+    installerCurseurs();
 }
 
 }  // namespace pravik

@@ -26,6 +26,28 @@ inline bool attendreQue(const std::function<bool()>& condition, int secondes = 2
     return condition();
 }
 
+// What a drawing holds, compared exactly: the element list (objects by
+// value, layers by identity) and the flattened pixels.
+struct Photo {
+    std::vector<QUuid> ids;
+    std::vector<moteur::Objet> objets;
+    QImage pixels;
+    bool operator==(const Photo&) const = default;
+};
+
+inline Photo photo(const moteur::Pravik& p)
+{
+    Photo r;
+    for (const moteur::Element& e : p.elements)
+        r.ids.push_back(e.id());
+    r.objets = p.objets();
+    r.pixels = p.aplatir();
+    return r;
+}
+
+// Ends the event-loop turn: the undo steps registered so far form one group.
+inline void finDuTour() { QCoreApplication::sendPostedEvents(); }
+
 // A canvas on a drawing, with its tool settings, settings kept out of the
 // user's files and a clock moved by hand.
 struct Banc {

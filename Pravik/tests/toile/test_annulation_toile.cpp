@@ -7,32 +7,10 @@
 #include "calques/Pinceau.h"
 
 using namespace pravik;
-using moteur::Element;
 using moteur::Genre;
 using moteur::Objet;
 
 namespace {
-
-// What a drawing holds, compared exactly: the element list (objects by
-// value, layers by identity) and the flattened pixels.
-struct Photo {
-    std::vector<QUuid> ids;
-    std::vector<Objet> objets;
-    QImage pixels;
-    bool operator==(const Photo&) const = default;
-};
-
-Photo photo(const moteur::Pravik& p)
-{
-    Photo r;
-    for (const Element& e : p.elements)
-        r.ids.push_back(e.id());
-    r.objets = p.objets();
-    r.pixels = p.aplatir();
-    return r;
-}
-
-void finDuTour() { QCoreApplication::sendPostedEvents(); }
 
 struct BancAnnulable : Banc {
     BancAnnulable()
