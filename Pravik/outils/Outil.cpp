@@ -18,7 +18,7 @@ struct Fiche {
 // Indexed by Outil, in declaration order.
 const std::array<Fiche, 20> fiches = {{
     {"selection", "Sélection", "cursorarrow", 'v', std::nullopt,
-     "Choisir, déplacer et redimensionner les formes, flèches et textes."},
+     "Choisir, déplacer et redimensionner les formes, flèches et textes. Alt ou Ctrl+Alt en glissant : dupliquer."},
     {"zone", "Sélection rectangle", "rectangle.dashed", 'm', std::nullopt,
      "Choisir une zone rectangulaire de la peinture, pour la déplacer, la copier ou l'effacer. Maj : un carré."},
     {"lasso", "Lasso", "lasso", 'q', std::nullopt, "Entourer à main levée une zone de la peinture."},

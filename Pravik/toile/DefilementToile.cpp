@@ -60,6 +60,12 @@ QRectF DefilementToile::visible() const
     return QRectF(origine_, tailleContenu() / grossissement_);
 }
 
+void DefilementToile::defilerVers(QPointF origine)
+{
+    origine_ = origine;
+    disposer();
+}
+
 void DefilementToile::resizeEvent(QResizeEvent*) { mettreEnPage(); }
 
 void DefilementToile::changeEvent(QEvent* evenement)

@@ -34,6 +34,10 @@ public:
     bool suitLaFenetre() const { return suitLaFenetre_; }
     // The visible part of the drawing, in drawing coordinates.
     QRectF visible() const;
+    // The drawing point at the bottom left of the visible area; scrolling to
+    // another keeps the drawing within the view as the scroll bars do.
+    QPointF origine() const { return origine_; }
+    void defilerVers(QPointF origine);
     // The visible area inside the scroll bars, in screen points.
     QSizeF tailleContenu() const;
 

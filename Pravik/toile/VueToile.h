@@ -21,10 +21,12 @@
 #include "modele/EtatPravik.h"
 #include "modele/Pravik.h"
 #include "objets/Objet.h"
+#include "outils/Outil.h"
 #include "outils/ToileOutils.h"
 #include "plateforme/Couche.h"
 #include "rendu/Ressources.h"
 #include "toile/CalqueObjet.h"
+#include "toile/Geste.h"
 
 namespace pravik {
 
@@ -137,6 +139,26 @@ public:
     // cursor over the drawing, the arrow around it.
     void mettreAJourCurseur(QPointF pointEcran);
 
+    // --- Pointer gestures: a press starts one from the tool, the modifiers
+    // and what lies under the pointer; drags advance it; the release commits it.
+    using Geste = pravik::Geste;
+    const Geste& geste() const { return geste_; }
+    // Drops the gesture in progress (Escape): the drawing, the choice and the
+    // view are left as they were at its press, no step is registered and the
+    // rest of the drag does nothing. Whether there was a gesture to drop.
+    bool annulerGeste();
+    // Starts the object of an object tool at a press on nothing it can take:
+    // dragged out live, or added at once for a stamp or a step number.
+    void commencerCreation(Outil outil, QPointF point);
+    // `objet` reshaped by its handle `poignee` pulled from `depart` to `point`;
+    // `maj`: Shift held. Touches neither the drawing nor the canvas.
+    static moteur::Objet redimensionner(const moteur::Objet& objet, int poignee, QPointF depart, QPointF point,
+                                        bool maj);
+    // Writes one object into the drawing, its layer and the selection display.
+    void mettreAJourObjet(const moteur::Objet& objet);
+    // One above the largest step number of the drawing (1 when there is none).
+    static std::int64_t numeroSuivant(const moteur::Pravik& pravik);
+
 signals:
     // The drawing changed size (the scroll view follows).
     void tailleChangee();
@@ -147,6 +169,10 @@ protected:
     void keyPressEvent(QKeyEvent* evenement) override;
     void keyReleaseEvent(QKeyEvent* evenement) override;
     void focusOutEvent(QFocusEvent* evenement) override;
+    void mousePressEvent(QMouseEvent* evenement) override;
+    void mouseDoubleClickEvent(QMouseEvent* evenement) override;
+    void mouseMoveEvent(QMouseEvent* evenement) override;
+    void mouseReleaseEvent(QMouseEvent* evenement) override;
 
 private:
     // Keys: whether the canvas took the key.
@@ -156,6 +182,19 @@ private:
     bool toucheFleche(const QKeyEvent& evenement);
     bool toucheOutil(const QKeyEvent& evenement);
     void lacherEspace();
+
+    // Pointer gestures.
+    void presser(const QMouseEvent& evenement, int clics);
+    bool toucher(const QMouseEvent& evenement, int clics, std::optional<moteur::Genre> genre, QPointF point);
+    void commencerDeplacement(const moteur::Objet& objet, QPointF point, bool dupliquer);
+    void glisserCreation(geste::Creation& creation, QPointF point, bool maj);
+    void glisserDeplacement(const geste::Deplacement& deplacement, QPointF point);
+    void glisserElastique(const geste::Elastique& elastique, QPointF point);
+    void glisserMain(const geste::Main& main, QPointF ecran);
+    void relacherCreation(const geste::Creation& creation);
+    void relacherDeplacement(const QUuid& id, const moteur::Objet& objetDepart, std::vector<moteur::Element> avant);
+    void placerCalque(const moteur::Objet& objet);
+    void redessinerAEchelle(CalqueObjet& calque);
 
     // The last mergeable edit: action name, chosen objects, time.
     struct DerniereModif {
@@ -196,6 +235,8 @@ private:
     std::optional<QUuid> idEnEdition_;
     double zoom_ = 1;
     bool netteteProgrammee_ = false;
+    Geste geste_;
+    std::map<QUuid, moteur::Objet> departGroupe_;  // the moved objects at the press
 
     // Keyboard and cursors.
     bool espace_ = false;

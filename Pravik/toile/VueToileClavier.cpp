@@ -88,6 +88,9 @@ bool VueToile::toucheEffacer()
 
 bool VueToile::toucheEchap()
 {
+    // A gesture in progress is dropped first; the choice stays.
+    if (annulerGeste())
+        return true;
     if (idsSelection_.isEmpty())
         return false;
     idsSelection_.clear();

@@ -19,16 +19,6 @@ namespace {
 // Successive edits of one kind on the same objects within this time make one step.
 constexpr double fenetreFusion = 1.2;
 
-// One above the largest step number of the drawing (1 when there is none).
-std::int64_t numeroSuivant(const moteur::Pravik& pravik)
-{
-    std::int64_t plus = 0;
-    for (const Objet& o : pravik.objets())
-        if (o.genre == moteur::Genre::numero)
-            plus = std::max(plus, o.numero);
-    return plus + 1;
-}
-
 }  // namespace
 
 void VueToile::modifierSelection(const QString& nom, const std::function<void(Objet&)>& changement)

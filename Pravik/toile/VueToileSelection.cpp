@@ -37,9 +37,10 @@ void VueToile::mettreAJourSelection()
     auto poignees = *poignees_->forme();
     contour.chemin = QPainterPath();
     poignees.chemin = QPainterPath();
+    // Styled even when empty: the rubber band is drawn in the same outline.
+    contour.trait->largeur = 1.5 * u;
+    contour.trait->tirets = {5 * u, 4 * u};
     if (n > 0) {
-        contour.trait->largeur = 1.5 * u;
-        contour.trait->tirets = {5 * u, 4 * u};
         for (const Objet& objet : objets) {
             if (n == 1 && moteur::estSegment(objet.genre))
                 continue;
