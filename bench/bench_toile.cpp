@@ -3,11 +3,17 @@
 // pass and the whole visible area painted again), at fit and at 100 %; and one
 // repaint of a 256 by 256 dirty rectangle at 100 % against a bare QPainter
 // blit of the same rectangle. Targets: under 50 ms, and at most 3 times.
+// Also dragging one object among 500 with the pointer: each mouse move (the
+// hit tests at the pointer, the drawing and layer update, the repaint of the
+// dirty region) under 2 ms at the 99th percentile.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -22,33 +28,45 @@ namespace {
 
 using moteur::Genre;
 
+// A paint layer on top of the drawing: 20 translucent discs of random colours.
+void peindre(moteur::Pravik& pravik, QRandomGenerator& hasard)
+{
+    const int l = int(pravik.largeur()), h = int(pravik.hauteur());
+    auto calque = moteur::CalquePeinture::creer(QUuid::createUuid(), l, h);
+    QImage image = moteur::contexteBitmap(l, h);
+    {
+        moteur::Peintre p(image);
+        for (int i = 0; i < 20; ++i) {
+            const double x = hasard.bounded(l), y = hasard.bounded(h), r = 100 + hasard.bounded(700);
+            p.remplirEllipse(moteur::Rectangle(x - r, y - r, 2 * r, 2 * r),
+                             QColor::fromHsv(hasard.bounded(360), 200, 230, 200));
+        }
+    }
+    calque->poser(image, moteur::Rectangle(0, 0, l, h), moteur::ModeFusion::normal);
+    pravik.elements.emplace_back(calque);
+}
+
+// n objects of the five usual kinds, up to 400 by 330 units, on top.
+void poser(moteur::Pravik& pravik, QRandomGenerator& hasard, int n)
+{
+    const Genre genres[] = {Genre::fleche, Genre::cadre, Genre::ellipse, Genre::ligne, Genre::surligneur};
+    for (int i = 0; i < n; ++i) {
+        const QPointF a(hasard.bounded(int(pravik.largeur()) - 400), hasard.bounded(int(pravik.hauteur()) - 400));
+        const QPointF b = a + QPointF(40 + hasard.bounded(360), 30 + hasard.bounded(300));
+        auto objet = moteur::Objet::creer(genres[i % 5], a, b, moteur::Teinte::noir(), 4 + hasard.bounded(16), 32);
+        objet.plein = i % 7 == 0;
+        pravik.elements.emplace_back(objet);
+    }
+}
+
 // One canvas for all the benchmarks, shown in a 1600 by 1000 window.
 struct Scene {
     Scene() : pravik(6000, 4000, moteur::Fond::blanc, 1)
     {
         QRandomGenerator hasard(2026);
-        for (int c = 0; c < 3; ++c) {
-            auto calque = moteur::CalquePeinture::creer(QUuid::createUuid(), 6000, 4000);
-            QImage image = moteur::contexteBitmap(6000, 4000);
-            {
-                moteur::Peintre p(image);
-                for (int i = 0; i < 20; ++i) {
-                    const double x = hasard.bounded(6000), y = hasard.bounded(4000), r = 100 + hasard.bounded(700);
-                    p.remplirEllipse(moteur::Rectangle(x - r, y - r, 2 * r, 2 * r),
-                                     QColor::fromHsv(hasard.bounded(360), 200, 230, 200));
-                }
-            }
-            calque->poser(image, moteur::Rectangle(0, 0, 6000, 4000), moteur::ModeFusion::normal);
-            pravik.elements.emplace_back(calque);
-        }
-        const Genre genres[] = {Genre::fleche, Genre::cadre, Genre::ellipse, Genre::ligne, Genre::surligneur};
-        for (int i = 0; i < 200; ++i) {
-            const QPointF a(hasard.bounded(5600), hasard.bounded(3600));
-            const QPointF b = a + QPointF(40 + hasard.bounded(360), 30 + hasard.bounded(300));
-            auto objet = moteur::Objet::creer(genres[i % 5], a, b, moteur::Teinte::noir(), 4 + hasard.bounded(16), 32);
-            objet.plein = i % 7 == 0;
-            pravik.elements.emplace_back(objet);
-        }
+        for (int c = 0; c < 3; ++c)
+            peindre(pravik, hasard);
+        poser(pravik, hasard, 200);
         toile = new pravik::VueToile(pravik, atelier);
         defilement = std::make_unique<pravik::DefilementToile>(*toile, Velmora::nuage());
         defilement->resize(1600, 1000);
@@ -147,6 +165,70 @@ void BM_CopieNue256(benchmark::State& etat)
 }
 BENCHMARK(BM_CopieNue256)->Unit(benchmark::kMicrosecond);
 
+// A 3000 by 2000 drawing: one painted layer under 500 objects, shown at 100 %
+// in a 1600 by 1000 window; the frame dragged lies in the middle of the view.
+struct SceneGlisser {
+    SceneGlisser() : pravik(3000, 2000, moteur::Fond::blanc, 1)
+    {
+        QRandomGenerator hasard(500);
+        peindre(pravik, hasard);
+        poser(pravik, hasard, 499);
+        cadre = moteur::Objet::creer(Genre::cadre, {1400, 900}, {1600, 1050}, moteur::Teinte::rouge(), 6, 32);
+        pravik.elements.emplace_back(cadre);
+        toile = new pravik::VueToile(pravik, atelier);
+        defilement = std::make_unique<pravik::DefilementToile>(*toile, Velmora::nuage());
+        defilement->resize(1600, 1000);
+        defilement->show();
+        defilement->zoomer(1, false, true);
+        toile->ajusterNettete();
+        atelier.setOutil(pravik::Outil::selection);
+        QApplication::processEvents();
+    }
+
+    void souris(QEvent::Type type, QPointF point, Qt::MouseButton bouton, Qt::MouseButtons boutons)
+    {
+        const QPointF local = toile->versEcran().map(point);
+        QMouseEvent e(type, local, toile->mapToGlobal(local), bouton, boutons, Qt::NoModifier);
+        QApplication::sendEvent(toile, &e);
+    }
+
+    moteur::Pravik pravik;
+    pravik::Atelier atelier;
+    pravik::VueToile* toile = nullptr;  // owned by the scroll view
+    std::unique_ptr<pravik::DefilementToile> defilement;
+    moteur::Objet cadre;
+};
+
+// Each iteration is one mouse move of the drag, timed from the event to the
+// dirty region painted; the 99th percentile is the "p99_ms" counter.
+void BM_Glisser1Sur500_100(benchmark::State& etat)
+{
+    static SceneGlisser s;
+    const QPointF prise = s.cadre.a;
+    s.souris(QEvent::MouseButtonPress, prise, Qt::LeftButton, Qt::LeftButton);
+    std::vector<double> durees;
+    int pas = 0;
+    for (auto _ : etat) {
+        // Back and forth by a few points, as a hand moves.
+        const QPointF p = prise + QPointF(3.0 * (pas % 40 - 20), 2.0 * (pas % 30 - 15));
+        ++pas;
+        const auto debut = std::chrono::steady_clock::now();
+        s.souris(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+        benchmark::DoNotOptimize(s.toile->poigneeSous(p));
+        benchmark::DoNotOptimize(s.toile->objetSous(p));
+        QApplication::processEvents();
+        const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+        etat.SetIterationTime(duree);
+        durees.push_back(duree);
+    }
+    s.souris(QEvent::MouseButtonRelease, prise, Qt::LeftButton, Qt::NoButton);
+    if (durees.empty())
+        return;
+    std::sort(durees.begin(), durees.end());
+    etat.counters["p99_ms"] = 1000 * durees[std::min(durees.size() - 1, durees.size() * 99 / 100)];
+}
+BENCHMARK(BM_Glisser1Sur500_100)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+
 // Prints the figures the targets speak of once the runs are done.
 class Rapport : public benchmark::ConsoleReporter {
 public:
@@ -161,6 +243,8 @@ public:
                 repeinte_ = us;
             else if (nom.find("CopieNue256") != std::string::npos)
                 copie_ = us;
+            else if (nom.find("Glisser1Sur500") != std::string::npos && run.counters.count("p99_ms"))
+                glisser_ = run.counters.at("p99_ms");
         }
     }
     void Finalize() override
@@ -169,11 +253,16 @@ public:
         if (repeinte_ > 0 && copie_ > 0)
             std::printf("Repaint of 256x256 at 100 %%: %.1f us, bare blit %.1f us, ratio %.2f (target <= 3)\n",
                         repeinte_, copie_, repeinte_ / copie_);
+        if (glisser_ > 0)
+            std::printf("Dragging one object among 500 at 100 %%: %.2f ms per mouse move at the 99th percentile "
+                        "(target < 2)\n",
+                        glisser_);
     }
 
 private:
     double repeinte_ = 0;
     double copie_ = 0;
+    double glisser_ = 0;
 };
 
 }  // namespace
