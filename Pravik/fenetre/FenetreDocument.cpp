@@ -23,6 +23,7 @@
 #include "notices/Notices.h"
 #include "outils/Atelier.h"
 #include "reglages/ColonneOutil.h"
+#include "requetes/AccueilOutilDemande.h"
 #include "style/Velmora.h"
 #include "theme/Appearance.h"
 #include "toile/DefilementToile.h"
@@ -118,6 +119,8 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
 
     toast_ = new socleva::NoticeToast(page);
     creerMenus();
+    // Other programs may ask for a tool on this window's file.
+    new AccueilOutilDemande(*this, *document_);
 
     connect(&e.atelier(), &Atelier::versionChanged, this, &FenetreDocument::mettreAJourBadge);
     connect(&enregistrement_, &QFutureWatcher<void>::finished, this, &FenetreDocument::finEnregistrement);
