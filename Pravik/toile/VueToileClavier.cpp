@@ -1,6 +1,6 @@
 // The keys the canvas handles itself, and its cursors. The space bar held is
-// a temporary hand; Delete and Escape act on the chosen objects; the arrows
-// nudge them; a tool's letter chooses it. Every other key goes on to the
+// a temporary hand; Escape drops a drag in progress; Delete and Escape act on
+// the chosen objects; the arrows nudge them; a tool's letter chooses it. Every other key goes on to the
 // parent widgets, so that the window's shortcuts keep working.
 //
 // The cursor follows the tool over the drawing and is the arrow around it.

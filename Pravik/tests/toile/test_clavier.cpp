@@ -317,23 +317,28 @@ TEST(ClavierToile, TheCursorFollowsTheToolTheZoomAndTheSpaceBar)
         return toile.cursor().shape() == Qt::BitmapCursor ? toile.cursor().pixmap().deviceIndependentSize().width()
                                                           : 0.0;
     };
+    // Hovering moves the system's pointer: the window must be on screen.
+    banc.temoin.resize(500, 300);
+    banc.temoin.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&banc.temoin));
+    const auto survoler = [&](QPoint point) { QTest::mouseMove(&toile, point); };
     banc.atelier.setTaillePinceau(4);
     banc.taper(Qt::Key_B);
-    toile.mettreAJourCurseur({200, 150});  // over the drawing
+    survoler({200, 150});  // over the drawing
     EXPECT_EQ(toile.cursor().shape(), Qt::CrossCursor);  // a ring of 4 points is too small
     toile.setZoom(2);
     EXPECT_EQ(anneau(), 12);  // 8 points, 4 more for the image
 
     // Around the drawing, the arrow.
     toile.resize(500, 300);
-    toile.mettreAJourCurseur({450, 150});
+    survoler({450, 150});
     EXPECT_EQ(toile.cursor().shape(), Qt::ArrowCursor);
-    toile.mettreAJourCurseur({200, 150});
+    survoler({200, 150});
     EXPECT_EQ(anneau(), 12);
 
     // A change of brush size alone keeps the ring until the next rebuild.
     banc.atelier.setTaillePinceau(10);
-    toile.mettreAJourCurseur({201, 150});
+    survoler({201, 150});
     EXPECT_EQ(anneau(), 12);
 
     // The space bar: the open hand while held, repeats change nothing, and
@@ -344,7 +349,7 @@ TEST(ClavierToile, TheCursorFollowsTheToolTheZoomAndTheSpaceBar)
     QKeyEvent relacheRepetee(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(&toile, &relacheRepetee);
     banc.repeter(Qt::Key_Space);
-    toile.mettreAJourCurseur({202, 150});
+    survoler({202, 150});
     EXPECT_TRUE(toile.espace());
     EXPECT_EQ(toile.cursor().shape(), Qt::OpenHandCursor);
     QTest::keyRelease(&toile, Qt::Key_Space);
