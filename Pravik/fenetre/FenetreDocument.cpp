@@ -116,6 +116,8 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
     rangee->setContentsMargins(0, 4, 0, 0);
     colonne->addLayout(rangee, 1);
     setCentralWidget(page);
+    // The tool letters and the arrows act as soon as the window opens.
+    e.vue().setFocus();
 
     toast_ = new socleva::NoticeToast(page);
     creerMenus();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <qtestsupport_core.h>
 #include <gtest/gtest.h>
@@ -147,6 +148,77 @@ TEST(PravikBureau, UnePhotoOuverteResteIntacteEtSEnregistreEnPaquet)
     ASSERT_TRUE(relu);
     EXPECT_EQ(relu->largeur(), 320);
     EXPECT_EQ(relu->calques().size(), 1u);
+}
+
+TEST(PravikBureau, LeClavierChoisitLOutilDeplaceEtSupprimeSurLaToile)
+{
+    QTemporaryDir dossier;
+    Programme pravik({});
+    const QString fenetre = attendreFenetre(QStringLiteral("^Sans titre"));
+    ASSERT_FALSE(fenetre.isEmpty());
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+    // The middle of the window lies on the sheet.
+    const QStringList geometrie =
+        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fenetre}).split(QLatin1Char('\n'));
+    const auto valeur = [&](const QString& cle) {
+        return geometrie.filter(QRegularExpression(QStringLiteral("^%1=").arg(cle))).value(0).section('=', 1).toInt();
+    };
+    const int cx = valeur(QStringLiteral("X")) + valeur(QStringLiteral("WIDTH")) / 2;
+    const int cy = valeur(QStringLiteral("Y")) + valeur(QStringLiteral("HEIGHT")) / 2;
+    const auto touches = [&](const QStringList& noms) {
+        for (const QString& nom : noms)
+            xdotool({QStringLiteral("key"), nom});
+    };
+
+    // The frame tool by its letter, at once, then a frame dragged out.
+    touches({QStringLiteral("r")});
+    xdotool({QStringLiteral("mousemove"), QString::number(cx - 100), QString::number(cy - 60), QStringLiteral("mousedown"),
+             QStringLiteral("1"), QStringLiteral("mousemove"), QString::number(cx), QString::number(cy),
+            QStringLiteral("mousemove"), QString::number(cx + 100), QString::number(cy + 60), QStringLiteral("mouseup"),
+            QStringLiteral("1")});
+    const QString paquet = dossier.filePath(QStringLiteral("Touches.pravik"));
+    enregistrerSous(fenetre, paquet);
+    const QString json = paquet + QStringLiteral("/document.json");
+    ASSERT_TRUE(attendre([&] { return QFileInfo(json).isFile(); }));
+    const QString titre = attendreFenetre(QStringLiteral("^Touches"));
+    ASSERT_FALSE(titre.isEmpty());
+
+    // Each stage saved with Ctrl+S and read back once the file shows it.
+    QByteArray dernier = lire(json);
+    const auto etape = [&]() -> std::vector<moteur::Objet> {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), titre});
+        touches({QStringLiteral("ctrl+s")});
+        EXPECT_TRUE(attendre([&] { return lire(json) != dernier; }));
+        dernier = lire(json);
+        auto relu = lirePaquet(paquet);
+        return relu ? relu->objets() : std::vector<moteur::Objet>{};
+    };
+    auto relu = lirePaquet(paquet);
+    ASSERT_TRUE(relu);
+    ASSERT_EQ(relu->objets().size(), 1u);
+    const moteur::Objet cadre = relu->objets().front();
+    EXPECT_EQ(cadre.genre, moteur::Genre::cadre);
+
+    // Chosen with the selection tool on its left side; nudged 13 right and 10 up.
+    touches({QStringLiteral("v")});
+    xdotool({QStringLiteral("mousemove"), QString::number(cx - 100), QString::number(cy), QStringLiteral("click"),
+            QStringLiteral("1")});
+    touches({QStringLiteral("shift+Right"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right"),
+             QStringLiteral("shift+Up")});
+    auto objets = etape();
+    ASSERT_EQ(objets.size(), 1u);
+    EXPECT_EQ(objets.front().a, cadre.a + QPointF(13, 10));
+    EXPECT_EQ(objets.front().b, cadre.b + QPointF(13, 10));
+
+    // Deleted, then brought back by the undo shortcut.
+    touches({QStringLiteral("Delete")});
+    EXPECT_TRUE(etape().empty());
+    touches({QStringLiteral("ctrl+z")});
+    objets = etape();
+    ASSERT_EQ(objets.size(), 1u);
+    EXPECT_EQ(objets.front().a, cadre.a + QPointF(13, 10));
+    photographier(QStringLiteral("pravik_clavier"));
+    EXPECT_TRUE(pravik.quitter(titre));
 }
 
 TEST(PravikBureau, LEntreeDeBureauEstValide)
