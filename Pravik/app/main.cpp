@@ -1,12 +1,13 @@
-// pravik: the drawing program. Opens the files given on the command line
-// (packages or images, as paths or file URLs), or a new drawing when there are
-// none; tool-request links among them go to the request receiver.
+// pravik: the drawing program. One runs per session: a second launch hands
+// its files and tool requests to the running one and exits. The first opens
+// the files given on the command line, or shows the home window.
 #include <QApplication>
-#include <QUrl>
+#include <QDebug>
 
 #include "Tokens.h"
-#include "documents/ControleurDocuments.h"
-#include "requetes/RecepteurRequetes.h"
+#include "application/InstanceUnique.h"
+#include "application/PravikApp.h"
+#include "partage/PaletteFramboise.h"
 #include "ressources/Bundle.h"
 #include "style/Velmora.h"
 
@@ -16,20 +17,30 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tulza"));
     QApplication::setApplicationName(QStringLiteral("Pravik"));
     QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik"));
+    QApplication::setApplicationVersion(QStringLiteral(PRAVIK_VERSION));
+
+    const auto demande = pravik::PravikApp::lireArguments(QApplication::arguments().mid(1));
+    pravik::InstanceUnique instance;
+    auto ouverture = instance.ouvrir();
+    // The running program may quit between our claim and our call: then the
+    // name is free again and this launch becomes the running program.
+    if (ouverture == pravik::InstanceUnique::Ouverture::dejaOuverte) {
+        if (pravik::InstanceUnique::transmettre(demande))
+            return 0;
+        ouverture = instance.ouvrir();
+    }
+    if (ouverture == pravik::InstanceUnique::Ouverture::dejaOuverte) {
+        qWarning().noquote() << QStringLiteral("Pravik : le programme déjà ouvert ne répond pas");
+        return 1;
+    }
+    if (ouverture == pravik::InstanceUnique::Ouverture::impossible)
+        qWarning().noquote() << QStringLiteral("Pravik : pas de bus de session, chaque lancement ouvre un programme");
+
+    Tokens::brand() = paletteFramboise();
     Tokens::neutres() = Tokens::Neutres::velmora();
     socleva::BundledFonts::registerFonts();
     VelmoraPolices::inscrire();
 
-    auto& documents = pravik::ControleurDocuments::partage();
-    for (const QString& argument : QApplication::arguments().mid(1)) {
-        if (pravik::RecepteurRequetes::estLien(argument))
-            pravik::RecepteurRequetes::partage().recevoir(argument);
-        else if (const QUrl lien(argument); lien.isLocalFile())
-            documents.ouvrir(lien.toLocalFile());
-        else
-            documents.ouvrir(argument);
-    }
-    if (documents.fenetres().isEmpty())
-        documents.nouveau();
+    pravik::PravikApp::partage().lancer(demande);
     return app.exec();
 }

@@ -47,6 +47,14 @@ FenetreDocument* ControleurDocuments::montrer(FenetreDocument* fenetre)
     return fenetre;
 }
 
+FenetreDocument* ControleurDocuments::montrer(DocumentPravik::Ouvert ouvert)
+{
+    auto* fenetre = new FenetreDocument(std::move(ouvert.document));
+    for (const QString& avertissement : ouvert.avertissements)
+        socleva::Notices::shared().info(QStringLiteral("Document ouvert"), avertissement);
+    return montrer(fenetre);
+}
+
 FenetreDocument* ControleurDocuments::nouveau()
 {
     return montrer(new FenetreDocument(std::make_unique<DocumentPravik>()));
@@ -64,10 +72,15 @@ FenetreDocument* ControleurDocuments::ouvrir(const QString& chemin, QWidget* par
         return nullptr;
     }
     noterRecent(cible);
-    auto* fenetre = new FenetreDocument(std::move(ouvert->document));
-    for (const QString& avertissement : ouvert->avertissements)
-        socleva::Notices::shared().info(QStringLiteral("Document ouvert"), avertissement);
-    return montrer(fenetre);
+    return montrer(std::move(*ouvert));
+}
+
+moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::ouvrirCopie(const QString& chemin)
+{
+    auto ouvert = DocumentPravik::ouvrirCopie(chemin);
+    if (!ouvert)
+        return ouvert.erreur();
+    return montrer(std::move(*ouvert));
 }
 
 void ControleurDocuments::ouvrirAvecDialogue(QWidget* parent)

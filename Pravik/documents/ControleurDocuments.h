@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QStringList>
 
+#include "documents/DocumentPravik.h"
+#include "fichiers/ResultatFichier.h"
+
 class QWidget;
 
 namespace pravik {
@@ -22,6 +25,9 @@ public:
     // Shows what went wrong in an alert over `parent`; nothing then.
     FenetreDocument* ouvrir(const QString& chemin, QWidget* parent = nullptr);
     void ouvrirAvecDialogue(QWidget* parent);
+    // A package handed over by another program, as a new untitled document;
+    // the error goes back to the caller, nothing is shown.
+    moteur::ResultatFichier<FenetreDocument*> ouvrirCopie(const QString& chemin);
     QList<FenetreDocument*> fenetres() const;
 
     // Most recent first, at most `nombreRecents`, only what still exists.
@@ -34,6 +40,8 @@ public:
 private:
     ControleurDocuments() = default;
     FenetreDocument* montrer(FenetreDocument* fenetre);
+    // A window for what was read, with the warnings of the reading as notices.
+    FenetreDocument* montrer(DocumentPravik::Ouvert ouvert);
 };
 
 }  // namespace pravik

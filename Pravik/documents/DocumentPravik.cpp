@@ -15,6 +15,8 @@ using moteur::ResultatFichier;
 
 namespace {
 
+const QString sansTitre = QStringLiteral("Sans titre");
+
 bool surFilePrincipale()
 {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -64,7 +66,7 @@ bool estPaquet(const QString& chemin)
     return QFileInfo(chemin).isDir();
 }
 
-DocumentPravik::DocumentPravik() : pravik_(nouveauDessin()), nomAffiche_(QStringLiteral("Sans titre")) {}
+DocumentPravik::DocumentPravik() : pravik_(nouveauDessin()), nomAffiche_(sansTitre) {}
 
 DocumentPravik::DocumentPravik(std::unique_ptr<moteur::Pravik> pravik, bool estPhoto, const QString& fichier)
     : pravik_(std::move(pravik)), estPhoto_(estPhoto)
@@ -94,6 +96,20 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& ch
         return dessin.erreur();
     return Ouvert{std::unique_ptr<DocumentPravik>(new DocumentPravik(std::move(*dessin), false, absolu)),
                   lu->avertissements};
+}
+
+ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrirCopie(const QString& chemin)
+{
+    if (!estPaquet(chemin))
+        return ErreurFichier{ErreurFichier::Code::lectureCorrompue,
+                             QStringLiteral("« %1 » n’est pas un document Pravik.").arg(QFileInfo(chemin).fileName())};
+    auto ouvert = ouvrir(chemin);
+    if (ouvert) {
+        DocumentPravik& copie = *ouvert->document;
+        copie.fichier_.clear();
+        copie.nomAffiche_ = sansTitre;
+    }
+    return ouvert;
 }
 
 Editeur& DocumentPravik::editeur()

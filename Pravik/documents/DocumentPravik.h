@@ -29,6 +29,9 @@ public:
     // engine's error. The result carries what the user should still hear.
     struct Ouvert;
     static moteur::ResultatFichier<Ouvert> ouvrir(const QString& chemin);
+    // Reads a package into a new untitled document that is not bound to it:
+    // what another program hands over, which it may delete afterwards.
+    static moteur::ResultatFichier<Ouvert> ouvrirCopie(const QString& chemin);
 
     moteur::Pravik& pravik() const { return *pravik_; }
     // Read from an image file rather than from a package.

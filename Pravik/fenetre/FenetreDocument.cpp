@@ -19,6 +19,7 @@
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
 #include "fenetre/BarreHaut.h"
+#include "menus/CommandesApp.h"
 #include "notices/NoticeToast.h"
 #include "notices/Notices.h"
 #include "outils/Atelier.h"
@@ -207,29 +208,7 @@ void FenetreDocument::mettreAJourTitre()
 
 void FenetreDocument::creerMenus()
 {
-    auto& controleur = ControleurDocuments::partage();
-    QMenu* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
-    fichier->addAction(QStringLiteral("Nouveau"), QKeySequence::New, [&controleur] { controleur.nouveau(); });
-    fichier->addAction(QStringLiteral("Ouvrir…"), QKeySequence::Open,
-                       [this, &controleur] { controleur.ouvrirAvecDialogue(this); });
-    fichier->addSeparator();
-    fichier->addAction(QStringLiteral("Fermer"), QKeySequence::Close, this, &QWidget::close);
-    fichier->addAction(QStringLiteral("Enregistrer"), QKeySequence::Save, this, [this] { enregistrer(); });
-    fichier->addAction(QStringLiteral("Enregistrer sous…"), QKeySequence::SaveAs, this,
-                       [this] { enregistrerSous(); });
-    fichier->addAction(QStringLiteral("Revenir à la version enregistrée"), this, &FenetreDocument::revenir);
-    fichier->addSeparator();
-    fichier->addAction(QStringLiteral("Exporter…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), this,
-                       [this] { editeur().exporter(this); });
-    fichier->addAction(QStringLiteral("Imprimer…"), QKeySequence::Print, this, [this] { editeur().imprimer(); });
-    fichier->addSeparator();
-    fichier->addAction(QStringLiteral("Quitter"), QKeySequence::Quit, &controleur, &ControleurDocuments::quitter);
-
-    QMenu* edition = menuBar()->addMenu(QStringLiteral("&Édition"));
-    edition->addAction(annulations_->creerActionAnnuler(edition));
-    edition->addAction(annulations_->creerActionRetablir(edition));
-    edition->addSeparator();
-    edition->addAction(QStringLiteral("Copier l’image"), this, [this] { editeur().copierImage(); });
+    installerCommandes(menuBar(), this);
 }
 
 void FenetreDocument::enregistrer(std::function<void()> ensuite)

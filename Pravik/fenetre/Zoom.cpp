@@ -10,6 +10,7 @@
 #include "documents/Editeur.h"
 #include "fenetre/BoutonIcone.h"
 #include "hints/Hint.h"
+#include "menus/MenuZoom.h"
 #include "outils/Atelier.h"
 #include "style/Velmora.h"
 #include "toile/DefilementToile.h"
@@ -90,14 +91,12 @@ QString Zoom::libellePourcentage(double valeur)
 
 void Zoom::zoomArriere()
 {
-    DefilementToile& d = editeur_.defilement();
-    d.zoomer(palierArriere(d.grossissement(), DefilementToile::grossissementMin), true, true);
+    MenuZoom::zoomArriere(editeur_);
 }
 
 void Zoom::zoomAvant()
 {
-    DefilementToile& d = editeur_.defilement();
-    d.zoomer(palierAvant(d.grossissement(), DefilementToile::grossissementMax), true, true);
+    MenuZoom::zoomAvant(editeur_);
 }
 
 void Zoom::suivreZoom()

@@ -2,6 +2,7 @@
 // private session bus), driven from outside as a user would: xdotool for the
 // tray icon, the menu and the shortcut, dbus-send for the request of another
 // program. The menu is read back from its pixels by text recognition.
+#include "BusPrive.h"
 #include "mocks/Bureau.h"
 
 #include <QDir>
@@ -352,28 +353,11 @@ TEST_F(Bureau, UnRaccourciDejaPrisEstJournaliseEtLAssistantResteUtilisable)
 // file: a request sent to it must start the assistant.
 TEST_F(Bureau, UneDemandeDemarreLAssistantQuandIlNeTournePas)
 {
-    QTemporaryDir dossier;
-    const QString adresse = QStringLiteral("unix:path=%1/bus").arg(dossier.path());
-    QFile config(dossier.filePath(QStringLiteral("bus.conf")));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral("<busconfig><type>session</type><listen>%1</listen><servicedir>%2</servicedir>"
-                                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                "<allow eavesdrop=\"true\"/><allow own=\"*\"/>"
-                                "</policy></busconfig>")
-                     .arg(adresse, QStringLiteral(PRAVIK_SERVICES))
-                     .toUtf8());
-    config.close();
-
-    QProcess bus;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), adresse);  // what the started assistant connects to
-    bus.setProcessEnvironment(env);
-    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--nofork"), QStringLiteral("--config-file=") + config.fileName()});
-    ASSERT_TRUE(attendre([&] { return QFile::exists(dossier.filePath(QStringLiteral("bus"))); }));
+    BusPrive bus(QStringLiteral(PRAVIK_SERVICES));
+    ASSERT_TRUE(bus.pret());
 
     auto appeler = [&](const QStringList& arguments) {
-        return executer(QStringLiteral("dbus-send"),
-                        QStringList{QStringLiteral("--bus=") + adresse, QStringLiteral("--print-reply")} + arguments);
+        return executer(QStringLiteral("dbus-send"), QStringList{bus.option(), QStringLiteral("--print-reply")} + arguments);
     };
     appeler({QStringLiteral("--dest=fr.tulza.pravik.capture"), QStringLiteral("/fr/tulza/pravik/capture"),
              QStringLiteral("fr.tulza.pravik.capture.Capturer")});
@@ -386,8 +370,6 @@ TEST_F(Bureau, UneDemandeDemarreLAssistantQuandIlNeTournePas)
                             .captured(1);
     ASSERT_FALSE(pid.isEmpty());
     executer(QStringLiteral("kill"), {pid});
-    bus.terminate();
-    bus.waitForFinished(15000);
 }
 
 }  // namespace

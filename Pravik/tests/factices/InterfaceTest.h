@@ -14,17 +14,20 @@
 
 #include <cstdlib>
 
-// What the program sets up at launch, for tests of its views: the fonts, the
-// neutral colours, the appearance (light or dark per test) and the settings
-// in a throw-away folder. Motion is reduced, so that animations are short.
+// What the program sets up at launch: the fonts and the neutral colours.
+inline void preparerInterface()
+{
+    socleva::BundledFonts::registerFonts();
+    VelmoraPolices::inscrire();
+    Tokens::neutres() = Tokens::Neutres::velmora();
+}
+
+// For tests of the program's views: what it sets up at launch, the
+// appearance (light or dark per test) and the settings in a throw-away
+// folder. Motion is reduced, so that animations are short.
 class InterfaceTest : public ::testing::TestWithParam<bool> {
 protected:
-    static void SetUpTestSuite()
-    {
-        socleva::BundledFonts::registerFonts();
-        VelmoraPolices::inscrire();
-        Tokens::neutres() = Tokens::Neutres::velmora();
-    }
+    static void SetUpTestSuite() { preparerInterface(); }
     void SetUp() override
     {
         socleva::Appearance::shared().setDark(sombre());

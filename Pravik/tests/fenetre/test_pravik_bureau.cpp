@@ -6,85 +6,19 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <qtestsupport_core.h>
 #include <gtest/gtest.h>
 
-#include "modele/Pravik.h"
-#include "paquet/Enveloppe.h"
+#include "ProgrammeBureau.h"
 #include "raster/Raster.h"
 
 namespace {
 
-QString executer(const QString& programme, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(programme, arguments);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using namespace bureau;
 
-QString xdotool(const QStringList& arguments) { return executer(QStringLiteral("xdotool"), arguments); }
+void photographier(const QString& nom) { bureau::photographier(QStringLiteral(PRAVIK_CAPTURES), nom); }
 
-// Waits, handling events, never longer than the bound, until `condition` holds.
-bool attendre(const std::function<bool()>& condition, int secondes = 60)
-{
-    return QTest::qWaitFor(condition, secondes * 1000);
-}
-
-// The first visible window whose title matches `motif`.
-QString attendreFenetre(const QString& motif)
-{
-    QString id;
-    attendre([&] {
-        id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), motif})
-                 .section(QLatin1Char('\n'), 0, 0);
-        return !id.isEmpty();
-    });
-    return id;
-}
-
-void photographier(const QString& nom)
-{
-    executer(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- png:%1/%2.png")
-                                                              .arg(QStringLiteral(PRAVIK_CAPTURES), nom)});
-}
-
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-std::unique_ptr<moteur::Pravik> lirePaquet(const QString& chemin)
-{
-    auto enveloppe = moteur::Enveloppe::lire(chemin);
-    if (!enveloppe)
-        return nullptr;
-    auto pravik = moteur::Pravik::lire(enveloppe->enveloppe);
-    return pravik ? std::move(*pravik) : nullptr;
-}
-
-// Runs the program; at the end, makes sure it is gone.
-struct Programme {
-    explicit Programme(const QStringList& arguments)
-    {
-        processus.setProcessChannelMode(QProcess::ForwardedChannels);
-        processus.start(QStringLiteral(PRAVIK_PROGRAMME), arguments);
-    }
-    ~Programme()
-    {
-        if (processus.state() != QProcess::NotRunning) {
-            processus.kill();
-            processus.waitForFinished(10000);
-        }
-    }
-    bool quitter(const QString& fenetre)
-    {
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
-        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
-        return processus.waitForFinished(30000) && processus.exitCode() == 0;
-    }
-    QProcess processus;
+struct ProgrammePravik : Programme {
+    explicit ProgrammePravik(const QStringList& arguments) : Programme(QStringLiteral(PRAVIK_PROGRAMME), arguments) {}
 };
 
 // In the save dialog that Ctrl+S opens over `fenetre`, types `chemin`.
@@ -105,7 +39,7 @@ void enregistrerSous(const QString& fenetre, const QString& chemin)
 TEST(PravikBureau, UnNouveauDessinSEnregistreLaOuLUtilisateurLeTape)
 {
     QTemporaryDir dossier;
-    Programme pravik({});
+    ProgrammePravik pravik({});
     const QString fenetre = attendreFenetre(QStringLiteral("^Sans titre"));
     ASSERT_FALSE(fenetre.isEmpty());
     photographier(QStringLiteral("pravik_nouveau"));
@@ -133,7 +67,7 @@ TEST(PravikBureau, UnePhotoOuverteResteIntacteEtSEnregistreEnPaquet)
     ASSERT_TRUE(QImageWriter(photo, "jpeg").write(image.convertToFormat(QImage::Format_RGB32)));
     const QByteArray avant = lire(photo);
 
-    Programme pravik({photo});
+    ProgrammePravik pravik({photo});
     const QString fenetre = attendreFenetre(QStringLiteral("^Vacances"));
     ASSERT_FALSE(fenetre.isEmpty());
     photographier(QStringLiteral("pravik_photo"));

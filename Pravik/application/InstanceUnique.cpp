@@ -1,0 +1,118 @@
+#include "application/InstanceUnique.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QMetaObject>
+
+#include "documents/ControleurDocuments.h"
+#include "partage/BusPravik.h"
+
+namespace pravik {
+
+namespace {
+
+// In place of the empty reply the bus would send.
+void repondreErreur(const QDBusMessage& appel, QDBusError::ErrorType erreur, const QString& message)
+{
+    appel.setDelayedReply(true);
+    QDBusConnection::sessionBus().send(appel.createErrorReply(erreur, message));
+}
+
+// The desktop's standard interface of a running application. Any program of
+// the user's session may call it, as any may launch the program. Opening runs
+// on the next turn of the event loop: an alert about a file that cannot be
+// read must not hold the caller's reply.
+class AdaptateurApplication final : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+public:
+    explicit AdaptateurApplication(QObject* objet) : QDBusAbstractAdaptor(objet) {}
+
+public slots:
+    void Activate(const QVariantMap&)
+    {
+        QMetaObject::invokeMethod(&PravikApp::partage(), [] { PravikApp::partage().activer(); }, Qt::QueuedConnection);
+    }
+    void Open(const QStringList& uris, const QVariantMap&)
+    {
+        const PravikApp::Demande demande = PravikApp::lireUris(uris);
+        QMetaObject::invokeMethod(
+            &PravikApp::partage(), [demande] { PravikApp::partage().recevoir(demande); }, Qt::QueuedConnection);
+    }
+    // The program declares no actions.
+    void ActivateAction(const QString& action, const QVariantList&, const QVariantMap&, const QDBusMessage& appel)
+    {
+        repondreErreur(appel, QDBusError::InvalidArgs, QStringLiteral("Action inconnue : %1").arg(action));
+    }
+};
+
+// The capture assistant's hand-off. The package is read before the reply, so
+// that the sender may delete it once answered; a failure is the caller's to
+// tell (its capture is still there).
+class AdaptateurDocuments final : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "fr.tulza.pravik.Documents")
+public:
+    explicit AdaptateurDocuments(QObject* objet) : QDBusAbstractAdaptor(objet) {}
+
+public slots:
+    void OuvrirCopie(const QString& chemin, const QDBusMessage& appel)
+    {
+        auto ouvert = ControleurDocuments::partage().ouvrirCopie(chemin);
+        if (!ouvert)
+            repondreErreur(appel, QDBusError::Failed, ouvert.erreur().message);
+    }
+};
+
+}  // namespace
+
+class InstanceUnique::Objet final : public QObject {
+public:
+    Objet()
+    {
+        new AdaptateurApplication(this);
+        new AdaptateurDocuments(this);
+    }
+};
+
+InstanceUnique::InstanceUnique() : objet_(std::make_unique<Objet>()) {}
+
+InstanceUnique::~InstanceUnique()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        bus.unregisterObject(busPravik::chemin);
+}
+
+InstanceUnique::Ouverture InstanceUnique::ouvrir()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.registerObject(busPravik::chemin, objet_.get(), QDBusConnection::ExportAdaptors))
+        return Ouverture::impossible;
+    const auto reponse = bus.interface()->registerService(busPravik::service, QDBusConnectionInterface::DontQueueService,
+                                                         QDBusConnectionInterface::DontAllowReplacement);
+    if (reponse.isValid() && reponse.value() == QDBusConnectionInterface::ServiceRegistered)
+        return Ouverture::ouverte;
+    bus.unregisterObject(busPravik::chemin);
+    return reponse.isValid() ? Ouverture::dejaOuverte : Ouverture::impossible;
+}
+
+bool InstanceUnique::transmettre(const PravikApp::Demande& demande)
+{
+    const QStringList uris = PravikApp::versUris(demande);
+    QDBusMessage appel = QDBusMessage::createMethodCall(busPravik::service, busPravik::chemin,
+                                                        busPravik::interfaceApplication,
+                                                        uris.isEmpty() ? QStringLiteral("Activate") : QStringLiteral("Open"));
+    if (uris.isEmpty())
+        appel << QVariantMap();
+    else
+        appel << uris << QVariantMap();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.call(appel).type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace pravik
+
+#include "InstanceUnique.moc"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "application/PravikApp.h"
+
+namespace pravik {
+
+// One drawing program per session: the first launch owns the program's name
+// on the session bus and serves there the desktop's application interface and
+// the hand-off of the capture assistant; a later launch hands its request to
+// that one and exits.
+class InstanceUnique {
+public:
+    enum class Ouverture {
+        ouverte,      // the name is ours: this is the running program
+        dejaOuverte,  // another process owns it
+        impossible,   // no session bus: the program runs on its own
+    };
+
+    InstanceUnique();
+    ~InstanceUnique();
+
+    // Serves the objects, then claims the name, so that a call queued by the
+    // bus while it started the program is answered as soon as the name is ours.
+    Ouverture ouvrir();
+    // Sends a launch's request to the running program: Open with the files and
+    // tool requests as URIs, or Activate when it has none. Whether it was taken.
+    static bool transmettre(const PravikApp::Demande& demande);
+
+private:
+    class Objet;
+    std::unique_ptr<Objet> objet_;
+};
+
+}  // namespace pravik

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+namespace pravik {
+
+// The running drawing program as other programs and a new launch see it:
+// what to open at launch, the files and tool requests that reach it later
+// (from a second launch, the file manager, a URL handler), and the drawing
+// that the capture assistant hands over. Main thread only.
+class PravikApp : public QObject {
+    Q_OBJECT
+public:
+    static PravikApp& partage();
+
+    // What a command line or an incoming list of URIs asks: files to open and
+    // tool requests (links of the scheme "tulza-pravik").
+    struct Demande {
+        QStringList fichiers;
+        QList<QUrl> requetes;
+    };
+    // Program arguments (the program's name left out): a plain path, a
+    // "file:" URL or a tool-request URL each; options are not files.
+    static Demande lireArguments(const QStringList& arguments);
+    // The URIs of the desktop's Open call: "file:" URLs and tool requests.
+    static Demande lireUris(const QStringList& uris);
+    // The same request as URIs, for forwarding to the running program: paths
+    // made absolute, since the running program has its own working folder.
+    static QStringList versUris(const Demande& demande);
+
+    // The launch decision: opens what the command line names; when no
+    // document window shows afterwards, the home window comes. Then the
+    // capture assistant is set to start with the session, unless the user
+    // switched it off, and the update checks start.
+    void lancer(const Demande& demande);
+    // A later request: opens the files, passes on the tool requests.
+    void recevoir(const Demande& demande);
+    // Activation with nothing to open: the front window comes forward, or
+    // the home window when none is open.
+    void activer();
+
+    // The home window: shown at launch when nothing else opens, and on
+    // activation with no window open. Until one is set, a new sheet stands in.
+    void definirAccueil(std::function<void()> montrer);
+    void montrerAccueil();
+
+    // Every tool request, from the command line or the bus, goes through
+    // here to the receiver of tool requests.
+    void recevoirRequete(const QUrl& requete);
+
+private:
+    PravikApp() = default;
+
+    std::function<void()> accueil_;
+};
+
+}  // namespace pravik

@@ -1,0 +1,143 @@
+#include "assistant/LienAssistant.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "notices/Notices.h"
+#include "partage/BusCapture.h"
+
+namespace pravik::lienAssistant {
+
+namespace {
+
+const QString cleCoupe = QStringLiteral("assistantCoupe");
+
+// Installed, the assistant sits beside the program; else it is looked up on
+// the PATH when the session starts.
+QString programmeAssistant()
+{
+    const QString nom = QStringLiteral("pravik-capture");
+    const QString voisin = QDir(QCoreApplication::applicationDirPath()).filePath(nom);
+    return QFileInfo(voisin).isExecutable() ? voisin : nom;
+}
+
+// A program path as the Exec key of a desktop entry wants it.
+QString pourExec(QString chemin)
+{
+    static const QString reserves = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    if (std::none_of(chemin.begin(), chemin.end(), [](QChar c) { return reserves.contains(c); }))
+        return chemin;
+    for (const QString& c : {QStringLiteral("\\"), QStringLiteral("\""), QStringLiteral("`"), QStringLiteral("$")})
+        chemin.replace(c, QStringLiteral("\\") + c);
+    return QStringLiteral("\"%1\"").arg(chemin);
+}
+
+QByteArray entree()
+{
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Pravik Capture\n"
+                          "Comment=Assistant de capture d’écran de Pravik\n"
+                          "Exec=%1\n"
+                          "Icon=fr.tulza.pravik\n"
+                          "NoDisplay=true\n"
+                          "X-GNOME-Autostart-enabled=true\n")
+        .arg(pourExec(programmeAssistant()))
+        .toUtf8();
+}
+
+std::optional<QString> ecrireEntree()
+{
+    const QString chemin = fichierDemarrage();
+    if (!QDir().mkpath(QFileInfo(chemin).path()))
+        return QStringLiteral("le dossier %1 ne peut pas être créé").arg(QFileInfo(chemin).path());
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(entree()) < 0 || !fichier.commit())
+        return fichier.errorString();
+    return std::nullopt;
+}
+
+std::optional<QString> retirerEntree()
+{
+    QFile fichier(fichierDemarrage());
+    if (fichier.exists() && !fichier.remove())
+        return fichier.errorString();
+    return std::nullopt;
+}
+
+// As a login item that has just been registered, the assistant runs at once.
+void demarrerAssistant()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        bus.interface()->asyncCall(QStringLiteral("StartServiceByName"), busCapture::service, 0u);
+}
+
+}  // namespace
+
+QString fichierDemarrage()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/autostart/fr.tulza.pravik.capture.desktop");
+}
+
+bool assistantActif()
+{
+    QFile fichier(fichierDemarrage());
+    if (!fichier.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& ligne : fichier.readAll().split('\n')) {
+        const QByteArray l = ligne.trimmed();
+        if (l == "Hidden=true" || l == "X-GNOME-Autostart-enabled=false")
+            return false;
+    }
+    return true;
+}
+
+bool activerAssistant(bool actif)
+{
+    const std::optional<QString> erreur = actif ? ecrireEntree() : retirerEntree();
+    if (erreur) {
+        qWarning().noquote() << QStringLiteral("Assistant de capture : %1").arg(*erreur);
+        return false;
+    }
+    QSettings().setValue(cleCoupe, !actif);
+    if (actif)
+        demarrerAssistant();
+    return true;
+}
+
+void verifierAuLancement()
+{
+    if (QSettings().value(cleCoupe).toString() != QStringLiteral("true") && !assistantActif())
+        activerAssistant(true);
+}
+
+void demanderCapture()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const auto appel =
+        QDBusMessage::createMethodCall(busCapture::service, busCapture::chemin, busCapture::interface, busCapture::methode);
+    auto* attente = new QDBusPendingCallWatcher(bus.asyncCall(appel), qApp);
+    QObject::connect(attente, &QDBusPendingCallWatcher::finished, qApp, [](QDBusPendingCallWatcher* fin) {
+        fin->deleteLater();
+        if (fin->isError())
+            socleva::Notices::shared().error(QStringLiteral("Capture impossible"),
+                                             QStringLiteral("L’assistant de capture n’a pas pu être lancé."));
+    });
+}
+
+}  // namespace pravik::lienAssistant

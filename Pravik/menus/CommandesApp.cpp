@@ -1,0 +1,95 @@
+#include "menus/CommandesApp.h"
+
+#include <QApplication>
+#include <QMenuBar>
+
+#include "annulation/Annulations.h"
+#include "assistant/LienAssistant.h"
+#include "documents/ControleurDocuments.h"
+#include "documents/Editeur.h"
+#include "fenetre/FenetreDocument.h"
+#include "menus/MenuDisposition.h"
+#include "menus/MenuPressePapiers.h"
+#include "menus/MenuZoom.h"
+#include "menus/SuiviEditeur.h"
+#include "miseajour/MisesAJour.h"
+
+namespace pravik {
+
+namespace {
+
+// An item acting on the focused drawing, disabled while there is none.
+void ajouterAvecEditeur(QMenu* menu, SuiviEditeur* suivi, const QString& titre, const QKeySequence& touches,
+                        void (*action)(Editeur&))
+{
+    QAction* item = suivi->ajouter(menu, titre, touches, action);
+    const auto actualiser = [item, suivi] { item->setEnabled(suivi->editeur() != nullptr); };
+    QObject::connect(suivi, &SuiviEditeur::change, item, actualiser);
+    actualiser();
+}
+
+// Shows what the desktop reports after each change, not what was asked.
+void ajouterInterrupteurAssistant(QMenu* menu)
+{
+    QAction* interrupteur = menu->addAction(QStringLiteral("Capture Ctrl+Maj+2 toujours prête"));
+    interrupteur->setCheckable(true);
+    interrupteur->setChecked(lienAssistant::assistantActif());
+    QObject::connect(interrupteur, &QAction::triggered, interrupteur, [interrupteur](bool actif) {
+        lienAssistant::activerAssistant(actif);
+        interrupteur->setChecked(lienAssistant::assistantActif());
+    });
+}
+
+void menuFichier(QMenu* fichier, SuiviEditeur* suivi, QWidget* fenetre)
+{
+    auto& controleur = ControleurDocuments::partage();
+    auto* document = qobject_cast<FenetreDocument*>(fenetre);
+    fichier->addAction(QStringLiteral("Nouveau"), QKeySequence::New, [&controleur] { controleur.nouveau(); });
+    fichier->addAction(QStringLiteral("Ouvrir…"), QKeySequence::Open,
+                       [fenetre, &controleur] { controleur.ouvrirAvecDialogue(fenetre); });
+    // The shortcut in the title is the capture assistant's own, global one.
+    fichier->addAction(QStringLiteral("Nouvelle capture (Ctrl+Maj+2)"), [] { lienAssistant::demanderCapture(); });
+    fichier->addSeparator();
+    fichier->addAction(QStringLiteral("Fermer"), QKeySequence::Close, fenetre, &QWidget::close);
+    if (document) {
+        fichier->addAction(QStringLiteral("Enregistrer"), QKeySequence::Save, document, [document] { document->enregistrer(); });
+        fichier->addAction(QStringLiteral("Enregistrer sous…"), QKeySequence::SaveAs, document,
+                           [document] { document->enregistrerSous(); });
+        fichier->addAction(QStringLiteral("Revenir à la version enregistrée"), document, &FenetreDocument::revenir);
+    }
+    fichier->addSeparator();
+    // The export dialog opens over the window in front when it is chosen.
+    ajouterAvecEditeur(fichier, suivi, QStringLiteral("Exporter en image…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+                       [](Editeur& e) { e.exporter(QApplication::activeWindow()); });
+    ajouterAvecEditeur(fichier, suivi, QStringLiteral("Imprimer…"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                       [](Editeur& e) { e.imprimer(); });
+    fichier->addSeparator();
+    ajouterInterrupteurAssistant(fichier);
+    fichier->addSeparator();
+    fichier->addAction(QStringLiteral("Quitter"), QKeySequence::Quit, &controleur, &ControleurDocuments::quitter);
+}
+
+void menuEdition(QMenu* edition, SuiviEditeur* suivi, QWidget* fenetre)
+{
+    if (auto* document = qobject_cast<FenetreDocument*>(fenetre)) {
+        edition->addAction(document->annulations().creerActionAnnuler(edition));
+        edition->addAction(document->annulations().creerActionRetablir(edition));
+        edition->addSeparator();
+    }
+    new MenuPressePapiers(*suivi, edition);
+}
+
+}  // namespace
+
+void installerCommandes(QMenuBar* barre, QWidget* fenetre)
+{
+    auto* suivi = new SuiviEditeur(barre);
+    menuFichier(barre->addMenu(QStringLiteral("&Fichier")), suivi, fenetre);
+    menuEdition(barre->addMenu(QStringLiteral("&Édition")), suivi, fenetre);
+    new MenuDisposition(*suivi, barre->addMenu(QStringLiteral("&Disposition")));
+    new MenuZoom(*suivi, barre->addMenu(QStringLiteral("&Affichage")));
+    QMenu* aide = barre->addMenu(QStringLiteral("Ai&de"));
+    aide->addAction(QStringLiteral("Rechercher les mises à jour…"), [] { MisesAJour::partage().controleur().verifier(); });
+}
+
+}  // namespace pravik

@@ -1,0 +1,82 @@
+#include "menus/MenuPressePapiers.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "documents/Editeur.h"
+#include "menus/SuiviEditeur.h"
+#include "outils/Atelier.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+namespace {
+
+// A text field being edited anywhere in the program takes the pasteboard
+// commands, also the field of a text object edited on the canvas.
+bool parChampTexte(const char* commande)
+{
+    QWidget* champ = QApplication::focusWidget();
+    if (!qobject_cast<QLineEdit*>(champ) && !qobject_cast<QTextEdit*>(champ) && !qobject_cast<QPlainTextEdit*>(champ))
+        return false;
+    QMetaObject::invokeMethod(champ, commande);
+    return true;
+}
+
+}  // namespace
+
+MenuPressePapiers::MenuPressePapiers(SuiviEditeur& suivi, QMenu* menu) : QObject(menu), suivi_(suivi)
+{
+    menu->addAction(QStringLiteral("Couper"), QKeySequence(Qt::CTRL | Qt::Key_X), this, [this] { couper(suivi_.editeur()); });
+    copier_ = menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_C), this, [this] { copier(suivi_.editeur()); });
+    menu->addAction(QStringLiteral("Coller"), QKeySequence(Qt::CTRL | Qt::Key_V), this, [this] { coller(suivi_.editeur()); });
+    // Never a text field's: chosen while one is being edited, it still
+    // deletes the chosen objects of the drawing.
+    supprimer_ = menu->addAction(QStringLiteral("Supprimer"), this, [this] {
+        if (Editeur* e = suivi_.editeur())
+            e->vue().supprimerSelection();
+    });
+    connect(&suivi_, &SuiviEditeur::change, this, &MenuPressePapiers::actualiser);
+    connect(menu, &QMenu::aboutToShow, this, &MenuPressePapiers::actualiser);
+    actualiser();
+}
+
+QString MenuPressePapiers::titreCopier(const Editeur* editeur)
+{
+    if (editeur && editeur->atelier().nombreChoisis() > 0)
+        return QStringLiteral("Copier");
+    if (editeur && editeur->atelier().zoneChoisie())
+        return QStringLiteral("Copier la sélection");
+    return QStringLiteral("Copier l'image");
+}
+
+void MenuPressePapiers::actualiser()
+{
+    Editeur* editeur = suivi_.editeur();
+    copier_->setText(titreCopier(editeur));
+    supprimer_->setEnabled(editeur && editeur->atelier().selection().has_value());
+}
+
+void MenuPressePapiers::couper(Editeur*)
+{
+    parChampTexte("cut");
+}
+
+void MenuPressePapiers::copier(Editeur* editeur)
+{
+    if (parChampTexte("copy") || !editeur)
+        return;
+    const Atelier& atelier = editeur->atelier();
+    if (atelier.nombreChoisis() <= 0 && !atelier.zoneChoisie())
+        editeur->copierImage();
+}
+
+void MenuPressePapiers::coller(Editeur*)
+{
+    parChampTexte("paste");
+}
+
+}  // namespace pravik

@@ -1,0 +1,74 @@
+#include "menus/MenuZoom.h"
+
+#include <QMenu>
+
+#include "documents/Editeur.h"
+#include "fenetre/Zoom.h"
+#include "menus/SuiviEditeur.h"
+#include "outils/Atelier.h"
+#include "toile/DefilementToile.h"
+
+namespace pravik {
+
+MenuZoom::MenuZoom(SuiviEditeur& suivi, QMenu* menu) : QObject(menu), suivi_(suivi)
+{
+    suivi_.ajouter(menu, QStringLiteral("Zoom avant"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &zoomAvant);
+    suivi_.ajouter(menu, QStringLiteral("Zoom arrière"), QKeySequence(Qt::CTRL | Qt::Key_Minus), &zoomArriere);
+    suivi_.ajouter(menu, QStringLiteral("Taille réelle"), QKeySequence(Qt::CTRL | Qt::Key_0), &tailleReelle);
+    suivi_.ajouter(menu, QStringLiteral("Taille de la fenêtre"), QKeySequence(Qt::CTRL | Qt::Key_9), &tailleFenetre);
+    menu->addSeparator();
+    // Not Ctrl+Alt+L and Ctrl+Alt+I: the Image menu's rotation and image
+    // size hold those.
+    calques_ = suivi_.ajouter(menu, QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &basculerCalques);
+    colonne_ = suivi_.ajouter(menu, QString(), QKeySequence(Qt::Key_F9), &basculerColonne);
+    menu->addSeparator();
+    connect(&suivi_, &SuiviEditeur::change, this, &MenuZoom::actualiser);
+    connect(menu, &QMenu::aboutToShow, this, &MenuZoom::actualiser);
+    actualiser();
+}
+
+void MenuZoom::actualiser()
+{
+    const Editeur* editeur = suivi_.editeur();
+    calques_->setText(editeur && editeur->atelier().calquesVisibles() ? QStringLiteral("Afficher les réglages de l'outil")
+                                                                      : QStringLiteral("Afficher les calques"));
+    colonne_->setText(editeur && !editeur->atelier().colonneVisible() ? QStringLiteral("Afficher la colonne")
+                                                                      : QStringLiteral("Masquer la colonne"));
+}
+
+void MenuZoom::zoomAvant(Editeur& editeur)
+{
+    DefilementToile& d = editeur.defilement();
+    d.zoomer(Zoom::palierAvant(d.grossissement(), DefilementToile::grossissementMax), true, true);
+}
+
+void MenuZoom::zoomArriere(Editeur& editeur)
+{
+    DefilementToile& d = editeur.defilement();
+    d.zoomer(Zoom::palierArriere(d.grossissement(), DefilementToile::grossissementMin), true, true);
+}
+
+void MenuZoom::tailleReelle(Editeur& editeur)
+{
+    editeur.defilement().zoomer(1, true, true);
+}
+
+void MenuZoom::tailleFenetre(Editeur& editeur)
+{
+    editeur.defilement().ajusterALaFenetre(true);
+}
+
+void MenuZoom::basculerCalques(Editeur& editeur)
+{
+    Atelier& atelier = editeur.atelier();
+    atelier.setCalquesVisibles(!atelier.calquesVisibles());
+    atelier.setColonneVisible(true);
+}
+
+void MenuZoom::basculerColonne(Editeur& editeur)
+{
+    Atelier& atelier = editeur.atelier();
+    atelier.setColonneVisible(!atelier.colonneVisible());
+}
+
+}  // namespace pravik

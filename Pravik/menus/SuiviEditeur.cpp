@@ -1,0 +1,46 @@
+#include "menus/SuiviEditeur.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QWindow>
+
+#include "documents/Editeur.h"
+#include "fenetre/FenetreDocument.h"
+#include "outils/Atelier.h"
+
+namespace pravik {
+
+SuiviEditeur::SuiviEditeur(QObject* parent) : QObject(parent)
+{
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &SuiviEditeur::suivre);
+    suivre();
+}
+
+Editeur* SuiviEditeur::editeurFocalise()
+{
+    auto* fenetre = qobject_cast<FenetreDocument*>(QApplication::activeWindow());
+    return fenetre ? &fenetre->editeur() : nullptr;
+}
+
+QAction* SuiviEditeur::ajouter(QMenu* menu, const QString& titre, const QKeySequence& touches, void (*action)(Editeur&))
+{
+    return menu->addAction(titre, touches, this, [action] {
+        if (Editeur* e = editeurFocalise())
+            action(*e);
+    });
+}
+
+void SuiviEditeur::suivre()
+{
+    if (suivi_)
+        disconnect(suivi_.data(), nullptr, this, nullptr);
+    Editeur* editeur = editeurFocalise();
+    suivi_ = editeur ? &editeur->atelier() : nullptr;
+    if (suivi_)
+        for (auto signal : {&Atelier::nombreChoisisChanged, &Atelier::zoneChoisieChanged, &Atelier::selectionChanged,
+                            &Atelier::calquesVisiblesChanged, &Atelier::colonneVisibleChanged})
+            connect(suivi_.data(), signal, this, &SuiviEditeur::change);
+    emit change();
+}
+
+}  // namespace pravik

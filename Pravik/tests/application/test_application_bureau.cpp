@@ -1,0 +1,128 @@
+// The one running program of a session, as other programs reach it: a second
+// launch, the desktop's Open over the bus, the capture assistant's hand-off,
+// and the bus starting the program for a call.
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "BusPrive.h"
+#include "ProgrammeBureau.h"
+#include "documents/DocumentPravik.h"
+#include "raster/Raster.h"
+
+namespace {
+
+using namespace bureau;
+
+struct ProgrammePravik : Programme {
+    explicit ProgrammePravik(const QStringList& arguments) : Programme(QStringLiteral(PRAVIK_PROGRAMME), arguments) {}
+};
+
+QString photo(const QTemporaryDir& dossier, const QString& nom)
+{
+    const QString chemin = dossier.filePath(nom);
+    QImage image = moteur::contexteBitmap(240, 160);
+    image.fill(QColor(200, 60, 120));
+    QImageWriter(chemin, "png").write(image);
+    return chemin;
+}
+
+QString paquet(const QTemporaryDir& dossier, const QString& nom)
+{
+    const QString chemin = dossier.filePath(nom);
+    moteur::Pravik dessin(300, 200, moteur::Fond::transparent, 1.0);
+    EXPECT_TRUE(pravik::DocumentPravik::ecrire(dessin.instantane(), chemin));
+    return chemin;
+}
+
+// dbus-send's reply, or its error, on `bus` ("--session" or "--bus=ADDRESS").
+QString appeler(const QString& bus, const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("dbus-send"), QStringList{bus, QStringLiteral("--print-reply")} + arguments);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAll());
+}
+
+QString ouvrirCopie(const QString& bus, const QString& chemin)
+{
+    return appeler(bus, {QStringLiteral("--dest=fr.tulza.pravik"), QStringLiteral("/fr/tulza/pravik"),
+                         QStringLiteral("fr.tulza.pravik.Documents.OuvrirCopie"), QStringLiteral("string:") + chemin});
+}
+
+}  // namespace
+
+TEST(ApplicationBureau, UnSecondLancementEtLeBusOuvrentDansLeProgrammeDejaOuvert)
+{
+    QTemporaryDir dossier;
+    ProgrammePravik premier({});
+    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Sans titre")).isEmpty());
+
+    // A second launch from another working folder, with a relative path.
+    photo(dossier, QStringLiteral("Lancement.png"));
+    QProcess second;
+    second.setWorkingDirectory(dossier.path());
+    second.start(QStringLiteral(PRAVIK_PROGRAMME), {QStringLiteral("Lancement.png")});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(attendreFenetre(QStringLiteral("^Lancement")).isEmpty());
+
+    // The desktop's Open, from outside.
+    const QString url = QUrl::fromLocalFile(photo(dossier, QStringLiteral("Bus ouvert.png"))).toString(QUrl::FullyEncoded);
+    executer(QStringLiteral("gdbus"),
+             {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("fr.tulza.pravik"),
+              QStringLiteral("--object-path"), QStringLiteral("/fr/tulza/pravik"), QStringLiteral("--method"),
+              QStringLiteral("org.freedesktop.Application.Open"), QStringLiteral("['%1']").arg(url), QStringLiteral("{}")});
+    EXPECT_FALSE(attendreFenetre(QStringLiteral("^Bus ouvert")).isEmpty());
+    photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("application_second_lancement"));
+
+    EXPECT_EQ(premier.processus.state(), QProcess::Running);
+}
+
+TEST(ApplicationBureau, UneCopieRemiseOuvreUnDocumentSansTitreQueLExpediteurPeutEffacer)
+{
+    QTemporaryDir dossier;
+    ProgrammePravik pravik({photo(dossier, QStringLiteral("Premier.png"))});
+    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Premier")).isEmpty());
+
+    const QString remis = paquet(dossier, QStringLiteral("Remise.pravik"));
+    const QString reponse = ouvrirCopie(QStringLiteral("--session"), remis);
+    EXPECT_TRUE(reponse.startsWith(QStringLiteral("method return"))) << reponse.toStdString();
+    // Read before the reply: the sender may delete it now.
+    EXPECT_TRUE(QDir(remis).removeRecursively());
+    EXPECT_FALSE(attendreFenetre(QStringLiteral("^Sans titre")).isEmpty());
+    EXPECT_TRUE(fenetres(QStringLiteral("^Remise")).isEmpty());
+
+    // What cannot be read comes back to the sender as an error.
+    for (const QString& chemin : {remis, photo(dossier, QStringLiteral("Image.png"))}) {
+        const QString erreur = ouvrirCopie(QStringLiteral("--session"), chemin);
+        EXPECT_TRUE(erreur.contains(QStringLiteral("org.freedesktop.DBus.Error.Failed"))) << erreur.toStdString();
+    }
+}
+
+// On a bus that knows only the build tree's ".service" files, a hand-off
+// starts the program.
+TEST(ApplicationBureau, UneRemiseDemarreLeProgrammeQuandIlNeTournePas)
+{
+    QTemporaryDir dossier;
+    BusPrive bus(QStringLiteral(PRAVIK_SERVICES));
+    ASSERT_TRUE(bus.pret());
+    const QString surBus = bus.option();
+    const QString reponse = ouvrirCopie(surBus, paquet(dossier, QStringLiteral("Remise.pravik")));
+    EXPECT_TRUE(reponse.startsWith(QStringLiteral("method return"))) << reponse.toStdString();
+    EXPECT_FALSE(attendreFenetre(QStringLiteral("^Sans titre")).isEmpty());
+
+    const QString pid = QRegularExpression(QStringLiteral("uint32 (\\d+)"))
+                            .match(appeler(surBus, {QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+                                                    QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+                                                    QStringLiteral("string:fr.tulza.pravik")}))
+                            .captured(1);
+    ASSERT_FALSE(pid.isEmpty());
+    executer(QStringLiteral("kill"), {pid});
+}

@@ -1,0 +1,160 @@
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <qtestsupport_core.h>
+#include <gtest/gtest.h>
+
+#include "PreferencesTemporaires.h"
+#include "assistant/LienAssistant.h"
+#include "menus/CommandesApp.h"
+#include "notices/Notices.h"
+#include "partage/BusCapture.h"
+
+using namespace pravik;
+
+namespace {
+
+// The assistant's side of the request, on a connection of its own.
+class FauxAssistant : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "fr.tulza.pravik.capture")
+public:
+    FauxAssistant() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("faux-assistant")))
+    {
+        bus_.registerObject(busCapture::chemin, this, QDBusConnection::ExportScriptableSlots);
+        bus_.interface()->registerService(busCapture::service);
+    }
+    ~FauxAssistant() override
+    {
+        bus_.interface()->unregisterService(busCapture::service);
+        bus_.unregisterObject(busCapture::chemin);
+        QDBusConnection::disconnectFromBus(QStringLiteral("faux-assistant"));
+    }
+    int captures = 0;
+
+public slots:
+    Q_SCRIPTABLE void Capturer() { ++captures; }
+
+private:
+    QDBusConnection bus_;
+};
+
+QStringList journal;
+void noter(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    journal.append(message);
+}
+
+class LienAssistant : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(lienAssistant::fichierDemarrage());
+        installerCommandes(&barre, &fenetre);
+    }
+    void TearDown() override
+    {
+        QFile::remove(lienAssistant::fichierDemarrage());
+        QDir().rmdir(QFileInfo(lienAssistant::fichierDemarrage()).path());
+    }
+    QAction* item(const QString& titre)
+    {
+        for (QAction* m : barre.actions())
+            if (m->menu())
+                for (QAction* a : m->menu()->actions())
+                    if (a->text() == titre)
+                        return a;
+        return nullptr;
+    }
+    QString coupe() const { return QSettings().value(QStringLiteral("assistantCoupe")).toString(); }
+
+    PreferencesTemporaires preferences;
+    QWidget fenetre;
+    QMenuBar barre{&fenetre};
+};
+
+}  // namespace
+
+TEST_F(LienAssistant, LInterrupteurEcritEtRetireLEntreeDeDemarrage)
+{
+    QAction* interrupteur = item(QStringLiteral("Capture Ctrl+Maj+2 toujours prête"));
+    ASSERT_TRUE(interrupteur && interrupteur->isCheckable());
+    EXPECT_FALSE(interrupteur->isChecked());
+
+    interrupteur->trigger();
+    EXPECT_TRUE(interrupteur->isChecked());
+    const QByteArray entree = [] {
+        QFile f(lienAssistant::fichierDemarrage());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_TRUE(entree.startsWith("[Desktop Entry]\n")) << entree.toStdString();
+    EXPECT_TRUE(entree.contains("\nExec=")) << entree.toStdString();
+    EXPECT_EQ(coupe(), QStringLiteral("false"));
+
+    interrupteur->trigger();
+    EXPECT_FALSE(interrupteur->isChecked());
+    EXPECT_FALSE(QFile::exists(lienAssistant::fichierDemarrage()));
+    EXPECT_EQ(coupe(), QStringLiteral("true"));
+    // Switched off by the user: the next launch leaves it off.
+    lienAssistant::verifierAuLancement();
+    EXPECT_FALSE(QFile::exists(lienAssistant::fichierDemarrage()));
+}
+
+TEST_F(LienAssistant, AuPremierLancementLAssistantEstInscrit)
+{
+    lienAssistant::verifierAuLancement();
+    EXPECT_TRUE(lienAssistant::assistantActif());
+    // Hidden by the desktop's settings: not enabled, and registered again.
+    QFile f(lienAssistant::fichierDemarrage());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("Hidden=true\n");
+    f.close();
+    EXPECT_FALSE(lienAssistant::assistantActif());
+    lienAssistant::verifierAuLancement();
+    EXPECT_TRUE(lienAssistant::assistantActif());
+}
+
+TEST_F(LienAssistant, UnEchecEstJourniseEtLeChoixGarde)
+{
+    // A file where the autostart folder should be.
+    const QString dossier = QFileInfo(lienAssistant::fichierDemarrage()).path();
+    QDir().mkpath(QFileInfo(dossier).path());
+    QFile bouchon(dossier);
+    ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
+    bouchon.close();
+    QSettings().setValue(QStringLiteral("assistantCoupe"), true);
+
+    journal.clear();
+    const auto precedent = qInstallMessageHandler(noter);
+    QAction* interrupteur = item(QStringLiteral("Capture Ctrl+Maj+2 toujours prête"));
+    interrupteur->trigger();
+    qInstallMessageHandler(precedent);
+    QFile::remove(dossier);
+
+    EXPECT_FALSE(interrupteur->isChecked());
+    EXPECT_EQ(coupe(), QStringLiteral("true"));
+    ASSERT_EQ(journal.size(), 1) << journal.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(journal[0].startsWith(QStringLiteral("Assistant de capture : "))) << journal[0].toStdString();
+}
+
+TEST_F(LienAssistant, LaDemandeDeCaptureArriveALAssistant)
+{
+    QAction* capture = item(QStringLiteral("Nouvelle capture (Ctrl+Maj+2)"));
+    ASSERT_TRUE(capture && capture->shortcut().isEmpty());
+    {
+        FauxAssistant assistant;
+        capture->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return assistant.captures == 1; }, 30000));
+    }
+    // No assistant, and none the bus can start: the user hears of it.
+    const auto avant = socleva::Notices::shared().pending().size();
+    capture->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socleva::Notices::shared().pending().size() == avant + 1; }, 30000));
+    EXPECT_EQ(socleva::Notices::shared().pending().last().title, QStringLiteral("Capture impossible"));
+}
+
+#include "test_lien_assistant.moc"

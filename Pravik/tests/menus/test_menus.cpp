@@ -1,0 +1,246 @@
+// The menu bar of every window: each item with its text and shortcut, acting
+// on the document window in front when it is chosen, whichever window's bar
+// holds it.
+#include <QApplication>
+#include <QClipboard>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "InterfaceTest.h"
+#include "documents/DocumentPravik.h"
+#include "documents/Editeur.h"
+#include "fenetre/FenetreDocument.h"
+#include "menus/CommandesApp.h"
+#include "outils/Atelier.h"
+#include "toile/DefilementToile.h"
+#include "toile/VueToile.h"
+
+using namespace pravik;
+
+namespace {
+
+struct Item {
+    const char* menu;
+    const char* titre;
+    QKeySequence touches;
+};
+
+// Every item, in its menu, with its text and shortcut; the document's usual
+// commands take the desktop's standard keys.
+std::vector<Item> items()
+{
+    return {
+        {"Fichier", "Nouveau", QKeySequence(QKeySequence::New)},
+        {"Fichier", "Ouvrir…", QKeySequence(QKeySequence::Open)},
+        {"Fichier", "Nouvelle capture (Ctrl+Maj+2)", QKeySequence()},
+        {"Fichier", "Fermer", QKeySequence(QKeySequence::Close)},
+        {"Fichier", "Enregistrer", QKeySequence(QKeySequence::Save)},
+        {"Fichier", "Enregistrer sous…", QKeySequence(QKeySequence::SaveAs)},
+        {"Fichier", "Revenir à la version enregistrée", QKeySequence()},
+        {"Fichier", "Exporter en image…", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
+        {"Fichier", "Imprimer…", QKeySequence(QStringLiteral("Ctrl+P"))},
+        {"Fichier", "Capture Ctrl+Maj+2 toujours prête", QKeySequence()},
+        {"Fichier", "Quitter", QKeySequence(QKeySequence::Quit)},
+        {"Édition", "Couper", QKeySequence(QStringLiteral("Ctrl+X"))},
+        {"Édition", "Copier l'image", QKeySequence(QStringLiteral("Ctrl+C"))},
+        {"Édition", "Coller", QKeySequence(QStringLiteral("Ctrl+V"))},
+        {"Édition", "Supprimer", QKeySequence()},
+        {"Disposition", "Dupliquer", QKeySequence(QStringLiteral("Ctrl+J"))},
+        {"Disposition", "Choisir tous les objets", QKeySequence(QStringLiteral("Ctrl+Alt+A"))},
+        {"Disposition", "Mettre au premier plan", QKeySequence(QStringLiteral("Ctrl+Shift+]"))},
+        {"Disposition", "Avancer", QKeySequence(QStringLiteral("Ctrl+]"))},
+        {"Disposition", "Reculer", QKeySequence(QStringLiteral("Ctrl+["))},
+        {"Disposition", "Mettre à l'arrière-plan", QKeySequence(QStringLiteral("Ctrl+Shift+["))},
+        {"Affichage", "Zoom avant", QKeySequence(QStringLiteral("Ctrl++"))},
+        {"Affichage", "Zoom arrière", QKeySequence(QStringLiteral("Ctrl+-"))},
+        {"Affichage", "Taille réelle", QKeySequence(QStringLiteral("Ctrl+0"))},
+        {"Affichage", "Taille de la fenêtre", QKeySequence(QStringLiteral("Ctrl+9"))},
+        {"Affichage", "Afficher les calques", QKeySequence(QStringLiteral("Ctrl+Shift+L"))},
+        {"Affichage", "Masquer la colonne", QKeySequence(QStringLiteral("F9"))},
+        {"Aide", "Rechercher les mises à jour…", QKeySequence()},
+    };
+}
+
+QAction* trouver(QMenuBar* barre, const QString& menu, const QString& titre)
+{
+    for (QAction* m : barre->actions())
+        if (m->menu() && m->text().remove(QLatin1Char('&')) == menu)
+            for (QAction* a : m->menu()->actions())
+                if (a->text() == titre)
+                    return a;
+    return nullptr;
+}
+
+class Menus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { preparerInterface(); }
+    void SetUp() override
+    {
+        socleva::Appearance::shared().setReduceMotion(true);
+        for (auto& f : fenetres) {
+            f = std::make_unique<FenetreDocument>(std::make_unique<DocumentPravik>());
+            f->setAttribute(Qt::WA_DeleteOnClose, false);
+            f->show();
+            // Two objects, the lower one chosen.
+            VueToile& vue = f->editeur().vue();
+            for (int i = 0; i < 2; ++i)
+                vue.ajouterObjet(moteur::Objet::creer(moteur::Genre::cadre, QPointF(100 + 50 * i, 100),
+                                                      QPointF(300 + 50 * i, 300), moteur::Teinte::noir(), 4, 32),
+                                 QStringLiteral("Cadre"));
+            vue.definirIdsSelection({objets(*f).front()});
+            vue.mettreAJourSelection();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetres[1].get()));
+    }
+
+    static QList<QUuid> objets(const FenetreDocument& f)
+    {
+        QList<QUuid> ids;
+        for (const auto& e : f.editeur().pravik().elements)
+            if (const auto* o = e.objet())
+                ids.append(o->id);
+        return ids;
+    }
+    void activer(QWidget* fenetre)
+    {
+        fenetre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre));
+    }
+    QAction* item(int fenetre, const QString& menu, const QString& titre)
+    {
+        return trouver(fenetres[fenetre]->menuBar(), menu, titre);
+    }
+
+    PreferencesTemporaires preferences;
+    std::array<std::unique_ptr<FenetreDocument>, 2> fenetres;
+};
+
+}  // namespace
+
+TEST_F(Menus, ChaqueItemEstDansChaqueFenetreAvecSonTexteEtSonRaccourci)
+{
+    // Nothing chosen: the copy item names the whole image.
+    for (auto& f : fenetres) {
+        f->editeur().vue().definirIdsSelection({});
+        f->editeur().vue().mettreAJourSelection();
+    }
+    for (int f = 0; f < 2; ++f)
+        for (const Item& i : items()) {
+            QAction* a = item(f, QString::fromUtf8(i.menu), QString::fromUtf8(i.titre));
+            ASSERT_TRUE(a) << i.menu << " › " << i.titre;
+            EXPECT_EQ(a->shortcut(), i.touches) << i.titre;
+        }
+}
+
+TEST_F(Menus, LesCommandesAgissentSurLaFenetreDeDevant)
+{
+    struct Cas {
+        const char* menu;
+        const char* titre;
+        std::function<bool(const FenetreDocument&)> fait;
+    };
+    const std::vector<Cas> cas = {
+        {"Disposition", "Dupliquer", [](const FenetreDocument& f) { return objets(f).size() == 3; }},
+        {"Disposition", "Choisir tous les objets",
+         [](const FenetreDocument& f) { return f.editeur().atelier().nombreChoisis() == 2; }},
+        {"Disposition", "Mettre au premier plan",
+         [](const FenetreDocument& f) { return objets(f).back() == f.editeur().vue().idsSelection().front(); }},
+        {"Édition", "Supprimer", [](const FenetreDocument& f) { return objets(f).size() == 1; }},
+        {"Affichage", "Zoom avant", [](const FenetreDocument& f) { return f.editeur().defilement().grossissement() > 1; }},
+        {"Affichage", "Afficher les calques",
+         [](const FenetreDocument& f) { return f.editeur().atelier().calquesVisibles(); }},
+        {"Affichage", "Masquer la colonne",
+         [](const FenetreDocument& f) { return !f.editeur().atelier().colonneVisible(); }},
+    };
+    for (const Cas& c : cas) {
+        SetUp();
+        for (auto& f : fenetres)
+            f->editeur().defilement().zoomer(1, false, true);
+        activer(fenetres[0].get());
+        // Chosen from the other window's bar: the window in front is acted on.
+        QAction* a = item(1, QString::fromUtf8(c.menu), QString::fromUtf8(c.titre));
+        ASSERT_TRUE(a && a->isEnabled()) << c.titre;
+        a->trigger();
+        EXPECT_TRUE(c.fait(*fenetres[0])) << c.titre;
+        EXPECT_FALSE(c.fait(*fenetres[1])) << c.titre;
+    }
+}
+
+TEST_F(Menus, LesTitresSuiventLaFenetreDeDevant)
+{
+    Atelier& a = fenetres[0]->editeur().atelier();
+    a.setCalquesVisibles(true);
+    a.setColonneVisible(false);
+    fenetres[1]->editeur().vue().definirIdsSelection({});
+    fenetres[1]->editeur().vue().mettreAJourSelection();
+
+    activer(fenetres[0].get());
+    EXPECT_TRUE(item(1, QStringLiteral("Édition"), QStringLiteral("Copier")));
+    EXPECT_TRUE(item(1, QStringLiteral("Affichage"), QStringLiteral("Afficher les réglages de l'outil")));
+    EXPECT_TRUE(item(1, QStringLiteral("Affichage"), QStringLiteral("Afficher la colonne")));
+    activer(fenetres[1].get());
+    EXPECT_TRUE(item(0, QStringLiteral("Édition"), QStringLiteral("Copier l'image")));
+    EXPECT_TRUE(item(0, QStringLiteral("Affichage"), QStringLiteral("Afficher les calques")));
+    EXPECT_TRUE(item(0, QStringLiteral("Affichage"), QStringLiteral("Masquer la colonne")));
+    EXPECT_FALSE(item(0, QStringLiteral("Disposition"), QStringLiteral("Dupliquer"))->isEnabled());
+}
+
+// Another window in front (the home window): what needs a drawing is off,
+// the rest stays on and does nothing.
+TEST_F(Menus, SansDocumentDevantCeQuiDemandeUnDessinEstDesactive)
+{
+    QWidget accueil;
+    QMenuBar barre(&accueil);
+    installerCommandes(&barre, &accueil);
+    accueil.show();
+    activer(&accueil);
+    for (const char* titre : {"Exporter en image…", "Imprimer…", "Supprimer", "Dupliquer", "Mettre au premier plan",
+                              "Avancer", "Reculer", "Mettre à l'arrière-plan"}) {
+        bool trouve = false;
+        for (const Item& i : items())
+            if (QString::fromUtf8(i.titre) == QString::fromUtf8(titre)) {
+                QAction* a = trouver(&barre, QString::fromUtf8(i.menu), QString::fromUtf8(titre));
+                ASSERT_TRUE(a) << titre;
+                EXPECT_FALSE(a->isEnabled()) << titre;
+                trouve = true;
+            }
+        EXPECT_TRUE(trouve) << titre;
+    }
+    for (const char* titre : {"Couper", "Copier l'image", "Coller", "Choisir tous les objets", "Zoom avant"}) {
+        QAction* a = nullptr;
+        for (const Item& i : items())
+            if (QString::fromUtf8(i.titre) == QString::fromUtf8(titre))
+                a = trouver(&barre, QString::fromUtf8(i.menu), QString::fromUtf8(titre));
+        ASSERT_TRUE(a) << titre;
+        EXPECT_TRUE(a->isEnabled()) << titre;
+        a->trigger();
+    }
+    EXPECT_EQ(objets(*fenetres[0]).size(), 2);
+    EXPECT_EQ(fenetres[0]->editeur().atelier().nombreChoisis(), 1);
+}
+
+TEST_F(Menus, LesRaccourcisAgissentDansLaFenetre)
+{
+    activer(fenetres[1].get());
+    QTest::keyClick(fenetres[1].get(), Qt::Key_J, Qt::ControlModifier);
+    QTest::keyClick(fenetres[1].get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(objets(*fenetres[1]).size(), 3);
+    EXPECT_TRUE(fenetres[1]->editeur().atelier().calquesVisibles());
+    EXPECT_EQ(objets(*fenetres[0]).size(), 2);
+}
+
+TEST_F(Menus, CopierSansRienDeChoisiMetLImageEntiere)
+{
+    fenetres[0]->editeur().vue().definirIdsSelection({});
+    fenetres[0]->editeur().vue().mettreAJourSelection();
+    QApplication::clipboard()->clear();
+    activer(fenetres[0].get());
+    item(0, QStringLiteral("Édition"), QStringLiteral("Copier l'image"))->trigger();
+    const QImage image = QApplication::clipboard()->image();
+    EXPECT_EQ(image.size(), QSize(1600, 1000));
+}
