@@ -87,7 +87,7 @@ TEST(PravikBureau, UnePhotoOuverteResteIntacteEtSEnregistreEnPaquet)
 TEST(PravikBureau, LeClavierChoisitLOutilDeplaceEtSupprimeSurLaToile)
 {
     QTemporaryDir dossier;
-    Programme pravik({});
+    ProgrammePravik pravik({});
     const QString fenetre = attendreFenetre(QStringLiteral("^Sans titre"));
     ASSERT_FALSE(fenetre.isEmpty());
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
