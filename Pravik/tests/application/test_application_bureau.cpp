@@ -72,6 +72,10 @@ TEST(ApplicationBureau, UnSecondLancementEtLeBusOuvrentDansLeProgrammeDejaOuvert
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(attendreFenetre(QStringLiteral("^Lancement")).isEmpty());
+    // With nothing to open, it only brings the running program forward.
+    second.start(QStringLiteral(PRAVIK_PROGRAMME), {});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0);
 
     // The desktop's Open, from outside.
     const QString url = QUrl::fromLocalFile(photo(dossier, QStringLiteral("Bus ouvert.png"))).toString(QUrl::FullyEncoded);
