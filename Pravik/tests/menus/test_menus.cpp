@@ -3,6 +3,7 @@
 // holds it.
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QtTest/QTest>
@@ -243,4 +244,29 @@ TEST_F(Menus, CopierSansRienDeChoisiMetLImageEntiere)
     item(0, QStringLiteral("Édition"), QStringLiteral("Copier l'image"))->trigger();
     const QImage image = QApplication::clipboard()->image();
     EXPECT_EQ(image.size(), QSize(1600, 1000));
+}
+
+// A text field being edited takes cut, copy and paste, whatever the drawing
+// has chosen; "Supprimer" still deletes the chosen objects.
+TEST_F(Menus, UnChampTexteEnEditionPrendLePressePapiers)
+{
+    auto* champ = new QLineEdit(QStringLiteral("Bonjour"), fenetres[0]->centralWidget());
+    champ->show();
+    activer(fenetres[0].get());
+    champ->setFocus();
+    champ->selectAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return champ->hasFocus(); }));
+
+    QApplication::clipboard()->clear();
+    item(0, QStringLiteral("Édition"), QStringLiteral("Copier"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Bonjour"));
+    item(0, QStringLiteral("Édition"), QStringLiteral("Couper"))->trigger();
+    EXPECT_TRUE(champ->text().isEmpty());
+    item(0, QStringLiteral("Édition"), QStringLiteral("Coller"))->trigger();
+    EXPECT_EQ(champ->text(), QStringLiteral("Bonjour"));
+    EXPECT_EQ(objets(*fenetres[0]).size(), 2);
+
+    item(0, QStringLiteral("Édition"), QStringLiteral("Supprimer"))->trigger();
+    EXPECT_EQ(objets(*fenetres[0]).size(), 1);
+    EXPECT_EQ(champ->text(), QStringLiteral("Bonjour"));
 }
