@@ -64,6 +64,8 @@ VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
     synchroniserCalques();
     atelier_.definirVue(this);
     installerCurseurs();
+    // The ring shows the brush as the settings column sizes it.
+    connect(&atelier_, &Atelier::taillePinceauChanged, this, &VueToile::installerCurseurs);
 }
 
 VueToile::~VueToile()

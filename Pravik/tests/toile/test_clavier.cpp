@@ -336,13 +336,13 @@ TEST(ClavierToile, TheCursorFollowsTheToolTheZoomAndTheSpaceBar)
     survoler({200, 150});
     EXPECT_EQ(anneau(), 12);
 
-    // A change of brush size alone keeps the ring until the next rebuild.
+    // The ring follows the brush size at once.
     banc.atelier.setTaillePinceau(10);
-    survoler({201, 150});
-    EXPECT_EQ(anneau(), 12);
+    EXPECT_EQ(anneau(), 24);
 
     // The space bar: the open hand while held, repeats change nothing, and
     // the ring again, rebuilt, at its release.
+    banc.atelier.setTaillePinceau(8);
     QTest::keyPress(&toile, Qt::Key_Space);
     EXPECT_TRUE(toile.espace());
     EXPECT_EQ(toile.cursor().shape(), Qt::OpenHandCursor);
@@ -354,7 +354,7 @@ TEST(ClavierToile, TheCursorFollowsTheToolTheZoomAndTheSpaceBar)
     EXPECT_EQ(toile.cursor().shape(), Qt::OpenHandCursor);
     QTest::keyRelease(&toile, Qt::Key_Space);
     EXPECT_FALSE(toile.espace());
-    EXPECT_EQ(anneau(), 24);
+    EXPECT_EQ(anneau(), 20);
 
     // A tool chosen by its letter shows its cursor at once.
     banc.taper(Qt::Key_T);
