@@ -5,6 +5,7 @@
 #include <QDebug>
 
 #include "Tokens.h"
+#include "accueil/Accueil.h"
 #include "application/InstanceUnique.h"
 #include "application/PravikApp.h"
 #include "partage/PaletteFramboise.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     socleva::BundledFonts::registerFonts();
     VelmoraPolices::inscrire();
 
+    pravik::PravikApp::partage().definirAccueil([] { pravik::Accueil::ouvrir(); });
     pravik::PravikApp::partage().lancer(demande);
     return app.exec();
 }

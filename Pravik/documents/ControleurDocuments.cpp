@@ -44,6 +44,7 @@ FenetreDocument* ControleurDocuments::montrer(FenetreDocument* fenetre)
     fenetre->show();
     fenetre->raise();
     fenetre->activateWindow();
+    emit fenetreMontree(fenetre);
     return fenetre;
 }
 
@@ -62,15 +63,23 @@ FenetreDocument* ControleurDocuments::nouveau()
 
 FenetreDocument* ControleurDocuments::ouvrir(const QString& chemin, QWidget* parent)
 {
+    auto fenetre = essayerOuvrir(chemin, parent);
+    if (!fenetre) {
+        QMessageBox::critical(parent, QStringLiteral("Ouverture impossible"), fenetre.erreur().message);
+        return nullptr;
+    }
+    return *fenetre;
+}
+
+moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::essayerOuvrir(const QString& chemin, QWidget* parent)
+{
     const QString cible = normalise(chemin);
     for (FenetreDocument* f : fenetres())
         if (!f->document().fichier().isEmpty() && normalise(f->document().fichier()) == cible && f != parent)
             return montrer(f);
     auto ouvert = DocumentPravik::ouvrir(chemin);
-    if (!ouvert) {
-        QMessageBox::critical(parent, QStringLiteral("Ouverture impossible"), ouvert.erreur().message);
-        return nullptr;
-    }
+    if (!ouvert)
+        return ouvert.erreur();
     noterRecent(cible);
     return montrer(std::move(*ouvert));
 }
@@ -105,6 +114,14 @@ void ControleurDocuments::noterRecent(const QString& chemin)
     liste.removeAll(cible);
     liste.prepend(cible);
     QSettings().setValue(cleRecents, liste.mid(0, nombreRecents));
+}
+
+void ControleurDocuments::oublierRecent(const QString& chemin)
+{
+    QStringList liste = QSettings().value(cleRecents).toStringList();
+    liste.removeAll(chemin);
+    liste.removeAll(normalise(chemin));
+    QSettings().setValue(cleRecents, liste);
 }
 
 void ControleurDocuments::quitter()

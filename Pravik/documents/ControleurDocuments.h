@@ -24,6 +24,8 @@ public:
     FenetreDocument* nouveau();
     // Shows what went wrong in an alert over `parent`; nothing then.
     FenetreDocument* ouvrir(const QString& chemin, QWidget* parent = nullptr);
+    // The same, leaving what went wrong to the caller.
+    moteur::ResultatFichier<FenetreDocument*> essayerOuvrir(const QString& chemin, QWidget* parent = nullptr);
     void ouvrirAvecDialogue(QWidget* parent);
     // A package handed over by another program, as a new untitled document;
     // the error goes back to the caller, nothing is shown.
@@ -33,9 +35,14 @@ public:
     // Most recent first, at most `nombreRecents`, only what still exists.
     QStringList recents() const;
     void noterRecent(const QString& chemin);
+    void oublierRecent(const QString& chemin);
     static constexpr int nombreRecents = 10;
 
     void quitter();
+
+signals:
+    // A document window came forward: a new one, or one already open.
+    void fenetreMontree(FenetreDocument* fenetre);
 
 private:
     ControleurDocuments() = default;

@@ -1,7 +1,5 @@
 #include "fenetre/BarreHaut.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QHBoxLayout>
 
 #include "annulation/Annulations.h"
@@ -13,6 +11,7 @@
 #include "hints/Hint.h"
 #include "onglets/BarreOngletsVelmora.h"
 #include "outils/Atelier.h"
+#include "partage/BusCapture.h"
 #include "style/Velmora.h"
 #include "toile/VueToile.h"
 #include "vues/Symbole.h"
@@ -111,9 +110,7 @@ void BarreHaut::choisirOnglet(Onglet onglet)
 
 void BarreHaut::demanderCapture()
 {
-    QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(
-        QStringLiteral("fr.tulza.pravik.capture"), QStringLiteral("/fr/tulza/pravik/capture"),
-        QStringLiteral("fr.tulza.pravik.capture"), QStringLiteral("Capturer")));
+    busCapture::demanderCapture();
 }
 
 void BarreHaut::exporterDepuisFenetre()

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStackedWidget>
 #include <QtConcurrent>
 
 #include "annulation/Annulations.h"
@@ -18,8 +17,10 @@
 #include "documents/DialoguesFichiers.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
+#include "fenetre/AttenteCalques.h"
 #include "fenetre/BarreHaut.h"
 #include "menus/CommandesApp.h"
+#include "fenetre/ColonneDroite.h"
 #include "notices/NoticeToast.h"
 #include "notices/Notices.h"
 #include "outils/Atelier.h"
@@ -112,8 +113,9 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
     auto* rangee = new QHBoxLayout;
     rangee->setSpacing(0);
     rangee->addWidget(new PaletteOutils(e.atelier(), page));
+    colonne_ = creerColonneDroite(page);
     rangee->addWidget(creerTable(), 1);
-    rangee->addWidget(creerColonneDroite(page));
+    rangee->addWidget(colonne_);
     rangee->setContentsMargins(0, 4, 0, 0);
     colonne->addLayout(rangee, 1);
     setCentralWidget(page);
@@ -155,32 +157,22 @@ QWidget* FenetreDocument::creerTable()
     auto* cadre = new QWidget;
     auto* dedans = new QVBoxLayout(cadre);
     dedans->addWidget(new Table(&editeur().defilement(), badge_, cadre));
-    // The card's trailing margin gives way to the right column when it shows.
+    // The card's trailing margin gives way to the right column as it comes in.
     const auto marges = [this, dedans] {
-        dedans->setContentsMargins(12, 0, editeur().atelier().colonneVisible() ? 0 : 16, 16);
+        const double ouverture = std::clamp(colonne_->ouverture(), 0.0, 1.0);
+        dedans->setContentsMargins(12, 0, colonne_->isHidden() ? 16 : int(std::lround(16 * (1 - ouverture))), 16);
     };
-    connect(&editeur().atelier(), &Atelier::colonneVisibleChanged, cadre, marges);
+    connect(colonne_, &ColonneDroite::deplacee, cadre, marges);
     marges();
     return cadre;
 }
 
-QWidget* FenetreDocument::creerColonneDroite(QWidget* parent)
+ColonneDroite* FenetreDocument::creerColonneDroite(QWidget* parent)
 {
     Atelier& atelier = editeur().atelier();
-    auto* colonne = new QStackedWidget(parent);
-    colonne->setFixedWidth(336);
     moteur::Pravik& pravik = editeur().pravik();
-    colonne->addWidget(new ColonneOutil(atelier, [&pravik] { return pravik.echelle; }, colonne));
-    // The layers panel's place, until it is built.
-    colonne->addWidget(new QWidget(colonne));
-    const auto suivre = [&atelier, colonne] {
-        colonne->setVisible(atelier.colonneVisible());
-        colonne->setCurrentIndex(atelier.calquesVisibles() ? 1 : 0);
-    };
-    connect(&atelier, &Atelier::colonneVisibleChanged, colonne, suivre);
-    connect(&atelier, &Atelier::calquesVisiblesChanged, colonne, suivre);
-    suivre();
-    return colonne;
+    return new ColonneDroite(atelier, new ColonneOutil(atelier, [&pravik] { return pravik.echelle; }),
+                             new AttenteCalques(editeur()), parent);
 }
 
 QString FenetreDocument::texteBadge(std::int64_t largeur, std::int64_t hauteur, bool transparent)

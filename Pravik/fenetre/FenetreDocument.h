@@ -19,6 +19,7 @@ namespace pravik {
 
 class Annulations;
 class BarreHaut;
+class ColonneDroite;
 class DocumentPravik;
 class Editeur;
 
@@ -37,6 +38,7 @@ public:
     Editeur& editeur() const;
     Annulations& annulations() const { return *annulations_; }
     BarreHaut& barre() const { return *barre_; }
+    ColonneDroite& colonne() const { return *colonne_; }
     QLabel* badge() const { return badge_; }
     bool modifie() const { return generation_ != generationEnregistree_; }
     // From the snapshot until the outcome has been handled.
@@ -63,7 +65,7 @@ protected:
 
 private:
     QWidget* creerTable();
-    QWidget* creerColonneDroite(QWidget* parent);
+    ColonneDroite* creerColonneDroite(QWidget* parent);
     void creerMenus();
     void mettreAJourTitre();
     void mettreAJourBadge();
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<DocumentPravik> document_;
     Annulations* annulations_;
     BarreHaut* barre_ = nullptr;
+    ColonneDroite* colonne_ = nullptr;
     QLabel* badge_ = nullptr;
     socleva::NoticeToast* toast_ = nullptr;
 

@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QWidget>
 
-Apparition::Apparition(QWidget* cible) : QGraphicsEffect(cible), cible_(cible)
+Apparition::Apparition(QWidget* cible, double echelleDepart, Ancre ancre)
+    : QGraphicsEffect(cible), cible_(cible), echelleDepart_(echelleDepart), ancre_(ancre)
 {
     visible_ = !cible->isHidden();
     setEnabled(false);  // at rest the widget draws itself
@@ -25,6 +26,13 @@ void Apparition::montrer(bool visible, const socleva::Animation& animation)
     transition_.animateTo(visible ? 1.0 : 0.0, animation);
 }
 
+void Apparition::masquerSurPlace()
+{
+    visible_ = false;
+    setEnabled(true);
+    transition_.jumpTo(0.0);
+}
+
 void Apparition::terminer()
 {
     setEnabled(false);
@@ -37,8 +45,10 @@ void Apparition::draw(QPainter* p)
     QPoint decalage;
     const QPixmap image = sourcePixmap(Qt::LogicalCoordinates, &decalage);
     const double t = progression();
-    const double echelle = 0.85 + 0.15 * t;
-    const QPointF ancre(decalage.x() + image.width() / image.devicePixelRatioF() / 2, decalage.y());
+    const double echelle = echelleDepart_ + (1 - echelleDepart_) * t;
+    const QSizeF taille = QSizeF(image.size()) / image.devicePixelRatioF();
+    const QPointF ancre(decalage.x() + taille.width() / 2,
+                        decalage.y() + (ancre_ == Ancre::centre ? taille.height() / 2 : 0));
     p->save();
     p->setOpacity(p->opacity() * std::clamp(t, 0.0, 1.0));
     p->translate(ancre);

@@ -22,7 +22,11 @@ void PastilleIcone::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF cadre(0, 0, taille_, taille_);
-    p.fillPath(socleva::continuousRoundedRect(cadre, taille_ / 3), fond_.resolve());
-    dessinerSymbole(p, symbole_, cadre.center(), taille_ * 0.44, Velmora::encre().resolve());
+    peindre(p, QRectF(0, 0, taille_, taille_), symbole_, fond_);
+}
+
+void PastilleIcone::peindre(QPainter& p, const QRectF& cadre, const QString& symbole, const socleva::Color& fond)
+{
+    p.fillPath(socleva::continuousRoundedRect(cadre, cadre.width() / 3), fond.resolve());
+    dessinerSymbole(p, symbole, cadre.center(), cadre.width() * 0.44, Velmora::encre().resolve());
 }

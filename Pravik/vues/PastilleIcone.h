@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // An icon badge: the symbol `symbole` in ink, at 0.44 of the side, on a
 // rounded square of colour `fond` (corner radius a third of the side).
 // Decorative: hidden from assistive technology.
@@ -12,6 +14,9 @@ public:
     PastilleIcone(QString symbole, socleva::Color fond, double taille, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+
+    // Draws a badge into the square `cadre`, as the widget shows one.
+    static void peindre(QPainter& p, const QRectF& cadre, const QString& symbole, const socleva::Color& fond);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -7,7 +7,8 @@ set(table_symboles_pravik
     "cursorarrow=outline/pointer" "lasso=outline/lasso" "eraser=outline/eraser"
     "drop=outline/droplet" "eyedropper=outline/color-picker" "bandage=outline/bandage"
     "rectangle=outline/rectangle" "highlighter=outline/highlight"
-    "1.circle=outline/circle-number-1" "seal=outline/rosette" "camera=outline/camera")
+    "1.circle=outline/circle-number-1" "seal=outline/rosette" "camera=outline/camera"
+    "photo=outline/photo" "display=outline/device-desktop" "doc=outline/file")
 
 set(fichiers_symboles)
 foreach(entree ${table_symboles_pravik})

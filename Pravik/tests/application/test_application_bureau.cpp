@@ -61,7 +61,7 @@ TEST(ApplicationBureau, UnSecondLancementEtLeBusOuvrentDansLeProgrammeDejaOuvert
 {
     QTemporaryDir dossier;
     ProgrammePravik premier({});
-    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Sans titre")).isEmpty());
+    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Bienvenue$")).isEmpty());
 
     // A second launch from another working folder, with a relative path.
     photo(dossier, QStringLiteral("Lancement.png"));

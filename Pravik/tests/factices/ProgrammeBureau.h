@@ -53,6 +53,18 @@ inline QString attendreFenetre(const QString& motif)
     return id;
 }
 
+// A program started without a file greets with the home window: Return there
+// makes a new sheet. The new sheet's window; empty when either never showed.
+inline QString nouvelleFeuilleDepuisAccueil()
+{
+    const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
+    if (accueil.isEmpty())
+        return {};
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), accueil});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    return attendreFenetre(QStringLiteral("^Sans titre"));
+}
+
 // The whole screen, as a PNG in `dossier`.
 inline void photographier(const QString& dossier, const QString& nom)
 {

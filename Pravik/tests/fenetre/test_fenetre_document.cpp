@@ -44,12 +44,7 @@ void repondre(QMessageBox::StandardButton bouton)
 
 class Fenetre : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        socleva::BundledFonts::registerFonts();
-        VelmoraPolices::inscrire();
-        Tokens::neutres() = Tokens::Neutres::velmora();
-    }
+    static void SetUpTestSuite() { preparerInterface(); }
     void SetUp() override { socleva::Appearance::shared().setReduceMotion(true); }
     void TearDown() override
     {

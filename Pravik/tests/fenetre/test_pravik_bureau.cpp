@@ -40,7 +40,7 @@ TEST(PravikBureau, UnNouveauDessinSEnregistreLaOuLUtilisateurLeTape)
 {
     QTemporaryDir dossier;
     ProgrammePravik pravik({});
-    const QString fenetre = attendreFenetre(QStringLiteral("^Sans titre"));
+    const QString fenetre = nouvelleFeuilleDepuisAccueil();
     ASSERT_FALSE(fenetre.isEmpty());
     photographier(QStringLiteral("pravik_nouveau"));
 
@@ -88,7 +88,7 @@ TEST(PravikBureau, LeClavierChoisitLOutilDeplaceEtSupprimeSurLaToile)
 {
     QTemporaryDir dossier;
     ProgrammePravik pravik({});
-    const QString fenetre = attendreFenetre(QStringLiteral("^Sans titre"));
+    const QString fenetre = nouvelleFeuilleDepuisAccueil();
     ASSERT_FALSE(fenetre.isEmpty());
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
     // The middle of the window lies on the sheet.

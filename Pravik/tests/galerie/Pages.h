@@ -14,3 +14,5 @@ struct PagePravik {
 };
 
 std::vector<PagePravik> pagesPravik();
+// The home window and the document window.
+std::vector<PagePravik> pagesAccueil();

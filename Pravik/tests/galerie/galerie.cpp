@@ -27,7 +27,10 @@ int main(int argc, char** argv)
     socleva::Appearance::shared().setReduceMotion(true);
 
     int echecs = 0;
-    for (const PagePravik& page : pagesPravik())
+    std::vector<PagePravik> pages = pagesPravik();
+    for (PagePravik& page : pagesAccueil())
+        pages.push_back(std::move(page));
+    for (const PagePravik& page : pages)
         for (bool sombre : {false, true}) {
             socleva::Appearance::shared().setDark(sombre);
             std::unique_ptr<QWidget> w(page.construire());

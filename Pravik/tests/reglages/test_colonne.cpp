@@ -1,4 +1,5 @@
 #include "Colonne.h"
+#include "HorlogeManuelle.h"
 
 #include "buttons/Button.h"
 #include "reglages/BoutonTampon.h"
@@ -28,13 +29,6 @@ std::vector<QRect> places(const ColonneOutil& colonne)
         liste.push_back(carte->geometry());
     return liste;
 }
-
-// Moves the interface's animations by hand for as long as it lives.
-struct HorlogeManuelle {
-    HorlogeManuelle() { socleva::Clock::install(&horloge); }
-    ~HorlogeManuelle() { socleva::Clock::install(nullptr); }
-    socleva::ManualClock horloge;
-};
 
 struct CartesOutil {
     Outil outil;

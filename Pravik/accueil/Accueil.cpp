@@ -1,0 +1,408 @@
+#include "accueil/Accueil.h"
+
+#include "accueil/CarteFormat.h"
+#include "accueil/FormatFeuille.h"
+#include "accueil/NouvelleFeuille.h"
+#include "accueil/VignetteRecente.h"
+#include "boutons/BoutonPilule.h"
+#include "buttons/Button.h"
+#include "ciel/Ciel.h"
+#include "documents/ControleurDocuments.h"
+#include "documents/DocumentPravik.h"
+#include "fenetre/FenetreDocument.h"
+#include "fields/BrumelField.h"
+#include "hints/Hint.h"
+#include "partage/BusCapture.h"
+#include "reglages/InterrupteurReglage.h"
+#include "reglages/TexteReglage.h"
+#include "rows/ButtonRow.h"
+#include "style/Velmora.h"
+#include "temps/Clock.h"
+#include "theme/Appearance.h"
+#include "theme/Surfaces.h"
+#include "theme/Type.h"
+#include "vues/Apparition.h"
+#include "vues/MascottePalette.h"
+#include "vues/Theme.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QWidgetItem>
+
+namespace pravik {
+
+namespace {
+
+constexpr int margeCote = 24;
+constexpr int ecartPage = 20;
+constexpr int ecartGrille = 10;
+constexpr int largeurContenu = Accueil::largeurFenetre - 2 * margeCote;
+constexpr double tailleMascotte = 92;
+
+// Puts a widget that draws past its frame in a layout: the layout sees only
+// `cadre`, the widget gets `debord` more on each side.
+class PlaceDebordante final : public QWidgetItem {
+public:
+    PlaceDebordante(QWidget* w, QSize cadre, QMargins debord) : QWidgetItem(w), cadre_(cadre), debord_(debord) {}
+    QSize sizeHint() const override { return cadre_; }
+    QSize minimumSize() const override { return cadre_; }
+    QSize maximumSize() const override { return cadre_; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect& r) override
+    {
+        const QRect centre(r.x() + (r.width() - cadre_.width()) / 2, r.y() + (r.height() - cadre_.height()) / 2,
+                           cadre_.width(), cadre_.height());
+        widget()->setGeometry(centre.marginsAdded(debord_));
+    }
+
+private:
+    QSize cadre_;
+    QMargins debord_;
+};
+
+template <typename Disposition> Disposition* disposition(QWidget* parent, int ecart)
+{
+    auto* d = new Disposition(parent);
+    d->setContentsMargins(0, 0, 0, 0);
+    d->setSpacing(ecart);
+    return d;
+}
+
+// A grid of `colonnes` equal columns, 10 points apart both ways.
+QGridLayout* grille(QWidget* parent, int colonnes)
+{
+    auto* cases = new QGridLayout(parent);
+    cases->setContentsMargins(0, 0, 0, 0);
+    cases->setSpacing(ecartGrille);
+    for (int colonne = 0; colonne < colonnes; ++colonne) {
+        cases->setColumnStretch(colonne, 1);
+        cases->setColumnMinimumWidth(colonne, (largeurContenu - (colonnes - 1) * ecartGrille) / colonnes);
+    }
+    return cases;
+}
+
+QWidget* pointDAppui(QWidget* w)
+{
+    w->setCursor(Qt::PointingHandCursor);
+    return w;
+}
+
+QLineEdit* champ(const QString& titre, const QString& valeur, QHBoxLayout* ligne, QWidget* parent)
+{
+    auto* saisie = new QLineEdit(valeur);
+    saisie->setAccessibleName(titre);
+    saisie->setPlaceholderText(titre);
+    auto* habit = new socleva::BrumelField(saisie, parent);
+    habit->setFixedWidth(70);
+    ligne->addWidget(habit);
+    return saisie;
+}
+
+const QImage imageDuPressePapiers()
+{
+    return QGuiApplication::clipboard()->image();
+}
+
+}  // namespace
+
+Accueil::Accueil(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(identifiant);
+    setWindowTitle(QStringLiteral("Bienvenue"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    socleva::brumelWindow(this, 13);
+
+    page_ = new QVBoxLayout(this);
+    page_->setContentsMargins(margeCote, 8, margeCote, margeCote);
+    page_->setSpacing(ecartPage);
+    page_->addWidget(creerCarteAccueil());
+    page_->addWidget(creerEnteteTaille());
+    page_->addWidget(creerGrilleFormats());
+    page_->addWidget(creerLigneSurMesure());
+
+    // Whatever document window comes on screen, this window has done its part.
+    connect(&ControleurDocuments::partage(), &ControleurDocuments::fenetreMontree, this, &QWidget::close);
+    if (!socleva::Appearance::shared().reduceMotion())
+        entree_->masquerSurPlace();
+    ajusterHauteur();
+}
+
+QWidget* Accueil::creerCarteAccueil()
+{
+    auto* contenu = new QWidget;
+    contenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* pile = disposition<QVBoxLayout>(contenu, 20);
+    pile->setContentsMargins(28, 26, 28, 26);
+
+    // The mascot draws past its frame (its hops, its shadow): it stands in a
+    // frame of its own size, its wrapping widget holding the room around it.
+    auto* entete = disposition<QHBoxLayout>(nullptr, 22);
+    auto* enveloppe = new QWidget(contenu);
+    mascotte_ = new MascottePalette(tailleMascotte, joie_, enveloppe);
+    auto* ombre = new QGraphicsDropShadowEffect(mascotte_);
+    ombre->setColor(QColor::fromRgbF(0.29, 0.09, 0.22, 0.2));
+    ombre->setBlurRadius(28);
+    ombre->setOffset(0, 10);
+    mascotte_->setGraphicsEffect(ombre);
+    const QMargins debord = mascotte_->overflow() + QMargins(14, 0, 14, 28);
+    auto* dansEnveloppe = disposition<QVBoxLayout>(enveloppe, 0);
+    dansEnveloppe->setContentsMargins(debord - mascotte_->overflow());
+    dansEnveloppe->addItem(mascotte_->layoutItem());
+    entree_ = new Apparition(enveloppe, 0.3, Apparition::Ancre::centre);
+    entete->addItem(new PlaceDebordante(enveloppe, mascotte_->bodyFrame().size().toSize(), debord));
+
+    auto* titres = disposition<QVBoxLayout>(nullptr, 8);
+    titres->addWidget(new TexteReglage(QStringLiteral("Que voulez-vous faire ?"), socleva::Font::serifVelmora(38),
+                                       Velmora::encre(), true));
+    titres->addWidget(new TexteReglage(
+        QStringLiteral("Peindre, annoter une capture, retoucher une photo. Ctrl+Maj+2 fait une capture à tout "
+                       "moment, même l'app fermée."),
+        socleva::brumelFont(14, 400), Velmora::encre().opacity(0.85), true));
+    entete->addLayout(titres, 1);
+    pile->addLayout(entete);
+
+    nouvelleFeuille_ = new socleva::Button(
+        BoutonPilule::pilule(), {QStringLiteral("Nouvelle feuille"), socleva::Icon::symbol(QStringLiteral("paintbrush.pointed"))});
+    ouvrir_ = new socleva::Button(BoutonPilule::piluleBlanche(),
+                                  {QStringLiteral("Ouvrir…"), socleva::Icon::symbol(QStringLiteral("photo"))});
+    capture_ = new socleva::Button(BoutonPilule::piluleBlanche(),
+                                   {QStringLiteral("Capture"), socleva::Icon::symbol(QStringLiteral("camera"))});
+    for (QWidget* b : {nouvelleFeuille_, ouvrir_, capture_})
+        pointDAppui(b);
+    socleva::Hint::attach(nouvelleFeuille_, QStringLiteral("Nouvelle feuille"),
+                          QStringLiteral("Une feuille de la taille « Sur mesure » ci-dessous."), QStringLiteral("Entrée"));
+    socleva::Hint::attach(capture_, QStringLiteral("Capture"),
+                          QStringLiteral("Capturer une zone ou une fenêtre de l'écran, puis l'annoter."),
+                          QStringLiteral("Ctrl+Maj+2"));
+    connect(nouvelleFeuille_, &QAbstractButton::clicked, this, &Accueil::creerFeuilleSurMesure);
+    connect(ouvrir_, &QAbstractButton::clicked, this,
+            [this] { ControleurDocuments::partage().ouvrirAvecDialogue(this); });
+    connect(capture_, &QAbstractButton::clicked, this, [] { busCapture::demanderCapture(); });
+    pile->addWidget(new socleva::ButtonRow({nouvelleFeuille_, ouvrir_, capture_}));
+
+    return new EncadreVelmora(Theme::cielPrincipal(), contenu, 0, 28);
+}
+
+QWidget* Accueil::creerEnteteTaille()
+{
+    auto* entete = new QWidget;
+    auto* ligne = disposition<QHBoxLayout>(entete, 6);
+    ligne->addWidget(new TexteReglage(QStringLiteral("Taille de la feuille"), socleva::Font::sansVelmora(16, 600),
+                                      Velmora::encre()));
+    ligne->addStretch(1);
+    ligne->addWidget(new TexteReglage(QStringLiteral("Fond transparent"), socleva::brumelFont(13, 400),
+                                      Velmora::ardoise()));
+    interrupteur_ = new Interrupteur;
+    interrupteur_->setAccessibleName(QStringLiteral("Fond transparent"));
+    ligne->addWidget(interrupteur_);
+    return entete;
+}
+
+QWidget* Accueil::creerGrilleFormats()
+{
+    auto* formats = new QWidget;
+    QGridLayout* cases = grille(formats, 3);
+    const double largeurCase = (largeurContenu - 2 * ecartGrille) / 3.0;
+    int i = 0;
+    for (const FormatFeuille& format : FormatFeuille::formats()) {
+        socleva::Button* carte = boutonFormat(format, largeurCase, formats);
+        pointDAppui(carte);
+        connect(carte, &QAbstractButton::clicked, this, [this, format] {
+            creerFeuille(format, transparent());
+            fermerAccueil();
+        });
+        formats_.append(carte);
+        cases->addWidget(carte, i / 3, i % 3);
+        ++i;
+    }
+    return formats;
+}
+
+QWidget* Accueil::creerLigneSurMesure()
+{
+    auto* bloc = new QWidget;
+    auto* pile = disposition<QVBoxLayout>(bloc, 6);
+    auto* ligne = disposition<QHBoxLayout>(nullptr, 8);
+    ligne->addWidget(new TexteReglage(QStringLiteral("Sur mesure"), socleva::brumelFont(13, 400), Velmora::encre()));
+    largeur_ = champ(QStringLiteral("Largeur"), QStringLiteral("1600"), ligne, bloc);
+    ligne->addWidget(new TexteReglage(QStringLiteral("×"), socleva::brumelFont(13, 400), Velmora::ardoise()));
+    hauteur_ = champ(QStringLiteral("Hauteur"), QStringLiteral("1000"), ligne, bloc);
+    ligne->addWidget(new TexteReglage(QStringLiteral("px"), socleva::brumelFont(13, 400), Velmora::ardoise()));
+    creer_ = new socleva::Button(std::make_shared<BoutonPilule>(false, 32), {QStringLiteral("Créer"), {}});
+    pointDAppui(creer_);
+    connect(creer_, &QAbstractButton::clicked, this, &Accueil::creerFeuilleSurMesure);
+    ligne->addWidget(creer_);
+    ligne->addStretch(1);
+    pile->addLayout(ligne);
+
+    message_ = new TexteReglage({}, socleva::brumelFont(12, 400), socleva::Color::danger(), true);
+    message_->setAccessibleName(QStringLiteral("Taille refusée"));
+    message_->hide();
+    pile->addWidget(message_);
+    return bloc;
+}
+
+bool Accueil::transparent() const { return interrupteur_->isChecked(); }
+
+QList<VignetteRecente*> Accueil::vignettes() const
+{
+    return grilleRecents_ ? grilleRecents_->findChildren<VignetteRecente*>(Qt::FindDirectChildrenOnly)
+                          : QList<VignetteRecente*>();
+}
+
+void Accueil::showEvent(QShowEvent* evenement)
+{
+    QWidget::showEvent(evenement);
+    if (!std::exchange(charge_, true))
+        chargerAccueil();
+}
+
+void Accueil::chargerAccueil()
+{
+    recents_ = ControleurDocuments::partage().recents();
+    const QMimeData* contenu = QGuiApplication::clipboard()->mimeData();
+    imageCollee_ = contenu && contenu->hasImage();
+
+    const bool reduire = socleva::Appearance::shared().reduceMotion();
+    socleva::Clock::current().after(0.15, this, [this, reduire] {
+        apparu_ = true;
+        entree_->montrer(true, socleva::Motion::adapt(socleva::Motion::bouncy(), reduire));
+    });
+    socleva::Clock::current().after(0.65, this, [this] { mascotte_->setJoy(++joie_); });
+    remplirRecents();
+}
+
+void Accueil::remplirRecents()
+{
+    delete titreRecents_;
+    delete grilleRecents_;
+    titreRecents_ = nullptr;
+    grilleRecents_ = nullptr;
+    const QImage collee = imageCollee_ ? imageDuPressePapiers() : QImage();
+    if (recents_.isEmpty() && !imageCollee_) {
+        ajusterHauteur();
+        return;
+    }
+    titreRecents_ = new TexteReglage(QStringLiteral("Récents"), socleva::Font::sansVelmora(16, 600), Velmora::encre());
+    titreRecents_->setContentsMargins(0, 4, 0, 0);
+    grilleRecents_ = new QWidget;
+    QGridLayout* cases = grille(grilleRecents_, 4);
+    int colonne = 0;
+    if (!collee.isNull()) {
+        auto* carte = new VignetteRecente(collee, QStringLiteral("Image copiée"), QStringLiteral("Coller"), grilleRecents_);
+        socleva::Hint::attach(carte, QStringLiteral("Coller l'image"),
+                              QStringLiteral("Une feuille avec l'image copiée, prête à retoucher."));
+        connect(carte, &QAbstractButton::clicked, this, [collee] {
+            if (creerFeuilleDepuisImage(collee))
+                fermerAccueil();
+        });
+        cases->addWidget(pointDAppui(carte), 0, colonne++);
+    }
+    for (const QString& chemin : recents_.mid(0, imageCollee_ ? 3 : 4)) {
+        auto* tuile = new VignetteRecente(chemin, grilleRecents_);
+        socleva::Hint::attach(tuile, nomSansExtension(chemin), QStringLiteral("Rouvrir ce pravik."));
+        connect(tuile, &QAbstractButton::clicked, this, [this, chemin] { rouvrirDocument(chemin); });
+        cases->addWidget(pointDAppui(tuile), 0, colonne++);
+    }
+    page_->addWidget(titreRecents_);
+    page_->addWidget(grilleRecents_);
+    ajusterHauteur();
+}
+
+FenetreDocument* Accueil::creerFeuilleSurMesure()
+{
+    const CoteSaisie largeur = lireCote(largeur_->text(), QStringLiteral("La largeur"));
+    const CoteSaisie hauteur = lireCote(hauteur_->text(), QStringLiteral("La hauteur"));
+    if (!largeur.valeur || !hauteur.valeur) {
+        dire(largeur.valeur ? hauteur.erreur : largeur.erreur);
+        (largeur.valeur ? hauteur_ : largeur_)->setFocus();
+        return nullptr;
+    }
+    dire({});
+    FenetreDocument* fenetre = pravik::creerFeuilleSurMesure(*largeur.valeur, *hauteur.valeur, transparent());
+    fermerAccueil();
+    return fenetre;
+}
+
+FenetreDocument* Accueil::rouvrirDocument(const QString& chemin)
+{
+    auto ouvert = ControleurDocuments::partage().essayerOuvrir(chemin);
+    if (ouvert) {
+        fermerAccueil();
+        return *ouvert;
+    }
+    auto* alerte = new QMessageBox(QMessageBox::Warning, QStringLiteral("Ouverture impossible"),
+                                   ouvert.erreur().message, QMessageBox::NoButton, this);
+    alerte->setAttribute(Qt::WA_DeleteOnClose);
+    alerte->setInformativeText(QStringLiteral("Vous pouvez le retirer de la liste des documents récents."));
+    QPushButton* retirer = alerte->addButton(QStringLiteral("Retirer des récents"), QMessageBox::DestructiveRole);
+    alerte->setDefaultButton(alerte->addButton(QStringLiteral("Garder"), QMessageBox::RejectRole));
+    connect(alerte, &QMessageBox::finished, this, [this, alerte, retirer, chemin] {
+        if (alerte->clickedButton() != retirer)
+            return;
+        ControleurDocuments::partage().oublierRecent(chemin);
+        recents_.removeAll(chemin);
+        remplirRecents();
+    });
+    alerte->open();
+    return nullptr;
+}
+
+void Accueil::dire(const QString& erreur)
+{
+    message_->setText(erreur);
+    message_->setVisible(!erreur.isEmpty());
+    // The row's block lays itself out later on its own: the window's height
+    // must count the message now.
+    message_->parentWidget()->layout()->activate();
+    ajusterHauteur();
+}
+
+void Accueil::ajusterHauteur()
+{
+    page_->activate();
+    const int hauteur = page_->hasHeightForWidth() ? page_->totalHeightForWidth(largeurFenetre)
+                                                   : page_->totalSizeHint().height();
+    setFixedSize(largeurFenetre, hauteur);
+}
+
+void Accueil::keyPressEvent(QKeyEvent* evenement)
+{
+    if (evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) {
+        creerFeuilleSurMesure();
+        return;
+    }
+    QWidget::keyPressEvent(evenement);
+}
+
+Accueil* Accueil::ouvrir()
+{
+    Accueil* accueil = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<Accueil*>(w); a && a->isVisible())
+            accueil = a;
+    if (!accueil)
+        accueil = new Accueil;
+    accueil->show();
+    accueil->raise();
+    accueil->activateWindow();
+    return accueil;
+}
+
+void fermerAccueil()
+{
+    if (!qApp)
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith(Accueil::identifiant) && w->isVisible())
+            w->close();
+}
+
+}  // namespace pravik

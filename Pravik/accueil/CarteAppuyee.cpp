@@ -1,0 +1,22 @@
+#include "accueil/CarteAppuyee.h"
+
+#include "ciel/Ciel.h"
+#include "theme/Surfaces.h"
+
+#include <QPainter>
+
+namespace pravik {
+
+void CarteAppuyee::paint(QPainter& p, const QRectF& cadre, const socleva::ButtonLabel&,
+                         const socleva::ButtonState&) const
+{
+    peindreCarteVelmora(p, cadre, rayon);
+    peindreContenu(p, cadre);
+}
+
+QPainterPath CarteAppuyee::hitShape(const QRectF& cadre) const
+{
+    return socleva::continuousRoundedRect(cadre, rayon);
+}
+
+}  // namespace pravik

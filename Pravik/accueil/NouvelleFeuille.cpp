@@ -1,0 +1,66 @@
+#include "accueil/NouvelleFeuille.h"
+
+#include "accueil/FormatFeuille.h"
+#include "documents/ControleurDocuments.h"
+#include "documents/ProchaineFeuille.h"
+#include "raster/Raster.h"
+
+namespace pravik {
+
+namespace {
+
+FenetreDocument* demander(double largeur, double hauteur, bool transparent, std::optional<QImage> image)
+{
+    ProchaineFeuille& demande = prochaineFeuille();
+    demande.largeur = largeur;
+    demande.hauteur = hauteur;
+    demande.transparent = transparent;
+    demande.image = std::move(image);
+    return nouveauMemeTaille();
+}
+
+}  // namespace
+
+CoteSaisie lireCote(const QString& texte, const QString& nom)
+{
+    QString chiffres = texte;
+    chiffres.removeIf([](QChar c) { return c.isSpace(); });
+    if (chiffres.isEmpty())
+        return {std::nullopt, QStringLiteral("%1 manque : indiquez un nombre de pixels.").arg(nom)};
+    bool nombre = false;
+    const qlonglong valeur = chiffres.toLongLong(&nombre);
+    if (!nombre)
+        return {std::nullopt,
+                QStringLiteral("%1 « %2 » n’est pas un nombre entier de pixels.").arg(nom, texte.trimmed())};
+    if (valeur < coteFeuilleMin || valeur > coteFeuilleMax)
+        return {std::nullopt, QStringLiteral("%1 doit être comprise entre 1 et 16 000 pixels.").arg(nom)};
+    return {valeur, {}};
+}
+
+FenetreDocument* creerFeuille(const FormatFeuille& format, bool transparent)
+{
+    return demander(double(format.largeur), double(format.hauteur), transparent, std::nullopt);
+}
+
+FenetreDocument* creerFeuilleSurMesure(std::int64_t largeur, std::int64_t hauteur, bool transparent)
+{
+    const auto borne = [](std::int64_t cote) { return double(std::clamp(cote, coteFeuilleMin, coteFeuilleMax)); };
+    return demander(borne(largeur), borne(hauteur), transparent, std::nullopt);
+}
+
+FenetreDocument* creerFeuilleDepuisImage(const QImage& image)
+{
+    if (image.isNull())
+        return nullptr;
+    // The engine works in its own format and colour space: an image pasted
+    // from another program is converted once, here.
+    const QImage bitmap = moteur::imageMoteur(image);
+    return demander(bitmap.width(), bitmap.height(), false, bitmap);
+}
+
+FenetreDocument* nouveauMemeTaille()
+{
+    return ControleurDocuments::partage().nouveau();
+}
+
+}  // namespace pravik

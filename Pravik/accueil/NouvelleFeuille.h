@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace pravik {
+
+class FenetreDocument;
+struct FormatFeuille;
+
+// Sides the user may type for a sheet, each on its own.
+inline constexpr std::int64_t coteFeuilleMin = 1;
+inline constexpr std::int64_t coteFeuilleMax = 16000;
+
+// One side typed in the custom-size row, read: its value, or why it is refused.
+struct CoteSaisie {
+    std::optional<std::int64_t> valeur;
+    QString erreur;
+};
+
+// Reads a side typed by the user: a whole number of pixels in 1…16 000;
+// spaces (and the French digit grouping) are allowed. `nom` names the side
+// at the start of a sentence ("La largeur").
+CoteSaisie lireCote(const QString& texte, const QString& nom);
+
+// The ways the home window makes a new document. Each fills the pending
+// new-sheet request and asks the document controller for a new document
+// (whose window then closes the home window). They answer the new window.
+FenetreDocument* creerFeuille(const FormatFeuille& format, bool transparent);
+FenetreDocument* creerFeuilleSurMesure(std::int64_t largeur, std::int64_t hauteur, bool transparent);
+// Nothing happens for a null image.
+FenetreDocument* creerFeuilleDepuisImage(const QImage& image);
+// Repeats the last request as it stands: its size and background (the
+// image of a pasted sheet is used only once).
+FenetreDocument* nouveauMemeTaille();
+
+}  // namespace pravik

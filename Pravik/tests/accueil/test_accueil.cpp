@@ -1,0 +1,298 @@
+#include "Accueil.h"
+
+#include "InterfaceTest.h"
+#include "accueil/Accueil.h"
+#include "accueil/FormatFeuille.h"
+#include "accueil/VignetteRecente.h"
+#include "buttons/Button.h"
+#include "documents/DocumentPravik.h"
+#include "documents/ProchaineFeuille.h"
+#include "modele/Pravik.h"
+#include "raster/Raster.h"
+#include "reglages/InterrupteurReglage.h"
+#include "vues/Apparition.h"
+#include "vues/MascottePalette.h"
+#include "vues/Theme.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+using namespace pravik;
+
+namespace {
+
+QString ecrirePaquet(const QString& chemin)
+{
+    const moteur::Pravik dessin(640, 400, moteur::Fond::blanc, 1.0);
+    auto paquet = moteur::Pravik::paquet(dessin.instantane());
+    EXPECT_TRUE(paquet && paquet->ecrire(chemin));
+    return chemin;
+}
+
+void noterRecents(const QStringList& plusRecentsDabord)
+{
+    for (auto it = plusRecentsDabord.rbegin(); it != plusRecentsDabord.rend(); ++it)
+        ControleurDocuments::partage().noterRecent(*it);
+}
+
+QStringList titres(const Accueil& accueil)
+{
+    QStringList liste;
+    for (const VignetteRecente* v : accueil.vignettes())
+        liste << v->label().title;
+    return liste;
+}
+
+Accueil* montrer()
+{
+    auto* accueil = Accueil::ouvrir();
+    QApplication::processEvents();
+    return accueil;
+}
+
+// The clipboard holds an image for as long as it lives.
+struct ImageCopiee {
+    explicit ImageCopiee(QSize taille)
+    {
+        image = QImage(taille, QImage::Format_ARGB32);
+        image.fill(QColor(250, 180, 20));
+        QGuiApplication::clipboard()->setImage(image);
+    }
+    ~ImageCopiee() { QGuiApplication::clipboard()->clear(); }
+    QImage image;
+};
+
+}  // namespace
+
+TEST_F(AccueilTest, LaFenetreEst560DeLargeEtSesCartesDansLOrdre)
+{
+    Accueil* accueil = montrer();
+    EXPECT_EQ(accueil->windowTitle(), QStringLiteral("Bienvenue"));
+    EXPECT_EQ(accueil->width(), 560);
+    QStringList cartes;
+    for (const socleva::Button* b : accueil->cartesFormats())
+        cartes << b->label().title;
+    EXPECT_EQ(cartes, (QStringList{"Écran", "Paysage", "Portrait", "Carré", "A4", "Réseaux sociaux"}));
+    // Two rows of three, each card as wide as its column.
+    EXPECT_EQ(accueil->cartesFormats()[0]->y(), accueil->cartesFormats()[2]->y());
+    EXPECT_GT(accueil->cartesFormats()[3]->y(), accueil->cartesFormats()[0]->y());
+    EXPECT_NEAR(accueil->cartesFormats()[0]->width(), (512 - 20) / 3.0, 1);
+    EXPECT_GE(accueil->cartesFormats()[0]->height(), 60);
+    // Opening again brings the same window forward.
+    EXPECT_EQ(Accueil::ouvrir(), accueil);
+}
+
+// A preset card makes its sheet, with the switch's background, and the home
+// window goes.
+TEST_F(AccueilTest, UnFormatFaitSaFeuilleEtFermeLAccueil)
+{
+    QPointer<Accueil> accueil = montrer();
+    accueil->interrupteur()->click();
+    accueil->cartesFormats()[3]->click();
+    const auto fenetres = ControleurDocuments::partage().fenetres();
+    ASSERT_EQ(fenetres.size(), 1);
+    const moteur::Pravik& p = fenetres[0]->document().pravik();
+    EXPECT_EQ(p.largeur(), 2048);
+    EXPECT_EQ(p.hauteur(), 2048);
+    EXPECT_EQ(p.fond, moteur::Fond::transparent);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(accueil.isNull());
+}
+
+// Return makes a sheet of the typed size; a size that cannot be is refused
+// with the reason under the row, nothing is made and the window stays.
+TEST_F(AccueilTest, LaTailleSurMesureEstCreeeOuRefuseeAvecSaRaison)
+{
+    const struct {
+        const char* largeur;
+        const char* hauteur;
+        const char* raison;
+    } refus[] = {
+        {"0", "1000", "La largeur doit être comprise entre 1 et 16 000 pixels."},
+        {"800", "-5", "La hauteur doit être comprise entre 1 et 16 000 pixels."},
+        {"abc", "600", "La largeur « abc » n’est pas un nombre entier de pixels."},
+        {"800", "20000", "La hauteur doit être comprise entre 1 et 16 000 pixels."},
+        {"", "600", "La largeur manque : indiquez un nombre de pixels."},
+    };
+    QPointer<Accueil> accueil = montrer();
+    const int hauteurSansMessage = accueil->height();
+    for (const auto& r : refus) {
+        accueil->champLargeur()->setText(QString::fromUtf8(r.largeur));
+        accueil->champHauteur()->setText(QString::fromUtf8(r.hauteur));
+        QTest::keyClick(accueil, Qt::Key_Return);
+        EXPECT_TRUE(accueil->message()->isVisibleTo(accueil));
+        EXPECT_EQ(accueil->message()->text(), QString::fromUtf8(r.raison));
+        EXPECT_TRUE(ControleurDocuments::partage().fenetres().isEmpty());
+        // The window grows to show the reason whole.
+        EXPECT_GE(accueil->height(), hauteurSansMessage + accueil->message()->height());
+    }
+    accueil->champLargeur()->setText(QStringLiteral("800"));
+    accueil->champHauteur()->setText(QStringLiteral("600"));
+    QTest::keyClick(accueil->champHauteur(), Qt::Key_Return);
+    ASSERT_EQ(ControleurDocuments::partage().fenetres().size(), 1);
+    const moteur::Pravik& p = ControleurDocuments::partage().fenetres()[0]->document().pravik();
+    EXPECT_EQ(p.largeur(), 800);
+    EXPECT_EQ(p.hauteur(), 600);
+    EXPECT_EQ(p.fond, moteur::Fond::blanc);
+}
+
+TEST_F(AccueilTest, LesRecentsMontrentLesQuatrePremiersQuiExistent)
+{
+    QTemporaryDir dossier;
+    QStringList recents;
+    for (int i = 1; i <= 6; ++i)
+        recents << ecrirePaquet(dossier.filePath(QStringLiteral("Dessin %1.pravik").arg(i)));
+    recents.insert(1, dossier.filePath(QStringLiteral("Parti.pravik")));
+    noterRecents(recents);
+    QGuiApplication::clipboard()->clear();
+
+    Accueil* accueil = montrer();
+    EXPECT_EQ(titres(*accueil), (QStringList{"Dessin 1", "Dessin 2", "Dessin 3", "Dessin 4"}));
+    EXPECT_EQ(accueil->recents().size(), 6);
+}
+
+TEST_F(AccueilTest, LImageCopieeVientEnPremierEtFaitUneFeuille)
+{
+    QTemporaryDir dossier;
+    QStringList recents;
+    for (int i = 1; i <= 5; ++i)
+        recents << ecrirePaquet(dossier.filePath(QStringLiteral("Dessin %1.pravik").arg(i)));
+    noterRecents(recents);
+    ImageCopiee copiee(QSize(320, 240));
+
+    QPointer<Accueil> accueil = montrer();
+    EXPECT_TRUE(accueil->imageCollee());
+    EXPECT_EQ(titres(*accueil), (QStringList{"Image copiée", "Dessin 1", "Dessin 2", "Dessin 3"}));
+    accueil->interrupteur()->click();
+    accueil->vignettes()[0]->click();
+    ASSERT_EQ(ControleurDocuments::partage().fenetres().size(), 1);
+    const moteur::Pravik& p = ControleurDocuments::partage().fenetres()[0]->document().pravik();
+    EXPECT_EQ(p.largeur(), 320);
+    EXPECT_EQ(p.hauteur(), 240);
+    ASSERT_EQ(p.calques().size(), 1u);
+    EXPECT_FALSE(prochaineFeuille().transparent);
+}
+
+TEST_F(AccueilTest, SansRecentNiImagePasDeSectionRecents)
+{
+    QGuiApplication::clipboard()->clear();
+    Accueil* accueil = montrer();
+    EXPECT_TRUE(accueil->vignettes().isEmpty());
+    for (const QLabel* l : accueil->findChildren<QLabel*>())
+        EXPECT_NE(l->text(), QStringLiteral("Récents"));
+
+    // With only an image copied, the title and the paste card alone.
+    accueil->close();
+    ImageCopiee copiee(QSize(10, 10));
+    Accueil* autre = montrer();
+    EXPECT_EQ(titres(*autre), QStringList{"Image copiée"});
+}
+
+// A recent document that cannot be opened says why; the home window stays,
+// and the entry can be taken off the list.
+TEST_F(AccueilTest, UnRecentAbimeLeDitEtPeutEtreRetire)
+{
+    QTemporaryDir dossier;
+    const QString abime = dossier.filePath(QStringLiteral("Abimé.pravik"));
+    QDir().mkpath(abime);
+    QFile json(abime + QStringLiteral("/document.json"));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write("{ pas du json");
+    json.close();
+    const QString bon = ecrirePaquet(dossier.filePath(QStringLiteral("Bon.pravik")));
+    noterRecents({abime, bon});
+    QGuiApplication::clipboard()->clear();
+
+    QPointer<Accueil> accueil = montrer();
+    EXPECT_EQ(accueil->rouvrirDocument(abime), nullptr);
+    auto* alerte = accueil->findChild<QMessageBox*>();
+    ASSERT_NE(alerte, nullptr);
+    EXPECT_EQ(alerte->windowTitle(), QStringLiteral("Ouverture impossible"));
+    EXPECT_FALSE(alerte->text().isEmpty());
+    EXPECT_TRUE(ControleurDocuments::partage().fenetres().isEmpty());
+    for (QAbstractButton* b : alerte->buttons())
+        if (b->text() == QStringLiteral("Retirer des récents"))
+            b->click();
+    QTRY_COMPARE_WITH_TIMEOUT(titres(*accueil), QStringList{"Bon"}, 10000);
+    EXPECT_EQ(ControleurDocuments::partage().recents(), QStringList{QFileInfo(bon).canonicalFilePath()});
+
+    // A sound one opens, and the home window goes.
+    accueil->vignettes()[0]->click();
+    EXPECT_EQ(ControleurDocuments::partage().fenetres().size(), 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(accueil.isNull());
+}
+
+// Without reduced motion, the mascot comes in 0.15 s after the window shows
+// and shows joy 0.65 s after; pressed cards shrink to 0.97.
+TEST_F(AccueilTest, LaMascotteEntreEtSeRejouitLesCartesSEnfoncent)
+{
+    socleva::Appearance::shared().setReduceMotion(false);
+    HorlogeManuelle temps;
+    Accueil* accueil = montrer();
+    EXPECT_FALSE(accueil->apparu());
+    EXPECT_EQ(accueil->entreeMascotte()->progression(), 0);
+    temps.horloge.advance(0.149);
+    EXPECT_FALSE(accueil->apparu());
+    temps.horloge.advance(0.002);
+    EXPECT_TRUE(accueil->apparu());
+    temps.horloge.advance(0.1);
+    EXPECT_GT(accueil->entreeMascotte()->progression(), 0.2);
+    EXPECT_EQ(accueil->joie(), 0);
+    temps.horloge.advance(0.4);
+    EXPECT_EQ(accueil->joie(), 1);
+    EXPECT_EQ(accueil->mascotte()->joy(), 1);
+    temps.horloge.advance(2);
+    EXPECT_DOUBLE_EQ(accueil->entreeMascotte()->progression(), 1);
+
+    socleva::Button* carte = accueil->cartesFormats()[1];
+    QTest::mousePress(carte, Qt::LeftButton, {}, carte->rect().center());
+    temps.horloge.advance(2);
+    EXPECT_NEAR(carte->currentScale(), 0.97, 1e-6);
+    QTest::mouseRelease(carte, Qt::LeftButton, {}, carte->rect().center());
+    temps.horloge.advance(2);
+    EXPECT_NEAR(carte->currentScale(), 1, 1e-6);
+}
+
+TEST_F(AccueilTest, AvecMoinsDeMouvementLaMascotteEstLaDEmblee)
+{
+    HorlogeManuelle temps;
+    Accueil* accueil = montrer();
+    EXPECT_EQ(accueil->entreeMascotte()->progression(), 1);
+    socleva::Button* carte = accueil->cartesFormats()[1];
+    QTest::mousePress(carte, Qt::LeftButton, {}, carte->rect().center());
+    temps.horloge.advance(1);
+    EXPECT_EQ(carte->currentScale(), 1);
+    QTest::mouseRelease(carte, Qt::LeftButton, {}, carte->rect().center());
+}
+
+// Colours as given: the page, a preset's badge, a tile's white picture area.
+class AccueilCouleurs : public InterfaceTest {};
+
+TEST_P(AccueilCouleurs, LesCouleursSuiventLApparence)
+{
+    QTemporaryDir dossier;
+    ControleurDocuments::partage().noterRecent(ecrirePaquet(dossier.filePath(QStringLiteral("Un.pravik"))));
+    QGuiApplication::clipboard()->clear();
+    Accueil* accueil = montrer();
+    EXPECT_TRUE(memeCouleur(pixel(accueil, accueil, QPointF(4, accueil->height() - 4)),
+                            socleva::Color::canvas().resolve()));
+    socleva::Button* paysage = accueil->cartesFormats()[1];
+    // The badge's corner, clear of its symbol.
+    EXPECT_TRUE(memeCouleur(pixel(accueil, paysage, QPointF(12 + 8, paysage->height() / 2.0 - 14)),
+                            Theme::fondPastelVert().resolve()));
+    EXPECT_TRUE(memeCouleur(pixel(accueil, paysage, QPointF(paysage->width() - 6, paysage->height() / 2.0)),
+                            Velmora::papier().resolve()));
+    VignetteRecente* tuile = accueil->vignettes()[0];
+    EXPECT_TRUE(memeCouleur(pixel(accueil, tuile, QPointF(8 + 6, 8 + 35)), QColor(Qt::white), 4));
+    accueil->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Apparences, AccueilCouleurs, ::testing::Bool(), appearance);

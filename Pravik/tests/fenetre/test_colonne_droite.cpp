@@ -1,0 +1,136 @@
+#include <QLayout>
+#include <QPointer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "InterfaceTest.h"
+#include "documents/DocumentPravik.h"
+#include "documents/Editeur.h"
+#include "fenetre/AttenteCalques.h"
+#include "fenetre/ColonneDroite.h"
+#include "fenetre/FenetreDocument.h"
+#include "modele/Pravik.h"
+#include "outils/Atelier.h"
+#include "reglages/ColonneOutil.h"
+#include "temps/Clock.h"
+#include "toile/DefilementToile.h"
+#include "toile/VueToile.h"
+
+using namespace pravik;
+
+namespace {
+
+class ColonneDroiteTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { preparerInterface(); }
+    void SetUp() override
+    {
+        socleva::Clock::install(&horloge);
+        socleva::Appearance::shared().setReduceMotion(false);
+        fenetre = new FenetreDocument(std::make_unique<DocumentPravik>());
+        fenetre->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete fenetre;
+        socleva::Clock::install(nullptr);
+        socleva::Appearance::shared().setReduceMotion(true);
+    }
+    Atelier& atelier() { return fenetre->editeur().atelier(); }
+    ColonneDroite& colonne() { return fenetre->colonne(); }
+    // The canvas card's trailing margin.
+    int margeCarte()
+    {
+        const QWidget* table = fenetre->editeur().defilement().parentWidget();
+        return table->parentWidget()->layout()->contentsMargins().right();
+    }
+
+    PreferencesTemporaires preferences;
+    socleva::ManualClock horloge;
+    QPointer<FenetreDocument> fenetre;
+};
+
+}  // namespace
+
+// Hiding slides the column out with a fade while the card takes the room;
+// showing brings it back the same way.
+TEST_F(ColonneDroiteTest, LaColonneGlisseEtSEfface)
+{
+    ASSERT_TRUE(atelier().colonneVisible());
+    EXPECT_EQ(colonne().width(), 336);
+    EXPECT_EQ(margeCarte(), 0);
+
+    atelier().setColonneVisible(false);
+    horloge.advance(0.08);
+    const int enRoute = colonne().largeurOccupee();
+    EXPECT_GT(enRoute, 0);
+    EXPECT_LT(enRoute, 336);
+    EXPECT_GT(colonne().ouverture(), 0);
+    EXPECT_LT(colonne().ouverture(), 1);
+    horloge.advance(2);
+    EXPECT_TRUE(colonne().isHidden());
+    EXPECT_EQ(margeCarte(), 16);
+
+    atelier().setColonneVisible(true);
+    EXPECT_FALSE(colonne().isHidden());
+    horloge.advance(0.05);
+    EXPECT_LT(colonne().largeurOccupee(), 336);
+    horloge.advance(2);
+    EXPECT_EQ(colonne().width(), 336);
+    EXPECT_EQ(margeCarte(), 0);
+}
+
+TEST_F(ColonneDroiteTest, AvecMoinsDeMouvementCestUneCourbeDe015s)
+{
+    socleva::Appearance::shared().setReduceMotion(true);
+    atelier().setColonneVisible(false);
+    horloge.advance(0.1);
+    EXPECT_FALSE(colonne().isHidden());
+    EXPECT_GT(colonne().ouverture(), 0);
+    horloge.advance(0.051);
+    EXPECT_TRUE(colonne().isHidden());
+}
+
+// The new content fades in rising from 12 points lower, the old one fades
+// out sinking; the column stays 336 wide.
+TEST_F(ColonneDroiteTest, ChangerDOngletFondEtDecale)
+{
+    QWidget* outil = colonne().pageCourante();
+    ASSERT_NE(qobject_cast<ColonneOutil*>(outil), nullptr);
+    atelier().setCalquesVisibles(true);
+    auto* calques = dynamic_cast<AttenteCalques*>(colonne().pageCourante());
+    ASSERT_NE(calques, nullptr);
+    EXPECT_EQ(colonne().pageSortante(), outil);
+    EXPECT_DOUBLE_EQ(colonne().decalagePage(calques), 12);
+    EXPECT_DOUBLE_EQ(colonne().opacitePage(calques), 0);
+    horloge.advance(0.06);
+    EXPECT_GT(colonne().opacitePage(calques), 0);
+    EXPECT_LT(colonne().opacitePage(outil), 1);
+    EXPECT_LT(colonne().decalagePage(calques), 12);
+    EXPECT_GT(colonne().decalagePage(outil), 0);
+    EXPECT_EQ(colonne().width(), 336);
+    horloge.advance(2);
+    EXPECT_EQ(colonne().pageSortante(), nullptr);
+    EXPECT_TRUE(outil->isHidden());
+    EXPECT_EQ(calques->geometry(), QRect(0, 0, 336, colonne().height()));
+    EXPECT_EQ(colonne().width(), 336);
+}
+
+// Until the layers can be listed, the tab says what the drawing holds.
+TEST_F(ColonneDroiteTest, LOngletCalquesCompteCeQueLeDessinContient)
+{
+    atelier().setCalquesVisibles(true);
+    auto* calques = dynamic_cast<AttenteCalques*>(colonne().pageCourante());
+    ASSERT_NE(calques, nullptr);
+    EXPECT_EQ(calques->texteCalques(), QStringLiteral("0 calque"));
+    EXPECT_EQ(calques->texteObjets(), QStringLiteral("0 objet"));
+    Editeur& e = fenetre->editeur();
+    for (int i = 0; i < 2; ++i) {
+        e.vue().ajouterObjet(moteur::Objet::creer(moteur::Genre::cadre, {10, 10}, {90, 60}, {}, 4, 32), "Rectangle");
+        e.pravik().calquePourPeindre();
+        e.atelier().setVersion(e.atelier().version() + 1);
+        EXPECT_EQ(calques->texteCalques(), i ? QStringLiteral("2 calques") : QStringLiteral("1 calque"));
+        EXPECT_EQ(calques->texteObjets(), i ? QStringLiteral("2 objets") : QStringLiteral("1 objet"));
+    }
+}

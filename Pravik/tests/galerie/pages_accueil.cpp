@@ -1,0 +1,138 @@
+// The home window as it greets the user: with recent documents (their
+// thumbnails made) and a copied image, with none, and refusing a size; and
+// the document window's right column on its layers tab.
+#include "Pages.h"
+
+#include "accueil/Accueil.h"
+#include "accueil/VignetteRecente.h"
+#include "documents/ControleurDocuments.h"
+#include "documents/DocumentPravik.h"
+#include "fenetre/FenetreDocument.h"
+#include "modele/Pravik.h"
+#include "outils/Atelier.h"
+#include "documents/Editeur.h"
+#include "raster/Raster.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/time.h>
+
+namespace {
+
+// A small drawing for a recent document: a sky-coloured ground and a few
+// shapes, so that thumbnails tell apart.
+QImage dessin(QColor fond, QColor forme, int graine)
+{
+    QImage image = moteur::contexteBitmap(1200, 800);
+    image.fill(fond);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(forme);
+    for (int i = 0; i < 4; ++i)
+        p.drawEllipse(QPointF(200 + ((graine + i) * 277) % 800, 180 + ((graine * 3 + i) * 191) % 450), 90 + i * 25,
+                      90 + i * 25);
+    return image;
+}
+
+// Four recent documents, changed today, yesterday and earlier.
+const QStringList& recentsDeGalerie()
+{
+    static QTemporaryDir dossier;
+    static QStringList chemins;
+    if (!chemins.isEmpty())
+        return chemins;
+    const struct {
+        const char* nom;
+        QColor fond, forme;
+        int joursAvant;
+    } documents[] = {
+        {"Affiche du concert", QColor(252, 228, 214), QColor(226, 96, 120), 0},
+        {"Capture annotée", QColor(222, 234, 252), QColor(60, 110, 220), 1},
+        {"Plan du jardin.final", QColor(226, 242, 222), QColor(70, 150, 90), 40},
+        {"Croquis", QColor(240, 236, 250), QColor(120, 90, 200), 300},
+    };
+    int graine = 1;
+    for (const auto& d : documents) {
+        const QString chemin = dossier.filePath(QString::fromUtf8(d.nom) + QStringLiteral(".pravik"));
+        const moteur::Pravik pravik(dessin(d.fond, d.forme, graine++), 1.0);
+        if (auto paquet = moteur::Pravik::paquet(pravik.instantane()))
+            paquet->ecrire(chemin);
+        // A package's date is its folder's.
+        const auto quand = QDateTime::currentDateTime().addDays(-d.joursAvant).toSecsSinceEpoch();
+        const timeval temps[2] = {{quand, 0}, {quand, 0}};
+        utimes(QFile::encodeName(chemin).constData(), temps);
+        chemins << chemin;
+    }
+    return chemins;
+}
+
+void noterRecents(const QStringList& chemins)
+{
+    QSettings().remove(QStringLiteral("documentsRecents"));
+    for (auto it = chemins.rbegin(); it != chemins.rend(); ++it)
+        pravik::ControleurDocuments::partage().noterRecent(*it);
+}
+
+// The home window, shown, once its thumbnails are made (at most 20 s).
+QWidget* accueil(const QStringList& recents, bool imageCopiee)
+{
+    noterRecents(recents);
+    if (imageCopiee)
+        QGuiApplication::clipboard()->setImage(dessin(QColor(255, 244, 214), QColor(240, 160, 40), 7));
+    else
+        QGuiApplication::clipboard()->clear();
+    auto* fenetre = new pravik::Accueil;
+    fenetre->show();
+    QEventLoop attente;
+    QTimer limite;
+    limite.callOnTimeout(&attente, &QEventLoop::quit);
+    limite.start(20000);
+    const auto verifier = [&] {
+        for (const pravik::VignetteRecente* v : fenetre->vignettes())
+            if (!v->apercuTermine())
+                return;
+        attente.quit();
+    };
+    for (const pravik::VignetteRecente* v : fenetre->vignettes())
+        QObject::connect(v, &pravik::VignetteRecente::apercuCharge, &attente, verifier);
+    QTimer::singleShot(0, &attente, verifier);
+    attente.exec();
+    return fenetre;
+}
+
+QWidget* accueilRefus()
+{
+    auto* fenetre = static_cast<pravik::Accueil*>(accueil({}, false));
+    fenetre->champLargeur()->setText(QStringLiteral("0"));
+    fenetre->creerFeuilleSurMesure();
+    return fenetre;
+}
+
+QWidget* fenetreCalques()
+{
+    auto* fenetre = new pravik::FenetreDocument(std::make_unique<pravik::DocumentPravik>());
+    fenetre->editeur().atelier().setCalquesVisibles(true);
+    fenetre->editeur().atelier().setColonneVisible(true);
+    return fenetre;
+}
+
+}  // namespace
+
+std::vector<PagePravik> pagesAccueil()
+{
+    return {
+        {"accueil", [] { return accueil(recentsDeGalerie(), true); }},
+        {"accueil-premier-lancement", [] { return accueil({}, false); }},
+        {"accueil-taille-refusee", accueilRefus},
+        {"fenetre-onglet-calques", fenetreCalques},
+    };
+}
