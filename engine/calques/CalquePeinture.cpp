@@ -57,6 +57,23 @@ std::shared_ptr<CalquePeinture> CalquePeinture::creer(const QUuid& id, std::int6
     return calque;
 }
 
+std::shared_ptr<CalquePeinture> CalquePeinture::copie()
+{
+    std::lock_guard verrou(verrou_);
+    fondreEnAttente();
+    std::shared_ptr<CalquePeinture> copie(new CalquePeinture(id_, largeur_, hauteur_));
+    copie->tuiles_.resize(tuiles_.size());
+    for (std::size_t i = 0; i < tuiles_.size(); ++i) {
+        copie->tuiles_[i].ctx = tuiles_[i].ctx;
+        copie->tuiles_[i].rect = tuiles_[i].rect;
+    }
+    copie->nom_ = nom_;
+    copie->opacite_ = opacite_;
+    copie->visible_ = visible_;
+    copie->illisibles_ = illisibles_;
+    return copie;
+}
+
 void CalquePeinture::setOpacite(double opacite)
 {
     opacite_ = opacite;

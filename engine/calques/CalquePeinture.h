@@ -43,6 +43,13 @@ public:
     static std::shared_ptr<CalquePeinture> creer(const QUuid& id, std::int64_t largeur, std::int64_t hauteur,
                                                  const std::optional<QImage>& image = std::nullopt);
 
+    // The layer as it is now, pending strokes merged first (a stroke in
+    // progress is left out): same identifier, name, opacity, visibility and
+    // pixels, without display tree. The tiles' pixels are shared, not copied;
+    // each side copies a tile before writing to it, so neither sees the
+    // other's later edits. The copy may then be read on any thread.
+    std::shared_ptr<CalquePeinture> copie();
+
     const QUuid& id() const { return id_; }
     std::int64_t largeur() const { return largeur_; }
     std::int64_t hauteur() const { return hauteur_; }

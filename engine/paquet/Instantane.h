@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QHash>
 #include <QImage>
 #include <QJsonObject>
 #include <QString>
 #include <QUuid>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +14,8 @@
 #include "objets/Objet.h"
 
 namespace moteur {
+
+class Pravik;
 
 // One element of the stack as "document.json" records it.
 struct ElementFichier {
@@ -42,15 +44,17 @@ struct EnTete {
 };
 
 // What saving needs of a drawing, taken at once on the thread that owns it;
-// encoding and writing then read nothing else.
+// encoding and writing then read nothing else. Taking it copies no pixels:
+// the copy of the drawing shares its paint layers' tiles with the live
+// layers, and an edit made afterwards copies the tile it writes to first, so
+// the snapshot keeps the pixels as they were whatever the editing does.
 struct Instantane {
     EnTete entete;
-    QHash<QUuid, QImage> calques;  // full image of each paint layer
-    // Layers whose file could not be decoded when the package was opened and
-    // that nobody painted on since: their bytes are written back unchanged.
-    QHash<QUuid, QByteArray> calquesIntacts;
-    QHash<QUuid, QImage> images;   // bitmaps that some object refers to
-    QImage apercu;                 // at most 512 pixels on its longer side
+    std::shared_ptr<const Pravik> dessin;
+
+    // The flattened drawing at most 512 pixels on its longer side, made from
+    // the snapshot: on any thread.
+    QImage apercu() const;
 };
 
 }  // namespace moteur

@@ -205,31 +205,26 @@ ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, con
 
 Instantane Pravik::instantane() const
 {
-    Instantane s;
-    s.entete = {1, largeur_, hauteur_, fond, echelle, {}};
-    std::set<QUuid> utilisees;
+    auto copie = std::make_shared<Pravik>(largeur_, hauteur_, fond, echelle);
+    copie->images = images;
+    copie->elements.reserve(elements.size());
+    Instantane s{{1, largeur_, hauteur_, fond, echelle, {}}, nullptr};
     for (const Element& e : elements) {
         if (const CalquePtr calque = e.calque()) {
-            if (calque->octetsIllisibles())
-                s.calquesIntacts.insert(calque->id(), *calque->octetsIllisibles());
-            else
-                s.calques.insert(calque->id(), calque->image());
+            copie->elements.emplace_back(calque->copie());
             s.entete.elements.push_back({typePeinture, calque->id(),
                                          calque->nom().isEmpty() ? std::nullopt : std::optional(calque->nom()),
                                          calque->opacite(), calque->visible(), std::nullopt});
         } else {
-            const Objet& o = *e.objet();
-            if (o.image)
-                utilisees.insert(*o.image);
-            s.entete.elements.push_back({typeObjet, o.id, std::nullopt, std::nullopt, std::nullopt, o});
+            copie->elements.push_back(e);
+            s.entete.elements.push_back({typeObjet, e.id(), std::nullopt, std::nullopt, std::nullopt, *e.objet()});
         }
     }
-    for (auto it = images.cbegin(); it != images.cend(); ++it)
-        if (utilisees.count(it.key()))
-            s.images.insert(it.key(), it.value());
-    s.apercu = apercuDe(aplatir());
+    s.dessin = std::move(copie);
     return s;
 }
+
+QImage Instantane::apercu() const { return apercuDe(dessin->aplatir()); }
 
 ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
 {
@@ -237,16 +232,31 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
     if (!json)
         return ErreurFichier{ErreurFichier::Code::ecritureInconnue,
                              QStringLiteral("Le document ne peut pas être enregistré : %1.").arg(json.erreur().texte())};
-    const auto encodes = CodecImage::dossierPNG(s.calques);
+    // Layers whose file could not be decoded when the package was opened, and
+    // that nobody painted on since, go back as the bytes they were.
+    QHash<QUuid, QImage> pixels;
+    Enveloppe::Entrees intacts;
+    for (const CalquePtr& calque : s.dessin->calques()) {
+        if (calque->octetsIllisibles())
+            intacts.insert_or_assign(texteUuid(calque->id()) + ".png", Enveloppe::fichier(*calque->octetsIllisibles()));
+        else
+            pixels.insert(calque->id(), calque->image());
+    }
+    const auto encodes = CodecImage::dossierPNG(pixels);
     if (!encodes)
         return encodes.erreur();
+    pixels.clear();
     Enveloppe::Entrees calques = *encodes->entrees();
-    for (auto it = s.calquesIntacts.cbegin(); it != s.calquesIntacts.cend(); ++it)
-        calques.insert_or_assign(texteUuid(it.key()) + ".png", Enveloppe::fichier(it.value()));
-    auto images = CodecImage::dossierPNG(s.images);
+    calques.merge(intacts);
+    // Only the bitmaps that some object shows.
+    QHash<QUuid, QImage> utilisees;
+    for (const Objet& o : s.dessin->objets())
+        if (o.image && s.dessin->images.contains(*o.image))
+            utilisees.insert(*o.image, s.dessin->images.value(*o.image));
+    auto images = CodecImage::dossierPNG(utilisees);
     if (!images)
         return images.erreur();
-    auto apercu = CodecImage::png(s.apercu);
+    auto apercu = CodecImage::png(s.apercu());
     if (!apercu)
         return apercu.erreur();
     return Enveloppe::dossier({

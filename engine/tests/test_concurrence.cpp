@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -22,6 +23,17 @@ bool memesPixels(const QImage& a, const QImage& b)
     return a.size() == b.size() && std::memcmp(a.constBits(), b.constBits(), std::size_t(a.sizeInBytes())) == 0;
 }
 
+// One stroke of seven points at random over the 1100 by 700 layer.
+void peindreAuHasard(CalquePeinture& calque, std::mt19937& hasard, bool gomme = false)
+{
+    std::uniform_real_distribution<double> x(0, 1100), y(0, 700), teinte(0, 1);
+    const Pinceau pinceau{{teinte(hasard), teinte(hasard), teinte(hasard), 1}, 24, 0.7, gomme};
+    calque.debutTrait({x(hasard), y(hasard)}, 1, pinceau);
+    for (int i = 0; i < 6; ++i)
+        calque.ajouterAuTrait({x(hasard), y(hasard)}, 1);
+    calque.finTrait();
+}
+
 }  // namespace
 
 TEST(Concurrence, FlattensAndSnapshotsOffTheMainThreadWhileStrokesMerge)
@@ -33,14 +45,9 @@ TEST(Concurrence, FlattensAndSnapshotsOffTheMainThreadWhileStrokesMerge)
     auto calque = ajouterCalque(d);
     calque->calque();  // the canvas shows it: merges refresh the display tree
     std::mt19937 hasard(14);
-    std::uniform_real_distribution<double> x(0, 1100), y(0, 700), teinte(0, 1);
 
     for (int tour = 0; tour < 40; ++tour) {
-        const Pinceau pinceau{{teinte(hasard), teinte(hasard), teinte(hasard), 1}, 24, 0.7, false};
-        calque->debutTrait({x(hasard), y(hasard)}, 1, pinceau);
-        for (int i = 0; i < 6; ++i)
-            calque->ajouterAuTrait({x(hasard), y(hasard)}, 1);
-        calque->finTrait();
+        peindreAuHasard(*calque, hasard);
 
         // Two flattens and a snapshot of the layer race each other and the
         // main queue's merge passes.
@@ -64,5 +71,47 @@ TEST(Concurrence, FlattensAndSnapshotsOffTheMainThreadWhileStrokesMerge)
     }
     for (const Tuile& tuile : calque->tuiles())
         EXPECT_FALSE(tuile.trait.has_value());
+    installerFilePrincipale(nullptr);
+}
+
+// A save makes its package from the snapshot on another thread while brush
+// and eraser strokes go on, merging on the main queue into the very tiles the
+// snapshot shares: the package holds the drawing as it was when the snapshot
+// was taken, and the drawing keeps every edit.
+TEST(Concurrence, ASaveWritesTheSnapshotWhileTheDrawingIsPaintedOn)
+{
+    FileManuelle file;
+    installerFilePrincipale(&file);
+    file.pasParLecture(0.001);
+    Pravik d(1100, 700, Fond::blanc, 1);
+    auto calque = ajouterCalque(d);
+    calque->calque();
+    std::mt19937 hasard(23);
+    for (int i = 0; i < 4; ++i)
+        peindreAuHasard(*calque, hasard);
+    peindreAuHasard(*calque, hasard);  // still merging when the snapshot is taken
+
+    const QImage avant = calque->image();
+    const Instantane instantane = d.instantane();
+    std::optional<ResultatFichier<Enveloppe>> paquet;
+    std::atomic<bool> fini = false;
+    std::thread enregistrement([&] {
+        paquet = Pravik::paquet(instantane);
+        fini = true;
+    });
+    int traits = 0;
+    do {
+        peindreAuHasard(*calque, hasard, traits % 2 == 1);
+        file.executerUne();
+        ++traits;
+    } while (!fini);
+    enregistrement.join();
+    file.executerTout();
+
+    ASSERT_TRUE(paquet && *paquet);
+    const auto relu = Pravik::lire(**paquet);
+    ASSERT_TRUE(relu) << relu.erreur().message.toStdString();
+    EXPECT_TRUE(memesPixels((*relu)->calques()[0]->image(), avant));
+    EXPECT_FALSE(memesPixels(calque->image(), avant)) << traits << " strokes";
     installerFilePrincipale(nullptr);
 }

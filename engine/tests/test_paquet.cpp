@@ -137,12 +137,12 @@ TEST(Paquet, PreviewIsAtMost512)
     struct Cas { int l, h; QSize attendu; };
     for (const Cas& c : {Cas{1000, 600, {512, 307}}, Cas{300, 200, {300, 200}}, Cas{4000, 1, {512, 1}}}) {
         const Pravik d(c.l, c.h, Fond::blanc, 1);
-        EXPECT_EQ(d.instantane().apercu.size(), c.attendu);
+        EXPECT_EQ(d.instantane().apercu().size(), c.attendu);
     }
     // It shows what the sheet shows, annotations included.
     Pravik annote(100, 100, Fond::blanc, 1);
     annote.elements.emplace_back(Objet::creer(Genre::cadre, {10, 10}, {90, 90}, Teinte::rouge(), 8, 0));
-    const Pixel bord = lirePixel(annote.instantane().apercu, 10, 50);
+    const Pixel bord = lirePixel(annote.instantane().apercu(), 10, 50);
     EXPECT_GT(bord.r, 200);
     EXPECT_LT(bord.v, 120);
 

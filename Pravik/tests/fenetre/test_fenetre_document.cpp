@@ -23,6 +23,7 @@
 #include "fenetre/Zoom.h"
 #include "buttons/Button.h"
 #include "outils/Atelier.h"
+#include "toile/VueToile.h"
 
 using namespace pravik;
 
@@ -114,6 +115,28 @@ TEST_F(Fenetre, UnChangementPendantLEnregistrementResteAEnregistrer)
     auto relu = DocumentPravik::ouvrir(chemin("a.pravik"));
     ASSERT_TRUE(relu);
     EXPECT_EQ(relu->document->pravik().fond, moteur::Fond::blanc);
+}
+
+// A stroke painted while the package is written stays out of the file and in
+// the drawing.
+TEST_F(Fenetre, UnTraitPendantLEnregistrementResteDansLeDessinEtHorsDuFichier)
+{
+    FenetreDocument& f = nouvelle();
+    const auto calque = f.document().pravik().calquePourPeindre().calque;
+    f.editeur().vue().synchroniserCalques();
+    const QImage avant = calque->image();
+
+    f.enregistrerVers(chemin("c.pravik"));
+    calque->debutTrait({100, 100}, 1, moteur::Pinceau{});
+    calque->ajouterAuTrait({900, 600}, 1);
+    calque->finTrait();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.enregistrementEnCours(), 30000);
+
+    auto relu = DocumentPravik::ouvrir(chemin("c.pravik"));
+    ASSERT_TRUE(relu);
+    ASSERT_EQ(relu->document->pravik().calques().size(), 1u);
+    EXPECT_EQ(relu->document->pravik().calques()[0]->image(), avant);
+    EXPECT_NE(calque->image(), avant);
 }
 
 TEST_F(Fenetre, UnEnregistrementRateLeDitEtLeDocumentResteModifie)
