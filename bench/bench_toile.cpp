@@ -1,8 +1,9 @@
 // The canvas on a 6000 by 4000 drawing with 3 paint layers and 200 objects:
 // re-rasterising the view after a zoom change (the object layers' sharpness
 // pass and the whole visible area painted again), at fit and at 100 %; and one
-// repaint of a 256 by 256 dirty rectangle at 100 % against a bare QPainter
-// blit of the same rectangle. Targets: under 50 ms, and at most 3 times.
+// repaint of a 256 by 256 dirty rectangle at 100 % (above the drawing, and in
+// it) against a bare QPainter blit of the same rectangle. Targets: under 50 ms,
+// and at most 3 times.
 // Also dragging one object among 500 with the pointer: each mouse move (the
 // hit tests at the pointer, the drawing and layer update, the repaint of the
 // dirty region) under 2 ms at the 99th percentile.
@@ -15,6 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
 #include <memory>
 
 #include "modele/Pravik.h"
@@ -73,9 +77,12 @@ struct Scene {
         defilement->show();
         QApplication::processEvents();
         ajuste = defilement->grossissement();
-        // A node of 256 by 256 points whose visibility dirties exactly that area.
+        // Nodes of 256 by 256 points whose visibility dirties exactly that
+        // area: above the drawing (the overlay of a gesture), and in it.
         marque = moteur::Couche::creer();
         toile->apercu()->ajouter(marque);
+        marqueDessin = moteur::Couche::creer();
+        toile->papier()->ajouter(marqueDessin);
     }
 
     // Zooms to `z` and back to the view at `z` re-rasterised and painted whole.
@@ -90,14 +97,16 @@ struct Scene {
     pravik::Atelier atelier;
     pravik::VueToile* toile = nullptr;  // owned by the scroll view
     std::unique_ptr<pravik::DefilementToile> defilement;
-    std::shared_ptr<moteur::Couche> marque;
+    std::shared_ptr<moteur::Couche> marque, marqueDessin;
     double ajuste = 1;
 };
 
+// Never destroyed, like the drag's scene: their widgets must not outlive the
+// application.
 Scene& scene()
 {
-    static Scene s;
-    return s;
+    static Scene* s = new Scene;
+    return *s;
 }
 
 // Each iteration changes the zoom (alternating with a nearby one, so that
@@ -121,23 +130,31 @@ BENCHMARK(BM_ReRasterisation_6000x4000_200objets_Ajuste)->Unit(benchmark::kMilli
 void BM_ReRasterisation_6000x4000_200objets_100(benchmark::State& etat) { reRasteriser(etat, 1); }
 BENCHMARK(BM_ReRasterisation_6000x4000_200objets_100)->Unit(benchmark::kMillisecond);
 
-// One dirty 256 by 256 rectangle in the middle of the view at 100 %,
-// rendered into the display image and shown.
-void BM_Repeinte256_100(benchmark::State& etat)
+// One dirty 256 by 256 rectangle in the middle of the view at 100 %, made
+// by `marque`, shown again.
+void repeindre(benchmark::State& etat, const std::shared_ptr<moteur::Couche>& marque)
 {
     Scene& s = scene();
     s.defilement->zoomer(1, false, true);
     s.toile->ajusterNettete();
     const QPointF centre = s.defilement->visible().center();
-    s.marque->setCadre(moteur::Rectangle(centre.x() - 128, centre.y() - 128, 256, 256));
+    marque->setCadre(moteur::Rectangle(centre.x() - 128, centre.y() - 128, 256, 256));
     const QRect zone = s.toile->versEcran().mapRect(QRectF(centre.x() - 128, centre.y() - 128, 256, 256)).toRect();
     benchmark::DoNotOptimize(s.toile->grab());
     for (auto _ : etat) {
-        s.marque->setCachee(!s.marque->cachee());
+        marque->setCachee(!marque->cachee());
         s.toile->repaint(zone);
     }
 }
+
+// Above the drawing: nothing under it is rendered again.
+void BM_Repeinte256_100(benchmark::State& etat) { repeindre(etat, scene().marque); }
 BENCHMARK(BM_Repeinte256_100)->Unit(benchmark::kMicrosecond);
+
+// In the drawing: the layers and objects there are composed again and
+// converted to the screen's colours.
+void BM_Repeinte256_100_Dessin(benchmark::State& etat) { repeindre(etat, scene().marqueDessin); }
+BENCHMARK(BM_Repeinte256_100_Dessin)->Unit(benchmark::kMicrosecond);
 
 // The bare blit: one 256 by 256 image drawn by QPainter onto the window.
 void BM_CopieNue256(benchmark::State& etat)
@@ -203,7 +220,7 @@ struct SceneGlisser {
 // dirty region painted; the 99th percentile is the "p99_ms" counter.
 void BM_Glisser1Sur500_100(benchmark::State& etat)
 {
-    static SceneGlisser s;
+    static SceneGlisser& s = *new SceneGlisser;
     const QPointF prise = s.cadre.a;
     s.souris(QEvent::MouseButtonPress, prise, Qt::LeftButton, Qt::LeftButton);
     std::vector<double> durees;
@@ -229,7 +246,8 @@ void BM_Glisser1Sur500_100(benchmark::State& etat)
 }
 BENCHMARK(BM_Glisser1Sur500_100)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 
-// Prints the figures the targets speak of once the runs are done.
+// Prints the figures the targets speak of once the runs are done; the
+// repaints in wall and CPU time (the steadier figure on a loaded machine).
 class Rapport : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -237,22 +255,27 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
             const std::string nom = run.benchmark_name();
-            const double us = run.GetAdjustedRealTime() *
-                              (run.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0);
-            if (nom.find("Repeinte256") != std::string::npos)
-                repeinte_ = us;
-            else if (nom.find("CopieNue256") != std::string::npos)
-                copie_ = us;
-            else if (nom.find("Glisser1Sur500") != std::string::npos && run.counters.count("p99_ms"))
+            if (nom.find("Glisser1Sur500") != std::string::npos && run.counters.count("p99_ms"))
                 glisser_ = run.counters.at("p99_ms");
+            else if (run.time_unit == benchmark::kMicrosecond)
+                temps_[nom] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        if (repeinte_ > 0 && copie_ > 0)
-            std::printf("Repaint of 256x256 at 100 %%: %.1f us, bare blit %.1f us, ratio %.2f (target <= 3)\n",
-                        repeinte_, copie_, repeinte_ / copie_);
+        const auto copie = temps_.find("BM_CopieNue256");
+        for (const auto& [nom, texte] : {std::pair{"BM_Repeinte256_100", "above the drawing"},
+                                         std::pair{"BM_Repeinte256_100_Dessin", "in the drawing"}}) {
+            const auto repeinte = temps_.find(nom);
+            if (repeinte == temps_.end() || copie == temps_.end())
+                continue;
+            const auto [mur, cpu] = repeinte->second;
+            std::printf("Repaint of 256x256 at 100 %% %s: %.1f us (CPU %.1f), bare blit %.1f us (CPU %.1f), "
+                        "ratio %.2f (CPU %.2f; target <= 3)\n",
+                        texte, mur, cpu, copie->second.first, copie->second.second, mur / copie->second.first,
+                        cpu / copie->second.second);
+        }
         if (glisser_ > 0)
             std::printf("Dragging one object among 500 at 100 %%: %.2f ms per mouse move at the 99th percentile "
                         "(target < 2)\n",
@@ -260,8 +283,7 @@ public:
     }
 
 private:
-    double repeinte_ = 0;
-    double copie_ = 0;
+    std::map<std::string, std::pair<double, double>> temps_;  // wall and CPU microseconds
     double glisser_ = 0;
 };
 

@@ -35,17 +35,20 @@ QImage damier()
     return motif;
 }
 
-// The display image is made in the drawing's space (Display P3) and shown in sRGB.
-void versSrgb(QImage& image, const QRect& zone)
+// From the drawing's space (Display P3) to the screen's (sRGB).
+const QColorTransform& versEcranSrgb()
 {
     static const QColorTransform transformation =
         moteur::espaceTravail().transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
-    // Every pixel here is opaque: the format without alpha converts fastest.
-    QImage morceau = image.copy(zone).convertToFormat(QImage::Format_RGB32);
-    morceau.applyColorTransform(transformation);
-    QPainter p(&image);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(zone.topLeft(), morceau);
+    return transformation;
+}
+
+// Converts an area of the (opaque) display image in place.
+void versSrgb(QImage& image, const QRect& zone)
+{
+    uchar* debut = image.bits() + qsizetype(zone.y()) * image.bytesPerLine() + qsizetype(zone.x()) * 4;
+    QImage morceau(debut, zone.width(), zone.height(), image.bytesPerLine(), image.format());
+    morceau.applyColorTransform(versEcranSrgb());
 }
 
 }  // namespace
@@ -95,7 +98,11 @@ void VueToile::creerArbre()
     fourmisNoires_->setForme(forme(std::nullopt, Qt::black));
     contourSelection_->setForme(forme(std::nullopt, accent_));
     poignees_->setForme(forme(QColor(Qt::white), accent_));
-    racine_->setObservateur([this](const std::vector<Rectangle>& sales) { signalerSale(sales); });
+    // The sheet and the elements are rendered once into the display image;
+    // the overlays above them are drawn over it at every paint.
+    racine_->setObservateur([this](const std::vector<Rectangle>& sales) { signalerSale(sales, false); });
+    for (const auto& couche : {papier_, contenu_})
+        couche->setObservateur([this](const std::vector<Rectangle>& sales) { signalerSale(sales, true); });
 }
 
 double VueToile::unite() const { return 1 / std::max(zoom_, 0.01); }
@@ -191,8 +198,9 @@ QTransform VueToile::versEcran() const
 
 QPointF VueToile::versDessin(QPointF pointEcran) const { return versEcran().inverted().map(pointEcran); }
 
-void VueToile::signalerSale(const std::vector<Rectangle>& sales)
+void VueToile::signalerSale(const std::vector<Rectangle>& sales, bool dansLeCache)
 {
+    // The sheet's and the elements' nodes share the root's coordinates.
     const QTransform t = versEcran();
     QRegion region;
     for (const auto& r : sales)
@@ -200,7 +208,8 @@ void VueToile::signalerSale(const std::vector<Rectangle>& sales)
     region &= rect();
     if (region.isEmpty())
         return;
-    sale_ += region;
+    if (dansLeCache)
+        sale_ += region;
     update(region);
 }
 
@@ -217,7 +226,8 @@ void VueToile::paintEvent(QPaintEvent* evenement)
     const double dpr = devicePixelRatioF();
     const QSize taille = (QSizeF(size()) * dpr).toSize();
     if (cache_.size() != taille || cache_.devicePixelRatio() != dpr) {
-        cache_ = QImage(taille, moteur::formatMoteur);
+        // Opaque throughout: without alpha, showing it is a plain copy.
+        cache_ = QImage(taille, QImage::Format_RGB32);
         cache_.setDevicePixelRatio(dpr);
         sale_ = rect();
     }
@@ -231,6 +241,7 @@ void VueToile::paintEvent(QPaintEvent* evenement)
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& zone : evenement->region())
         p.drawImage(zone, cache_, QRectF(QPointF(zone.topLeft()) * dpr, QSizeF(zone.size()) * dpr));
+    dessinerSurcouches(p, evenement->region());
 }
 
 void VueToile::rendreCache(const QRect& zone)
@@ -244,13 +255,30 @@ void VueToile::rendreCache(const QRect& zone)
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.setTransform(versEcran());
-        const QRectF expose = versEcran().inverted().mapRect(QRectF(zone));
-        racine_->rendre(p, Rectangle::depuis(expose));
+        const Rectangle expose = Rectangle::depuis(versEcran().inverted().mapRect(QRectF(zone)));
+        for (const auto& couche : {papier_, contenu_})
+            couche->rendre(p, expose);
     }
     const double dpr = cache_.devicePixelRatio();
     const QRect pixels = QRectF(QPointF(zone.topLeft()) * dpr, QSizeF(zone.size()) * dpr).toAlignedRect()
                              .intersected(cache_.rect());
     versSrgb(cache_, pixels);
+}
+
+// The gesture, the outline, the handles and the ants are drawn straight in
+// the screen's colours over the display image: showing or moving them
+// renders nothing beneath again.
+void VueToile::dessinerSurcouches(QPainter& p, const QRegion& region)
+{
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setClipRegion(region);
+    p.setTransform(versEcran());
+    const Rectangle expose = Rectangle::depuis(versEcran().inverted().mapRect(QRectF(region.boundingRect())));
+    for (const auto& couche : racine_->enfants())
+        if (couche != papier_ && couche != contenu_)
+            couche->rendre(p, expose, &versEcranSrgb());
 }
 
 }  // namespace pravik

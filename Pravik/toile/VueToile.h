@@ -28,6 +28,8 @@
 #include "toile/CalqueObjet.h"
 #include "toile/Geste.h"
 
+class QPainter;
+
 namespace pravik {
 
 class Atelier;
@@ -204,9 +206,12 @@ private:
     };
 
     void creerArbre();
-    void signalerSale(const std::vector<moteur::Rectangle>& sales);
+    // Areas of the tree changed; those of the sheet and the elements
+    // (`dansLeCache`) must be rendered into the display image again.
+    void signalerSale(const std::vector<moteur::Rectangle>& sales, bool dansLeCache);
     void toutRepeindre();
     void rendreCache(const QRect& zone);
+    void dessinerSurcouches(QPainter& painter, const QRegion& region);
     std::vector<moteur::Objet> objetsChoisis() const;
     void renumeroter();
     void appelerSurModification();
@@ -247,7 +252,7 @@ private:
     QPointF origine_;
     double grossissement_ = 1;
     QColor fondAutour_;  // P3
-    QImage cache_;       // sRGB, the widget's size in device pixels
+    QImage cache_;       // sRGB: the sheet and the elements, the widget's size in device pixels
     QRegion sale_;       // widget areas of the cache to render again
 };
 

@@ -9,7 +9,7 @@ namespace moteur {
 namespace {
 
 struct Sale {
-    std::weak_ptr<Couche> racine;
+    std::weak_ptr<Couche> observee;
     std::vector<Rectangle> rectangles;
 };
 
@@ -19,6 +19,27 @@ struct EtatLot {
 };
 
 thread_local EtatLot lotCourant;
+
+QColor convertie(const QColor& couleur, const QColorTransform* conversion)
+{
+    return conversion ? conversion->map(couleur) : couleur;
+}
+
+// Solid and texture brushes; a gradient's stops are left as they are.
+QBrush convertie(const QBrush& brosse, const QColorTransform* conversion)
+{
+    if (!conversion)
+        return brosse;
+    QBrush resultat = brosse;
+    if (brosse.style() == Qt::TexturePattern) {
+        QImage motif = brosse.textureImage();
+        motif.applyColorTransform(*conversion);
+        resultat.setTextureImage(motif);
+    } else {
+        resultat.setColor(conversion->map(brosse.color()));
+    }
+    return resultat;
+}
 
 }  // namespace
 
@@ -107,23 +128,22 @@ Rectangle Couche::etendue() const
 
 void Couche::signaler(const Rectangle& local)
 {
-    // Express the rectangle in the root's own coordinates (inside its frame).
+    // Every node on the way up that has an observer hears of it, in its own
+    // coordinates (inside its frame).
     Rectangle r = local;
-    const Couche* racine = this;
-    while (racine->parent_) {
-        r = r.decale(racine->cadre_.x, racine->cadre_.y);
-        racine = racine->parent_;
+    for (const Couche* noeud = this; noeud; noeud = noeud->parent_) {
+        if (noeud->observateur_) {
+            auto partage = const_cast<Couche*>(noeud)->shared_from_this();
+            if (Lot::actif())
+                Lot::noter(partage, r);
+            else
+                noeud->observateur_({r});
+        }
+        r = r.decale(noeud->cadre_.x, noeud->cadre_.y);
     }
-    if (!racine->observateur_)
-        return;
-    auto partage = const_cast<Couche*>(racine)->shared_from_this();
-    if (Lot::actif())
-        Lot::noter(partage, r);
-    else
-        racine->observateur_({r});
 }
 
-void Couche::rendre(QPainter& painter, const Rectangle& expose) const
+void Couche::rendre(QPainter& painter, const Rectangle& expose, const QColorTransform* conversion) const
 {
     if (cachee_ || opacite_ <= 0)
         return;
@@ -146,7 +166,7 @@ void Couche::rendre(QPainter& painter, const Rectangle& expose) const
                 QPainter p(&groupe);
                 p.setRenderHints(painter.renderHints());
                 p.setTransform(painter.transform() * QTransform::fromTranslate(-zone.x(), -zone.y()));
-                rendreContenuEtEnfants(p, exposeLocal);
+                rendreContenuEtEnfants(p, exposeLocal, conversion);
             }
             painter.save();
             painter.resetTransform();
@@ -156,45 +176,59 @@ void Couche::rendre(QPainter& painter, const Rectangle& expose) const
         }
     } else {
         painter.setOpacity(painter.opacity() * opacite_);
-        rendreContenuEtEnfants(painter, exposeLocal);
+        rendreContenuEtEnfants(painter, exposeLocal, conversion);
     }
     painter.restore();
 }
 
-void Couche::rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal) const
+void Couche::rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal,
+                                    const QColorTransform* conversion) const
 {
     if (etendue().coupe(exposeLocal))
-        dessinerSoi(painter);
+        dessinerSoi(painter, conversion);
     for (const auto& enfant : enfants_)
-        enfant->rendre(painter, exposeLocal);
+        enfant->rendre(painter, exposeLocal, conversion);
 }
 
-void Couche::dessinerSoi(QPainter& painter) const
+void Couche::dessinerSoi(QPainter& painter, const QColorTransform* conversion) const
 {
     const Rectangle bornes(0, 0, cadre_.largeur, cadre_.hauteur);
     Peintre peintre(painter);
     if (fond_)
-        peintre.remplirRect(bornes, *fond_);
+        peintre.remplirRect(bornes, convertie(*fond_, conversion));
     if (!contenu_.isNull())
-        dessinerContenu(painter, bornes);
+        dessinerContenu(painter, bornes, conversion ? contenuConverti(*conversion) : contenu_);
     if (forme_) {
         if (forme_->remplissage) {
             QPainterPath enroulement = forme_->chemin;
             enroulement.setFillRule(Qt::WindingFill);
-            peintre.qt().fillPath(enroulement, *forme_->remplissage);
+            peintre.qt().fillPath(enroulement, convertie(*forme_->remplissage, conversion));
         }
-        if (forme_->trait)
-            peintre.tracer(forme_->chemin, *forme_->trait);
+        if (forme_->trait) {
+            StyleTrait trait = *forme_->trait;
+            trait.couleur = convertie(trait.couleur, conversion);
+            peintre.tracer(forme_->chemin, trait);
+        }
     }
 }
 
-void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes) const
+const QImage& Couche::contenuConverti(const QColorTransform& conversion) const
+{
+    if (converti_.isNull() || cleConverti_ != contenu_.cacheKey()) {
+        converti_ = contenu_.copy();
+        converti_.applyColorTransform(conversion);
+        cleConverti_ = contenu_.cacheKey();
+    }
+    return converti_;
+}
+
+void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const QImage& contenu) const
 {
     const QTransform t = painter.transform();
     if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() >= 0) {
         Peintre peintre(painter);
         peintre.interpolation(!filtreProche_);
-        peintre.dessinerImage(contenu_, bornes);
+        peintre.dessinerImage(contenu, bornes);
         return;
     }
     // Under the usual y-up view (a flip and a scale), the image goes to whole
@@ -208,7 +242,7 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes) const
                        QPointF(arrondi(exact.right()), arrondi(exact.bottom())));
     if (cible.isEmpty())
         return;
-    const double sx = contenu_.width() / exact.width(), sy = contenu_.height() / exact.height();
+    const double sx = contenu.width() / exact.width(), sy = contenu.height() / exact.height();
     const QRectF source((cible.left() - exact.left()) * sx, (cible.top() - exact.top()) * sy, cible.width() * sx,
                         cible.height() * sy);
     painter.save();
@@ -216,7 +250,7 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Nearest applies to magnification only; a reduced image is always smoothed.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !filtreProche_ || sx > 1);
-    painter.drawImage(cible, contenu_, source);
+    painter.drawImage(cible, contenu, source);
     painter.restore();
 }
 
@@ -239,23 +273,23 @@ Lot::~Lot()
     auto sales = std::move(lotCourant.sales);
     lotCourant.sales.clear();
     for (auto& s : sales) {
-        auto racine = s.racine.lock();
-        if (racine && racine->observateur_)
-            racine->observateur_(s.rectangles);
+        auto observee = s.observee.lock();
+        if (observee && observee->observateur_)
+            observee->observateur_(s.rectangles);
     }
 }
 
 bool Lot::actif() { return lotCourant.profondeur > 0; }
 
-void Lot::noter(const std::shared_ptr<Couche>& racine, const Rectangle& sale)
+void Lot::noter(const std::shared_ptr<Couche>& observee, const Rectangle& sale)
 {
     for (auto& s : lotCourant.sales) {
-        if (s.racine.lock() == racine) {
+        if (s.observee.lock() == observee) {
             s.rectangles.push_back(sale);
             return;
         }
     }
-    lotCourant.sales.push_back({racine, {sale}});
+    lotCourant.sales.push_back({observee, {sale}});
 }
 
 }  // namespace moteur

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QColorTransform>
 #include <QImage>
 #include <QPainterPath>
 #include <functional>
@@ -18,7 +19,7 @@ namespace moteur {
 // parent's y-up coordinates, visibility, opacity (applied to the node and its
 // children as a group), contents image, background, an optional shape and
 // ordered children. Nothing ever animates: a change is
-// reported at once as a dirty rectangle to the observer of the root, or
+// reported at once as a dirty rectangle to the observers above it, or
 // collected by the current `Lot` and reported when it ends.
 class Couche : public std::enable_shared_from_this<Couche> {
 public:
@@ -59,12 +60,17 @@ public:
     void ajouter(const std::shared_ptr<Couche>& enfant);
     void retirerDuParent();
 
-    // Only a root reports changes; the canvas that shows the tree sets this.
+    // Hears of every change in this node's subtree (the node included), in
+    // its own coordinates: the canvas that shows the tree sets it on the root,
+    // and on the parts of the tree it keeps apart.
     void setObservateur(Observateur observateur) { observateur_ = std::move(observateur); }
 
     // Paints the tree into `painter`, whose transform maps this node's parent
     // coordinates (y-up) to the device. Nodes outside `expose` are skipped.
-    void rendre(QPainter& painter, const Rectangle& expose) const;
+    // With a `conversion`, colours and images are converted as they are drawn,
+    // for painting over pixels in another colour space (the screen's); each
+    // node converts its contents image once per change of it and keeps it.
+    void rendre(QPainter& painter, const Rectangle& expose, const QColorTransform* conversion = nullptr) const;
     // The tree rendered into a transparent raster of the given size.
     QImage rendreEnImage(int largeur, int hauteur) const;
 
@@ -74,14 +80,20 @@ private:
     void invalider();  // reports the whole frame as dirty
     Rectangle etendue() const;  // the frame's area plus any stroke spilling out
     void signaler(const Rectangle& local);
-    void dessinerSoi(QPainter& painter) const;
-    void dessinerContenu(QPainter& painter, const Rectangle& bornes) const;
-    void rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal) const;
+    void dessinerSoi(QPainter& painter, const QColorTransform* conversion) const;
+    void dessinerContenu(QPainter& painter, const Rectangle& bornes, const QImage& contenu) const;
+    const QImage& contenuConverti(const QColorTransform& conversion) const;
+    void rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal,
+                                const QColorTransform* conversion) const;
 
     Rectangle cadre_;
     bool cachee_ = false;
     double opacite_ = 1;
     QImage contenu_;
+    // The contents as last converted for drawing, and the cache key of the
+    // contents image it was made from (it changes with every write).
+    mutable QImage converti_;
+    mutable qint64 cleConverti_ = 0;
     double echelleContenu_ = 1;
     std::optional<Forme> forme_;
     bool filtreProche_ = false;
@@ -92,8 +104,7 @@ private:
 };
 
 // A scoped batch of layer changes on this thread: dirty rectangles are
-// collected and each root's observer is called once, when the outermost batch
-// ends.
+// collected and each observer is called once, when the outermost batch ends.
 class Lot {
 public:
     Lot();
@@ -105,7 +116,7 @@ public:
 private:
     friend class Couche;
     static bool actif();
-    static void noter(const std::shared_ptr<Couche>& racine, const Rectangle& sale);
+    static void noter(const std::shared_ptr<Couche>& observee, const Rectangle& sale);
 };
 
 }  // namespace moteur

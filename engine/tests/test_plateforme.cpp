@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
+#include <QPainter>
 #include <atomic>
+#include <utility>
 #include <thread>
 
 #include "AffiniteRestreinte.h"
@@ -105,7 +108,7 @@ TEST(Couche, RendersTreeWithGroupOpacityAndHiddenNodes)
     EXPECT_NEAR(lirePixel(image, 1, 1).r, 128, 1);
 }
 
-TEST(Couche, BatchReportsDirtyRectanglesOnceInRootCoordinates)
+TEST(Couche, EachObserverHearsOfItsSubtreeInItsOwnCoordinatesOncePerBatch)
 {
     auto racine = Couche::creer();
     racine->setCadre(Rectangle(0, 0, 100, 100));
@@ -113,24 +116,76 @@ TEST(Couche, BatchReportsDirtyRectanglesOnceInRootCoordinates)
     groupe->setCadre(Rectangle(10, 20, 50, 50));
     auto feuille = Couche::creer();
     feuille->setCadre(Rectangle(5, 5, 4, 4));
+    auto voisine = Couche::creer();
     groupe->ajouter(feuille);
     racine->ajouter(groupe);
+    racine->ajouter(voisine);
 
-    std::vector<std::vector<Rectangle>> appels;
+    std::vector<std::vector<Rectangle>> appels, appelsGroupe;
     racine->setObservateur([&](const std::vector<Rectangle>& r) { appels.push_back(r); });
+    groupe->setObservateur([&](const std::vector<Rectangle>& r) { appelsGroupe.push_back(r); });
     feuille->setOpacite(0.5);
     ASSERT_EQ(appels.size(), 1u);
     EXPECT_EQ(appels[0], std::vector<Rectangle>{Rectangle(15, 25, 4, 4)});
+    ASSERT_EQ(appelsGroupe.size(), 1u);
+    EXPECT_EQ(appelsGroupe[0], std::vector<Rectangle>{Rectangle(5, 5, 4, 4)});
 
     appels.clear();
+    appelsGroupe.clear();
     {
         Lot lot;
         feuille->setCachee(true);
         groupe->setOpacite(0.2);
+        voisine->setCachee(true);  // outside the group: only the root hears of it
         EXPECT_TRUE(appels.empty());
     }
     ASSERT_EQ(appels.size(), 1u);
-    EXPECT_EQ(appels[0].size(), 2u);
+    EXPECT_EQ(appels[0].size(), 3u);
+    ASSERT_EQ(appelsGroupe.size(), 1u);
+    EXPECT_EQ(appelsGroupe[0].size(), 2u);
+}
+
+// Drawn over pixels of another colour space, a tree converts its background,
+// shape and contents colours, and converts new contents anew.
+TEST(Couche, ConvertsColoursAndContentsWhenAsked)
+{
+    const QColorTransform versP3 =
+        QColorSpace(QColorSpace::SRgb).transformationToColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    auto racine = Couche::creer();
+    racine->setCadre(Rectangle(0, 0, 30, 10));
+    auto fond = Couche::creer(), contenu = Couche::creer(), forme = Couche::creer();
+    for (const auto& [couche, x] : {std::pair{fond, 0}, std::pair{contenu, 10}, std::pair{forme, 20}}) {
+        couche->setCadre(Rectangle(x, 0, 10, 10));
+        racine->ajouter(couche);
+    }
+    const QColor rouge(255, 0, 0), bleu(0, 0, 255);
+    fond->setFond(rouge);
+    QImage image = contexteBitmap(10, 10);
+    image.fill(rouge);
+    contenu->setContenu(image);
+    QPainterPath carre;
+    carre.addRect(0, 0, 10, 10);
+    forme->setForme(Couche::Forme{carre, QBrush(rouge), std::nullopt});
+
+    const auto rendre = [&] {
+        QImage cible = contexteBitmap(30, 10);
+        QPainter p(&cible);
+        p.setTransform(QTransform(1, 0, 0, -1, 0, 10));
+        racine->rendre(p, Rectangle(0, 0, 30, 10), &versP3);
+        return cible;
+    };
+    const auto proche = [](Pixel p, const QColor& c) {
+        return std::abs(p.r - c.red()) <= 1 && std::abs(p.v - c.green()) <= 1 && std::abs(p.b - c.blue()) <= 1;
+    };
+    QImage rendu = rendre();
+    for (int x : {5, 15, 25})
+        EXPECT_TRUE(proche(lirePixel(rendu, x, 5), versP3.map(rouge))) << x;
+    EXPECT_FALSE(proche(lirePixel(rendu, 5, 5), rouge));
+
+    image.fill(bleu);
+    contenu->setContenu(image);
+    rendu = rendre();
+    EXPECT_TRUE(proche(lirePixel(rendu, 15, 5), versP3.map(bleu)));
 }
 
 TEST(Couche, ShapeIsDrawnOverContentsWithDashesAndMayOverflowItsFrame)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Banc.h"
+#include "Tokens.h"
 #include "annulation/Annulations.h"
 #include "raster/Raster.h"
 #include "rendu/Filtres.h"
@@ -226,4 +227,40 @@ TEST(ArbreToile, EffectObjectsShareOneBlurOfWhatLiesBeneathUntilPixelsChange)
     const auto centre = moteur::lirePixel(apres, apres.width() / 2, apres.height() / 2);
     EXPECT_NEAR(centre.r, 255, 2);
     EXPECT_NEAR(centre.v, 0, 2);
+}
+
+// The widget shows the drawing in the screen's colours and the selection's
+// outline and handles over it in the accent colour as the interface gives it
+// (sRGB); once the selection goes, the drawing beneath is as it was.
+TEST(ArbreToile, TheWidgetShowsTheSelectionInTheAccentColourOverTheDrawing)
+{
+    Banc banc;
+    const auto cadre = banc.poser(Genre::cadre, {100, 100}, {300, 200}, 6);
+    VueToile& toile = banc.creer();
+    toile.resize(400, 300);
+    toile.placer({0, 0}, 1);
+    const auto& a = Tokens::brand().accent;
+    const QColor accent = QColor::fromRgbF(float(a.r), float(a.g), float(a.b));
+    const auto pixelsAccent = [&](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += std::abs(c.red() - accent.red()) <= 2 && std::abs(c.green() - accent.green()) <= 2 &&
+                     std::abs(c.blue() - accent.blue()) <= 2;
+            }
+        return n;
+    };
+
+    const QImage avant = toile.grab().toImage();
+    EXPECT_EQ(avant.pixelColor(20, 20), QColor(Qt::white));  // the sheet
+    EXPECT_EQ(pixelsAccent(avant), 0);
+
+    toile.definirIdsSelection({cadre.id});
+    toile.mettreAJourSelection();
+    EXPECT_GT(pixelsAccent(toile.grab().toImage()), 100);
+
+    toile.definirIdsSelection({});
+    toile.mettreAJourSelection();
+    EXPECT_EQ(toile.grab().toImage(), avant);
 }
