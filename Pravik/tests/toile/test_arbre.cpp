@@ -79,7 +79,15 @@ TEST(ArbreToile, ElementLayersFollowTheElementListThroughEditsAndUndo)
              toile.supprimerSelection();
          }},
     };
-    std::vector<std::vector<moteur::Couche*>> etats{banc.enfants()};
+    // The element list at each step; the tree is checked against it (an
+    // object's node made again after an undo is a new node).
+    const auto ids = [&] {
+        std::vector<QUuid> liste;
+        for (const auto& e : banc.pravik.elements)
+            liste.push_back(e.id());
+        return liste;
+    };
+    std::vector<std::vector<QUuid>> etats{ids()};
     for (const auto& etape : etapes) {
         etape.faire();
         QCoreApplication::sendPostedEvents();  // each step its own turn
@@ -88,19 +96,19 @@ TEST(ArbreToile, ElementLayersFollowTheElementListThroughEditsAndUndo)
         EXPECT_EQ(toile.calquesObjets().size(), banc.pravik.objets().size());
         for (const auto& objet : banc.pravik.objets())
             EXPECT_EQ(toile.calquesObjets().at(objet.id)->couche()->cadre(), moteur::Rendu::zone(objet));
-        etats.push_back(banc.enfants());
+        etats.push_back(ids());
     }
 
     // Undo everything, then redo everything: the tree follows every step.
     for (std::size_t i = etapes.size(); i-- > 0;) {
         annulations.annuler();
         EXPECT_EQ(banc.enfants(), banc.attendus()) << "undo of: " << etapes[i].quoi;
-        EXPECT_EQ(banc.enfants().size(), etats[i].size());
+        EXPECT_EQ(ids(), etats[i]) << "undo of: " << etapes[i].quoi;
     }
-    EXPECT_EQ(banc.enfants(), etats[0]);
     for (std::size_t i = 0; i < etapes.size(); ++i) {
         annulations.retablir();
         EXPECT_EQ(banc.enfants(), banc.attendus()) << "redo of: " << etapes[i].quoi;
+        EXPECT_EQ(ids(), etats[i + 1]) << "redo of: " << etapes[i].quoi;
     }
 
     // Hiding a paint layer hides its node, which stays in place.
