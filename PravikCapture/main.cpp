@@ -1,5 +1,6 @@
 // pravik-capture: the capture assistant in the tray. One instance per session:
 // a second launch asks the running one for a capture and exits.
+#include "Annotation/PanneauxOuverts.h"
 #include "main/Assistant.h"
 #include "plateforme/DemandeCaptureDBus.h"
 #include "plateforme/EcransPortail.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
     else
         ecrans = std::make_unique<EcransX11>();
     Assistant assistant({raccourci, plateau, demande, *ecrans});
+    PanneauxOuverts panneaux;
+    QObject::connect(&assistant, &Assistant::annotationDemandee, &panneaux, &PanneauxOuverts::ouvrir);
     assistant.lancer();
     return app.exec();
 }

@@ -4,7 +4,11 @@
 // program. The menu is read back from its pixels by text recognition.
 #include "BusPrive.h"
 #include "mocks/Bureau.h"
+#include "paquet/Enveloppe.h"
+#include "modele/Pravik.h"
 
+#include <QColorSpace>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -90,6 +94,61 @@ QString lire(const QImage& image)
     ocr.SetImage(grande.constBits(), grande.width(), grande.height(), 3, int(grande.bytesPerLine()));
     std::unique_ptr<char[]> texte(ocr.GetUTF8Text());
     return QString::fromUtf8(texte.get()).replace(QChar(0x2019), QLatin1Char('\''));
+}
+
+// Where the word `mot` is written in `image` (read as in lire()), or an empty rectangle.
+QRect ouEstEcrit(const QImage& image, const QString& mot)
+{
+    const QImage grande = image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB888);
+    tesseract::TessBaseAPI ocr;
+    if (ocr.Init(nullptr, "fra") != 0)
+        return {};
+    ocr.SetImage(grande.constBits(), grande.width(), grande.height(), 3, int(grande.bytesPerLine()));
+    if (ocr.Recognize(nullptr) != 0)
+        return {};
+    std::unique_ptr<tesseract::ResultIterator> mots(ocr.GetIterator());
+    if (!mots)
+        return {};
+    do {
+        std::unique_ptr<char[]> texte(mots->GetUTF8Text(tesseract::RIL_WORD));
+        int g = 0, h = 0, d = 0, b = 0;
+        if (texte && QString::fromUtf8(texte.get()) == mot && mots->BoundingBox(tesseract::RIL_WORD, &g, &h, &d, &b))
+            return QRect(QPoint(g, h) / 3, QPoint(d, b) / 3);
+    } while (mots->Next(tesseract::RIL_WORD));
+    return {};
+}
+
+// The drawing program's side of a hand-off, on the desktop's session bus: it
+// notes the packages it is asked to open.
+class RecepteurPravik : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "fr.tulza.pravik.Documents")
+public:
+    RecepteurPravik()
+    {
+        QDBusConnection::sessionBus().registerObject(QStringLiteral("/fr/tulza/pravik"), this, QDBusConnection::ExportAllSlots);
+        QDBusConnection::sessionBus().registerService(QStringLiteral("fr.tulza.pravik"));
+    }
+    ~RecepteurPravik() override
+    {
+        QDBusConnection::sessionBus().unregisterService(QStringLiteral("fr.tulza.pravik"));
+        QDBusConnection::sessionBus().unregisterObject(QStringLiteral("/fr/tulza/pravik"));
+    }
+    QStringList recus;
+
+public Q_SLOTS:
+    void OuvrirCopie(const QString& chemin) { recus << chemin; }
+};
+
+// The clipboard's PNG, as another program reads it.
+QImage pressePapiers()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), QStringLiteral("image/png")});
+    xclip.waitForFinished(15000);
+    return QImage::fromData(xclip.readAllStandardOutput(), "PNG");
 }
 
 // Whether some program holds the keyboard (the picker takes it once shown).
@@ -217,6 +276,31 @@ protected:
             return !image.isNull() && (taille.isEmpty() || image.size() == taille);
         });
         return image;
+    }
+
+    // Drags a zone from (50, 50) to (550, 450) on the picker that the
+    // shortcut opens, and returns the annotation panel that opens on it.
+    QString capturerZone()
+    {
+        touches({QStringLiteral("ctrl+shift+2")});
+        if (!attendre([] { return !selecteursVisibles().isEmpty() && clavierPris(); }))
+            return {};
+        executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
+                                             QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                                             QStringLiteral("300"), QStringLiteral("250"), QStringLiteral("mousemove"),
+                                             QStringLiteral("550"), QStringLiteral("450"), QStringLiteral("mouseup"), QStringLiteral("1")});
+        QString panneau;
+        attendre([&] {
+            panneau = fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture$")}).value(0);
+            return !panneau.isEmpty();
+        });
+        if (!panneau.isEmpty())
+            executer(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), panneau});
+        return panneau;
+    }
+    static bool visible(const QString& fenetre)
+    {
+        return fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture$")}).contains(fenetre);
     }
 
     QProcess assistant_;
@@ -372,4 +456,62 @@ TEST_F(Bureau, UneDemandeDemarreLAssistantQuandIlNeTournePas)
     executer(QStringLiteral("kill"), {pid});
 }
 
+// From the shortcut to the clipboard and to the drawing program, as a user
+// goes: a zone dragged, Ctrl+C in its panel, then another zone handed off.
+TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
+{
+    RecepteurPravik pravik;
+    DeuxLogos logos;
+    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
+    demarrer();
+    const QImage ecran = racine();
+
+    const QString panneau = capturerZone();
+    ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
+    touches({QStringLiteral("ctrl+c")});
+    ASSERT_TRUE(attendre([&] { return !visible(panneau); }));
+    QImage copie;
+    ASSERT_TRUE(attendre([&] {
+        copie = pressePapiers();
+        return copie.size() == QSize(500, 400);
+    }));
+    copie = copie.convertedToColorSpace(QColorSpace(QColorSpace::SRgb)).convertToFormat(QImage::Format_RGB32);
+    int differents = 0;
+    for (int y = 0; y < copie.height(); ++y) {
+        for (int x = 0; x < copie.width(); ++x) {
+            const QRgb a = copie.pixel(x, y), b = ecran.pixel(50 + x, 50 + y);
+            differents += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                          std::abs(qBlue(a) - qBlue(b)) > 2;
+        }
+    }
+    EXPECT_EQ(differents, 0);
+
+    const QString second = capturerZone();
+    ASSERT_FALSE(second.isEmpty());
+    const QRect cadre = geometrie(second);
+    // The action bar is at the bottom of the panel: the screen is read there,
+    // so that the word's place is in screen coordinates, decorations or not.
+    const QRect bande(cadre.left(), cadre.bottom() - 120, cadre.width(), 160);
+    QRect bouton;
+    ASSERT_TRUE(attendre([&] {
+        bouton = ouEstEcrit(racine().copy(bande), QStringLiteral("Ouvrir"));
+        return !bouton.isEmpty();
+    })) << "bouton « Ouvrir dans Tulza Pravik » introuvable";
+    const QPoint clic = bande.topLeft() + bouton.center();
+
+    executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(clic.x()), QString::number(clic.y()),
+                                         QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(attendre([&] { return !pravik.recus.isEmpty(); }));
+    ASSERT_TRUE(attendre([&] { return !visible(second); }));
+    auto lu = moteur::Enveloppe::lire(pravik.recus[0]);
+    ASSERT_TRUE(lu) << pravik.recus[0].toStdString();
+    auto dessin = moteur::Pravik::lire(lu->enveloppe);
+    ASSERT_TRUE(dessin);
+    EXPECT_EQ((*dessin)->largeur(), 500);
+    EXPECT_EQ((*dessin)->hauteur(), 400);
+    EXPECT_EQ((*dessin)->calques().size(), 1u);
+}
+
 }  // namespace
+
+#include "test_bureau.moc"

@@ -16,3 +16,5 @@ struct PagePravik {
 std::vector<PagePravik> pagesPravik();
 // The home window and the document window.
 std::vector<PagePravik> pagesAccueil();
+// The capture assistant's windows.
+std::vector<PagePravik> pagesCapture();

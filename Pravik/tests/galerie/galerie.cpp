@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     std::vector<PagePravik> pages = pagesPravik();
     for (PagePravik& page : pagesAccueil())
         pages.push_back(std::move(page));
+    for (PagePravik& page : pagesCapture())
+        pages.push_back(std::move(page));
     for (const PagePravik& page : pages)
         for (bool sombre : {false, true}) {
             socleva::Appearance::shared().setDark(sombre);

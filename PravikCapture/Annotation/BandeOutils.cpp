@@ -1,0 +1,138 @@
+#include "Annotation/BandeOutils.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "Annotation/ChoixTampon.h"
+#include "Annotation/MenuSurBouton.h"
+#include "outils/Atelier.h"
+#include "outils/Nuancier.h"
+#include "style/Velmora.h"
+#include "theme/Appearance.h"
+#include "theme/Surfaces.h"
+#include "vues/Apparition.h"
+#include "vues/BoutonOutil.h"
+#include "vues/Pastille.h"
+
+using pravik::Outil;
+
+namespace {
+
+socleva::Animation animation()
+{
+    return socleva::Motion::adapt(socleva::Motion::snappy(), socleva::Appearance::shared().reduceMotion());
+}
+
+// A 1 × 20 line in the separator colour, 6 points from its neighbours.
+class Separateur : public QWidget {
+public:
+    Separateur() { setFixedSize(13, 20); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(QRect(6, 0, 1, 20), Velmora::filet().resolve());
+    }
+};
+
+}  // namespace
+
+const std::array<Outil, 13>& BandeOutils::outilsAnnotation()
+{
+    static const std::array<Outil, 13> liste = {Outil::selection, Outil::fleche, Outil::cadre,   Outil::ellipse,
+                                                Outil::ligne,     Outil::texte,  Outil::surligneur, Outil::numero,
+                                                Outil::tampon,    Outil::pinceau, Outil::flou,   Outil::pixels,
+                                                Outil::cache};
+    return liste;
+}
+
+const std::array<int, 6>& BandeOutils::nuancesAnnotation()
+{
+    static const std::array<int, 6> places = {0, 2, 3, 5, 6, 7};
+    return places;
+}
+
+BandeOutils::BandeOutils(pravik::Atelier& atelier, QWidget* parent) : QWidget(parent), atelier_(atelier)
+{
+    auto* rangee = new QHBoxLayout(this);
+    rangee->setContentsMargins(4, 4, 10, 4);
+    rangee->setSpacing(1);
+    for (Outil outil : outilsAnnotation()) {
+        auto* bouton = new BoutonOutil(outil, outil == atelier_.outil(), 34, 32, this);
+        connect(bouton, &QAbstractButton::clicked, this, [this, outil] { atelier_.choisirOutil(outil); });
+        rangee->addWidget(bouton);
+        boutons_.push_back(bouton);
+    }
+
+    choixTampon_ = new ChoixTampon(this);
+    connect(choixTampon_, &QAbstractButton::clicked, this, [this] { MenuSurBouton::partage().montrer(ChoixTampon::menu(atelier_, symboleTampon())); });
+    rangee->addWidget(choixTampon_);
+
+    nuances_ = new QWidget(this);
+    auto* rangeeNuances = new QHBoxLayout(nuances_);
+    rangeeNuances->setContentsMargins(0, 0, 0, 0);
+    rangeeNuances->setSpacing(1);
+    rangeeNuances->addWidget(new Separateur);
+    for (int place : nuancesAnnotation()) {
+        const moteur::Teinte& teinte = pravik::nuancier()[std::size_t(place)];
+        auto* pastille = new Pastille(teinte, teinte == atelier_.couleur(), nuances_);
+        connect(pastille, &QAbstractButton::clicked, this, [this, teinte] { atelier_.choisirCouleur(teinte); });
+        rangeeNuances->addWidget(pastille);
+        pastilles_.push_back(pastille);
+    }
+    rangee->addWidget(nuances_);
+
+    const bool tampon = atelier_.outil() == Outil::tampon || atelier_.tamponChoisi();
+    choixTampon_->setVisible(tampon);
+    choixTampon_->setSymbole(symboleTampon());
+    nuances_->setVisible(!atelier_.modeTampon());
+    apparitionTampon_ = new Apparition(choixTampon_);
+    apparitionNuances_ = new Apparition(nuances_);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    connect(&atelier_, &pravik::Atelier::outilChanged, this, &BandeOutils::suivreOutil);
+    connect(&atelier_, &pravik::Atelier::outilChanged, this, &BandeOutils::suivreTampon);
+    connect(&atelier_, &pravik::Atelier::selectionChanged, this, &BandeOutils::suivreTampon);
+    connect(&atelier_, &pravik::Atelier::tamponChanged, this, &BandeOutils::suivreTampon);
+    connect(&atelier_, &pravik::Atelier::couleurChanged, this, &BandeOutils::suivreCouleur);
+}
+
+bool BandeOutils::choixTamponAffiche() const { return apparitionTampon_->visible(); }
+
+bool BandeOutils::nuancesAffichees() const { return apparitionNuances_->visible(); }
+
+QString BandeOutils::symboleTampon() const
+{
+    if (const auto choisi = atelier_.tamponChoisi())
+        return choisi->texte;
+    return atelier_.tampon();
+}
+
+void BandeOutils::suivreOutil()
+{
+    for (BoutonOutil* b : boutons_)
+        b->setActif(b->outil() == atelier_.outil());
+}
+
+void BandeOutils::suivreCouleur()
+{
+    for (Pastille* p : pastilles_)
+        p->setChoisie(p->teinte() == atelier_.couleur());
+}
+
+void BandeOutils::suivreTampon()
+{
+    choixTampon_->setSymbole(symboleTampon());
+    // Not complementary: the stamp tool with an arrow chosen shows both.
+    apparitionTampon_->montrer(atelier_.outil() == Outil::tampon || atelier_.tamponChoisi(), animation());
+    apparitionNuances_->montrer(!atelier_.modeTampon(), animation());
+}
+
+void BandeOutils::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cadre(rect());
+    p.fillPath(socleva::capsule(cadre), Velmora::papier().resolve());
+    socleva::strokeCapsuleInside(p, cadre, Velmora::encre().opacity(0.07).resolve(), 1);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "outils/Outil.h"
+
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class Apparition;
+class BoutonOutil;
+class ChoixTampon;
+class Pastille;
+namespace pravik {
+class Atelier;
+}
+
+// The strip of annotation tools in a panel's header, on a white capsule: the
+// 13 tools that make sense on a capture, the stamp-symbol picker while a stamp
+// applies, and six colour swatches while colour applies. Holds no state: the
+// active button, the picker and the swatches follow the Atelier.
+class BandeOutils : public QWidget {
+    Q_OBJECT
+public:
+    explicit BandeOutils(pravik::Atelier& atelier, QWidget* parent = nullptr);
+
+    // The tools of the strip, in order.
+    static const std::array<pravik::Outil, 13>& outilsAnnotation();
+    // Their places in the preset colours: near-black, red, orange, green, blue, violet.
+    static const std::array<int, 6>& nuancesAnnotation();
+
+    const std::vector<BoutonOutil*>& boutons() const { return boutons_; }
+    const std::vector<Pastille*>& pastilles() const { return pastilles_; }
+    ChoixTampon* choixTampon() const { return choixTampon_; }
+    // Shown, or on their way in.
+    bool choixTamponAffiche() const;
+    bool nuancesAffichees() const;
+
+    // The symbol the picker shows: the chosen stamp's, else the tool's.
+    QString symboleTampon() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void suivreOutil();
+    void suivreCouleur();
+    void suivreTampon();
+
+    pravik::Atelier& atelier_;
+    std::vector<BoutonOutil*> boutons_;
+    std::vector<Pastille*> pastilles_;
+    ChoixTampon* choixTampon_;
+    QWidget* nuances_;
+    Apparition* apparitionTampon_;
+    Apparition* apparitionNuances_;
+};

@@ -1,0 +1,176 @@
+#include "Annotation/ContenuAnnotation.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "Annotation/BandeOutils.h"
+#include "Annotation/FenetreAnnotation.h"
+#include "Annotation/PoigneeGlisser.h"
+#include "Annotation/RangeeAdaptable.h"
+#include "boutons/BoutonPilule.h"
+#include "buttons/Button.h"
+#include "ciel/Ciel.h"
+#include "hints/Hint.h"
+#include "outils/Atelier.h"
+#include "style/Velmora.h"
+#include "theme/Appearance.h"
+#include "theme/Type.h"
+#include "toile/DefilementToile.h"
+
+namespace {
+
+const Ciel& cielAnnotation()
+{
+    static const Ciel ciel({0xF9E6D6, 0xF4E2EC, 0xE4E3F8}, 0xF0A07E, 0xE77FB0, 0xFBDDCB, 0x604540);
+    return ciel;
+}
+
+// The canvas clipped to a rounded rectangle of radius 20.
+class CarteToile : public QWidget {
+public:
+    explicit CarteToile(QWidget* toile)
+    {
+        auto* pile = new QVBoxLayout(this);
+        pile->setContentsMargins(0, 0, 0, 0);
+        pile->addWidget(toile);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        QPainterPath coins;
+        coins.addRoundedRect(QRectF(rect()), 20, 20);
+        setMask(QRegion(coins.toFillPolygon().toPolygon()));
+    }
+};
+
+// Text in the ink colour, following the appearance.
+void encrer(QLabel* texte)
+{
+    const auto appliquer = [texte] {
+        QPalette palette = texte->palette();
+        palette.setColor(QPalette::WindowText, Velmora::encre().resolve());
+        texte->setPalette(palette);
+    };
+    appliquer();
+    QObject::connect(&socleva::Appearance::shared(), &socleva::Appearance::changed, texte, appliquer);
+}
+
+struct Action {
+    const char* texte;
+    const char* symbole;
+    bool plein;
+    const char* titreBulle;
+    const char* detail;
+    const char* raccourci;  // shown in the hint; the panel holds the key itself
+    void (FenetreAnnotation::*operation)();
+};
+
+const Action actionsSortie[] = {
+    {"Fermer", "xmark", false, "Fermer", "Fermer sans rien garder (la capture reste dans les captures récentes).", "Échap",
+     &FenetreAnnotation::fermerSansGarder},
+    {"Ouvrir dans Tulza Pravik", "arrow.up.forward.app", false, "Ouvrir dans Tulza Pravik",
+     "Continuer dans l'app : les annotations restent modifiables.", nullptr,
+     &FenetreAnnotation::ouvrirDansPravik},
+    {"Enregistrer…", "square.and.arrow.down", false, "Enregistrer", "Enregistrer la capture annotée en PNG.", "Ctrl+S",
+     &FenetreAnnotation::enregistrer},
+    {"Copier", "doc.on.doc", true, "Copier", "Copie la capture annotée (aplatie) et ferme la fenêtre.", "Ctrl+C",
+     &FenetreAnnotation::copierImage},
+};
+
+}  // namespace
+
+ContenuAnnotation::ContenuAnnotation(FenetreAnnotation& fenetre, QWidget* parent) : QWidget(parent), fenetre_(fenetre)
+{
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(12, 12, 12, 12);
+    pile->setSpacing(12);
+    pile->addWidget(creerEntete());
+    pile->addWidget(creerToile(), 1);
+    pile->addWidget(creerBarre());
+    connect(&fenetre_.atelier(), &pravik::Atelier::versionChanged, this, &ContenuAnnotation::mettreAJourTaille);
+}
+
+QString ContenuAnnotation::texteTaille(std::int64_t largeur, std::int64_t hauteur, int masquees)
+{
+    if (masquees > 0)
+        return QStringLiteral("%1 × %2 px · %3 info(s) masquée(s)").arg(largeur).arg(hauteur).arg(masquees);
+    return QStringLiteral("%1 × %2 px").arg(largeur).arg(hauteur);
+}
+
+void ContenuAnnotation::ajouterMasquees(int n)
+{
+    masquees_ += n;
+    mettreAJourTaille();
+}
+
+void ContenuAnnotation::mettreAJourTaille()
+{
+    taille_->setText(texteTaille(fenetre_.pravik().largeur(), fenetre_.pravik().hauteur(), masquees_));
+}
+
+QWidget* ContenuAnnotation::creerEntete()
+{
+    auto* bloc = new QWidget;
+    auto* rangee = new QHBoxLayout(bloc);
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(12);
+    titre_ = new QLabel(fenetre_.titre());
+    titre_->setTextFormat(Qt::PlainText);
+    titre_->setFont(socleva::Font::serifVelmora(34));
+    encrer(titre_);
+    taille_ = new QLabel;
+    taille_->setFont(socleva::brumelFont(12, 400));
+    encrer(taille_);
+    mettreAJourTaille();
+    // Never shortened: a title too long for the card runs under its edge.
+    titre_->setMinimumWidth(titre_->sizeHint().width());
+    rangee->addWidget(titre_, 0, Qt::AlignBaseline);
+    rangee->addWidget(new PastilleCiel(taille_), 0, Qt::AlignBottom);
+    bloc->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    bande_ = new BandeOutils(fenetre_.atelier());
+    entete_ = new RangeeAdaptable(bloc, bande_, 16, 12, Qt::AlignLeft);
+    entete_->setContentsMargins(20, 16, 16, 16);
+    return new EncadreVelmora(cielAnnotation(), entete_, 0, 22);
+}
+
+QWidget* ContenuAnnotation::creerToile() { return new CarteToile(&fenetre_.defilement()); }
+
+QWidget* ContenuAnnotation::creerBarre()
+{
+    auto* premier = new QWidget;
+    premierGroupe_ = new QHBoxLayout(premier);
+    premierGroupe_->setContentsMargins(0, 0, 0, 0);
+    premierGroupe_->setSpacing(8);
+
+    auto* second = new QWidget;
+    auto* rangee = new QHBoxLayout(second);
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(8);
+    FenetreAnnotation* fenetre = &fenetre_;
+    rangee->addWidget(new PoigneeGlisser([fenetre] { return fenetre->fichierAGlisser(); }));
+    static const socleva::StyleRef blanche = std::make_shared<BoutonPilule>(false, 36);
+    static const socleva::StyleRef pleine = std::make_shared<BoutonPilule>(true, 36);
+    for (const Action& a : actionsSortie) {
+        auto* bouton = new socleva::Button(a.plein ? pleine : blanche,
+                                           {QString::fromUtf8(a.texte), socleva::Icon::symbol(QString::fromLatin1(a.symbole))});
+        bouton->setObjectName(QString::fromUtf8(a.texte));
+        socleva::Hint::attach(bouton, QString::fromUtf8(a.titreBulle), QString::fromUtf8(a.detail),
+                              a.raccourci ? std::optional<QString>(QString::fromUtf8(a.raccourci)) : std::nullopt);
+        connect(bouton, &QAbstractButton::clicked, fenetre, a.operation);
+        rangee->addWidget(bouton);
+    }
+    second->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    barre_ = new RangeeAdaptable(premier, second, 24, 8, Qt::AlignRight);
+    barre_->setContentsMargins(4, 0, 4, 2);
+    return barre_;
+}
+
+QAbstractButton& ContenuAnnotation::bouton(const QString& texte) const
+{
+    return *findChild<QAbstractButton*>(texte);
+}

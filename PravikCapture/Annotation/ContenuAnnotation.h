@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+
+class BandeOutils;
+class FenetreAnnotation;
+class QAbstractButton;
+class QHBoxLayout;
+class QLabel;
+class RangeeAdaptable;
+
+// What fills an annotation panel, top to bottom: the header card (the
+// capture's title, its size in pixels, the tool strip), the canvas, and the
+// action bar whose second group takes the capture out of the panel (drag,
+// close, hand-off to the drawing program, save, copy). The first group, on
+// the leading side, holds the actions that work on the capture in place.
+class ContenuAnnotation : public QWidget {
+    Q_OBJECT
+public:
+    explicit ContenuAnnotation(FenetreAnnotation& fenetre, QWidget* parent = nullptr);
+
+    // "1200 × 800 px", or with hidden items "1200 × 800 px · 3 info(s) masquée(s)".
+    static QString texteTaille(std::int64_t largeur, std::int64_t hauteur, int masquees);
+    // Counts items that redaction hid in this panel.
+    void ajouterMasquees(int n);
+
+    BandeOutils& bande() const { return *bande_; }
+    QLabel& titre() const { return *titre_; }
+    QLabel& taille() const { return *taille_; }
+    RangeeAdaptable& entete() const { return *entete_; }
+    RangeeAdaptable& barreActions() const { return *barre_; }
+    // Where the actions on the capture in place go.
+    QHBoxLayout& premierGroupe() const { return *premierGroupe_; }
+    QAbstractButton& bouton(const QString& texte) const;
+
+private:
+    QWidget* creerEntete();
+    QWidget* creerToile();
+    QWidget* creerBarre();
+    void mettreAJourTaille();
+
+    FenetreAnnotation& fenetre_;
+    BandeOutils* bande_ = nullptr;
+    QLabel* titre_ = nullptr;
+    QLabel* taille_ = nullptr;
+    RangeeAdaptable* entete_ = nullptr;
+    RangeeAdaptable* barre_ = nullptr;
+    QHBoxLayout* premierGroupe_ = nullptr;
+    int masquees_ = 0;
+};

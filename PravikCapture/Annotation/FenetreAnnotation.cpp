@@ -1,0 +1,142 @@
+#include "Annotation/FenetreAnnotation.h"
+
+#include <QAction>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "Annotation/ContenuAnnotation.h"
+#include "outils/Nuancier.h"
+#include "style/Velmora.h"
+#include "theme/Surfaces.h"
+#include "toile/DefilementToile.h"
+#include "toile/VueToile.h"
+
+using pravik::Outil;
+
+FenetreAnnotation::FenetreAnnotation(const QImage& image, const QString& titre, double echelle)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
+      titre_(titre.isEmpty() ? QStringLiteral("Zone de l'écran") : titre),
+      pravik_(std::make_unique<moteur::Pravik>(image, echelle)), atelier_(new pravik::Atelier(this)),
+      annulationsPropres_(new pravik::Annulations(this))
+{
+    // A capture is annotated on white, whatever transparency it has.
+    pravik_->fond = moteur::Fond::blanc;
+
+    // Settings for annotating, sized for the captured display.
+    atelier_->setOutil(Outil::fleche);
+    atelier_->setCouleur(pravik::nuancier()[2]);
+    atelier_->setEpaisseur(3.5 * echelle);
+    atelier_->setTaillePolice(16 * echelle);
+    atelier_->setTaillePinceau(4 * echelle);
+    atelier_->setPlein(false);
+    atelier_->setBulle(true);
+
+    vue_ = new pravik::VueToile(*pravik_, *atelier_);
+    vue_->setAnnulations(annulationsPropres_);
+    defilement_ = new pravik::DefilementToile(*vue_, Velmora::nuage());
+
+    setWindowTitle(QStringLiteral("Capture"));
+    setMinimumSize(760, 500);
+    socleva::brumelWindow(this, 13);
+    contenu_ = new ContenuAnnotation(*this);
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->addWidget(contenu_);
+
+    const QRectF visible = zoneVisible();
+    const QSizeF taille = tailleContenu(QSizeF(image.width(), image.height()) / echelle, visible);
+    resize(taille.toSize());
+    move((visible.center() - QPointF(taille.width(), taille.height()) / 2).toPoint());
+
+    // This panel's own history: the usual keys undo and redo here only.
+    addAction(annulationsPropres_->creerActionAnnuler(this));
+    addAction(annulationsPropres_->creerActionRetablir(this));
+    // A text field with the focus takes Ctrl+C and Escape for itself first
+    // (shortcut override): copying a typed text neither copies the capture
+    // nor closes the panel.
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &FenetreAnnotation::copierImage);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &FenetreAnnotation::enregistrer);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &FenetreAnnotation::fermerSansGarder);
+}
+
+FenetreAnnotation::~FenetreAnnotation()
+{
+    // The canvas and the views refer to the drawing and the settings: they go first.
+    delete contenu_;
+}
+
+QSizeF FenetreAnnotation::tailleContenu(QSizeF taillePoints, const QRectF& visible)
+{
+    const double w = taillePoints.width();
+    const double h = taillePoints.height();
+    const double a = 0.8 * visible.width() / w;
+    const double b = (0.8 * visible.height() - 130) / h;
+    const double f = std::min(b, std::min(a, 1.0));
+    return {std::max(f * w + 48, 760.0), std::max(f * h + 210, 500.0)};
+}
+
+QRectF FenetreAnnotation::zoneVisible()
+{
+    if (const QScreen* ecran = QGuiApplication::primaryScreen())
+        return ecran->availableGeometry();
+    return {0, 0, 1440, 900};
+}
+
+QString FenetreAnnotation::nomDeCapture()
+{
+    const QString date = QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd 'à' HH.mm.ss"));
+    return QStringLiteral("Capture du %1").arg(date);
+}
+
+bool FenetreAnnotation::annotationsNonGardees() const { return annulationsPropres_->peutAnnuler(); }
+
+void FenetreAnnotation::fermerSansGarder() { close(); }
+
+void FenetreAnnotation::fermerApresSortie()
+{
+    fermetureVoulue_ = true;
+    close();
+}
+
+void FenetreAnnotation::closeEvent(QCloseEvent* evenement)
+{
+    if (fermetureVoulue_ || !annotationsNonGardees()) {
+        fermetureVoulue_ = true;
+        evenement->accept();
+        return;
+    }
+    evenement->ignore();
+    demanderAbandon();
+}
+
+void FenetreAnnotation::demanderAbandon()
+{
+    if (findChild<QMessageBox*>(QStringLiteral("abandon")))
+        return;
+    auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Capture"),
+                                     QStringLiteral("Fermer sans garder les annotations ?"), QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("abandon"));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setInformativeText(QStringLiteral("La capture reste dans les captures récentes, sans les annotations."));
+    QPushButton* fermer = question->addButton(QStringLiteral("Fermer"), QMessageBox::DestructiveRole);
+    question->setDefaultButton(question->addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole));
+    connect(fermer, &QPushButton::clicked, this, &FenetreAnnotation::fermerApresSortie, Qt::QueuedConnection);
+    question->open();
+}
+
+void FenetreAnnotation::signalerEchec(const QString& message)
+{
+    emit echecSortie(message);
+    auto* alerte = new QMessageBox(QMessageBox::Warning, QStringLiteral("Capture"), message, QMessageBox::Ok, this);
+    alerte->setObjectName(QStringLiteral("echec"));
+    alerte->setAttribute(Qt::WA_DeleteOnClose);
+    alerte->open();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "annulation/Annulations.h"
+#include "modele/Pravik.h"
+#include "outils/Atelier.h"
+
+class ContenuAnnotation;
+class QDBusPendingCallWatcher;
+
+namespace pravik {
+class DefilementToile;
+class VueToile;
+}  // namespace pravik
+
+// The annotation panel of one capture: a floating window holding a drawing
+// made from the captured picture, the drawing program's canvas with its own
+// tool settings, and an undo history of its own, so that undoing in one panel
+// never touches another panel or a document window. Its outputs (copy, save,
+// drag, hand-off to the drawing program) are in FenetreAnnotationSorties.cpp.
+//
+// Closing by the user (Escape, "Fermer", the title bar) asks first when the
+// panel holds annotations that no output has taken yet; an output that
+// succeeds closes it without asking.
+class FenetreAnnotation : public QWidget {
+    Q_OBJECT
+public:
+    // `titre` empty: "Zone de l'écran". `echelle`: the captured display's
+    // pixels per point.
+    FenetreAnnotation(const QImage& image, const QString& titre, double echelle);
+    ~FenetreAnnotation() override;
+
+    moteur::Pravik& pravik() const { return *pravik_; }
+    pravik::Atelier& atelier() const { return *atelier_; }
+    pravik::VueToile& vue() const { return *vue_; }
+    pravik::DefilementToile& defilement() const { return *defilement_; }
+    pravik::Annulations& annulations() const { return *annulationsPropres_; }
+    const QString& titre() const { return titre_; }
+    ContenuAnnotation& contenu() const { return *contenu_; }
+
+    // The content size for a picture of `taillePoints` (its pixels divided by
+    // its scale) on a screen whose free area is `visible`: the picture at most
+    // at its own size and at 80 % of the area (130 points kept for the header
+    // and the action bar), never below 760 × 500.
+    static QSizeF tailleContenu(QSizeF taillePoints, const QRectF& visible);
+    // The free area of the primary screen, or 1440 × 900 at the origin.
+    static QRectF zoneVisible();
+
+    // The stem of output file names at this moment: "Capture du 2025-03-14 à 09.05.07".
+    static QString nomDeCapture();
+
+    // --- Outputs.
+    // The flattened drawing on the clipboard as PNG (sRGB), then closes.
+    void copierImage();
+    // Asks where to save it as PNG; closes once written, says why and stays
+    // open when writing fails.
+    void enregistrer();
+    // Writes the annotated capture as a new PNG file of the private folder
+    // for a drag, and returns its path; none when that fails.
+    std::optional<QString> fichierAGlisser();
+    // Writes the drawing as a package in the private folder and asks the
+    // drawing program, over the session bus, to open a copy of it; closes once
+    // the program has taken it, says why and stays open otherwise.
+    void ouvrirDansPravik();
+    // The hand-off waiting for the drawing program's answer, if any.
+    bool remiseEnCours() const { return remise_ != nullptr; }
+
+    // Closes at the user's request (Escape, "Fermer"): asks first when
+    // annotations would be lost.
+    void fermerSansGarder();
+
+    // Whether closing now would lose annotations: something can be undone.
+    bool annotationsNonGardees() const;
+
+signals:
+    // An output failed; `message` is what the user was told.
+    void echecSortie(const QString& message);
+
+protected:
+    void closeEvent(QCloseEvent* evenement) override;
+
+private:
+    // The drawing as every raster output gives it.
+    QImage imageFinale() const;
+    // Closes without asking: an output took the annotations.
+    void fermerApresSortie();
+    void signalerEchec(const QString& message);
+    // Asks, in a sheet, whether to close and lose the annotations.
+    void demanderAbandon();
+
+    QString titre_;
+    std::unique_ptr<moteur::Pravik> pravik_;
+    pravik::Atelier* atelier_;
+    pravik::Annulations* annulationsPropres_;
+    pravik::VueToile* vue_;
+    pravik::DefilementToile* defilement_;
+    ContenuAnnotation* contenu_;
+    QDBusPendingCallWatcher* remise_ = nullptr;
+    bool fermetureVoulue_ = false;  // closing already agreed: ask nothing more
+};

@@ -1,0 +1,95 @@
+// The ways an annotated capture leaves its panel: the clipboard, a PNG file
+// saved where the user says, a PNG file dragged out, and a package handed to
+// the drawing program. Raster outputs give the whole flattened drawing in
+// sRGB, the space the rest of the desktop assumes for untagged pixels, so that
+// a capture pasted or dropped anywhere shows the colours the screen showed.
+#include <QApplication>
+#include <QClipboard>
+#include <QColorSpace>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QStandardPaths>
+
+#include "Annotation/DossierCaptures.h"
+#include "Annotation/FenetreAnnotation.h"
+#include "Annotation/RemisePravik.h"
+#include "fichiers/CodecImage.h"
+
+QImage FenetreAnnotation::imageFinale() const
+{
+    return pravik_->aplatir().convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
+}
+
+void FenetreAnnotation::copierImage()
+{
+    const QImage image = imageFinale();
+    auto png = moteur::CodecImage::png(image);
+    auto* donnees = new QMimeData;
+    // Programs that ask for PNG get these bytes as they are; the others get
+    // the image in their own format, converted by Qt.
+    if (png)
+        donnees->setData(moteur::typesImage::png, *png);
+    donnees->setImageData(image);
+    QApplication::clipboard()->setMimeData(donnees);
+    fermerApresSortie();
+}
+
+void FenetreAnnotation::enregistrer()
+{
+    // What is saved is the drawing now: the dialog keeps the panel from changing meanwhile.
+    const QImage image = imageFinale();
+    auto* dialogue = new QFileDialog(this, QStringLiteral("Enregistrer la capture"),
+                                     QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    dialogue->setOption(QFileDialog::DontUseNativeDialog);
+    dialogue->setAcceptMode(QFileDialog::AcceptSave);
+    dialogue->setNameFilter(QStringLiteral("Image PNG (*.png)"));
+    dialogue->setDefaultSuffix(QStringLiteral("png"));
+    dialogue->selectFile(nomDeCapture() + QStringLiteral(".png"));
+    connect(dialogue, &QFileDialog::fileSelected, this, [this, image](const QString& chemin) {
+        auto png = moteur::CodecImage::png(image);
+        auto ecrit = png ? moteur::Enveloppe::fichier(*png).ecrire(chemin)
+                         : moteur::ResultatFichier<moteur::Avertissements>(png.erreur());
+        if (!ecrit) {
+            signalerEchec(QStringLiteral("La capture n’a pas été enregistrée. %1").arg(ecrit.erreur().message));
+            return;
+        }
+        fermerApresSortie();
+    });
+    dialogue->open();
+}
+
+std::optional<QString> FenetreAnnotation::fichierAGlisser()
+{
+    auto png = moteur::CodecImage::png(imageFinale());
+    if (!png)
+        return std::nullopt;
+    auto chemin = dossierCaptures::ecrireFichier(nomDeCapture(), QStringLiteral("png"), *png);
+    if (!chemin)
+        return std::nullopt;
+    return *chemin;
+}
+
+void FenetreAnnotation::ouvrirDansPravik()
+{
+    if (remise_)
+        return;  // the program has not answered the last request yet
+    auto paquet = remisePravik::ecrirePaquet(*pravik_, nomDeCapture());
+    if (!paquet) {
+        signalerEchec(QStringLiteral("La capture n’a pas pu être ouverte dans Tulza Pravik. %1").arg(paquet.erreur().message));
+        return;
+    }
+    remise_ = new QDBusPendingCallWatcher(remisePravik::demanderOuverture(*paquet), this);
+    connect(remise_, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* appel) {
+        appel->deleteLater();
+        remise_ = nullptr;
+        const QDBusPendingReply<> reponse = *appel;
+        if (reponse.isError()) {
+            signalerEchec(QStringLiteral("Tulza Pravik n’a pas pu ouvrir la capture : %1").arg(reponse.error().message()));
+            return;
+        }
+        fermerApresSortie();
+    });
+}

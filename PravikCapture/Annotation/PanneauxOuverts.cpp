@@ -1,0 +1,18 @@
+#include "Annotation/PanneauxOuverts.h"
+
+#include "Annotation/FenetreAnnotation.h"
+#include "toile/VueToile.h"
+
+PanneauxOuverts::PanneauxOuverts() = default;
+PanneauxOuverts::~PanneauxOuverts() = default;
+
+FenetreAnnotation* PanneauxOuverts::ouvrir(const QImage& image, const QString& titre, double echelle)
+{
+    std::erase_if(fenetres_, [](const auto& f) { return !f->isVisible(); });
+    auto& fenetre = fenetres_.emplace_back(std::make_unique<FenetreAnnotation>(image, titre, echelle));
+    fenetre->show();
+    fenetre->raise();
+    fenetre->activateWindow();
+    fenetre->vue().setFocus(Qt::ActiveWindowFocusReason);
+    return fenetre.get();
+}

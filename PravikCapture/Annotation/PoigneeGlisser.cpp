@@ -1,0 +1,58 @@
+#include "Annotation/PoigneeGlisser.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+#include "hints/Hint.h"
+#include "style/Velmora.h"
+#include "theme/Surfaces.h"
+#include "vues/Symbole.h"
+
+PoigneeGlisser::PoigneeGlisser(std::function<std::optional<QString>()> fichier, QWidget* parent)
+    : QAbstractButton(parent), fichier_(std::move(fichier))
+{
+    setFixedSize(36, 36);
+    setCursor(Qt::OpenHandCursor);
+    setAccessibleName(QStringLiteral("Glisser"));
+    socleva::Hint::attach(this, QStringLiteral("Glisser"),
+                          QStringLiteral("Glissez la capture annotée dans un mail, un message ou un document."));
+}
+
+void PoigneeGlisser::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cadre(rect());
+    p.setPen(Qt::NoPen);
+    p.setBrush(Velmora::papier().resolve());
+    p.drawEllipse(cadre);
+    socleva::strokeCapsuleInside(p, cadre, Velmora::encre().opacity(0.1).resolve(), 1);
+    dessinerSymbole(p, QStringLiteral("hand.draw"), cadre.center(), 15, Velmora::encre().resolve());
+}
+
+void PoigneeGlisser::mousePressEvent(QMouseEvent* evenement)
+{
+    if (evenement->button() == Qt::LeftButton)
+        depart_ = evenement->position().toPoint();
+    QAbstractButton::mousePressEvent(evenement);
+}
+
+void PoigneeGlisser::mouseMoveEvent(QMouseEvent* evenement)
+{
+    if (!depart_ || (evenement->position().toPoint() - *depart_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    depart_.reset();
+    setDown(false);
+    const auto chemin = fichier_();
+    if (!chemin)
+        return;
+    auto* donnees = new QMimeData;
+    donnees->setUrls({QUrl::fromLocalFile(*chemin)});
+    auto* glisser = new QDrag(this);
+    glisser->setMimeData(donnees);
+    glisser->exec(Qt::CopyAction);
+}

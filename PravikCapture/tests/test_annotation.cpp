@@ -1,0 +1,438 @@
+// The annotation panel of a capture, on Qt's offscreen platform: its size and
+// settings, its header and tool strip, its own undo history, and its outputs
+// to the clipboard, to a chosen file and to a dragged file.
+#include "Annotation/BandeOutils.h"
+#include "Annotation/ChoixTampon.h"
+#include "Annotation/ContenuAnnotation.h"
+#include "Annotation/DossierCaptures.h"
+#include "Annotation/FenetreAnnotation.h"
+#include "Annotation/PanneauxOuverts.h"
+#include "Annotation/RangeeAdaptable.h"
+#include "InterfaceTest.h"
+#include "mocks/Bureau.h"
+#include "fichiers/CodecImage.h"
+#include "outils/Nuancier.h"
+#include "toile/VueToile.h"
+#include "vues/BoutonOutil.h"
+#include "vues/Pastille.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorSpace>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using moteur::Genre;
+using moteur::Objet;
+using pravik::Outil;
+
+namespace {
+
+// A capture of plain colour, `largeur` × `hauteur` pixels.
+QImage capture(int largeur, int hauteur, QColor couleur = QColor(40, 120, 200))
+{
+    QImage image(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
+    image.fill(couleur);
+    return image;
+}
+
+// A red arrow from the bottom left to the top right, as one undo step.
+Objet flecher(FenetreAnnotation& f)
+{
+    const auto fleche = Objet::creer(Genre::fleche, {10, 10}, {150, 90}, pravik::nuancier()[2], 6, 32);
+    f.vue().ajouterObjet(fleche, QStringLiteral("Flèche"));
+    f.annulations().fermerGroupe();
+    return fleche;
+}
+
+// The panel's private folder for outgoing files lives in a throw-away session folder.
+class Annotation : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        socleva::BundledFonts::registerFonts();
+        VelmoraPolices::inscrire();
+        Tokens::neutres() = Tokens::Neutres::velmora();
+        socleva::Appearance::shared().setReduceMotion(true);
+    }
+    void SetUp() override { qputenv("XDG_RUNTIME_DIR", session_.path().toUtf8()); }
+    void TearDown() override { qunsetenv("XDG_RUNTIME_DIR"); }
+
+    std::unique_ptr<FenetreAnnotation> ouvrir(QImage image = capture(400, 300), const QString& titre = {},
+                                              double echelle = 1)
+    {
+        auto f = std::make_unique<FenetreAnnotation>(image, titre, echelle);
+        f->show();
+        f->activateWindow();
+        f->vue().setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        return f;
+    }
+
+    pravik::PreferencesTemporaires preferences_;
+    QTemporaryDir session_;
+};
+
+TEST(TailleAnnotation, ThePictureShowsAtMostAtItsSizeAndAt80PercentOfTheScreen)
+{
+    struct Cas {
+        QSizeF points;
+        QRectF visible;
+        QSizeF attendu;
+    };
+    const QRectF ecran(0, 0, 1440, 875);
+    const Cas cas[] = {
+        {{1500, 1000}, ecran, {903, 780}},   // f = 0.57, from the height
+        {{100, 50}, ecran, {760, 500}},      // both minimums
+        {{5000, 500}, ecran, {1200, 500}},   // f = 0.2304, from the width
+        {{800, 600}, QRectF(0, 0, 1440, 160), {760, 500}},  // a screen too low: f below 0
+    };
+    for (const Cas& c : cas) {
+        const QSizeF t = FenetreAnnotation::tailleContenu(c.points, c.visible);
+        EXPECT_NEAR(t.width(), c.attendu.width(), 0.01) << c.points.width();
+        EXPECT_NEAR(t.height(), c.attendu.height(), 0.01) << c.points.width();
+    }
+}
+
+TEST(TailleAnnotation, TheSizeLineCountsTheHiddenItems)
+{
+    EXPECT_EQ(ContenuAnnotation::texteTaille(1200, 800, 0), QStringLiteral("1200 × 800 px"));
+    EXPECT_EQ(ContenuAnnotation::texteTaille(1200, 800, 3), QStringLiteral("1200 × 800 px · 3 info(s) masquée(s)"));
+    EXPECT_EQ(ContenuAnnotation::texteTaille(1200, 800, 5), QStringLiteral("1200 × 800 px · 5 info(s) masquée(s)"));
+}
+
+TEST(TailleAnnotation, TheCaptureNameTellsTheMomentToTheSecond)
+{
+    const QString nom = FenetreAnnotation::nomDeCapture();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Capture du \\d{4}-\\d\\d-\\d\\d à \\d\\d\\.\\d\\d\\.\\d\\d$"))
+                    .match(nom)
+                    .hasMatch())
+        << nom.toStdString();
+}
+
+TEST_F(Annotation, ANewPanelIsSetForAnnotatingAtTheCapturedScale)
+{
+    // Half transparent: the drawing is still on white.
+    const auto f = ouvrir(capture(1200, 800, QColor(0, 0, 0, 0)), {}, 2);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Capture"));
+    EXPECT_EQ(f->titre(), QStringLiteral("Zone de l'écran"));
+    EXPECT_EQ(f->pravik().fond, moteur::Fond::blanc);
+    EXPECT_EQ(f->pravik().echelle, 2);
+    EXPECT_GE(f->width(), 760);
+    EXPECT_GE(f->height(), 500);
+
+    const pravik::Atelier& a = f->atelier();
+    EXPECT_EQ(a.outil(), Outil::fleche);
+    EXPECT_EQ(a.couleur(), pravik::nuancier()[2]);
+    EXPECT_EQ(a.epaisseur(), 7);
+    EXPECT_EQ(a.taillePolice(), 32);
+    EXPECT_EQ(a.taillePinceau(), 8);
+    EXPECT_FALSE(a.plein());
+    EXPECT_TRUE(a.bulle());
+    EXPECT_EQ(f->vue().annulations(), &f->annulations());
+
+    // Header: the title as given, the size line, 13 tools with the arrow on,
+    // no stamp picker, six swatches with red chosen.
+    const ContenuAnnotation& c = f->contenu();
+    EXPECT_EQ(c.titre().text(), QStringLiteral("Zone de l'écran"));
+    EXPECT_EQ(c.taille().text(), QStringLiteral("1200 × 800 px"));
+    const BandeOutils& bande = c.bande();
+    ASSERT_EQ(bande.boutons().size(), 13u);
+    for (const BoutonOutil* b : bande.boutons())
+        EXPECT_EQ(b->actif(), b->outil() == Outil::fleche) << pravik::nomBrut(b->outil()).toStdString();
+    EXPECT_FALSE(bande.choixTamponAffiche());
+    EXPECT_TRUE(bande.nuancesAffichees());
+    ASSERT_EQ(bande.pastilles().size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(bande.pastilles()[i]->choisie(), i == 1);
+
+    const auto titre = ouvrir(capture(200, 100), QStringLiteral("Terminal — bash"));
+    EXPECT_EQ(titre->contenu().titre().text(), QStringLiteral("Terminal — bash"));
+    EXPECT_EQ(titre->windowTitle(), QStringLiteral("Capture"));
+}
+
+TEST_F(Annotation, TheStampPickerAndTheSwatchesFollowTheToolAndTheChoice)
+{
+    const auto f = ouvrir();
+    BandeOutils& bande = f->contenu().bande();
+    const auto boutonOutil = [&](Outil o) {
+        return *std::find_if(bande.boutons().begin(), bande.boutons().end(), [o](auto* b) { return b->outil() == o; });
+    };
+
+    // The stamp tool from the strip: the picker, no swatches.
+    QTest::mouseClick(boutonOutil(Outil::tampon), Qt::LeftButton);
+    EXPECT_EQ(f->atelier().outil(), Outil::tampon);
+    EXPECT_TRUE(bande.choixTamponAffiche());
+    EXPECT_FALSE(bande.nuancesAffichees());
+    EXPECT_EQ(bande.choixTampon()->symbole(), f->atelier().tampon());
+
+    // With an arrow chosen, both (colour applies to the arrow).
+    const Objet fleche = flecher(*f);
+    f->vue().definirIdsSelection({fleche.id});
+    f->vue().mettreAJourSelection();
+    EXPECT_TRUE(bande.choixTamponAffiche());
+    EXPECT_TRUE(bande.nuancesAffichees());
+
+    // A stamp chosen with the selection tool: its symbol, no swatches.
+    auto tampon = Objet::creer(Genre::texte, {50, 50}, {50, 50}, moteur::Teinte::noir(), 1, 32);
+    tampon.texte = pravik::tampons()[6];
+    f->vue().ajouterObjet(tampon, QStringLiteral("Tampon"));
+    QTest::mouseClick(boutonOutil(Outil::selection), Qt::LeftButton);
+    f->vue().definirIdsSelection({tampon.id});
+    f->vue().mettreAJourSelection();
+    EXPECT_TRUE(bande.choixTamponAffiche());
+    EXPECT_FALSE(bande.nuancesAffichees());
+    EXPECT_EQ(bande.choixTampon()->symbole(), pravik::tampons()[6]);
+}
+
+TEST_F(Annotation, TheStampMenuChangesTheChosenStampAsOneStep)
+{
+    const auto f = ouvrir();
+    pravik::Atelier& a = f->atelier();
+    const QString feu = pravik::tampons()[9];
+
+    // No stamp chosen: only the tool's symbol changes.
+    auto menu = MenuSurBouton::menu(ChoixTampon::menu(a, a.tampon()));
+    ASSERT_EQ(menu->actions().size(), 12);
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    menu->actions()[9]->trigger();
+    EXPECT_EQ(a.tampon(), feu);
+    EXPECT_FALSE(f->annulations().peutAnnuler());
+
+    auto tampon = Objet::creer(Genre::texte, {50, 50}, {50, 50}, moteur::Teinte::noir(), 1, 32);
+    tampon.texte = pravik::tampons()[0];
+    f->vue().ajouterObjet(tampon, QStringLiteral("Tampon"));
+    f->annulations().fermerGroupe();
+    f->vue().definirIdsSelection({tampon.id});
+    f->vue().mettreAJourSelection();
+    menu = MenuSurBouton::menu(ChoixTampon::menu(a, f->contenu().bande().symboleTampon()));
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    menu->actions()[9]->trigger();
+    EXPECT_EQ(f->pravik().objet(tampon.id)->texte, feu);
+    EXPECT_EQ(f->annulations().nomAnnulation(), QStringLiteral("Tampon"));
+    f->annulations().fermerGroupe();
+    f->annulations().annuler();
+    EXPECT_EQ(f->pravik().objet(tampon.id)->texte, pravik::tampons()[0]);
+}
+
+TEST_F(Annotation, ASwatchRecoloursTheChosenArrowsAsOneStep)
+{
+    const auto f = ouvrir();
+    const Objet une = flecher(*f);
+    const Objet deux = flecher(*f);
+    f->vue().definirIdsSelection({une.id, deux.id});
+    f->vue().mettreAJourSelection();
+    Pastille* bleu = f->contenu().bande().pastilles()[4];
+    QTest::mouseClick(bleu, Qt::LeftButton);
+    EXPECT_EQ(f->pravik().objet(une.id)->couleur, pravik::nuancier()[6]);
+    EXPECT_EQ(f->pravik().objet(deux.id)->couleur, pravik::nuancier()[6]);
+    EXPECT_TRUE(bleu->choisie());
+    EXPECT_EQ(f->annulations().nomAnnulation(), QStringLiteral("Couleur"));
+    f->annulations().fermerGroupe();
+    f->annulations().annuler();
+    EXPECT_EQ(f->pravik().objet(une.id)->couleur, pravik::nuancier()[2]);
+    EXPECT_EQ(f->pravik().objet(deux.id)->couleur, pravik::nuancier()[2]);
+}
+
+TEST_F(Annotation, UndoInOnePanelLeavesTheOtherAlone)
+{
+    const auto premier = ouvrir();
+    const auto second = ouvrir();
+    const Objet a = flecher(*premier);
+    const Objet b = flecher(*second);
+    premier->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(premier.get()));
+    QTest::keySequence(&premier->vue(), QKeySequence(QKeySequence::Undo));
+    EXPECT_FALSE(premier->pravik().objet(a.id));
+    EXPECT_TRUE(second->pravik().objet(b.id));
+    EXPECT_TRUE(second->annulations().peutAnnuler());
+    QTest::keySequence(&premier->vue(), QKeySequence(QKeySequence::Redo));
+    EXPECT_TRUE(premier->pravik().objet(a.id));
+}
+
+// The clipboard receives the flattened drawing as PNG, in sRGB, at its pixel
+// size; the panel closes.
+TEST_F(Annotation, CtrlCCopiesTheAnnotatedCaptureAndCloses)
+{
+    const auto f = ouvrir(capture(400, 300, QColor(40, 120, 200)), {}, 2);
+    flecher(*f);
+    QTest::keyClick(&f->vue(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(f->isVisible());
+
+    const QMimeData* donnees = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(donnees && donnees->hasFormat(QStringLiteral("image/png")));
+    const QImage png = QImage::fromData(donnees->data(QStringLiteral("image/png")), "PNG");
+    ASSERT_EQ(png.size(), QSize(400, 300));
+    const QImage attendu = f->pravik().aplatir().convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
+    // The capture's own colour comes back as it was on the screen; the arrow is there.
+    const QColor fond = png.pixelColor(390, 10);
+    EXPECT_NEAR(fond.red(), 40, 1);
+    EXPECT_NEAR(fond.green(), 120, 1);
+    EXPECT_NEAR(fond.blue(), 200, 1);
+    EXPECT_EQ(png.convertToFormat(QImage::Format_ARGB32).pixel(80, 300 - 50),
+              attendu.convertToFormat(QImage::Format_ARGB32).pixel(80, 300 - 50));
+    EXPECT_NE(png.pixel(80, 300 - 50), png.pixel(390, 10));
+}
+
+// A text field with the focus keeps Ctrl+C for itself: the text is
+// copied and the panel stays open.
+TEST_F(Annotation, CtrlCInATextFieldCopiesTheTextAndLeavesThePanelOpen)
+{
+    const auto f = ouvrir();
+    QApplication::clipboard()->clear();
+    auto* champ = new QLineEdit(QStringLiteral("Bonjour"), &f->vue());
+    champ->show();
+    champ->setFocus();
+    champ->selectAll();
+    QTest::keyClick(champ, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Bonjour"));
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasImage());
+}
+
+TEST_F(Annotation, EscapeAsksBeforeLosingAnnotations)
+{
+    // Nothing drawn: Escape closes at once.
+    const auto vierge = ouvrir();
+    QTest::keyClick(&vierge->vue(), Qt::Key_Escape);
+    EXPECT_FALSE(vierge->isVisible());
+
+    const auto f = ouvrir();
+    flecher(*f);
+    QTest::keyClick(&f->vue(), Qt::Key_Escape);
+    auto* question = f->findChild<QMessageBox*>(QStringLiteral("abandon"));
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(f->isVisible());
+    const auto bouton = [&](const QString& texte) {
+        for (QAbstractButton* b : question->buttons())
+            if (b->text() == texte)
+                return b;
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    // Keeping them, then closing for good.
+    QTest::mouseClick(bouton(QStringLiteral("Annuler")), Qt::LeftButton);
+    ASSERT_TRUE(attendre([&] { return !f->findChild<QMessageBox*>(QStringLiteral("abandon")); }));
+    EXPECT_TRUE(f->isVisible());
+    QTest::mouseClick(&f->contenu().bouton(QStringLiteral("Fermer")), Qt::LeftButton);
+    question = f->findChild<QMessageBox*>(QStringLiteral("abandon"));
+    ASSERT_TRUE(question);
+    QTest::mouseClick(bouton(QStringLiteral("Fermer")), Qt::LeftButton);
+    ASSERT_TRUE(attendre([&] { return !f->isVisible(); }));
+}
+
+TEST_F(Annotation, SavingWritesThePngOrSaysWhyAndStaysOpen)
+{
+    QTemporaryDir dossier;
+    const auto enregistrerVers = [&](FenetreAnnotation& f, const QString& chemin) {
+        QTest::keyClick(&f.vue(), Qt::Key_S, Qt::ControlModifier);
+        auto* dialogue = f.findChild<QFileDialog*>();
+        EXPECT_TRUE(dialogue);
+        if (!dialogue)
+            return;
+        EXPECT_TRUE(dialogue->selectedFiles().value(0).contains(FenetreAnnotation::nomDeCapture().left(20)))
+            << dialogue->selectedFiles().value(0).toStdString();
+        dialogue->selectFile(chemin);
+        QMetaObject::invokeMethod(dialogue, "accept");
+    };
+
+    const auto f = ouvrir();
+    flecher(*f);
+    const QString chemin = dossier.filePath(QStringLiteral("annotee.png"));
+    enregistrerVers(*f, chemin);
+    ASSERT_TRUE(attendre([&] { return !f->isVisible(); }));
+    const QImage ecrite(chemin);
+    ASSERT_EQ(ecrite.size(), QSize(400, 300));
+    EXPECT_EQ(ecrite.convertToFormat(QImage::Format_ARGB32).pixel(80, 250),
+              f->pravik().aplatir().convertedToColorSpace(QColorSpace(QColorSpace::SRgb)).convertToFormat(QImage::Format_ARGB32).pixel(80, 250));
+
+    // A place where nothing may be written, not even by root.
+    const QString interdit = QStringLiteral("/proc/annotee.png");
+    const auto echec = ouvrir();
+    flecher(*echec);
+    enregistrerVers(*echec, interdit);
+    ASSERT_TRUE(attendre([&] { return echec->findChild<QMessageBox*>(QStringLiteral("echec")); }));
+    EXPECT_TRUE(echec->isVisible());
+    EXPECT_FALSE(QFile::exists(interdit));
+}
+
+TEST_F(Annotation, DraggedFilesAreNewPrivateFilesEvenWithinOneSecond)
+{
+    const auto f = ouvrir();
+    flecher(*f);
+    const auto premier = f->fichierAGlisser();
+    const auto second = f->fichierAGlisser();
+    ASSERT_TRUE(premier && second);
+    EXPECT_NE(*premier, *second);
+    EXPECT_TRUE(f->isVisible());
+    for (const QString& chemin : {*premier, *second}) {
+        EXPECT_TRUE(chemin.startsWith(session_.path())) << chemin.toStdString();
+        EXPECT_EQ(QImage(chemin).size(), QSize(400, 300));
+    }
+    struct stat etat {};
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(*premier).path()).constData(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 0777, 0700u);
+}
+
+// A folder that someone else could read, or a link in its place, is never used.
+TEST_F(Annotation, TheFolderOfOutgoingFilesMustBePrivate)
+{
+    const QString lieu = session_.filePath(QStringLiteral("pravik-capture"));
+    ASSERT_TRUE(QDir().mkdir(lieu));
+    ::chmod(QFile::encodeName(lieu).constData(), 0755);
+    EXPECT_FALSE(dossierCaptures::dossier());
+    EXPECT_FALSE(dossierCaptures::ecrireFichier(QStringLiteral("x"), QStringLiteral("png"), "octets"));
+    ASSERT_TRUE(QDir().rmdir(lieu));
+
+    QTemporaryDir ailleurs;
+    ASSERT_TRUE(QFile::link(ailleurs.path(), lieu));
+    EXPECT_FALSE(dossierCaptures::dossier());
+    ASSERT_TRUE(QFile::remove(lieu));
+
+    auto bon = dossierCaptures::dossier();
+    ASSERT_TRUE(bon);
+    EXPECT_EQ(*bon, lieu);
+}
+
+TEST_F(Annotation, ANarrowPanelStacksItsHeader)
+{
+    const auto f = ouvrir(capture(400, 300), QStringLiteral("Un titre de fenêtre vraiment très long pour l’en-tête"));
+    f->resize(1800, 700);
+    ASSERT_TRUE(attendre([&] { return f->contenu().entete().large() && f->contenu().barreActions().large(); }));
+    f->resize(760, 500);
+    ASSERT_TRUE(attendre([&] { return !f->contenu().entete().large(); }));
+    EXPECT_EQ(f->width(), 760);  // a long title does not widen the panel
+    // The title is never cut: the block keeps its natural width.
+    EXPECT_GE(f->contenu().titre().width(), f->contenu().titre().sizeHint().width());
+}
+
+// Panels stay open side by side; a closed one is let go when the next opens.
+TEST_F(Annotation, ClosedPanelsAreLetGoWhenTheNextOneOpens)
+{
+    PanneauxOuverts panneaux;
+    FenetreAnnotation* premier = panneaux.ouvrir(capture(200, 100), {}, 1);
+    FenetreAnnotation* second = panneaux.ouvrir(capture(200, 100), QStringLiteral("Deux"), 1);
+    EXPECT_TRUE(premier->isVisible() && second->isVisible());
+    EXPECT_EQ(panneaux.fenetres().size(), 2u);
+    premier->close();
+    EXPECT_EQ(panneaux.fenetres().size(), 2u);
+    FenetreAnnotation* troisieme = panneaux.ouvrir(capture(200, 100), {}, 1);
+    ASSERT_EQ(panneaux.fenetres().size(), 2u);
+    EXPECT_EQ(panneaux.fenetres()[0].get(), second);
+    EXPECT_EQ(panneaux.fenetres()[1].get(), troisieme);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(troisieme));
+    EXPECT_EQ(QApplication::focusWidget(), &troisieme->vue());
+}
+
+}  // namespace
