@@ -28,10 +28,9 @@ int main(int argc, char** argv)
 
     int echecs = 0;
     std::vector<PagePravik> pages = pagesPravik();
-    for (PagePravik& page : pagesAccueil())
-        pages.push_back(std::move(page));
-    for (PagePravik& page : pagesCapture())
-        pages.push_back(std::move(page));
+    for (auto autres : {pagesAccueil, pagesCapture})
+        for (PagePravik& page : autres())
+            pages.push_back(std::move(page));
     for (const PagePravik& page : pages)
         for (bool sombre : {false, true}) {
             socleva::Appearance::shared().setDark(sombre);
