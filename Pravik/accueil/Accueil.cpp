@@ -12,7 +12,7 @@
 #include "fenetre/FenetreDocument.h"
 #include "fields/BrumelField.h"
 #include "hints/Hint.h"
-#include "partage/BusCapture.h"
+#include "assistant/LienAssistant.h"
 #include "reglages/InterrupteurReglage.h"
 #include "reglages/TexteReglage.h"
 #include "rows/ButtonRow.h"
@@ -184,7 +184,7 @@ QWidget* Accueil::creerCarteAccueil()
     connect(nouvelleFeuille_, &QAbstractButton::clicked, this, &Accueil::creerFeuilleSurMesure);
     connect(ouvrir_, &QAbstractButton::clicked, this,
             [this] { ControleurDocuments::partage().ouvrirAvecDialogue(this); });
-    connect(capture_, &QAbstractButton::clicked, this, [] { busCapture::demanderCapture(); });
+    connect(capture_, &QAbstractButton::clicked, this, [] { lienAssistant::demanderCapture(); });
     pile->addWidget(new socleva::ButtonRow({nouvelleFeuille_, ouvrir_, capture_}));
 
     return new EncadreVelmora(Theme::cielPrincipal(), contenu, 0, 28);

@@ -11,7 +11,7 @@
 #include "hints/Hint.h"
 #include "onglets/BarreOngletsVelmora.h"
 #include "outils/Atelier.h"
-#include "partage/BusCapture.h"
+#include "assistant/LienAssistant.h"
 #include "style/Velmora.h"
 #include "toile/VueToile.h"
 #include "vues/Symbole.h"
@@ -78,7 +78,7 @@ BarreHaut::BarreHaut(Editeur& editeur, Annulations& annulations, QWidget* parent
     // The buttons stay enabled: with nothing to undo, undoing does nothing.
     connect(annuler_, &QAbstractButton::clicked, &annulations, &Annulations::annuler);
     connect(retablir_, &QAbstractButton::clicked, &annulations, &Annulations::retablir);
-    connect(capture_, &QAbstractButton::clicked, this, &BarreHaut::demanderCapture);
+    connect(capture_, &QAbstractButton::clicked, this, [] { lienAssistant::demanderCapture(); });
     connect(exporter_, &QAbstractButton::clicked, this, &BarreHaut::exporterDepuisFenetre);
     connect(onglets_, &socleva::TabBar::selectionChanged, this,
             [this](int onglet) { choisirOnglet(Onglet(onglet)); });
@@ -106,11 +106,6 @@ void BarreHaut::choisirOnglet(Onglet onglet)
 {
     editeur_.atelier().setCalquesVisibles(onglet == Onglet::calques);
     editeur_.atelier().setColonneVisible(true);
-}
-
-void BarreHaut::demanderCapture()
-{
-    busCapture::demanderCapture();
 }
 
 void BarreHaut::exporterDepuisFenetre()

@@ -28,8 +28,6 @@ public:
 
     Onglet ongletChoisi() const;
     void choisirOnglet(Onglet onglet);
-    // Asks the capture assistant for a capture, if it runs; nothing answers.
-    static void demanderCapture();
     void exporterDepuisFenetre();
 
     socleva::Button* boutonAnnuler() const { return annuler_; }

@@ -11,8 +11,4 @@ inline const QString service = QStringLiteral("fr.tulza.pravik.capture");
 inline const QString chemin = QStringLiteral("/fr/tulza/pravik/capture");
 inline const QString interface = QStringLiteral("fr.tulza.pravik.capture");
 inline const QString methode = QStringLiteral("Capturer");
-
-// Sends that call. Nothing is awaited: when the assistant cannot be reached,
-// nothing happens.
-void demanderCapture();
 }  // namespace busCapture
