@@ -3,12 +3,11 @@
 // tray icon, the menu and the shortcut, dbus-send for the request of another
 // program. The menu is read back from its pixels by text recognition.
 #include "BusPrive.h"
+#include "BusPrive.h"
+#include "ProgrammeBureau.h"
 #include "mocks/Bureau.h"
-#include "paquet/Enveloppe.h"
-#include "modele/Pravik.h"
 
 #include <QColorSpace>
-#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -119,27 +118,25 @@ QRect ouEstEcrit(const QImage& image, const QString& mot)
     return {};
 }
 
-// The drawing program's side of a hand-off, on the desktop's session bus: it
-// notes the packages it is asked to open.
-class RecepteurPravik : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "fr.tulza.pravik.Documents")
-public:
-    RecepteurPravik()
-    {
-        QDBusConnection::sessionBus().registerObject(QStringLiteral("/fr/tulza/pravik"), this, QDBusConnection::ExportAllSlots);
-        QDBusConnection::sessionBus().registerService(QStringLiteral("fr.tulza.pravik"));
-    }
-    ~RecepteurPravik() override
-    {
-        QDBusConnection::sessionBus().unregisterService(QStringLiteral("fr.tulza.pravik"));
-        QDBusConnection::sessionBus().unregisterObject(QStringLiteral("/fr/tulza/pravik"));
-    }
-    QStringList recus;
+// dbus-send's reply on a bus of the test's own.
+QString appelerSurBus(const BusPrive& bus, const QStringList& arguments)
+{
+    return executer(QStringLiteral("dbus-send"), QStringList{bus.option(), QStringLiteral("--print-reply")} + arguments);
+}
 
-public Q_SLOTS:
-    void OuvrirCopie(const QString& chemin) { recus << chemin; }
-};
+// Ends, by its PID, the program that the bus started for `nom`.
+bool terminerSurBus(const BusPrive& bus, const QString& nom)
+{
+    const QString pid = QRegularExpression(QStringLiteral("uint32 (\\d+)"))
+                            .match(appelerSurBus(bus, {QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+                                                       QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+                                                       QStringLiteral("string:") + nom}))
+                            .captured(1);
+    if (pid.isEmpty())
+        return false;
+    executer(QStringLiteral("kill"), {pid});
+    return true;
+}
 
 // The clipboard's PNG, as another program reads it.
 QImage pressePapiers()
@@ -198,9 +195,15 @@ protected:
         }
     }
 
-    // Starts the assistant and waits for its icon in the tray.
-    void demarrer()
+    // Starts the assistant and waits for its icon in the tray. `bus`: the
+    // session bus it uses, when not the desktop's.
+    void demarrer(const QString& bus = {})
     {
+        if (!bus.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+            assistant_.setProcessEnvironment(env);
+        }
         assistant_.setProcessChannelMode(QProcess::SeparateChannels);
         assistant_.start(programme, {});
         ASSERT_TRUE(assistant_.waitForStarted(15000));
@@ -297,6 +300,30 @@ protected:
         if (!panneau.isEmpty())
             executer(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), panneau});
         return panneau;
+    }
+    // Drags with the left button through `points`, in screen coordinates.
+    static void glisser(const std::vector<QPoint>& points)
+    {
+        QStringList arguments;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            arguments << QStringLiteral("mousemove") << QString::number(points[i].x()) << QString::number(points[i].y());
+            if (i == 0)
+                arguments << QStringLiteral("mousedown") << QStringLiteral("1");
+        }
+        arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+        executer(QStringLiteral("xdotool"), arguments);
+    }
+    // Somewhere on the sheet of a panel opened on a 500 × 400 zone: the
+    // canvas takes the middle of the panel, a little below its centre, and
+    // shows the sheet at least 440 × 350 there.
+    static QPoint surLaFeuille(const QString& panneau, QPoint decalage)
+    {
+        return geometrie(panneau).center() + QPoint(0, 40) + decalage;
+    }
+    // An arrow drawn with the mouse across the middle of the sheet.
+    static void dessinerFleche(const QString& panneau)
+    {
+        glisser({surLaFeuille(panneau, {-90, 60}), surLaFeuille(panneau, {0, 0}), surLaFeuille(panneau, {90, -60})});
     }
     static bool visible(const QString& fenetre)
     {
@@ -439,35 +466,27 @@ TEST_F(Bureau, UneDemandeDemarreLAssistantQuandIlNeTournePas)
 {
     BusPrive bus(QStringLiteral(PRAVIK_SERVICES));
     ASSERT_TRUE(bus.pret());
-
-    auto appeler = [&](const QStringList& arguments) {
-        return executer(QStringLiteral("dbus-send"), QStringList{bus.option(), QStringLiteral("--print-reply")} + arguments);
-    };
-    appeler({QStringLiteral("--dest=fr.tulza.pravik.capture"), QStringLiteral("/fr/tulza/pravik/capture"),
-             QStringLiteral("fr.tulza.pravik.capture.Capturer")});
+    appelerSurBus(bus, {QStringLiteral("--dest=fr.tulza.pravik.capture"), QStringLiteral("/fr/tulza/pravik/capture"),
+                        QStringLiteral("fr.tulza.pravik.capture.Capturer")});
     selecteurPuisEchap("activation");
-
-    const QString pid = QRegularExpression(QStringLiteral("uint32 (\\d+)"))
-                            .match(appeler({QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
-                                            QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
-                                            QStringLiteral("string:fr.tulza.pravik.capture")}))
-                            .captured(1);
-    ASSERT_FALSE(pid.isEmpty());
-    executer(QStringLiteral("kill"), {pid});
+    EXPECT_TRUE(terminerSurBus(bus, QStringLiteral("fr.tulza.pravik.capture")));
 }
 
 // From the shortcut to the clipboard and to the drawing program, as a user
-// goes: a zone dragged, Ctrl+C in its panel, then another zone handed off.
+// goes: a zone dragged, an arrow drawn on it, Ctrl+C; then another zone with
+// an arrow and a stamp, handed to the drawing program, which the bus starts.
 TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
 {
-    RecepteurPravik pravik;
+    BusPrive bus(QStringLiteral(PRAVIK_SERVICES_PRAVIK));
+    ASSERT_TRUE(bus.pret());
     DeuxLogos logos;
     ASSERT_TRUE(attendre(&DeuxLogos::affiches));
-    demarrer();
+    demarrer(bus.adresse());
     const QImage ecran = racine();
 
     const QString panneau = capturerZone();
     ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
+    dessinerFleche(panneau);
     touches({QStringLiteral("ctrl+c")});
     ASSERT_TRUE(attendre([&] { return !visible(panneau); }));
     QImage copie;
@@ -475,43 +494,60 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
         copie = pressePapiers();
         return copie.size() == QSize(500, 400);
     }));
+    // The zone as the screen showed it, but where the red arrow lies.
     copie = copie.convertedToColorSpace(QColorSpace(QColorSpace::SRgb)).convertToFormat(QImage::Format_RGB32);
-    int differents = 0;
+    int differents = 0, rouges = 0;
     for (int y = 0; y < copie.height(); ++y) {
         for (int x = 0; x < copie.width(); ++x) {
             const QRgb a = copie.pixel(x, y), b = ecran.pixel(50 + x, 50 + y);
-            differents += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
-                          std::abs(qBlue(a) - qBlue(b)) > 2;
+            if (std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2)
+                continue;
+            ++differents;
+            rouges += qRed(a) > 200 && qGreen(a) < 100 && qBlue(a) < 100;
         }
     }
-    EXPECT_EQ(differents, 0);
+    EXPECT_GT(rouges, 200);
+    EXPECT_LT(differents, 20000);
 
+    // Another zone: an arrow, a stamp (the text object a click makes), then
+    // "Ouvrir dans Tulza Pravik".
     const QString second = capturerZone();
     ASSERT_FALSE(second.isEmpty());
-    const QRect cadre = geometrie(second);
+    dessinerFleche(second);
+    touches({QStringLiteral("s")});
+    glisser({surLaFeuille(second, {-120, -100})});
     // The action bar is at the bottom of the panel: the screen is read there,
     // so that the word's place is in screen coordinates, decorations or not.
+    const QRect cadre = geometrie(second);
     const QRect bande(cadre.left(), cadre.bottom() - 120, cadre.width(), 160);
     QRect bouton;
     ASSERT_TRUE(attendre([&] {
         bouton = ouEstEcrit(racine().copy(bande), QStringLiteral("Ouvrir"));
         return !bouton.isEmpty();
     })) << "bouton « Ouvrir dans Tulza Pravik » introuvable";
-    const QPoint clic = bande.topLeft() + bouton.center();
-
-    executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(clic.x()), QString::number(clic.y()),
-                                         QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(attendre([&] { return !pravik.recus.isEmpty(); }));
+    glisser({bande.topLeft() + bouton.center()});
     ASSERT_TRUE(attendre([&] { return !visible(second); }));
-    auto lu = moteur::Enveloppe::lire(pravik.recus[0]);
-    ASSERT_TRUE(lu) << pravik.recus[0].toStdString();
-    auto dessin = moteur::Pravik::lire(lu->enveloppe);
+
+    // The drawing program shows it as a new document; saved, it holds the
+    // capture as a layer and both annotations as objects.
+    const QString document = bureau::attendreFenetre(QStringLiteral("^Sans titre"));
+    ASSERT_FALSE(document.isEmpty());
+    QTemporaryDir dossier;
+    const QString paquet = dossier.filePath(QStringLiteral("Remise.pravik"));
+    bureau::enregistrerSous(document, paquet);
+    ASSERT_TRUE(attendre([&] { return QFileInfo(paquet + QStringLiteral("/document.json")).isFile(); }));
+    const auto dessin = bureau::lirePaquet(paquet);
     ASSERT_TRUE(dessin);
-    EXPECT_EQ((*dessin)->largeur(), 500);
-    EXPECT_EQ((*dessin)->hauteur(), 400);
-    EXPECT_EQ((*dessin)->calques().size(), 1u);
+    EXPECT_EQ(dessin->largeur(), 500);
+    EXPECT_EQ(dessin->hauteur(), 400);
+    EXPECT_EQ(dessin->calques().size(), 1u);
+    const auto objets = dessin->objets();
+    ASSERT_EQ(objets.size(), 2u);
+    EXPECT_EQ(objets[0].genre, moteur::Genre::fleche);
+    EXPECT_GT(QLineF(objets[0].a, objets[0].b).length(), 100);
+    EXPECT_EQ(objets[1].genre, moteur::Genre::texte);
+    EXPECT_FALSE(objets[1].texte.isEmpty());
+    EXPECT_TRUE(terminerSurBus(bus, QStringLiteral("fr.tulza.pravik")));
 }
 
 }  // namespace
-
-#include "test_bureau.moc"

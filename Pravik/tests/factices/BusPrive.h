@@ -37,7 +37,8 @@ public:
     }
 
     bool pret() const { return QFile::exists(dossier_.filePath(QStringLiteral("bus"))); }
-    // For dbus-send.
+    // For programs started by the test, and for dbus-send.
+    const QString& adresse() const { return adresse_; }
     QString option() const { return QStringLiteral("--bus=") + adresse_; }
 
 private:

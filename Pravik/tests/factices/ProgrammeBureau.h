@@ -65,6 +65,20 @@ inline QString nouvelleFeuilleDepuisAccueil()
     return attendreFenetre(QStringLiteral("^Sans titre"));
 }
 
+// In the save dialog that Ctrl+S opens over `fenetre`, types `chemin`.
+inline void enregistrerSous(const QString& fenetre, const QString& chemin)
+{
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    const QString dialogue = attendreFenetre(QStringLiteral("^Enregistrer"));
+    if (dialogue.isEmpty())
+        return;
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialogue});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), chemin});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+}
+
 // The whole screen, as a PNG in `dossier`.
 inline void photographier(const QString& dossier, const QString& nom)
 {

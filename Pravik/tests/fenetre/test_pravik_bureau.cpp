@@ -21,19 +21,6 @@ struct ProgrammePravik : Programme {
     explicit ProgrammePravik(const QStringList& arguments) : Programme(QStringLiteral(PRAVIK_PROGRAMME), arguments) {}
 };
 
-// In the save dialog that Ctrl+S opens over `fenetre`, types `chemin`.
-void enregistrerSous(const QString& fenetre, const QString& chemin)
-{
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
-    const QString dialogue = attendreFenetre(QStringLiteral("^Enregistrer"));
-    ASSERT_FALSE(dialogue.isEmpty());
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialogue});
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), chemin});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-}
-
 }  // namespace
 
 TEST(PravikBureau, UnNouveauDessinSEnregistreLaOuLUtilisateurLeTape)
