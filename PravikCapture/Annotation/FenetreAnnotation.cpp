@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -59,12 +60,21 @@ FenetreAnnotation::FenetreAnnotation(const QImage& image, const QString& titre, 
     // This panel's own history: the usual keys undo and redo here only.
     addAction(annulationsPropres_->creerActionAnnuler(this));
     addAction(annulationsPropres_->creerActionRetablir(this));
-    // A text field with the focus takes Ctrl+C and Escape for itself first
-    // (shortcut override): copying a typed text neither copies the capture
-    // nor closes the panel.
+    // A text field with the focus takes Ctrl+C for itself first (shortcut
+    // override): copying a typed text does not copy the capture.
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &FenetreAnnotation::copierImage);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &FenetreAnnotation::enregistrer);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &FenetreAnnotation::fermerSansGarder);
+}
+
+void FenetreAnnotation::keyPressEvent(QKeyEvent* evenement)
+{
+    // Escape reaches the panel only when nothing inside wanted it: the canvas
+    // first drops a gesture in progress, then the chosen objects.
+    if (evenement->key() == Qt::Key_Escape && evenement->modifiers() == Qt::NoModifier) {
+        fermerSansGarder();
+        return;
+    }
+    QWidget::keyPressEvent(evenement);
 }
 
 FenetreAnnotation::~FenetreAnnotation()

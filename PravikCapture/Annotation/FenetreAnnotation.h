@@ -86,6 +86,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
 
 private:
     // The drawing as every raster output gives it.

@@ -309,8 +309,14 @@ TEST_F(Annotation, EscapeAsksBeforeLosingAnnotations)
     QTest::keyClick(&vierge->vue(), Qt::Key_Escape);
     EXPECT_FALSE(vierge->isVisible());
 
+    // The canvas takes the first Escape to let go of the chosen arrow.
     const auto f = ouvrir();
-    flecher(*f);
+    const Objet fleche = flecher(*f);
+    f->vue().definirIdsSelection({fleche.id});
+    f->vue().mettreAJourSelection();
+    QTest::keyClick(&f->vue(), Qt::Key_Escape);
+    EXPECT_TRUE(f->vue().idsSelection().isEmpty());
+    EXPECT_FALSE(f->findChild<QMessageBox*>(QStringLiteral("abandon")));
     QTest::keyClick(&f->vue(), Qt::Key_Escape);
     auto* question = f->findChild<QMessageBox*>(QStringLiteral("abandon"));
     ASSERT_TRUE(question);
