@@ -1,6 +1,7 @@
 #include "Annotation/PanneauxOuverts.h"
 
 #include "Annotation/FenetreAnnotation.h"
+#include "plateforme/TousLesBureaux.h"
 #include "toile/VueToile.h"
 
 PanneauxOuverts::PanneauxOuverts() = default;
@@ -10,6 +11,7 @@ FenetreAnnotation* PanneauxOuverts::ouvrir(const QImage& image, const QString& t
 {
     std::erase_if(fenetres_, [](const auto& f) { return !f->isVisible(); });
     auto& fenetre = fenetres_.emplace_back(std::make_unique<FenetreAnnotation>(image, titre, echelle));
+    surTousLesBureaux(*fenetre);
     fenetre->show();
     fenetre->raise();
     fenetre->activateWindow();

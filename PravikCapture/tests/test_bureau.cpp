@@ -486,6 +486,9 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
 
     const QString panneau = capturerZone();
     ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
+    // It follows the user to every virtual desktop.
+    EXPECT_TRUE(executer(QStringLiteral("xprop"), {QStringLiteral("-id"), panneau, QStringLiteral("_NET_WM_DESKTOP")})
+                    .contains(QStringLiteral("4294967295")));
     dessinerFleche(panneau);
     touches({QStringLiteral("ctrl+c")});
     ASSERT_TRUE(attendre([&] { return !visible(panneau); }));
