@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <xcb/xfixes.h>
 
 #include "ProgrammeBureau.h"
 #include "raster/Raster.h"
@@ -20,6 +21,42 @@ void photographier(const QString& nom) { bureau::photographier(QStringLiteral(PR
 struct ProgrammePravik : Programme {
     explicit ProgrammePravik(const QStringList& arguments) : Programme(QStringLiteral(PRAVIK_PROGRAMME), arguments) {}
 };
+
+// The middle of `fenetre` on the screen: it lies on the sheet, whatever the zoom.
+std::pair<int, int> milieu(const QString& fenetre)
+{
+    const QStringList geometrie =
+        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fenetre}).split(QLatin1Char('\n'));
+    const auto valeur = [&](const QString& cle) {
+        return geometrie.filter(QRegularExpression(QStringLiteral("^%1=").arg(cle))).value(0).section('=', 1).toInt();
+    };
+    return {valeur(QStringLiteral("X")) + valeur(QStringLiteral("WIDTH")) / 2,
+            valeur(QStringLiteral("Y")) + valeur(QStringLiteral("HEIGHT")) / 2};
+}
+
+// The cursor the X server shows now, as it draws it, with its hot spot.
+struct CurseurAffiche {
+    QImage image;
+    QPoint pointChaud;
+};
+
+CurseurAffiche curseurAffiche()
+{
+    CurseurAffiche curseur;
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(x) == 0) {
+        // The extension answers only once its version is asked.
+        free(xcb_xfixes_query_version_reply(x, xcb_xfixes_query_version(x, 4, 0), nullptr));
+        if (auto* r = xcb_xfixes_get_cursor_image_reply(x, xcb_xfixes_get_cursor_image(x), nullptr)) {
+            const QImage vue(reinterpret_cast<const uchar*>(xcb_xfixes_get_cursor_image_cursor_image(r)), r->width,
+                             r->height, QImage::Format_ARGB32_Premultiplied);
+            curseur = {vue.copy(), QPoint(r->xhot, r->yhot)};
+            free(r);
+        }
+    }
+    xcb_disconnect(x);
+    return curseur;
+}
 
 }  // namespace
 
@@ -71,25 +108,55 @@ TEST(PravikBureau, UnePhotoOuverteResteIntacteEtSEnregistreEnPaquet)
     EXPECT_EQ(relu->calques().size(), 1u);
 }
 
-TEST(PravikBureau, LeClavierChoisitLOutilDeplaceEtSupprimeSurLaToile)
+// The cursor the X server shows over the canvas for the tools, the zoom and
+// the space bar; then the keys on a drawn frame, read back from the package.
+TEST(PravikBureau, LeCurseurEtLeClavierSurLaToile)
 {
     QTemporaryDir dossier;
     ProgrammePravik pravik({});
     const QString fenetre = nouvelleFeuilleDepuisAccueil();
     ASSERT_FALSE(fenetre.isEmpty());
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
-    // The middle of the window lies on the sheet.
-    const QStringList geometrie =
-        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fenetre}).split(QLatin1Char('\n'));
-    const auto valeur = [&](const QString& cle) {
-        return geometrie.filter(QRegularExpression(QStringLiteral("^%1=").arg(cle))).value(0).section('=', 1).toInt();
-    };
-    const int cx = valeur(QStringLiteral("X")) + valeur(QStringLiteral("WIDTH")) / 2;
-    const int cy = valeur(QStringLiteral("Y")) + valeur(QStringLiteral("HEIGHT")) / 2;
+    const auto [cx, cy] = milieu(fenetre);
     const auto touches = [&](const QStringList& noms) {
         for (const QString& nom : noms)
             xdotool({QStringLiteral("key"), nom});
     };
+    // The arrow, over the window's own controls.
+    xdotool({QStringLiteral("mousemove"), QString::number(cx), QString::number(cy - 300)});
+    ASSERT_TRUE(attendre([&] { return !curseurAffiche().image.isNull(); }));
+    const QImage fleche = curseurAffiche().image;
+
+    // The brush (12 pixels) at actual size: a ring of 12 points in an image
+    // of 16, its hot spot in the middle, black over white on its edge and
+    // clear inside. The zoom glides there: the ring may be caught on its way.
+    const auto anneau = [] {
+        const CurseurAffiche c = curseurAffiche();
+        if (c.image.size() != QSize(16, 16) || c.pointChaud != QPoint(8, 8))
+            return false;
+        // The top of the ring: the black line half covers it, over the white.
+        const QColor bord = c.image.pixelColor(8, 2);
+        return bord.alpha() >= 200 && bord.red() <= 180 && c.image.pixelColor(8, 8).alpha() == 0;
+    };
+    const auto niFlecheNiAnneau = [&] {
+        const QImage vu = curseurAffiche().image;
+        return vu != fleche && !anneau();
+    };
+    xdotool({QStringLiteral("mousemove"), QString::number(cx), QString::number(cy)});
+    touches({QStringLiteral("ctrl+0")});
+    EXPECT_TRUE(attendre(anneau));
+
+    // The space bar held: the hand; released: the ring again.
+    xdotool({QStringLiteral("keydown"), QStringLiteral("space")});
+    EXPECT_TRUE(attendre(niFlecheNiAnneau));
+    xdotool({QStringLiteral("keyup"), QStringLiteral("space")});
+    EXPECT_TRUE(attendre(anneau));
+
+    // The selection tool: the arrow; the text tool: neither the arrow nor the ring.
+    touches({QStringLiteral("v")});
+    EXPECT_TRUE(attendre([&] { return curseurAffiche().image == fleche; }));
+    touches({QStringLiteral("t")});
+    EXPECT_TRUE(attendre(niFlecheNiAnneau));
 
     // The frame tool by its letter, at once, then a frame dragged out.
     touches({QStringLiteral("r")});
