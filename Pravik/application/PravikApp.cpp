@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "assistant/LienAssistant.h"
 #include "documents/ControleurDocuments.h"
@@ -18,7 +19,7 @@ void ajouterArgument(PravikApp::Demande& demande, const QString& argument)
 {
     const QUrl url(argument);
     if (RecepteurRequetes::estLien(argument))
-        demande.requetes.append(url);
+        demande.requetes.append(argument);
     else if (url.isLocalFile())
         demande.fichiers.append(url.toLocalFile());
     else if (!argument.startsWith(QLatin1Char('-')))
@@ -47,7 +48,7 @@ PravikApp::Demande PravikApp::lireUris(const QStringList& uris)
     for (const QString& uri : uris) {
         const QUrl url(uri);
         if (RecepteurRequetes::estLien(uri))
-            demande.requetes.append(url);
+            demande.requetes.append(uri);
         else if (url.isLocalFile())
             demande.fichiers.append(url.toLocalFile());
     }
@@ -59,9 +60,7 @@ QStringList PravikApp::versUris(const Demande& demande)
     QStringList uris;
     for (const QString& fichier : demande.fichiers)
         uris.append(QUrl::fromLocalFile(QFileInfo(fichier).absoluteFilePath()).toString(QUrl::FullyEncoded));
-    for (const QUrl& requete : demande.requetes)
-        uris.append(requete.toString(QUrl::FullyEncoded));
-    return uris;
+    return uris + demande.requetes;
 }
 
 void PravikApp::lancer(const Demande& demande)
@@ -77,7 +76,7 @@ void PravikApp::recevoir(const Demande& demande)
 {
     for (const QString& fichier : demande.fichiers)
         ControleurDocuments::partage().ouvrir(fichier);
-    for (const QUrl& requete : demande.requetes)
+    for (const QString& requete : demande.requetes)
         recevoirRequete(requete);
 }
 
@@ -110,7 +109,7 @@ void PravikApp::montrerAccueil()
         ControleurDocuments::partage().nouveau();
 }
 
-void PravikApp::recevoirRequete(const QUrl& requete)
+void PravikApp::recevoirRequete(const QString& requete)
 {
     RecepteurRequetes::partage().recevoir(requete);
 }

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QStringList>
-#include <QUrl>
 
 #include <functional>
 
@@ -21,7 +20,9 @@ public:
     // tool requests (links of the scheme "tulza-pravik").
     struct Demande {
         QStringList fichiers;
-        QList<QUrl> requetes;
+        // As written: the receiver compares their scheme and host exactly,
+        // which a parsed URL (lower-cased) would no longer allow.
+        QStringList requetes;
     };
     // Program arguments (the program's name left out): a plain path, a
     // "file:" URL or a tool-request URL each; options are not files.
@@ -50,7 +51,7 @@ public:
 
     // Every tool request, from the command line or the bus, goes through
     // here to the receiver of tool requests.
-    void recevoirRequete(const QUrl& requete);
+    void recevoirRequete(const QString& requete);
 
 private:
     PravikApp() = default;

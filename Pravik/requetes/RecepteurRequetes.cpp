@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QUrl>
 
 #include "requetes/DemandeOutil.h"
 #include "temps/Clock.h"
@@ -22,11 +21,6 @@ RecepteurRequetes& RecepteurRequetes::partage()
 bool RecepteurRequetes::estLien(const QString& argument)
 {
     return argument.startsWith(schemaDemande + QLatin1Char(':'), Qt::CaseInsensitive);
-}
-
-void RecepteurRequetes::recevoir(const QUrl& lien)
-{
-    recevoir(lien.toString(QUrl::FullyEncoded));
 }
 
 void RecepteurRequetes::recevoir(const QString& lien)

@@ -6,8 +6,6 @@
 
 #include <optional>
 
-class QUrl;
-
 namespace pravik {
 
 // Receives the tool requests of other programs (links of the form
@@ -37,7 +35,6 @@ public:
     // Stores the request of a well-formed link (replacing the one pending for
     // the same file) and announces it through nouvelle().
     void recevoir(const QString& lien);
-    void recevoir(const QUrl& lien);
 
     // Drops the expired requests, then takes out the one pending for `fichier`
     // and gives its tool name. The window's own path is compared as a key,

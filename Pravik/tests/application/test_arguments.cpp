@@ -21,16 +21,15 @@ TEST(Arguments, ChaqueArgumentEstUnFichierOuUneRequete)
     });
     EXPECT_EQ(demande.fichiers, (QStringList{ici + QStringLiteral("/dessin.pravik"), QStringLiteral("/tmp/Vacances été.png"),
                                              QStringLiteral("/tmp/a b.jpeg")}));
-    ASSERT_EQ(demande.requetes.size(), 2);
-    EXPECT_EQ(demande.requetes[0].host(), QStringLiteral("outil"));
-    EXPECT_EQ(demande.requetes[0].query(QUrl::FullyDecoded), QStringLiteral("fichier=/tmp/x.png"));
+    EXPECT_EQ(demande.requetes, (QStringList{QStringLiteral("tulza-pravik://outil/fleche?fichier=%2Ftmp%2Fx.png"),
+                                             QStringLiteral("TULZA-PRAVIK:autre")}));
 }
 
 TEST(Arguments, UnLancementTransmisSeRelitCommeIlAEteDemande)
 {
     PravikApp::Demande demande;
     demande.fichiers = {QStringLiteral("/tmp/Vacances été#1.png"), QStringLiteral("/tmp/croquis.pravik")};
-    demande.requetes = {QUrl(QStringLiteral("tulza-pravik://outil/texte?fichier=%2Ftmp%2Fa%20b.png"))};
+    demande.requetes = {QStringLiteral("tulza-pravik://outil/texte?fichier=%2Ftmp%2Fa%20b.png")};
     const QStringList uris = PravikApp::versUris(demande);
     for (const QString& uri : uris)
         EXPECT_FALSE(uri.contains(QLatin1Char(' '))) << uri.toStdString();
@@ -45,7 +44,7 @@ TEST(Arguments, LesRequetesVontAuRecepteur)
 {
     const auto avant = pravik::RecepteurRequetes::partage().enAttente();
     PravikApp::Demande demande;
-    demande.requetes = {QUrl(QStringLiteral("tulza-pravik://outil?nom=recadrer&fichier=/tmp/Vacances.jpeg"))};
+    demande.requetes = {QStringLiteral("tulza-pravik://outil?nom=recadrer&fichier=/tmp/Vacances.jpeg")};
     PravikApp::partage().recevoir(demande);
     EXPECT_EQ(pravik::RecepteurRequetes::partage().enAttente(), avant + 1);
 }

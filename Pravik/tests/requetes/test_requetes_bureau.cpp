@@ -135,6 +135,8 @@ TEST(RequetesBureau, LesLiensHostilesNOuvrentRienEtLeProgrammeRestePret)
     EXPECT_TRUE(xdgOpen(recadrer + QStringLiteral("%00.png")));
     EXPECT_TRUE(xdgOpen(lien(QStringLiteral("recadrer"), dossier.path() + QStringLiteral("/sous/../../../Autre.png"))));
     EXPECT_TRUE(xdgOpen(lien(QStringLiteral("recadrer"), dossier.path() + QStringLiteral("/sous/../Autre.png"))));
+    // The host is compared as written, also when the link comes over the bus.
+    ouvrir({QString(recadrer).replace(QStringLiteral("//outil"), QStringLiteral("//Outil"))});
     for (int lot = 0; lot < 10; ++lot) {
         QStringList uris;
         for (int i = 0; i < 1000; ++i)
