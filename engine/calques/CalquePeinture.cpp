@@ -321,7 +321,7 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
         if (pinceau_.gomme)
             afficher(tuile);
         else if (tuile.calqueTrait)
-            tuile.calqueTrait->setContenu(*tuile.trait);
+            tuile.calqueTrait->contenuChange(zone.decale(-tuile.rect.x, -tuile.rect.y));
     }
 }
 
@@ -337,7 +337,7 @@ void CalquePeinture::preparerTuile(int index)
         if (!avant_.count(index))
             avant_[index] = tuile.ctx;
     } else if (!tuile.trait) {
-        tuile.trait = contexteBitmap(tuile.ctx.width(), tuile.ctx.height());
+        tuile.trait = std::make_shared<QImage>(contexteBitmap(tuile.ctx.width(), tuile.ctx.height()));
         if (tuile.calqueTrait) {
             // Left by a merge made off the main thread whose refresh has not run.
             afficher(tuile);
@@ -348,6 +348,7 @@ void CalquePeinture::preparerTuile(int index)
             tuile.calqueTrait->setCadre(tuile.rect);
             tuile.calqueTrait->setFiltreProche(true);
             tuile.calqueTrait->setOpacite(pinceau_.opacite);
+            tuile.calqueTrait->setContenuVivant(tuile.trait);
             calqueTraits_->ajouter(tuile.calqueTrait);
         }
     }

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <memory>
-#include <optional>
 
 #include "plateforme/Couche.h"
 #include "plateforme/Rectangle.h"
@@ -15,8 +14,10 @@ struct Tuile {
     QImage ctx;
     Rectangle rect;
     std::shared_ptr<Couche> calque;
-    std::optional<QImage> trait;          // stroke buffer while a brush stroke covers the tile
-    std::shared_ptr<Couche> calqueTrait;  // its display node
+    // Stroke buffer while a brush stroke covers the tile, painted in place
+    // under the eyes of its display node, which reads it without a copy.
+    std::shared_ptr<QImage> trait;
+    std::shared_ptr<Couche> calqueTrait;
 };
 
 }  // namespace moteur

@@ -73,7 +73,22 @@ void Couche::setOpacite(double opacite)
 void Couche::setContenu(const QImage& image)
 {
     contenu_ = image;
+    vivant_.reset();
     invalider();
+}
+
+void Couche::setContenuVivant(std::shared_ptr<const QImage> image)
+{
+    vivant_ = std::move(image);
+    contenu_ = QImage();
+    invalider();
+}
+
+void Couche::contenuChange(const Rectangle& zone)
+{
+    const Rectangle r = zone.intersection(Rectangle(0, 0, cadre_.largeur, cadre_.hauteur));
+    if (!r.estVide())
+        signaler(r);
 }
 
 void Couche::setForme(std::optional<Forme> forme)
@@ -196,8 +211,8 @@ void Couche::dessinerSoi(QPainter& painter, const QColorTransform* conversion) c
     Peintre peintre(painter);
     if (fond_)
         peintre.remplirRect(bornes, convertie(*fond_, conversion));
-    if (!contenu_.isNull())
-        dessinerContenu(painter, bornes, conversion ? contenuConverti(*conversion) : contenu_);
+    if (!contenu().isNull())
+        dessinerContenu(painter, bornes, conversion ? contenuConverti(*conversion) : contenu());
     if (forme_) {
         if (forme_->remplissage) {
             QPainterPath enroulement = forme_->chemin;
@@ -214,10 +229,10 @@ void Couche::dessinerSoi(QPainter& painter, const QColorTransform* conversion) c
 
 const QImage& Couche::contenuConverti(const QColorTransform& conversion) const
 {
-    if (converti_.isNull() || cleConverti_ != contenu_.cacheKey()) {
-        converti_ = contenu_.copy();
+    if (converti_.isNull() || cleConverti_ != contenu().cacheKey()) {
+        converti_ = contenu().copy();
         converti_.applyColorTransform(conversion);
-        cleConverti_ = contenu_.cacheKey();
+        cleConverti_ = contenu().cacheKey();
     }
     return converti_;
 }

@@ -42,8 +42,14 @@ public:
     void setCachee(bool cachee);
     double opacite() const { return opacite_; }
     void setOpacite(double opacite);
-    const QImage& contenu() const { return contenu_; }
+    const QImage& contenu() const { return vivant_ ? *vivant_ : contenu_; }
     void setContenu(const QImage& image);
+    // Contents read in place: the owner draws into the image without the copy
+    // that a second reference to its pixels would force on every write, and
+    // reports each change with `contenuChange`. Replaced by `setContenu`.
+    void setContenuVivant(std::shared_ptr<const QImage> image);
+    // Reports part of the contents as changed, in the node's own units.
+    void contenuChange(const Rectangle& zone);
     // Pixels of the contents image per unit of the frame: the image is always
     // drawn over the whole frame; the scale says how finely it was made.
     double echelleContenu() const { return echelleContenu_; }
@@ -94,6 +100,7 @@ private:
     // contents image it was made from (it changes with every write).
     mutable QImage converti_;
     mutable qint64 cleConverti_ = 0;
+    std::shared_ptr<const QImage> vivant_;
     double echelleContenu_ = 1;
     std::optional<Forme> forme_;
     bool filtreProche_ = false;

@@ -56,7 +56,7 @@ TEST_F(Composition, LayersAtTheirOpacityHiddenOnesLeftOutWithTheirStrokes)
         EXPECT_NEAR(lirePixel(image, 5, 5).r, 128, 1);  // mid grey
         EXPECT_EQ(lirePixel(image, 25, 25), (Pixel{255, 255, 255, 255}));
     }
-    EXPECT_TRUE(cache->tuiles()[0].trait.has_value());  // still pending
+    EXPECT_TRUE(cache->tuiles()[0].trait);  // still pending
 }
 
 TEST_F(Composition, AnnotationsOnlyInTheFullCompositeImagesInBoth)

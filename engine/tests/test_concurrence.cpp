@@ -70,7 +70,7 @@ TEST(Concurrence, FlattensAndSnapshotsOffTheMainThreadWhileStrokesMerge)
         ASSERT_TRUE(memesPixels(instantane, calque->image())) << tour;
     }
     for (const Tuile& tuile : calque->tuiles())
-        EXPECT_FALSE(tuile.trait.has_value());
+        EXPECT_FALSE(tuile.trait);
     installerFilePrincipale(nullptr);
 }
 

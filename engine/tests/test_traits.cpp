@@ -41,7 +41,7 @@ protected:
     {
         std::size_t n = 0;
         for (const auto& t : c.tuiles())
-            n += t.trait.has_value();
+            n += t.trait != nullptr;
         return n;
     }
 
@@ -142,6 +142,28 @@ TEST_F(Traits, OpacityAppliesOncePerStroke)
     EXPECT_EQ(alphaEn(*m, 30, 10), 255);
 }
 
+TEST_F(Traits, DisplayShowsEachSegmentFromTheBufferItselfAndReportsOnlyItsArea)
+{
+    // The buffer's node reads the pixels in place: painting never copies the
+    // buffer, every segment is on screen at once, and the area reported dirty
+    // is the segment's, not its tiles'.
+    auto l = calque();
+    std::vector<Rectangle> sales;
+    l->calque()->setObservateur([&](const std::vector<Rectangle>& r) { sales.insert(sales.end(), r.begin(), r.end()); });
+    l->debutTrait({20, 50}, 1, brosse(8));
+    const uchar* pixels = l->tuiles()[0].trait->constBits();
+    for (const double x : {60.0, 100.0, 140.0}) {
+        sales.clear();
+        l->ajouterAuTrait({x, 50}, 1);
+        EXPECT_EQ(l->tuiles()[0].trait->constBits(), pixels);
+        EXPECT_EQ(lirePixel(l->calque()->rendreEnImage(600, 300), int(x) - 25, 50).a, 255) << x;
+        ASSERT_EQ(sales.size(), 1u);
+        EXPECT_LT(sales[0].largeur, 80);
+        EXPECT_LT(sales[0].hauteur, 20);
+        EXPECT_TRUE(sales[0].contient(QPointF(x - 25, 50))) << x;
+    }
+}
+
 TEST_F(Traits, EraserRemovesCompletelyWhateverItsOpacityAndUndoes)
 {
     auto l = calque();
@@ -213,7 +235,7 @@ TEST_F(Traits, MergePassesStopAfterFourMilliseconds)
     file.executerUne();
     EXPECT_EQ(tuilesAvecTampon(*l), 37u);  // 1, 2 and 3 ms elapsed; stop at 4
     for (std::size_t i = 0; i < 40; ++i)    // the first queued, in ascending order
-        EXPECT_EQ(l->tuiles()[i].trait.has_value(), i >= 3) << i;
+        EXPECT_EQ(l->tuiles()[i].trait != nullptr, i >= 3) << i;
     EXPECT_EQ(file.enAttente(), 1u);       // the rest is posted
     file.executerTout();
     EXPECT_EQ(tuilesAvecTampon(*l), 0u);
