@@ -19,7 +19,7 @@ const QColorSpace& espaceTravail()
 
 namespace {
 
-constexpr std::size_t grandePage = std::size_t(2) << 20;
+constexpr std::size_t grandeImage = std::size_t(2) << 20;  // from here on, a mapping of its own
 
 struct Projection {
     void* octets;
@@ -44,10 +44,12 @@ void rendreALaReserve(void* tampon) { ReserveTampons::commune().rendre(tampon); 
 // A raster of `format`, all zero when `vierge`, otherwise of unspecified
 // content. Large rasters are mapped fresh: fresh pages come zeroed and cost
 // nothing until written, so a large raster of which only a part is ever
-// drawn stays cheap, and huge pages cut the page faults of the parts that
-// are. Rasters of about a tile's size are reused from the tile reserve;
-// smaller ones come from the ordinary heap. Rows are 32-bit aligned, as
-// QImage requires.
+// drawn stays cheap. They stay on ordinary pages: asking for huge pages makes
+// the first touch wait while the kernel compacts memory to find them, which
+// on a machine that has run a while costs up to seconds for a photo-sized
+// raster, where ordinary pages cost a steady 0.5 ms a megabyte. Rasters of
+// about a tile's size are reused from the tile reserve; smaller ones come
+// from the ordinary heap. Rows are 32-bit aligned, as QImage requires.
 QImage raster(std::int64_t largeur, std::int64_t hauteur, QImage::Format format, bool vierge)
 {
     const int l = int(std::clamp<std::int64_t>(largeur, 1, INT32_MAX));
@@ -58,7 +60,7 @@ QImage raster(std::int64_t largeur, std::int64_t hauteur, QImage::Format format,
         void* octets = ReserveTampons::commune().prendre(vierge);
         return QImage(static_cast<uchar*>(octets), l, h, ligne, format, rendreALaReserve, octets);
     }
-    if (taille < grandePage) {
+    if (taille < grandeImage) {
         void* octets = vierge ? std::calloc(taille, 1) : std::malloc(taille);
         if (!octets)
             memoireEpuisee(l, h);
@@ -67,7 +69,6 @@ QImage raster(std::int64_t largeur, std::int64_t hauteur, QImage::Format format,
     void* octets = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (octets == MAP_FAILED)
         memoireEpuisee(l, h);
-    ::madvise(octets, taille, MADV_HUGEPAGE);
     return QImage(static_cast<uchar*>(octets), l, h, ligne, format, liberer, new Projection{octets, taille});
 }
 

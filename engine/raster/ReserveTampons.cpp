@@ -9,7 +9,7 @@ namespace moteur {
 
 namespace {
 
-constexpr std::size_t tamponsParBloc = 32;  // 8 MiB: whole huge pages inside
+constexpr std::size_t tamponsParBloc = 32;  // 8 MiB
 
 }  // namespace
 
@@ -73,7 +73,6 @@ void ReserveTampons::agrandir()
         qWarning("Mémoire insuffisante pour les tuiles");
         throw std::bad_alloc();
     }
-    ::madvise(bloc, octets, MADV_HUGEPAGE);
     // Taken from the back: hand out the block's buffers in address order.
     for (std::size_t i = tamponsParBloc; i-- > 0;)
         froids_.push_back(static_cast<char*>(bloc) + i * taille);

@@ -10,7 +10,8 @@ namespace moteur {
 // malloc's mmap threshold, so without reuse every tile and every copy of one
 // made for undo would be a fresh mapping whose pages fault in one by one on
 // first touch, which costs more than the drawing itself. Buffers come from
-// large mappings on huge pages; returned buffers stay warm up to a bound,
+// large mappings of ordinary pages (huge pages stall the first touch while
+// the kernel compacts memory); returned buffers stay warm up to a bound,
 // beyond which their pages go back to the system (the address range is kept
 // and comes back zeroed). Safe to use from any thread.
 class ReserveTampons {
