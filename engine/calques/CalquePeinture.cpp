@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plateforme/FilePrincipale.h"
+#include "plateforme/Parallele.h"
 #include "raster/Raster.h"
 
 namespace moteur {
@@ -42,18 +43,21 @@ std::shared_ptr<CalquePeinture> CalquePeinture::creer(const QUuid& id, std::int6
         if (source.width() != W || source.height() != H)
             source = source.scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    const int rangees = calque->rangees();
-    calque->tuiles_.reserve(std::size_t(rangees) * std::size_t(calque->colonnes_));
-    for (int r = 0; r < rangees; ++r) {
-        for (int c = 0; c < calque->colonnes_; ++c) {
-            const int x = c * cote, y = r * cote;
-            const int w = std::min(cote, W - x), h = std::min(cote, H - y);
-            Tuile tuile;
-            tuile.rect = Rectangle(x, y, w, h);
-            tuile.ctx = source.isNull() ? contexteBitmap(w, h) : extraire(source, x, y, w, h);
-            calque->tuiles_.push_back(std::move(tuile));
+    const int colonnes = calque->colonnes_;
+    calque->tuiles_.resize(std::size_t(calque->rangees()) * std::size_t(colonnes));
+    // Rows of tiles are cut on every core: for a large picture the copy is
+    // most of the time taken by opening a document.
+    enParallele(calque->rangees(), [&](int debut, int fin) {
+        for (int r = debut; r < fin; ++r) {
+            for (int c = 0; c < colonnes; ++c) {
+                const int x = c * cote, y = r * cote;
+                const int w = std::min(cote, W - x), h = std::min(cote, H - y);
+                Tuile& tuile = calque->tuiles_[std::size_t(r) * std::size_t(colonnes) + std::size_t(c)];
+                tuile.rect = Rectangle(x, y, w, h);
+                tuile.ctx = source.isNull() ? contexteBitmap(w, h) : extraire(source, x, y, w, h);
+            }
         }
-    }
+    }, 2);
     return calque;
 }
 

@@ -2,7 +2,6 @@
 // layer in "calques", the object bitmaps in "images" and "apercu.png".
 #include <QFileInfo>
 #include <algorithm>
-#include <atomic>
 #include <new>
 #include <set>
 
@@ -83,25 +82,17 @@ struct AFaire {
     LimitesDecodage limites;
 };
 
-// Each file decoded, in parallel; nothing where it does not decode. Memory
-// running out on a worker is passed on to the calling thread.
+// Each file decoded, in parallel; nothing where it does not decode.
 std::vector<std::optional<QImage>> decoderTout(const std::vector<AFaire>& fichiers)
 {
     std::vector<std::optional<QImage>> images(fichiers.size());
-    std::atomic<bool> manque = false;
     enParallele(int(fichiers.size()), [&](int debut, int fin) {
         for (int i = debut; i < fin; ++i) {
             const AFaire& f = fichiers[std::size_t(i)];
-            try {
-                if (auto image = CodecImage::image(*f.octets, f.limites))
-                    images[std::size_t(i)] = std::move(*image);
-            } catch (const std::bad_alloc&) {
-                manque = true;
-            }
+            if (auto image = CodecImage::image(*f.octets, f.limites))
+                images[std::size_t(i)] = std::move(*image);
         }
     }, 1);
-    if (manque)
-        throw std::bad_alloc();
     return images;
 }
 

@@ -5,6 +5,9 @@
 #include <QList>
 #include <algorithm>
 #include <charconv>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <sched.h>
 #include <thread>
 #include <vector>
@@ -115,13 +118,33 @@ void enParallele(int n, const std::function<void(int, int)>& bande, int minimum)
         bande(0, n);
         return;
     }
+    std::exception_ptr erreur;
+    std::mutex verrou;
+    const auto garde = [&](int debut, int fin) {
+        try {
+            bande(debut, fin);
+        } catch (...) {
+            std::lock_guard g(verrou);
+            if (!erreur)
+                erreur = std::current_exception();
+        }
+    };
     std::vector<std::thread> fils;
+    fils.reserve(std::size_t(bandes));
     const int pas = (n + bandes - 1) / bandes;
-    for (int debut = pas; debut < n; debut += pas)
-        fils.emplace_back(bande, debut, std::min(n, debut + pas));
-    bande(0, std::min(n, pas));
+    for (int debut = pas; debut < n; debut += pas) {
+        const int fin = std::min(n, debut + pas);
+        try {
+            fils.emplace_back(garde, debut, fin);
+        } catch (const std::system_error&) {
+            garde(debut, fin);  // no thread to be had (memory short): the band runs here
+        }
+    }
+    garde(0, std::min(n, pas));
     for (auto& f : fils)
         f.join();
+    if (erreur)
+        std::rethrow_exception(erreur);
 }
 
 }  // namespace moteur

@@ -285,6 +285,20 @@ TEST(Parallele, ThreadCountFollowsTheAffinitySet)
     EXPECT_EQ(bandesDe(100 * tous), tous);
 }
 
+TEST(Parallele, WhatABandThrowsReachesTheCallerAfterEveryBandEnded)
+{
+    // Memory running out on a worker must end the operation, not the program.
+    std::atomic<int> faits = 0;
+    const auto derniereBandeManque = [&](int debut, int fin) {
+        if (fin == 1000)
+            throw std::bad_alloc();
+        faits += fin - debut;
+    };
+    EXPECT_THROW(enParallele(1000, derniereBandeManque, 1), std::bad_alloc);
+    const int bandes = bandesDe(1000), pas = (1000 + bandes - 1) / bandes;
+    EXPECT_EQ(faits, pas * (bandes - 1));  // the other bands all ran
+}
+
 TEST(Parallele, CgroupQuotaInWholeCores)
 {
     const std::pair<const char*, std::optional<int>> cas[] = {
