@@ -125,10 +125,15 @@ void reference(benchmark::State& etat)
     const auto points = traitEnregistre();
     const auto morceaux = segments(points);
     const QColor opaque = couleur.versQColor();
+    // Its buffers are made once and cleared outside the timing, as the
+    // layer's tiles come warm from their reserve: both sides then time the
+    // drawing, not the first touch of fresh memory.
+    QImage image = contexteBitmap(largeur, hauteur);
+    QImage tampon = contexteBitmap(largeur, hauteur);
     banc::FroidChaud mesure(etat);
     for (auto _ : etat) {
-        QImage image = contexteBitmap(largeur, hauteur);
-        QImage tampon = contexteBitmap(largeur, hauteur);
+        image.fill(0);
+        tampon.fill(0);
         mesure.mesurer([&] {
             QPainter peintre(&tampon);
             peintre.setRenderHint(QPainter::Antialiasing);
