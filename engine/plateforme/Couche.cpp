@@ -93,9 +93,13 @@ void Couche::contenuChange(const Rectangle& zone)
 
 void Couche::setForme(std::optional<Forme> forme)
 {
-    signaler(etendue());
+    // Only what the shape covered and covers changes: an outline moving over
+    // a large overlay repaints around itself, not the whole overlay.
+    const Rectangle avant = etendueForme();
     forme_ = std::move(forme);
-    signaler(etendue());
+    for (const Rectangle& r : {avant, etendueForme()})
+        if (!r.estNul())
+            signaler(r);
 }
 
 void Couche::setFiltreProche(bool proche)
@@ -134,11 +138,15 @@ void Couche::invalider() { signaler(etendue()); }
 
 Rectangle Couche::etendue() const
 {
-    const Rectangle bornes(0, 0, cadre_.largeur, cadre_.hauteur);
+    return Rectangle(0, 0, cadre_.largeur, cadre_.hauteur).reunion(etendueForme());
+}
+
+Rectangle Couche::etendueForme() const
+{
     if (!forme_ || forme_->chemin.isEmpty())
-        return bornes;
+        return Rectangle::nul();
     const double debord = forme_->trait ? forme_->trait->largeur / 2 + 1 : 1;
-    return bornes.reunion(Rectangle::depuis(forme_->chemin.boundingRect()).agrandi(debord, debord));
+    return Rectangle::depuis(forme_->chemin.boundingRect()).agrandi(debord, debord);
 }
 
 void Couche::signaler(const Rectangle& local)

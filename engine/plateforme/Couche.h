@@ -85,6 +85,7 @@ private:
     Couche() = default;
     void invalider();  // reports the whole frame as dirty
     Rectangle etendue() const;  // the frame's area plus any stroke spilling out
+    Rectangle etendueForme() const;  // the shape's path and stroke; null without one
     void signaler(const Rectangle& local);
     void dessinerSoi(QPainter& painter, const QColorTransform* conversion) const;
     void dessinerContenu(QPainter& painter, const Rectangle& bornes, const QImage& contenu) const;

@@ -218,10 +218,13 @@ TEST(Couche, ShapeIsDrawnOverContentsWithDashesAndMayOverflowItsFrame)
     EXPECT_EQ(lirePixel(image, 22, 5), (Pixel{255, 0, 0, 255}));  // beyond the frame
     EXPECT_EQ(lirePixel(image, 2, 0), (Pixel{0, 0, 255, 255}));   // off the line
 
-    // A fill with any brush, under the stroke.
+    // A fill with any brush, under the stroke. Changing the shape reports
+    // only where the old and the new one lie, not the whole frame.
     QPainterPath carre;
     carre.addRect(0, 0, 4, 4);
+    sales.clear();
     forme->setForme(Couche::Forme{carre, QBrush(QColor(0, 255, 0)), std::nullopt});
+    EXPECT_EQ(sales, (std::vector<Rectangle>{{-3, 2, 46, 6}, {-1, -1, 6, 6}}));
     image = racine->rendreEnImage(40, 10);
     EXPECT_EQ(lirePixel(image, 1, 1), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(lirePixel(image, 22, 5).a, 0);  // the old stroke is gone
