@@ -33,6 +33,7 @@ class QPainter;
 namespace pravik {
 
 class Atelier;
+class DefilementToile;
 
 // The canvas of one drawing. Its coordinates are those of the drawing (pixels,
 // origin at the bottom left, y up). Everything it shows is a tree of display
@@ -186,6 +187,7 @@ private:
     void lacherEspace();
 
     // Pointer gestures.
+    DefilementToile* defilementParent() const;  // the scroll view around, if any
     void presser(const QMouseEvent& evenement, int clics);
     bool toucher(const QMouseEvent& evenement, int clics, std::optional<moteur::Genre> genre, QPointF point);
     void commencerDeplacement(const moteur::Objet& objet, QPointF point, bool dupliquer);
@@ -193,6 +195,7 @@ private:
     void glisserDeplacement(const geste::Deplacement& deplacement, QPointF point);
     void glisserElastique(const geste::Elastique& elastique, QPointF point);
     void glisserMain(const geste::Main& main, QPointF ecran);
+    void relacherMain();
     void relacherCreation(const geste::Creation& creation);
     void relacherDeplacement(const QUuid& id, const moteur::Objet& objetDepart, std::vector<moteur::Element> avant);
     void placerCalque(const moteur::Objet& objet);

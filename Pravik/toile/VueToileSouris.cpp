@@ -25,6 +25,8 @@ bool duplique(const QMouseEvent& evenement) { return evenement.modifiers() & Qt:
 
 }  // namespace
 
+DefilementToile* VueToile::defilementParent() const { return qobject_cast<DefilementToile*>(parentWidget()); }
+
 void VueToile::mousePressEvent(QMouseEvent* evenement)
 {
     if (evenement->button() != Qt::LeftButton)
@@ -44,8 +46,7 @@ void VueToile::presser(const QMouseEvent& evenement, int clics)
     setFocus(Qt::MouseFocusReason);
     const QPointF p = versDessin(evenement.position());
 
-    auto* defilement = qobject_cast<DefilementToile*>(parentWidget());
-    if (espace_ && defilement) {
+    if (DefilementToile* defilement = defilementParent(); espace_ && defilement) {
         geste_ = geste::Main{evenement.globalPosition(), defilement->origine()};
         setCursor(Qt::ClosedHandCursor);
         return;
@@ -146,7 +147,7 @@ void VueToile::mouseReleaseEvent(QMouseEvent* evenement)
             else if constexpr (std::is_same_v<G, geste::Elastique>)
                 mettreAJourSelection();  // the band goes
             else if constexpr (std::is_same_v<G, geste::Main>)
-                setCursor(Qt::OpenHandCursor);
+                relacherMain();
         },
         fini);
 }
@@ -170,9 +171,9 @@ bool VueToile::annulerGeste()
                 idsSelection_ = g.deja;
                 mettreAJourSelection();
             } else if constexpr (std::is_same_v<G, geste::Main>) {
-                if (auto* defilement = qobject_cast<DefilementToile*>(parentWidget()))
+                if (DefilementToile* defilement = defilementParent())
                     defilement->defilerVers(g.origine);
-                setCursor(Qt::OpenHandCursor);
+                relacherMain();
             }
         },
         fini);
@@ -199,9 +200,18 @@ void VueToile::glisserElastique(const geste::Elastique& elastique, QPointF p)
     contourSelection_->setForme(contour);
 }
 
+void VueToile::relacherMain()
+{
+    // The open hand while the space bar is still held, else the tool's cursor.
+    if (espace_)
+        setCursor(Qt::OpenHandCursor);
+    else
+        installerCurseurs();
+}
+
 void VueToile::glisserMain(const geste::Main& main, QPointF ecran)
 {
-    auto* defilement = qobject_cast<DefilementToile*>(parentWidget());
+    DefilementToile* defilement = defilementParent();
     if (!defilement)
         return;
     // The drawing follows the pointer; the screen's y runs down, the drawing's up.

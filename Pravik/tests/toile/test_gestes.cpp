@@ -552,6 +552,11 @@ TEST(GestesToile, TheSpaceBarPansTheViewByThePointer)
     EXPECT_EQ(banc.defilement->origine(), origine + QPointF(-50, 20));
     envoyer(QEvent::MouseButtonRelease, ecran + QPointF(100, 40), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(banc.toile->cursor().shape(), Qt::OpenHandCursor);
+    // Let go of the space bar during a pan: its end shows the tool's cursor.
+    envoyer(QEvent::MouseButtonPress, ecran, Qt::LeftButton, Qt::LeftButton);
+    QTest::keyRelease(banc.toile.get(), Qt::Key_Space);
+    envoyer(QEvent::MouseButtonRelease, ecran, Qt::LeftButton, Qt::NoButton);
+    EXPECT_NE(banc.toile->cursor().shape(), Qt::OpenHandCursor);
     EXPECT_TRUE(banc.pravik.elements.empty());  // the brush did not paint
 }
 
