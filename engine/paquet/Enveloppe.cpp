@@ -267,9 +267,11 @@ struct Systeme {
             return ::unlinkat(dossier, nom, 0) == 0 || errno == ENOENT ? 0 : errno;
         if ((etat.st_mode & S_IRWXU) != S_IRWXU)
             ::fchmodat(dossier, nom, (etat.st_mode & 07777) | S_IRWXU, 0);
+        // Something else may be removing the same folder (an opening that
+        // clears leftovers): whatever is already gone counts as removed.
         const int fd = ::openat(dossier, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
-            return errno;
+            return errno == ENOENT ? 0 : errno;
         DIR* flux = ::fdopendir(fd);
         if (!flux) {
             const int code = errno;
@@ -284,7 +286,7 @@ struct Systeme {
                 premier = code;
         }
         ::closedir(flux);
-        if (::unlinkat(dossier, nom, AT_REMOVEDIR) != 0 && !premier)
+        if (::unlinkat(dossier, nom, AT_REMOVEDIR) != 0 && errno != ENOENT && !premier)
             premier = errno;
         return premier;
     }
@@ -412,6 +414,14 @@ ResultatFichier<Avertissements> Enveloppe::ecrire(const QString& demande, const 
     if (verrou >= 0)
         ::flock(verrou, LOCK_EX);
 
+    // The package in place is held too: once swapped out it sits under the
+    // temporary name until removed, and an opening meanwhile must not take it
+    // for a leftover. A second save of the same package waits here.
+    const int verrouAncien = ::open(QFile::encodeName(chemin).constData(),
+                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (verrouAncien >= 0)
+        ::flock(verrouAncien, LOCK_EX);
+
     Avertissements avertissements;
     Installation installation{systeme.ecrireArbre(*entrees(), temporaire)};
     if (!installation.code)
@@ -425,8 +435,9 @@ ResultatFichier<Avertissements> Enveloppe::ecrire(const QString& demande, const 
     // After a swap the temporary name holds the previous package; after a
     // failure it holds the partial one. Either way it goes.
     const int nettoyage = systeme.supprimer(temporaire);
-    if (verrou >= 0)
-        ::close(verrou);
+    for (const int fd : {verrou, verrouAncien})
+        if (fd >= 0)
+            ::close(fd);
     if (installation.ancienGarde)
         return ecritureEchouee(chemin, texteErreur(installation.code)
                                            + QStringLiteral(" ; la version précédente a été mise à part et sera "

@@ -151,6 +151,30 @@ TEST(Enveloppe, AReadOnlyPreviousPackageIsRemovedAfterTheSwap)
     EXPECT_EQ(entreesDe(tmp.path()), QStringList{"dessin.pravik"});
 }
 
+// An opening while a save clears away the swapped-out package (a thumbnail
+// being made, another window) leaves that package to the save: both removing
+// it at once made the save report a copy it could not remove.
+TEST(Enveloppe, AnOpeningDuringASaveLeavesTheSwappedOutPackageToTheSave)
+{
+    QTemporaryDir tmp;
+    const QString chemin = tmp.filePath("dessin.pravik");
+    ASSERT_TRUE(paquet("ancien").ecrire(chemin));
+
+    bool gardePendantLOuverture = false;
+    const auto ecrit = paquet("nouveau").ecrire(chemin, [&](Enveloppe::Etape etape, const QString& cible) {
+        if (etape == Enveloppe::Etape::suppression) {
+            EXPECT_TRUE(Enveloppe::lire(chemin));
+            gardePendantLOuverture = QFileInfo::exists(cible);
+        }
+        return 0;
+    });
+    ASSERT_TRUE(ecrit) << ecrit.erreur().message.toStdString();
+    EXPECT_TRUE(ecrit->isEmpty()) << ecrit->join('\n').toStdString();
+    EXPECT_TRUE(gardePendantLOuverture);
+    EXPECT_EQ(marque(chemin), "nouveau");
+    EXPECT_EQ(entreesDe(tmp.path()), QStringList{"dessin.pravik"});
+}
+
 TEST(Enveloppe, LeftoversOfEarlierSavesAreReportedThenRemoved)
 {
     QTemporaryDir tmp;
