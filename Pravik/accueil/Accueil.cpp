@@ -4,6 +4,7 @@
 #include "accueil/FormatFeuille.h"
 #include "accueil/NouvelleFeuille.h"
 #include "accueil/VignetteRecente.h"
+#include "assistant/LienAssistant.h"
 #include "boutons/BoutonPilule.h"
 #include "buttons/Button.h"
 #include "ciel/Ciel.h"
@@ -12,7 +13,6 @@
 #include "fenetre/FenetreDocument.h"
 #include "fields/BrumelField.h"
 #include "hints/Hint.h"
-#include "assistant/LienAssistant.h"
 #include "reglages/InterrupteurReglage.h"
 #include "reglages/TexteReglage.h"
 #include "rows/ButtonRow.h"
@@ -342,8 +342,8 @@ FenetreDocument* Accueil::rouvrirDocument(const QString& chemin)
                                    ouvert.erreur().message, QMessageBox::NoButton, this);
     alerte->setAttribute(Qt::WA_DeleteOnClose);
     alerte->setInformativeText(QStringLiteral("Vous pouvez le retirer de la liste des documents récents."));
-    QPushButton* retirer = alerte->addButton(QStringLiteral("Retirer des récents"), QMessageBox::DestructiveRole);
-    alerte->setDefaultButton(alerte->addButton(QStringLiteral("Garder"), QMessageBox::RejectRole));
+    QPushButton* retirer = alerte->addButton(QStringLiteral("&Retirer des récents"), QMessageBox::DestructiveRole);
+    alerte->setDefaultButton(alerte->addButton(QStringLiteral("&Garder"), QMessageBox::RejectRole));
     connect(alerte, &QMessageBox::finished, this, [this, alerte, retirer, chemin] {
         if (alerte->clickedButton() != retirer)
             return;

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "annulation/Annulations.h"
+#include "assistant/LienAssistant.h"
 #include "buttons/Button.h"
 #include "buttons/Styles.h"
 #include "documents/Editeur.h"
@@ -11,7 +12,6 @@
 #include "hints/Hint.h"
 #include "onglets/BarreOngletsVelmora.h"
 #include "outils/Atelier.h"
-#include "assistant/LienAssistant.h"
 #include "style/Velmora.h"
 #include "toile/VueToile.h"
 #include "vues/Symbole.h"

@@ -284,8 +284,10 @@ void FenetreDocument::closeEvent(QCloseEvent* evenement)
                              .arg(document_->nomAffiche()),
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     question.setInformativeText(QStringLiteral("Sinon, elles seront perdues."));
-    question.button(QMessageBox::Save)->setText(QStringLiteral("Enregistrer"));
-    question.button(QMessageBox::Discard)->setText(QStringLiteral("Ne pas enregistrer"));
+    // Each answer has its key (Alt and the underlined letter); Return saves,
+    // Escape cancels.
+    question.button(QMessageBox::Save)->setText(QStringLiteral("&Enregistrer"));
+    question.button(QMessageBox::Discard)->setText(QStringLiteral("&Ne pas enregistrer"));
     question.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
     question.setDefaultButton(QMessageBox::Save);
     switch (question.exec()) {

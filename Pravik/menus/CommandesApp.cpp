@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMenuBar>
 
+#include "accueil/Accueil.h"
+#include "accueil/NouvelleFeuille.h"
 #include "annulation/Annulations.h"
 #include "assistant/LienAssistant.h"
 #include "documents/ControleurDocuments.h"
@@ -44,7 +46,11 @@ void menuFichier(QMenu* fichier, SuiviEditeur* suivi, QWidget* fenetre)
 {
     auto& controleur = ControleurDocuments::partage();
     auto* document = qobject_cast<FenetreDocument*>(fenetre);
-    fichier->addAction(QStringLiteral("Nouveau"), QKeySequence::New, [&controleur] { controleur.nouveau(); });
+    // A new sheet is chosen on the home window; the second item repeats the
+    // last choice without it.
+    fichier->addAction(QStringLiteral("Nouveau…"), QKeySequence::New, [] { Accueil::ouvrir(); });
+    fichier->addAction(QStringLiteral("Nouveau (même taille)"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
+                       [] { nouveauMemeTaille(); });
     fichier->addAction(QStringLiteral("Ouvrir…"), QKeySequence::Open,
                        [fenetre, &controleur] { controleur.ouvrirAvecDialogue(fenetre); });
     // The shortcut in the title is the capture assistant's own, global one.

@@ -61,10 +61,13 @@ ResultatFichier<QByteArray> ecrites(std::optional<QByteArray> donnees)
 }
 
 // Qt refuses to allocate past 128 MB by default; a 16-bit image at our own
-// pixel limit needs 8 bytes a pixel.
-int limiteAllocationQt(const LimitesDecodage& limites)
+// pixel limit needs 8 bytes a pixel. Qt's limit is one for the whole process
+// (every image read by Qt, the clipboard's included), so it is always set
+// from the widest limits: a decode with narrower ones is bounded by its own
+// check of the header's sides, not by lowering everyone's.
+int limiteAllocationQt()
 {
-    const std::int64_t megaoctets = (limites.pixelsMax * 8 + (1 << 20) - 1) >> 20;
+    const std::int64_t megaoctets = (LimitesDecodage{}.pixelsMax * 8 + (1 << 20) - 1) >> 20;
     return int(std::clamp<std::int64_t>(megaoctets, 1, INT32_MAX));
 }
 
@@ -114,7 +117,7 @@ ResultatFichier<QImage> decoderQt(const QByteArray& donnees, const LimitesDecoda
     LecteurQt qt(donnees);
     if (!qt.lisible)
         return imageIllisible();
-    qt.lecteur.setAllocationLimit(limiteAllocationQt(limites));
+    QImageReader::setAllocationLimit(limiteAllocationQt());
     // An unknown size (QSize()) means the header could not be read: the
     // decode below then fails, still under Qt's allocation limit.
     if (const QSize taille = qt.lecteur.size(); taille != QSize()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -196,6 +197,15 @@ TEST(CodecImage, ImpossibleOrHugeHeadersAreRefusedBeforeAllocating)
     EXPECT_EQ(codeDe(fixture("scene.heic"), {.pixelsMax = 1000}), C::lectureTropGrande);
     EXPECT_EQ(codeDe(fixture("progressif.jpg"), {.coteMax = 39}), C::lectureTropGrande);
     EXPECT_TRUE(CodecImage::image(fixture("progressif.jpg"), {.coteMax = 40, .pixelsMax = 1200}));
+    // Narrow limits bound that decode only: Qt's own image reading elsewhere
+    // in the process (the clipboard's, for one) still takes large images.
+    QByteArray grande;
+    QBuffer tampon(&grande);
+    ASSERT_TRUE(tampon.open(QIODevice::WriteOnly));
+    QImage image(1500, 1500, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(&tampon, "png"));
+    EXPECT_FALSE(QImage::fromData(grande, "png").isNull());
     // Numbers written the French way, with a narrow space between thousands.
     const auto refus = CodecImage::image(pngAnnoncant(60000, 50000));
     EXPECT_EQ(refus.erreur().message, QStringLiteral("L'image est trop grande pour être ouverte : 60\u202F000 × "

@@ -218,7 +218,7 @@ TEST_F(AccueilTest, UnRecentAbimeLeDitEtPeutEtreRetire)
     EXPECT_FALSE(alerte->text().isEmpty());
     EXPECT_TRUE(ControleurDocuments::partage().fenetres().isEmpty());
     for (QAbstractButton* b : alerte->buttons())
-        if (b->text() == QStringLiteral("Retirer des récents"))
+        if (b->text() == QStringLiteral("&Retirer des récents"))
             b->click();
     QTRY_COMPARE_WITH_TIMEOUT(titres(*accueil), QStringList{"Bon"}, 10000);
     EXPECT_EQ(ControleurDocuments::partage().recents(), QStringList{QFileInfo(bon).canonicalFilePath()});

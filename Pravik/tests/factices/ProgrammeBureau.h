@@ -4,10 +4,14 @@
 // command, driving windows with xdotool, waiting for a condition with a
 // generous bound, reading back a package, and the program itself, ended when
 // the test ends.
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <qtestsupport_core.h>
 
 #include <functional>
@@ -65,18 +69,51 @@ inline QString nouvelleFeuilleDepuisAccueil()
     return attendreFenetre(QStringLiteral("^Sans titre"));
 }
 
-// In the save dialog that Ctrl+S opens over `fenetre`, types `chemin`.
-inline void enregistrerSous(const QString& fenetre, const QString& chemin)
+// Where a window's content stands on the screen. (xdotool's own geometry
+// counts the window manager's frame twice.)
+inline QRect cadreFenetre(const QString& fenetre)
+{
+    const QStringList lignes =
+        executer(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}).split(QLatin1Char('\n'));
+    const auto valeur = [&](const char* cle) {
+        for (const QString& ligne : lignes)
+            if (ligne.trimmed().startsWith(QLatin1String(cle)))
+                return ligne.section(QLatin1Char(':'), 1).trimmed().toInt();
+        return 0;
+    };
+    return {valeur("Absolute upper-left X"), valeur("Absolute upper-left Y"), valeur("Width"), valeur("Height")};
+}
+
+// A click of the first button at `point` on the screen.
+inline void cliquer(QPoint point)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// In the save dialog that Ctrl+S opens over `fenetre`, types `chemin`; false
+// when no dialog came.
+inline bool enregistrerSous(const QString& fenetre, const QString& chemin)
 {
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
     const QString dialogue = attendreFenetre(QStringLiteral("^Enregistrer"));
     if (dialogue.isEmpty())
-        return;
+        return false;
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialogue});
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), chemin});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    return true;
+}
+
+// The screen as it shows now.
+inline QImage ecran()
+{
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("ecran.png"));
+    executer(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- png:%1").arg(fichier)});
+    return QImage(fichier);
 }
 
 // The whole screen, as a PNG in `dossier`.

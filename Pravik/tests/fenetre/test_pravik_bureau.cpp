@@ -25,13 +25,8 @@ struct ProgrammePravik : Programme {
 // The middle of `fenetre` on the screen: it lies on the sheet, whatever the zoom.
 std::pair<int, int> milieu(const QString& fenetre)
 {
-    const QStringList geometrie =
-        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fenetre}).split(QLatin1Char('\n'));
-    const auto valeur = [&](const QString& cle) {
-        return geometrie.filter(QRegularExpression(QStringLiteral("^%1=").arg(cle))).value(0).section('=', 1).toInt();
-    };
-    return {valeur(QStringLiteral("X")) + valeur(QStringLiteral("WIDTH")) / 2,
-            valeur(QStringLiteral("Y")) + valeur(QStringLiteral("HEIGHT")) / 2};
+    const QPoint centre = cadreFenetre(fenetre).center();
+    return {centre.x(), centre.y()};
 }
 
 // The cursor the X server shows now, as it draws it, with its hot spot.
@@ -69,7 +64,7 @@ TEST(PravikBureau, UnNouveauDessinSEnregistreLaOuLUtilisateurLeTape)
     photographier(QStringLiteral("pravik_nouveau"));
 
     const QString paquet = dossier.filePath(QStringLiteral("Croquis.pravik"));
-    enregistrerSous(fenetre, paquet);
+    ASSERT_TRUE(enregistrerSous(fenetre, paquet));
     ASSERT_TRUE(attendre([&] { return QFileInfo(paquet + QStringLiteral("/document.json")).isFile(); }));
     ASSERT_FALSE(attendreFenetre(QStringLiteral("^Croquis")).isEmpty());
     photographier(QStringLiteral("pravik_enregistre"));
@@ -97,7 +92,7 @@ TEST(PravikBureau, UnePhotoOuverteResteIntacteEtSEnregistreEnPaquet)
     photographier(QStringLiteral("pravik_photo"));
     // Saving a photo asks for a new place: the photo itself is never written.
     const QString paquet = dossier.filePath(QStringLiteral("Vacances.pravik"));
-    enregistrerSous(fenetre, paquet);
+    ASSERT_TRUE(enregistrerSous(fenetre, paquet));
     ASSERT_TRUE(attendre([&] { return QFileInfo(paquet + QStringLiteral("/document.json")).isFile(); }));
     EXPECT_TRUE(pravik.quitter(fenetre));
 
@@ -165,7 +160,7 @@ TEST(PravikBureau, LeCurseurEtLeClavierSurLaToile)
             QStringLiteral("mousemove"), QString::number(cx + 100), QString::number(cy + 60), QStringLiteral("mouseup"),
             QStringLiteral("1")});
     const QString paquet = dossier.filePath(QStringLiteral("Touches.pravik"));
-    enregistrerSous(fenetre, paquet);
+    ASSERT_TRUE(enregistrerSous(fenetre, paquet));
     const QString json = paquet + QStringLiteral("/document.json");
     ASSERT_TRUE(attendre([&] { return QFileInfo(json).isFile(); }));
     const QString titre = attendreFenetre(QStringLiteral("^Touches"));
@@ -216,4 +211,72 @@ TEST(PravikBureau, LEntreeDeBureauEstValide)
     ASSERT_TRUE(validation.waitForFinished(30000));
     EXPECT_EQ(validation.exitCode(), 0) << validation.readAllStandardOutput().toStdString();
     EXPECT_TRUE(lire(QStringLiteral(PRAVIK_ENTREE_BUREAU)).contains("Exec=" PRAVIK_PROGRAMME " %U"));
+}
+
+// Closing a changed drawing asks; each answer, given with the keyboard after
+// Ctrl+W or the window manager's close, does what it says to the file.
+TEST(PravikBureau, FermerUnDessinModifieDemandeEtChaqueReponseFaitCeQuElleDit)
+{
+    QTemporaryDir dossier;
+    const QString paquet = dossier.filePath(QStringLiteral("Fermeture.pravik"));
+    {
+        const moteur::Pravik vierge(800, 500, moteur::Fond::blanc, 1.0);
+        auto ecrit = moteur::Pravik::paquet(vierge.instantane());
+        ASSERT_TRUE(ecrit && ecrit->ecrire(paquet));
+    }
+    const QString json = paquet + QStringLiteral("/document.json");
+    const QByteArray avant = lire(json);
+
+    // A frame dragged on the sheet: the title then shows the change.
+    const auto ouvrirEtChanger = [&] {
+        const QString fenetre = attendreFenetre(QStringLiteral("^Fermeture$"));
+        EXPECT_FALSE(fenetre.isEmpty());
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+        const auto [cx, cy] = milieu(fenetre);
+        xdotool({QStringLiteral("key"), QStringLiteral("r")});
+        xdotool({QStringLiteral("mousemove"), QString::number(cx - 80), QString::number(cy - 40), QStringLiteral("mousedown"),
+                 QStringLiteral("1"), QStringLiteral("mousemove"), QString::number(cx), QString::number(cy),
+                 QStringLiteral("mousemove"), QString::number(cx + 80), QString::number(cy + 40), QStringLiteral("mouseup"),
+                 QStringLiteral("1")});
+        EXPECT_FALSE(attendreFenetre(QStringLiteral("^Fermeture\\*")).isEmpty());
+        return fenetre;
+    };
+    // The question, answered with `touche`.
+    const auto repondre = [](const QString& fenetre, const QString& fermer, const QString& touche) {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+        xdotool({QStringLiteral("key"), fermer});
+        const QString question = attendreFenetre(QStringLiteral("^Pravik$"));
+        ASSERT_FALSE(question.isEmpty());
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), question});
+        xdotool({QStringLiteral("key"), touche});
+    };
+
+    {
+        ProgrammePravik pravik({paquet});
+        const QString fenetre = ouvrirEtChanger();
+        // Cancel: the window and its change stay; the file is untouched.
+        repondre(fenetre, QStringLiteral("ctrl+w"), QStringLiteral("Escape"));
+        EXPECT_TRUE(attendre([] { return fenetres(QStringLiteral("^Pravik$")).isEmpty(); }));
+        EXPECT_FALSE(fenetres(QStringLiteral("^Fermeture\\*")).isEmpty());
+        EXPECT_EQ(lire(json), avant);
+        // Don't save: the window goes (and the program with its last window);
+        // the file is as it was.
+        repondre(fenetre, QStringLiteral("ctrl+w"), QStringLiteral("alt+n"));
+        EXPECT_TRUE(pravik.finit());
+        EXPECT_EQ(lire(json), avant);
+        auto relu = lirePaquet(paquet);
+        ASSERT_TRUE(relu);
+        EXPECT_TRUE(relu->objets().empty());
+    }
+    {
+        ProgrammePravik pravik({paquet});
+        const QString fenetre = ouvrirEtChanger();
+        // Save, the window closed by the window manager: the frame is in the file.
+        repondre(fenetre, QStringLiteral("alt+F4"), QStringLiteral("Return"));
+        EXPECT_TRUE(pravik.finit());
+        auto relu = lirePaquet(paquet);
+        ASSERT_TRUE(relu);
+        ASSERT_EQ(relu->objets().size(), 1u);
+        EXPECT_EQ(relu->objets().front().genre, moteur::Genre::cadre);
+    }
 }

@@ -36,7 +36,8 @@ struct Item {
 std::vector<Item> items()
 {
     return {
-        {"Fichier", "Nouveau", QKeySequence(QKeySequence::New)},
+        {"Fichier", "Nouveau…", QKeySequence(QKeySequence::New)},
+        {"Fichier", "Nouveau (même taille)", QKeySequence(QStringLiteral("Ctrl+Alt+N"))},
         {"Fichier", "Ouvrir…", QKeySequence(QKeySequence::Open)},
         {"Fichier", "Nouvelle capture (Ctrl+Maj+2)", QKeySequence()},
         {"Fichier", "Fermer", QKeySequence(QKeySequence::Close)},

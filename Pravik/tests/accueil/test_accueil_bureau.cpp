@@ -1,0 +1,248 @@
+// The home window as a user meets it: the real `pravik` on the test desktop,
+// driven from outside with the mouse and the keyboard. Where to click is read
+// from the same window built in this process (same code, same fonts).
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "InterfaceTest.h"
+#include "ProgrammeBureau.h"
+#include "accueil/Accueil.h"
+#include "buttons/Button.h"
+#include "raster/Raster.h"
+#include "reglages/InterrupteurReglage.h"
+
+using namespace bureau;
+
+namespace {
+
+void photographier(const QString& nom) { bureau::photographier(QStringLiteral(PRAVIK_CAPTURES), nom); }
+
+struct ProgrammePravik : Programme {
+    ProgrammePravik() : Programme(QStringLiteral(PRAVIK_PROGRAMME), {}) {}
+};
+
+// The home window as the program lays it out, never shown on the screen.
+struct Plan {
+    Plan()
+    {
+        accueil.setAttribute(Qt::WA_DontShowOnScreen);
+        accueil.setAttribute(Qt::WA_DeleteOnClose, false);
+        accueil.show();
+    }
+    QPoint centre(const QWidget* w) const { return w->mapTo(&accueil, w->rect().center()); }
+    pravik::Accueil accueil;
+};
+
+class AccueilBureau : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        preparerInterface();
+        QApplication::setOrganizationName(QStringLiteral("Tulza"));
+        QApplication::setApplicationName(QStringLiteral("Pravik"));
+    }
+    void SetUp() override { QSettings().remove(QStringLiteral("documentsRecents")); }
+
+    // Waits for the home window; where it stands.
+    QRect accueil()
+    {
+        fenetre = attendreFenetre(QStringLiteral("^Bienvenue$"));
+        EXPECT_FALSE(fenetre.isEmpty());
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+        return cadreFenetre(fenetre);
+    }
+    // Saves the new sheet in front as `nom` and reads it back.
+    std::unique_ptr<moteur::Pravik> enregistrer(const QString& nom)
+    {
+        const QString feuille = attendreFenetre(QStringLiteral("^Sans titre"));
+        EXPECT_FALSE(feuille.isEmpty());
+        const QString paquet = dossier.filePath(nom + QStringLiteral(".pravik"));
+        EXPECT_TRUE(enregistrerSous(feuille, paquet));
+        EXPECT_FALSE(attendreFenetre(QStringLiteral("^%1").arg(nom)).isEmpty());
+        return lirePaquet(paquet);
+    }
+
+    QTemporaryDir dossier;
+    QString fenetre;
+};
+
+struct Taille {
+    int largeur, hauteur;
+    bool transparent;
+};
+
+::testing::AssertionResult estDeTaille(const std::unique_ptr<moteur::Pravik>& p, Taille t)
+{
+    if (!p)
+        return ::testing::AssertionFailure() << "paquet illisible";
+    if (p->largeur() != t.largeur || p->hauteur() != t.hauteur
+        || (p->fond == moteur::Fond::transparent) != t.transparent)
+        return ::testing::AssertionFailure() << p->largeur() << " × " << p->hauteur() << " fond "
+                                             << (p->fond == moteur::Fond::transparent ? "transparent" : "blanc");
+    return ::testing::AssertionSuccess();
+}
+
+
+// Thumbnails are scaled and converted: colours come within a wider margin.
+bool procheApercu(const QColor& a, const QColor& b) { return proche(a, b, 24); }
+
+}  // namespace
+
+// Each preset card makes its sheet; Ctrl+N brings the home window back from
+// a document window, Ctrl+Alt+N repeats the last sheet without it.
+TEST_F(AccueilBureau, ChaqueFormatFaitSaFeuille)
+{
+    const Plan plan;
+    const Taille tailles[] = {{1920, 1080, false}, {1920, 1080, false}, {1080, 1920, false},
+                              {2048, 2048, true},  {2480, 3508, false}, {1080, 1350, false}};
+    ProgrammePravik pravik;
+    for (int i = 0; i < 6; ++i) {
+        const QRect cadre = accueil();
+        photographier(QStringLiteral("accueil_lancement"));
+        if (tailles[i].transparent)
+            cliquer(cadre.topLeft() + plan.centre(plan.accueil.interrupteur()));
+        cliquer(cadre.topLeft() + plan.centre(plan.accueil.cartesFormats()[i]));
+        const QString nom = QStringLiteral("Format%1").arg(i);
+        EXPECT_TRUE(estDeTaille(enregistrer(nom), tailles[i])) << i;
+        EXPECT_TRUE(fenetres(QStringLiteral("^Bienvenue$")).isEmpty());
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
+    }
+    accueil();
+    const QString dernier = attendreFenetre(QStringLiteral("^Format5"));
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dernier});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+n")});
+    EXPECT_TRUE(estDeTaille(enregistrer(QStringLiteral("MemeTaille")), {1080, 1350, false}));
+    EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^MemeTaille"))));
+}
+
+// A size that cannot be is refused with its reason and makes nothing; the
+// home window is still there to take the right one.
+TEST_F(AccueilBureau, UneTailleSurMesureFausseEstRefusee)
+{
+    const Plan plan;
+    ProgrammePravik pravik;
+    const QRect cadre = accueil();
+    const QPoint largeur = cadre.topLeft() + plan.centre(plan.accueil.champLargeur());
+    const auto saisir = [&](const QString& texte) {
+        cliquer(largeur);
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), texte});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    };
+    for (const char* faux : {"0", "-5", "douze", "16001", "99999999999"})
+        saisir(QString::fromLatin1(faux));
+    photographier(QStringLiteral("accueil_taille_refusee"));
+    saisir(QStringLiteral("640"));
+    EXPECT_TRUE(estDeTaille(enregistrer(QStringLiteral("SurMesure")), {640, 1000, false}));
+    EXPECT_EQ(fenetres(QStringLiteral("^SurMesure|^Sans titre")).size(), 1);
+    EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^SurMesure"))));
+}
+
+// An image copied by another program (xclip) becomes the first tile, and a
+// sheet holding it.
+TEST_F(AccueilBureau, LImageCopieeDevientUneFeuille)
+{
+    const QString png = dossier.filePath(QStringLiteral("copie.png"));
+    QImage image(300, 180, QImage::Format_RGB32);
+    image.fill(QColor(230, 120, 20));
+    ASSERT_TRUE(QImageWriter(png, "png").write(image));
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-i"), png});
+    ASSERT_TRUE(xclip.waitForStarted());
+    ASSERT_TRUE(attendre([] {
+        return executer(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                  QStringLiteral("-t"), QStringLiteral("TARGETS")})
+            .contains(QStringLiteral("image/png"));
+    }));
+
+    ProgrammePravik pravik;
+    const QRect cadre = accueil();
+    photographier(QStringLiteral("accueil_image_copiee"));
+    // The first tile of the last row.
+    cliquer(cadre.bottomLeft() + QPoint(24 + 60, -24 - 50));
+    auto relu = enregistrer(QStringLiteral("Collee"));
+    EXPECT_TRUE(estDeTaille(relu, {300, 180, false}));
+    ASSERT_TRUE(relu && relu->calques().size() == 1);
+    const QColor pixel = relu->aplatir().pixelColor(150, 90);
+    EXPECT_TRUE(proche(pixel, QColor(230, 120, 20), 40)) << pixel.name().toStdString();
+    EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^Collee"))));
+    xclip.kill();
+    xclip.waitForFinished(10000);
+}
+
+// Twenty recent documents, two deleted and one damaged: the tiles show the
+// others that come first, with their thumbnails; the damaged one says why it
+// cannot open, and can be taken off the list.
+TEST_F(AccueilBureau, LesRecentsMontrentCeQuiResteEtDisentPourquoiUnAbimeNOuvrePas)
+{
+    QStringList recents;
+    QList<QColor> couleurs;
+    for (int i = 0; i < 20; ++i) {
+        const QColor couleur = QColor::fromHsv((i * 47) % 360, 200, 220);
+        QImage image = moteur::contexteBitmap(160, 100);
+        image.fill(couleur);
+        const moteur::Pravik dessin(image, 1.0);
+        const QString chemin = dossier.filePath(QStringLiteral("Recent %1.pravik").arg(i));
+        auto paquet = moteur::Pravik::paquet(dessin.instantane());
+        ASSERT_TRUE(paquet && paquet->ecrire(chemin));
+        recents << QFileInfo(chemin).canonicalFilePath();
+        couleurs << couleur;
+    }
+    QDir(recents[0]).removeRecursively();
+    QDir(recents[2]).removeRecursively();
+    QFile json(recents[1] + QStringLiteral("/document.json"));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    json.write("{ abîmé");
+    json.close();
+    QSettings().setValue(QStringLiteral("documentsRecents"), recents);
+    QSettings().sync();
+
+    ProgrammePravik pravik;
+    QRect cadre = accueil();
+    // Tiles: the damaged one (its placeholder), then Recent 3, 4 and 5.
+    const auto vignette = [&](int i) { return cadre.bottomLeft() + QPoint(24 + 60 + int(i * 130.5), -24 - 50); };
+    const auto apercu = [&](int i) { return vignette(i) + QPoint(0, -15); };
+    EXPECT_TRUE(attendre([&] {
+        const QImage vu = ecran();
+        for (int i = 1; i < 4; ++i)
+            if (!procheApercu(vu.pixelColor(apercu(i)), couleurs[i + 2]))
+                return false;
+        return true;
+    }));
+    photographier(QStringLiteral("accueil_recents"));
+
+    cliquer(vignette(0));
+    QString alerte = attendreFenetre(QStringLiteral("^Ouverture impossible$"));
+    ASSERT_FALSE(alerte.isEmpty());
+    // Kept: the alert goes, the home window stays.
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), alerte});
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(attendre([] { return fenetres(QStringLiteral("^Ouverture impossible$")).isEmpty(); }));
+    EXPECT_FALSE(fenetres(QStringLiteral("^Bienvenue$")).isEmpty());
+
+    // Taken off the list: the next documents move up.
+    cliquer(vignette(0));
+    alerte = attendreFenetre(QStringLiteral("^Ouverture impossible$"));
+    ASSERT_FALSE(alerte.isEmpty());
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), alerte});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+r")});
+    EXPECT_TRUE(attendre([&] {
+        const QImage vu = ecran();
+        return procheApercu(vu.pixelColor(apercu(0)), couleurs[3]) && procheApercu(vu.pixelColor(apercu(3)), couleurs[6]);
+    }));
+    EXPECT_FALSE(QSettings().value(QStringLiteral("documentsRecents")).toStringList().contains(recents[1]));
+
+    // A sound one opens, and the home window goes.
+    cliquer(vignette(0));
+    const QString document = attendreFenetre(QStringLiteral("^Recent 3"));
+    ASSERT_FALSE(document.isEmpty());
+    EXPECT_TRUE(attendre([] { return fenetres(QStringLiteral("^Bienvenue$")).isEmpty(); }));
+    EXPECT_TRUE(pravik.quitter(document));
+}
