@@ -29,6 +29,7 @@
 #include "toile/Geste.h"
 
 class QPainter;
+class QSinglePointEvent;
 
 namespace pravik {
 
@@ -162,6 +163,32 @@ public:
     // One above the largest step number of the drawing (1 when there is none).
     static std::int64_t numeroSuivant(const moteur::Pravik& pravik);
 
+    // --- Painting, fill and healing on the paint layers.
+    // The pressure of a press or drag: a tablet's, at least 0.15; 1 otherwise.
+    static double pression(const QSinglePointEvent& evenement);
+    // Starts a brush (or eraser) stroke at `point`: the `peinture` gesture.
+    void commencerPeinture(QPointF point, double pression, bool gomme);
+    // The points to add to the stroke for a pointer position (smoothed when
+    // the brush stroke started with some smoothing).
+    std::vector<QPointF> lisser(QPointF position);
+    // Fills the region seen around `point` into the painting layer.
+    void remplirPot(QPointF point);
+    // Heals along a stroke into the "Corrections" layer.
+    void appliquerCorrection(std::vector<QPointF> points);
+
+    // --- Paint layers and the element order, for the layers panel.
+    // A new named layer on top, made the active one.
+    void nouveauCalque();
+    void basculerVisibiliteCalque(const moteur::CalquePtr& calque);
+    // Quick successive changes of one layer make one step.
+    void definirOpaciteCalque(const moteur::CalquePtr& calque, double opacite);
+    // Swaps an element with its neighbour: +1 towards the top, -1 towards the bottom.
+    void deplacerCalque(const QUuid& id, int pas);
+    // Deletes a paint layer, or an object as the deletion of the chosen objects.
+    void supprimerCalque(const QUuid& id);
+    // After an undo or redo set the layer's visibility: registers the opposite.
+    void restaurerCalques(const moteur::CalquePtr& calque);
+
 signals:
     // The drawing changed size (the scroll view follows).
     void tailleChangee();
@@ -199,6 +226,18 @@ private:
     void relacherCreation(const geste::Creation& creation);
     void relacherDeplacement(const QUuid& id, const moteur::Objet& objetDepart, std::vector<moteur::Element> avant);
     void placerCalque(const moteur::Objet& objet);
+    // The active layer when it exists, else the engine's layer to paint on.
+    moteur::CalquePtr calqueAPeindre();
+    moteur::CalquePtr calqueCorrections();
+    void glisserPeinture(const geste::Peinture& peinture, QPointF position, double pression);
+    void relacherPeinture(geste::Peinture& peinture);
+    // The stroke undone at once and a layer it created dropped (Escape).
+    void abandonnerPeinture(geste::Peinture& peinture);
+    void commencerCorrection(QPointF point);
+    void glisserCorrection(geste::Correction& correction, QPointF position);
+    void relacherCorrection(const geste::Correction& correction);
+    void enregistrerVisibilite(const moteur::CalquePtr& calque);
+    void calqueChange();  // a layer's look changed: effects, panel, hook
     void redessinerAEchelle(CalqueObjet& calque);
 
     // The last mergeable edit: action name, chosen objects, time.
@@ -207,6 +246,8 @@ private:
         QList<QUuid> ids;
         double quand;
     };
+    // Whether an edit named `nom` of `ids` at `maintenant` merges into the last one.
+    bool fusionneAvecPrecedente(const QString& nom, const QList<QUuid>& ids, double maintenant) const;
 
     void creerArbre();
     // Areas of the tree changed; those of the sheet and the elements
@@ -245,6 +286,7 @@ private:
     bool netteteProgrammee_ = false;
     Geste geste_;
     std::map<QUuid, moteur::Objet> departGroupe_;  // the moved objects at the press
+    std::optional<QPointF> pointLisse_;  // the last smoothed point of the brush stroke
 
     // Keyboard and cursors.
     bool espace_ = false;

@@ -40,14 +40,18 @@ void VueToile::modifierSelection(const QString& nom, const std::function<void(Ob
         return;
 
     const double maintenant = socleva::Clock::current().now();
-    // A clock set back counts as within the window.
-    const bool fusionne = derniereModif_ && derniereModif_->nom == nom && derniereModif_->ids == idsSelection_ &&
-                          maintenant - derniereModif_->quand < fenetreFusion;
-    if (!fusionne)
+    if (!fusionneAvecPrecedente(nom, idsSelection_, maintenant))
         enregistrerAnnulation(nom, std::move(avant), {});
     derniereModif_ = DerniereModif{nom, idsSelection_, maintenant};
     synchroniserCalques();
     appelerSurModification();
+}
+
+bool VueToile::fusionneAvecPrecedente(const QString& nom, const QList<QUuid>& ids, double maintenant) const
+{
+    // A clock set back counts as within the window.
+    return derniereModif_ && derniereModif_->nom == nom && derniereModif_->ids == ids &&
+           maintenant - derniereModif_->quand < fenetreFusion;
 }
 
 void VueToile::deplacerSelection(const QString& nom, double dx, double dy)

@@ -70,11 +70,17 @@ void VueToile::presser(const QMouseEvent& evenement, int clics)
     case Outil::zone:
     case Outil::lasso:
     case Outil::baguette:
+        // Pixel zones come with their operations.
+        return;
     case Outil::pinceau:
     case Outil::gomme:
+        commencerPeinture(p, pression(evenement), outil == Outil::gomme);
+        return;
     case Outil::pot:
+        remplirPot(p);
+        return;
     case Outil::correcteur:
-        // Pixel zones, painting, fill and healing come with their operations.
+        commencerCorrection(p);
         return;
     default:
         break;
@@ -117,7 +123,11 @@ void VueToile::mouseMoveEvent(QMouseEvent* evenement)
     std::visit(
         [&](auto& g) {
             using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, geste::Creation>)
+            if constexpr (std::is_same_v<G, geste::Peinture>)
+                glisserPeinture(g, p, pression(*evenement));
+            else if constexpr (std::is_same_v<G, geste::Correction>)
+                glisserCorrection(g, p);
+            else if constexpr (std::is_same_v<G, geste::Creation>)
                 glisserCreation(g, p, maj(*evenement));
             else if constexpr (std::is_same_v<G, geste::Deplacement>)
                 glisserDeplacement(g, p);
@@ -140,7 +150,11 @@ void VueToile::mouseReleaseEvent(QMouseEvent* evenement)
     std::visit(
         [&](auto& g) {
             using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, geste::Creation>)
+            if constexpr (std::is_same_v<G, geste::Peinture>)
+                relacherPeinture(g);
+            else if constexpr (std::is_same_v<G, geste::Correction>)
+                relacherCorrection(g);
+            else if constexpr (std::is_same_v<G, geste::Creation>)
                 relacherCreation(g);
             else if constexpr (std::is_same_v<G, geste::Deplacement> || std::is_same_v<G, geste::Redimension>)
                 relacherDeplacement(g.id, g.objetDepart, std::move(g.avant));
@@ -158,7 +172,11 @@ bool VueToile::annulerGeste()
     std::visit(
         [&](auto& g) {
             using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, geste::Creation>) {
+            if constexpr (std::is_same_v<G, geste::Peinture>) {
+                abandonnerPeinture(g);
+            } else if constexpr (std::is_same_v<G, geste::Correction>) {
+                g.trace->retirerDuParent();
+            } else if constexpr (std::is_same_v<G, geste::Creation>) {
                 g.calque->couche()->retirerDuParent();
             } else if constexpr (std::is_same_v<G, geste::Deplacement> || std::is_same_v<G, geste::Redimension>) {
                 // Back to the press, duplicates of an Alt-press included.

@@ -1,0 +1,170 @@
+// The layers panel's operations on the canvas: layers added, hidden, faded,
+// moved and deleted, each undone and redone.
+#include <gtest/gtest.h>
+
+#include "BancGestes.h"
+#include "calques/CalquePeinture.h"
+
+using namespace pravik;
+using moteur::CalquePtr;
+using moteur::Genre;
+
+namespace {
+
+std::vector<QUuid> ids(const moteur::Pravik& p)
+{
+    std::vector<QUuid> liste;
+    for (const auto& e : p.elements)
+        liste.push_back(e.id());
+    return liste;
+}
+
+void annuler(BancGestes& banc)
+{
+    banc.annulations.annuler();
+    finDuTour();
+}
+
+void retablir(BancGestes& banc)
+{
+    banc.annulations.retablir();
+    finDuTour();
+}
+
+}  // namespace
+
+TEST(CalquesToile, ANewLayerIsNumberedByCountOnTopAndActive)
+{
+    BancGestes banc;
+    banc.calque()->setNom("Peinture 1");
+    banc.calque()->setNom("Peinture 3");
+    banc.poser(Genre::cadre, {10, 10}, {50, 50});
+    banc.toile->synchroniserCalques();
+
+    banc.toile->nouveauCalque();
+    finDuTour();
+    const CalquePtr nouveau = banc.pravik.elements.back().calque();
+    ASSERT_TRUE(nouveau);
+    EXPECT_EQ(nouveau->nom(), QStringLiteral("Peinture 3"));
+    EXPECT_EQ(banc.atelier.calqueActif(), nouveau->id());
+    EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Nouveau calque"));
+    annuler(banc);
+    EXPECT_EQ(banc.pravik.elements.size(), 3u);
+    EXPECT_FALSE(banc.atelier.calqueActif());  // the layer it named is gone
+
+    // Painting goes to it once it is back.
+    retablir(banc);
+    banc.atelier.setCalqueActif(nouveau->id());
+    banc.atelier.setOutil(Outil::pinceau);
+    banc.tirer({100, 100}, {200, 100});
+    EXPECT_GT(nouveau->couleur({150, 100})->a, 0.9);
+}
+
+TEST(CalquesToile, HidingAlternatesWithUndoAndRedo)
+{
+    BancGestes banc;
+    const CalquePtr calque = banc.calque();
+    banc.toile->synchroniserCalques();
+    const int version = banc.atelier.version();
+
+    banc.toile->basculerVisibiliteCalque(calque);
+    finDuTour();
+    EXPECT_FALSE(calque->visible());
+    EXPECT_GT(banc.atelier.version(), version);
+    EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Masquer le calque"));
+    for (int i = 0; i < 3; ++i) {
+        annuler(banc);
+        EXPECT_TRUE(calque->visible());
+        retablir(banc);
+        EXPECT_FALSE(calque->visible());
+    }
+}
+
+// A slider drag makes one step; a pause or another layer starts a new one; an
+// undo or redo within the merge window still registers its opposite.
+TEST(CalquesToile, OpacityChangesMergeWithinTheWindowAndUndoRedoKeepsBothWays)
+{
+    BancGestes banc;
+    const CalquePtr a = banc.calque();
+    const CalquePtr b = banc.calque();
+    banc.toile->synchroniserCalques();
+
+    for (double o : {0.9, 0.8, 0.7}) {
+        banc.toile->definirOpaciteCalque(a, o);
+        banc.horloge.advance(1);
+    }
+    finDuTour();
+    banc.horloge.advance(0.5);  // 1.5 s after the last change: a new step
+    banc.toile->definirOpaciteCalque(a, 0.5);
+    finDuTour();
+    banc.toile->definirOpaciteCalque(b, 0.4);  // another layer: a new step
+    finDuTour();
+    EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Opacité"));
+
+    annuler(banc);
+    EXPECT_DOUBLE_EQ(b->opacite(), 1);
+    annuler(banc);  // at once, well within the window
+    EXPECT_DOUBLE_EQ(a->opacite(), 0.7);
+    annuler(banc);
+    EXPECT_DOUBLE_EQ(a->opacite(), 1);
+    retablir(banc);
+    EXPECT_DOUBLE_EQ(a->opacite(), 0.7);
+    retablir(banc);
+    EXPECT_DOUBLE_EQ(a->opacite(), 0.5);
+    retablir(banc);
+    EXPECT_DOUBLE_EQ(b->opacite(), 0.4);
+    EXPECT_FALSE(banc.annulations.peutRetablir());
+    annuler(banc);
+    EXPECT_DOUBLE_EQ(b->opacite(), 1);
+}
+
+TEST(CalquesToile, MovingSwapsWithTheNeighbourAndStopsAtTheEnds)
+{
+    BancGestes banc;
+    const CalquePtr calque = banc.calque();
+    const auto objet = banc.poser(Genre::cadre, {10, 10}, {50, 50});
+    banc.toile->synchroniserCalques();
+    const auto depart = ids(banc.pravik);
+
+    banc.toile->deplacerCalque(objet.id, 1);  // already on top
+    banc.toile->deplacerCalque(calque->id(), -1);  // already at the bottom
+    banc.toile->deplacerCalque(QUuid::createUuid(), 1);
+    EXPECT_FALSE(banc.annulations.peutAnnuler());
+
+    banc.toile->deplacerCalque(calque->id(), 1);
+    finDuTour();
+    EXPECT_EQ(ids(banc.pravik), (std::vector<QUuid>{objet.id, calque->id()}));
+    EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Monter"));
+    EXPECT_EQ(banc.enfants(), banc.attendus());
+    banc.toile->deplacerCalque(calque->id(), -1);
+    finDuTour();
+    EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Descendre"));
+    EXPECT_EQ(ids(banc.pravik), depart);
+    annuler(banc);
+    annuler(banc);
+    EXPECT_EQ(ids(banc.pravik), depart);
+}
+
+TEST(CalquesToile, DeletingALayerOrAnObjectRow)
+{
+    BancGestes banc;
+    const CalquePtr calque = banc.calque();
+    const auto objet = banc.poser(Genre::cadre, {10, 10}, {50, 50});
+    banc.toile->synchroniserCalques();
+    banc.atelier.setCalqueActif(calque->id());
+
+    banc.toile->supprimerCalque(calque->id());
+    finDuTour();
+    EXPECT_EQ(ids(banc.pravik), std::vector<QUuid>{objet.id});
+    EXPECT_FALSE(banc.atelier.calqueActif());
+    EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Supprimer le calque"));
+
+    banc.toile->supprimerCalque(objet.id);
+    finDuTour();
+    EXPECT_TRUE(banc.pravik.elements.empty());
+    EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Supprimer"));
+    annuler(banc);
+    annuler(banc);
+    EXPECT_EQ(ids(banc.pravik), (std::vector<QUuid>{calque->id(), objet.id}));
+    EXPECT_EQ(banc.pravik.calques().front(), calque);  // the same layer back
+}
