@@ -63,6 +63,7 @@ VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
     accent_ = moteur::Teinte::depuis(QColor::fromRgbF(float(a.r), float(a.g), float(a.b))).versQColor();
     setFondAutour(Qt::lightGray);
     creerArbre();
+    connect(&minuteurFourmis_, &QTimer::timeout, this, &VueToile::avancerFourmis);
     mettreAJourPapier();
     synchroniserCalques();
     atelier_.definirVue(this);
@@ -115,14 +116,7 @@ void VueToile::setZoom(double zoom)
     atelier_.setZoom(zoom);
     mettreAJourPapier();
     mettreAJourSelection();
-    // The ants keep one screen point wide and 4-point dashes.
-    for (const auto& fourmis : {fourmisBlanches_, fourmisNoires_}) {
-        auto forme = *fourmis->forme();
-        forme.trait->largeur = unite();
-        if (fourmis == fourmisNoires_)
-            forme.trait->tirets = {4 * unite(), 4 * unite()};
-        fourmis->setForme(forme);
-    }
+    styleFourmis();  // one screen point wide, 4-point dashes
     installerCurseurs();  // the ring follows the zoom
     programmerNettete();
 }
@@ -152,6 +146,7 @@ void VueToile::mettreAJourPapier()
 
 void VueToile::adapterTaille()
 {
+    definirMasque(std::nullopt);  // a change of size or content drops the zone
     const Rectangle bornes(0, 0, double(pravik_.largeur()), double(pravik_.hauteur()));
     {
         moteur::Lot lot;

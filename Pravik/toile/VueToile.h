@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
+#include <QTimer>
 #include <QUuid>
 #include <QWidget>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "modele/EtatPravik.h"
 #include "modele/Pravik.h"
 #include "objets/Objet.h"
+#include "selection/Masque.h"
 #include "outils/Outil.h"
 #include "outils/ToileOutils.h"
 #include "plateforme/Couche.h"
@@ -30,6 +32,7 @@
 
 class QPainter;
 class QSinglePointEvent;
+class QMouseEvent;
 
 namespace pravik {
 
@@ -173,6 +176,8 @@ public:
     std::vector<QPointF> lisser(QPointF position);
     // Fills the region seen around `point` into the painting layer.
     void remplirPot(QPointF point);
+    // An open polyline through the points (the healing trace, the lasso).
+    static QPainterPath polyligne(const std::vector<QPointF>& points);
     // Heals along a stroke into the "Corrections" layer.
     void appliquerCorrection(std::vector<QPointF> points);
 
@@ -188,6 +193,25 @@ public:
     void supprimerCalque(const QUuid& id);
     // After an undo or redo set the layer's visibility: registers the opposite.
     void restaurerCalques(const moteur::CalquePtr& calque);
+
+    // --- The pixel zone, outlined by marching ants.
+    const std::optional<moteur::Masque>& masque() const { return masque_; }
+    void definirMasque(std::optional<moteur::Masque> masque);
+    // Shows a path as marching ants; none hides them.
+    void animerFourmis(const std::optional<QPainterPath>& chemin);
+    void styleFourmis();  // widths and dashes for the zoom
+    // The press of the zone tools: lifts the zone under the press, or starts
+    // a rectangle or a lasso, or selects by colour.
+    void sourisZone(const QMouseEvent& evenement, QPointF point);
+    // Puts the zone's pixels on the clipboard; whether there was any.
+    bool copierZone();
+    void couperZone();
+    // Clears the zone's pixels in every paint layer.
+    void effacerZone(const QString& nom);
+    // Lifts the zone's pixels into a new chosen image object on top.
+    std::optional<moteur::Objet> deplacerZone();
+    // Clears everything but the subject; false when no subject was found.
+    bool supprimerArrierePlan();
 
 signals:
     // The drawing changed size (the scroll view follows).
@@ -238,6 +262,13 @@ private:
     void relacherCorrection(const geste::Correction& correction);
     void enregistrerVisibilite(const moteur::CalquePtr& calque);
     void calqueChange();  // a layer's look changed: effects, panel, hook
+    void avancerFourmis();
+    void baguette(QPointF point, bool ajouter);
+    void glisserZone(geste::Zone& zone, QPointF point, bool carre);
+    void relacherZone();
+    void glisserLasso(geste::Lasso& lasso, QPointF point);
+    void relacherLasso(const geste::Lasso& lasso);
+    std::optional<QImage> imageZone() const;
     void redessinerAEchelle(CalqueObjet& calque);
 
     // The last mergeable edit: action name, chosen objects, time.
@@ -287,6 +318,12 @@ private:
     Geste geste_;
     std::map<QUuid, moteur::Objet> departGroupe_;  // the moved objects at the press
     std::optional<QPointF> pointLisse_;  // the last smoothed point of the brush stroke
+
+    // The pixel zone.
+    std::optional<moteur::Masque> masque_;
+    std::optional<moteur::Rectangle> traceZone_;  // the rectangle being dragged out
+    QTimer minuteurFourmis_;
+    int phaseFourmis_ = 0;  // in screen points
 
     // Keyboard and cursors.
     bool espace_ = false;

@@ -80,9 +80,12 @@ void VueToile::lacherEspace()
 
 bool VueToile::toucheEffacer()
 {
-    if (idsSelection_.isEmpty())
+    if (!idsSelection_.isEmpty())
+        supprimerSelection();
+    else if (masque_)
+        effacerZone(QStringLiteral("Effacer la zone"));
+    else
         return false;
-    supprimerSelection();
     return true;
 }
 
@@ -91,10 +94,14 @@ bool VueToile::toucheEchap()
     // A gesture in progress is dropped first; the choice stays.
     if (annulerGeste())
         return true;
-    if (idsSelection_.isEmpty())
+    if (!idsSelection_.isEmpty()) {
+        idsSelection_.clear();
+        mettreAJourSelection();
+    } else if (masque_) {
+        definirMasque(std::nullopt);
+    } else {
         return false;
-    idsSelection_.clear();
-    mettreAJourSelection();
+    }
     return true;
 }
 

@@ -23,8 +23,9 @@ constexpr double pressionMinimale = 0.15;
 constexpr double coefficientLissage = 0.92;
 const QString nomCorrections = QStringLiteral("Corrections");
 
-// An open polyline through the points.
-QPainterPath polyligne(const std::vector<QPointF>& points)
+}  // namespace
+
+QPainterPath VueToile::polyligne(const std::vector<QPointF>& points)
 {
     QPainterPath chemin;
     if (points.empty())
@@ -34,8 +35,6 @@ QPainterPath polyligne(const std::vector<QPointF>& points)
         chemin.lineTo(points[i]);
     return chemin;
 }
-
-}  // namespace
 
 double VueToile::pression(const QSinglePointEvent& evenement)
 {

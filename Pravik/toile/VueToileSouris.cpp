@@ -70,7 +70,7 @@ void VueToile::presser(const QMouseEvent& evenement, int clics)
     case Outil::zone:
     case Outil::lasso:
     case Outil::baguette:
-        // Pixel zones come with their operations.
+        sourisZone(evenement, p);
         return;
     case Outil::pinceau:
     case Outil::gomme:
@@ -127,6 +127,10 @@ void VueToile::mouseMoveEvent(QMouseEvent* evenement)
                 glisserPeinture(g, p, pression(*evenement));
             else if constexpr (std::is_same_v<G, geste::Correction>)
                 glisserCorrection(g, p);
+            else if constexpr (std::is_same_v<G, geste::Zone>)
+                glisserZone(g, p, maj(*evenement));
+            else if constexpr (std::is_same_v<G, geste::Lasso>)
+                glisserLasso(g, p);
             else if constexpr (std::is_same_v<G, geste::Creation>)
                 glisserCreation(g, p, maj(*evenement));
             else if constexpr (std::is_same_v<G, geste::Deplacement>)
@@ -154,6 +158,10 @@ void VueToile::mouseReleaseEvent(QMouseEvent* evenement)
                 relacherPeinture(g);
             else if constexpr (std::is_same_v<G, geste::Correction>)
                 relacherCorrection(g);
+            else if constexpr (std::is_same_v<G, geste::Zone>)
+                relacherZone();
+            else if constexpr (std::is_same_v<G, geste::Lasso>)
+                relacherLasso(g);
             else if constexpr (std::is_same_v<G, geste::Creation>)
                 relacherCreation(g);
             else if constexpr (std::is_same_v<G, geste::Deplacement> || std::is_same_v<G, geste::Redimension>)
@@ -176,6 +184,9 @@ bool VueToile::annulerGeste()
                 abandonnerPeinture(g);
             } else if constexpr (std::is_same_v<G, geste::Correction>) {
                 g.trace->retirerDuParent();
+            } else if constexpr (std::is_same_v<G, geste::Zone> || std::is_same_v<G, geste::Lasso>) {
+                traceZone_.reset();
+                definirMasque(std::move(masque_));  // the zone's own outline again
             } else if constexpr (std::is_same_v<G, geste::Creation>) {
                 g.calque->couche()->retirerDuParent();
             } else if constexpr (std::is_same_v<G, geste::Deplacement> || std::is_same_v<G, geste::Redimension>) {

@@ -1,0 +1,232 @@
+// Pixel zones: made by rectangle, lasso or magic wand, outlined by marching
+// ants, and the operations on the zone's pixels: copy, cut, erase, lifting
+// into a floating image object, and the removal of a photo's background.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <cmath>
+
+#include "outils/Atelier.h"
+#include "remplissage/Remplissage.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+using moteur::Masque;
+using moteur::Rectangle;
+
+namespace {
+
+// The dashes move by one 8-point period every half second.
+constexpr int pasFourmis = 8;
+constexpr int intervalleFourmisMs = 500 / pasFourmis;
+
+// The smallest rectangle with whole-pixel edges that holds `r`.
+Rectangle integral(const Rectangle& r)
+{
+    const double x0 = std::floor(r.x), y0 = std::floor(r.y);
+    return Rectangle(x0, y0, std::ceil(r.x + r.largeur) - x0, std::ceil(r.y + r.hauteur) - y0);
+}
+
+}  // namespace
+
+void VueToile::definirMasque(std::optional<Masque> masque)
+{
+    masque_ = std::move(masque);
+    if (atelier_.zoneChoisie() != masque_.has_value())
+        atelier_.setZoneChoisie(masque_.has_value());
+    animerFourmis(masque_ ? std::optional(masque_->bord()) : std::nullopt);
+}
+
+void VueToile::animerFourmis(const std::optional<QPainterPath>& chemin)
+{
+    {
+        moteur::Lot lot;
+        for (const auto& fourmis : {fourmisBlanches_, fourmisNoires_}) {
+            auto forme = *fourmis->forme();
+            forme.chemin = chemin.value_or(QPainterPath());
+            fourmis->setForme(forme);
+        }
+    }
+    styleFourmis();
+    phaseFourmis_ = 0;
+    if (chemin)
+        minuteurFourmis_.start(intervalleFourmisMs);
+    else
+        minuteurFourmis_.stop();
+}
+
+void VueToile::styleFourmis()
+{
+    moteur::Lot lot;
+    for (const auto& fourmis : {fourmisBlanches_, fourmisNoires_}) {
+        auto forme = *fourmis->forme();
+        forme.trait->largeur = unite();
+        if (fourmis == fourmisNoires_) {
+            forme.trait->tirets = {4 * unite(), 4 * unite()};
+            forme.trait->phaseTirets = phaseFourmis_ * unite();
+        }
+        fourmis->setForme(forme);
+    }
+}
+
+void VueToile::avancerFourmis()
+{
+    phaseFourmis_ = (phaseFourmis_ + 1) % pasFourmis;
+    styleFourmis();
+}
+
+void VueToile::sourisZone(const QMouseEvent& evenement, QPointF p)
+{
+    if (masque_ && masque_->contient(p)) {
+        if (const auto objet = deplacerZone()) {
+            geste_ = geste::Deplacement{objet->id, p, *objet, pravik_.elements};
+            departGroupe_ = {{objet->id, *objet}};
+            return;
+        }
+    }
+    switch (atelier_.outil()) {
+    case Outil::zone:
+        geste_ = geste::Zone{p, false};
+        return;
+    case Outil::lasso:
+        geste_ = geste::Lasso{{p}};
+        return;
+    case Outil::baguette:
+        baguette(p, evenement.modifiers() & Qt::ShiftModifier);
+        return;
+    default:
+        return;
+    }
+}
+
+void VueToile::baguette(QPointF p, bool ajouter)
+{
+    const int tolerance = int(atelier_.tolerance());
+    auto masque = moteur::Remplissage::masque(pravik_.imageSousMasques(), p, tolerance);
+    if (!masque)
+        return;
+    if (ajouter && masque_)
+        masque = masque_->plus(*masque);
+    definirMasque(std::move(masque));
+}
+
+void VueToile::glisserZone(geste::Zone& zone, QPointF p, bool carre)
+{
+    const QPointF d = zone.depart;
+    Rectangle r = Rectangle::entre(d, p);
+    const double s = std::max(r.largeur, r.hauteur);
+    zone.carre = carre && s > 0;
+    if (zone.carre)
+        r = Rectangle(p.x() < d.x() ? d.x() - s : d.x(), p.y() < d.y() ? d.y() - s : d.y(), s, s);
+    QPainterPath chemin;
+    chemin.addRect(r.versQRectF());
+    animerFourmis(chemin);
+    traceZone_ = r;
+}
+
+void VueToile::relacherZone()
+{
+    const auto trace = std::exchange(traceZone_, std::nullopt);
+    if (!trace || trace->largeur < 2 || trace->hauteur < 2)
+        return definirMasque(std::nullopt);
+    // std::round takes halves away from zero.
+    const double x0 = std::round(trace->x), y0 = std::round(trace->y);
+    const double x1 = std::round(trace->x + trace->largeur), y1 = std::round(trace->y + trace->hauteur);
+    QPainterPath chemin;
+    chemin.addRect(QRectF(x0, y0, x1 - x0, y1 - y0));
+    definirMasque(Masque::forme(chemin, pravik_.taille()));
+}
+
+void VueToile::glisserLasso(geste::Lasso& lasso, QPointF p)
+{
+    lasso.points.push_back(p);
+    animerFourmis(polyligne(lasso.points));
+}
+
+void VueToile::relacherLasso(const geste::Lasso& lasso)
+{
+    if (lasso.points.size() < 4)
+        return definirMasque(std::nullopt);
+    QPainterPath chemin = polyligne(lasso.points);
+    chemin.closeSubpath();
+    definirMasque(Masque::forme(chemin, pravik_.taille()));
+}
+
+std::optional<QImage> VueToile::imageZone() const
+{
+    if (!masque_)
+        return std::nullopt;
+    return pravik_.image(*masque_);
+}
+
+bool VueToile::copierZone()
+{
+    const auto image = imageZone();
+    if (!image)
+        return false;
+    QGuiApplication::clipboard()->setImage(*image);
+    return true;
+}
+
+void VueToile::couperZone()
+{
+    if (copierZone())
+        effacerZone(QStringLiteral("Couper"));
+}
+
+void VueToile::effacerZone(const QString& nom)
+{
+    if (!masque_)
+        return;
+    auto avant = pravik_.elements;
+    auto retouches = pravik_.effacer(*masque_);
+    enregistrerAnnulation(nom, std::move(avant), std::move(retouches));
+    rafraichirEffets();
+    appelerSurModification();
+}
+
+std::optional<moteur::Objet> VueToile::deplacerZone()
+{
+    const auto image = imageZone();
+    if (!image)
+        return std::nullopt;
+    auto avant = pravik_.elements;
+    auto retouches = pravik_.effacer(*masque_);
+    const QUuid cle = QUuid::createUuid();
+    pravik_.images.insert(cle, *image);
+    const Rectangle r = integral(masque_->zone);
+    auto objet = moteur::Objet::creer(moteur::Genre::image, {r.x, r.y}, {r.x + r.largeur, r.y + r.hauteur},
+                                      moteur::Teinte::noir(), 4, 24);
+    objet.image = cle;
+    pravik_.elements.emplace_back(objet);
+    enregistrerAnnulation(QStringLiteral("Déplacer la zone"), std::move(avant), std::move(retouches));
+    definirMasque(std::nullopt);
+    synchroniserCalques();
+    rafraichirEffets();
+    idsSelection_ = {objet.id};
+    mettreAJourSelection();
+    appelerSurModification();
+    return objet;
+}
+
+bool VueToile::supprimerArrierePlan()
+{
+    const auto sujet = pravik_.detourer();
+    if (!sujet)
+        return false;
+    const auto fond = sujet->inverse();
+    if (!fond)
+        return false;
+    const moteur::EtatPravik etat = pravik_.etat();
+    pravik_.fond = moteur::Fond::transparent;
+    pravik_.effacer(*fond);
+    if (annulations_) {
+        annulations_->enregistrer(this, [this, etat] { restaurerTaille(etat, QStringLiteral("Supprimer l'arrière-plan")); });
+        annulations_->setNomAction(QStringLiteral("Supprimer l'arrière-plan"));
+    }
+    adapterTaille();
+    return true;
+}
+
+}  // namespace pravik
