@@ -203,6 +203,9 @@ public:
     // The press of the zone tools: lifts the zone under the press, or starts
     // a rectangle or a lasso, or selects by colour.
     void sourisZone(const QMouseEvent& evenement, QPointF point);
+    // The zone becomes what it left out: everything when there is none,
+    // nothing when it held everything.
+    void inverserMasque();
     // Puts the zone's pixels on the clipboard; whether there was any.
     bool copierZone();
     void couperZone();

@@ -153,6 +153,11 @@ void VueToile::relacherLasso(const geste::Lasso& lasso)
     definirMasque(Masque::forme(chemin, pravik_.taille()));
 }
 
+void VueToile::inverserMasque()
+{
+    definirMasque(masque_ ? masque_->inverse() : Masque::tout(pravik_.taille()));
+}
+
 std::optional<QImage> VueToile::imageZone() const
 {
     if (!masque_)

@@ -75,6 +75,19 @@ TEST(ZoneToile, RectangleAndLassoMakeReplaceOrClearTheZone)
     EXPECT_FALSE(banc.zone());
 }
 
+TEST(ZoneToile, InvertingNothingSelectsEverythingAndEverythingNothing)
+{
+    BancZone banc;
+    banc.toile->inverserMasque();
+    EXPECT_EQ(banc.zone(), Rectangle(0, 0, 600, 400));
+    banc.toile->inverserMasque();
+    EXPECT_FALSE(banc.zone());
+    banc.atelier.setOutil(Outil::zone);
+    banc.tirer({0, 0}, {300, 400});
+    banc.toile->inverserMasque();
+    EXPECT_EQ(banc.zone(), Rectangle(300, 0, 300, 400));
+}
+
 TEST(ZoneToile, TheWandSelectsByColourAndShiftAdds)
 {
     BancZone banc;
