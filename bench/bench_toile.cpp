@@ -7,6 +7,9 @@
 // Also dragging one object among 500 with the pointer: each mouse move (the
 // hit tests at the pointer, the drawing and layer update, the repaint of the
 // dirty region) under 2 ms at the 99th percentile.
+// And a 2000-point brush stroke fed as mouse events, at fit and at 100 %:
+// under 4 ms per event at the 99th percentile, and the whole stroke at most
+// 1.5 times the engine's own stroke without the canvas.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -246,6 +250,77 @@ void BM_Glisser1Sur500_100(benchmark::State& etat)
 }
 BENCHMARK(BM_Glisser1Sur500_100)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 
+// A 2000-point brush stroke, width 40, as a wavy line across the visible part
+// of the 6000 by 4000 drawing: `ecran` says where each point lies in it.
+std::vector<QPointF> traitPinceau(const QRectF& visible)
+{
+    std::vector<QPointF> points;
+    for (int i = 0; i < 2000; ++i) {
+        const double t = i / 1999.0;
+        points.emplace_back(visible.left() + visible.width() * (0.1 + 0.8 * t),
+                            visible.top() + visible.height() * (0.5 + 0.3 * std::sin(t * 12)));
+    }
+    return points;
+}
+
+// Each iteration is one whole stroke fed as mouse events to the canvas, each
+// event timed from its dispatch to the dirty region painted; the 99th
+// percentile per event is the "p99_ms" counter.
+void pinceau(benchmark::State& etat, double zoom)
+{
+    Scene& s = scene();
+    s.defilement->zoomer(zoom, false, true);
+    s.toile->ajusterNettete();
+    s.atelier.setOutil(pravik::Outil::pinceau);
+    s.atelier.setTaillePinceau(40);
+    QApplication::processEvents();
+    const auto points = traitPinceau(s.defilement->visible());
+    const auto souris = [&](QEvent::Type type, QPointF point, Qt::MouseButton bouton, Qt::MouseButtons boutons) {
+        const QPointF local = s.toile->versEcran().map(point);
+        QMouseEvent e(type, local, s.toile->mapToGlobal(local), bouton, boutons, Qt::NoModifier);
+        QApplication::sendEvent(s.toile, &e);
+    };
+    std::vector<double> durees;
+    for (auto _ : etat) {
+        const auto debut = std::chrono::steady_clock::now();
+        souris(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const auto avant = std::chrono::steady_clock::now();
+            souris(QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton);
+            QApplication::processEvents();
+            durees.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - avant).count());
+        }
+        souris(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
+        etat.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    }
+    std::sort(durees.begin(), durees.end());
+    if (!durees.empty())
+        etat.counters["p99_ms"] = 1000 * durees[std::min(durees.size() - 1, durees.size() * 99 / 100)];
+}
+
+void BM_Pinceau2000_6000x4000_Ajuste(benchmark::State& etat) { pinceau(etat, scene().ajuste); }
+BENCHMARK(BM_Pinceau2000_6000x4000_Ajuste)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Pinceau2000_6000x4000_100(benchmark::State& etat) { pinceau(etat, 1); }
+BENCHMARK(BM_Pinceau2000_6000x4000_100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same stroke straight into a shown 6000 by 4000 layer, without the canvas.
+void BM_Pinceau2000_6000x4000_Moteur(benchmark::State& etat)
+{
+    auto calque = moteur::CalquePeinture::creer(QUuid::createUuid(), 6000, 4000);
+    calque->calque()->setObservateur([](const std::vector<moteur::Rectangle>&) {});
+    const auto points = traitPinceau(QRectF(2200, 1500, 1600, 1000));
+    moteur::Pinceau brosse;
+    brosse.taille = 40;
+    for (auto _ : etat) {
+        calque->debutTrait(points.front(), 1, brosse);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            calque->ajouterAuTrait(points[i], 1);
+        benchmark::DoNotOptimize(calque->finTrait());
+    }
+}
+BENCHMARK(BM_Pinceau2000_6000x4000_Moteur)->Unit(benchmark::kMillisecond);
+
 // Prints the figures the targets speak of once the runs are done; the
 // repaints in wall and CPU time (the steadier figure on a loaded machine).
 class Rapport : public benchmark::ConsoleReporter {
@@ -257,6 +332,9 @@ public:
             const std::string nom = run.benchmark_name();
             if (nom.find("Glisser1Sur500") != std::string::npos && run.counters.count("p99_ms"))
                 glisser_ = run.counters.at("p99_ms");
+            else if (nom.find("Pinceau2000") != std::string::npos)
+                pinceau_[nom.substr(0, nom.find('/'))] = {run.GetAdjustedRealTime(), run.counters.count("p99_ms") ? run.counters.at("p99_ms").value
+                                                                                          : 0.0};
             else if (run.time_unit == benchmark::kMicrosecond)
                 temps_[nom] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
@@ -280,9 +358,21 @@ public:
             std::printf("Dragging one object among 500 at 100 %%: %.2f ms per mouse move at the 99th percentile "
                         "(target < 2)\n",
                         glisser_);
+        const auto moteur = pinceau_.find("BM_Pinceau2000_6000x4000_Moteur");
+        for (const auto& [nom, texte] : {std::pair{"BM_Pinceau2000_6000x4000_Ajuste", "at fit"},
+                                         std::pair{"BM_Pinceau2000_6000x4000_100", "at 100 %"}}) {
+            const auto run = pinceau_.find(nom);
+            if (run == pinceau_.end() || moteur == pinceau_.end())
+                continue;
+            std::printf("Brush stroke of 2000 mouse events %s: %.2f ms per event at the 99th percentile "
+                        "(target < 4); whole stroke %.0f ms, engine alone %.0f ms, ratio %.2f (target <= 1.5)\n",
+                        texte, run->second.second, run->second.first, moteur->second.first,
+                        run->second.first / moteur->second.first);
+        }
     }
 
 private:
+    std::map<std::string, std::pair<double, double>> pinceau_;  // whole stroke (ms), p99 per event (ms)
     std::map<std::string, std::pair<double, double>> temps_;  // wall and CPU microseconds
     double glisser_ = 0;
 };
