@@ -35,20 +35,19 @@ void CalqueObjet::setObjet(const moteur::Objet& objet)
     couche_->setCadre(cadrePour(objet_));
 }
 
-void CalqueObjet::redessiner()
+void CalqueObjet::redessiner() { couche_->setContenu(rendu(couche_->echelleContenu(), ressources_(objet_.genre))); }
+
+QImage CalqueObjet::rendu(double echelle, const moteur::Ressources& ressources) const
 {
     const Rectangle cadre = couche_->cadre();
-    const double s = couche_->echelleContenu();
-    QImage image = moteur::contexteBitmap(std::int64_t(std::ceil(cadre.largeur * s)),
-                                          std::int64_t(std::ceil(cadre.hauteur * s)));
-    {
-        moteur::Peintre peintre(image);
-        // The whole image covers the frame exactly, whatever the rounding.
-        peintre.mettreAEchelle(image.width() / cadre.largeur, image.height() / cadre.hauteur);
-        peintre.translater(-cadre.x, -cadre.y);
-        moteur::Rendu::tracer(objet_, peintre, ressources_(objet_.genre));
-    }
-    couche_->setContenu(image);
+    QImage image = moteur::contexteBitmap(std::int64_t(std::ceil(cadre.largeur * echelle)),
+                                          std::int64_t(std::ceil(cadre.hauteur * echelle)));
+    moteur::Peintre peintre(image);
+    // The whole image covers the frame exactly, whatever the rounding.
+    peintre.mettreAEchelle(image.width() / cadre.largeur, image.height() / cadre.hauteur);
+    peintre.translater(-cadre.x, -cadre.y);
+    moteur::Rendu::tracer(objet_, peintre, ressources);
+    return image;
 }
 
 }  // namespace pravik

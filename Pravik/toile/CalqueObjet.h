@@ -28,6 +28,10 @@ public:
 
     // Renders the object anew at the node's contents scale.
     void redessiner();
+    // The object rendered at contents scale `echelle` with `ressources`. It
+    // reads nothing else, so that several layers may be rendered at once on
+    // other threads while the main thread waits.
+    QImage rendu(double echelle, const moteur::Ressources& ressources) const;
 
     // The frame of an object's node: its display rectangle, or a 1 by 1
     // rectangle at the same origin when that is empty.

@@ -9,6 +9,7 @@
 #include "Tokens.h"
 #include "annulation/Annulations.h"
 #include "outils/Atelier.h"
+#include "plateforme/Parallele.h"
 #include "raster/Raster.h"
 
 namespace pravik {
@@ -241,23 +242,35 @@ void VueToile::paintEvent(QPaintEvent* evenement)
 
 void VueToile::rendreCache(const QRect& zone)
 {
-    {
-        QPainter p(&cache_);
-        p.setClipRect(zone);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(zone, fondAutour_);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.setTransform(versEcran());
-        const Rectangle expose = Rectangle::depuis(versEcran().inverted().mapRect(QRectF(zone)));
-        for (const auto& couche : {papier_, contenu_})
-            couche->rendre(p, expose);
-    }
     const double dpr = cache_.devicePixelRatio();
     const QRect pixels = QRectF(QPointF(zone.topLeft()) * dpr, QSizeF(zone.size()) * dpr).toAlignedRect()
                              .intersected(cache_.rect());
-    versSrgb(cache_, pixels);
+    const QTransform versPixels = versEcran() * QTransform::fromScale(dpr, dpr);
+    // A large area (the whole view after a scroll or a zoom) is rendered in
+    // bands of rows, one per core, each of some 64k pixels at least (below,
+    // waking threads costs more than it saves); the tree is only read meanwhile.
+    const qsizetype ligne = cache_.bytesPerLine();
+    uchar* octets = cache_.bits();  // detached once, before the threads start
+    moteur::enParallele(pixels.height(), [&](int debut, int fin) {
+        const int haut = pixels.y() + debut;
+        QImage bande(octets + qsizetype(haut) * ligne, cache_.width(), fin - debut, ligne, cache_.format());
+        const QRect dedans(pixels.x(), 0, pixels.width(), fin - debut);
+        const QTransform t = versPixels * QTransform::fromTranslate(0, -haut);
+        {
+            QPainter p(&bande);
+            p.setClipRect(dedans);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(dedans, fondAutour_);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setTransform(t);
+            const Rectangle expose = Rectangle::depuis(t.inverted().mapRect(QRectF(dedans)));
+            for (const auto& couche : {papier_, contenu_})
+                couche->rendre(p, expose);
+        }
+        versSrgb(bande, dedans);
+    }, std::max(64, (1 << 16) / std::max(pixels.width(), 1)));
 }
 
 // The gesture, the outline, the handles and the ants are drawn straight in

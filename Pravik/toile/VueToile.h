@@ -103,6 +103,9 @@ public:
     void programmerNettete();
     void ajusterNettete();
     void ajusterEchelle(CalqueObjet& calque);
+    // The contents scale a layer needs at the current zoom, when it is not
+    // the one it has.
+    std::optional<double> echelleAChanger(const CalqueObjet& calque) const;
     moteur::Ressources calculerRessources(moteur::Genre genre);
     // The contents scale of a layer with the longer side `cote` at `zoom`,
     // given the window's backing scale (none: the canvas is in no window).

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "outils/Atelier.h"
+#include "plateforme/Parallele.h"
 #include "rendu/Filtres.h"
 #include "temps/Clock.h"
 #include "toile/VueToile.h"
@@ -114,7 +115,7 @@ double VueToile::echelleContenu(double zoom, std::optional<double> echelleFenetr
     return std::max(s, 0.25);
 }
 
-void VueToile::ajusterEchelle(CalqueObjet& calque)
+std::optional<double> VueToile::echelleAChanger(const CalqueObjet& calque) const
 {
     const QWindow* fenetre = window()->windowHandle();
     const std::optional<double> echelleFenetre =
@@ -122,9 +123,16 @@ void VueToile::ajusterEchelle(CalqueObjet& calque)
     const auto cadre = calque.couche()->cadre();
     const double s = echelleContenu(zoom_, echelleFenetre, std::max(cadre.largeur, cadre.hauteur));
     if (std::abs(calque.couche()->echelleContenu() - s) <= 0.01)
-        return;
-    calque.couche()->setEchelleContenu(s);
-    calque.redessiner();
+        return std::nullopt;
+    return s;
+}
+
+void VueToile::ajusterEchelle(CalqueObjet& calque)
+{
+    if (const auto s = echelleAChanger(calque)) {
+        calque.couche()->setEchelleContenu(*s);
+        calque.redessiner();
+    }
 }
 
 void VueToile::programmerNettete()
@@ -138,9 +146,26 @@ void VueToile::programmerNettete()
 void VueToile::ajusterNettete()
 {
     netteteProgrammee_ = false;
-    moteur::Lot lot;
+    struct ARefaire {
+        CalqueObjet* calque;
+        double echelle;
+        moteur::Ressources ressources;
+        QImage image;
+    };
+    std::vector<ARefaire> aRefaire;
     for (auto& [id, calque] : calquesObjets_)
-        ajusterEchelle(*calque);
+        if (const auto s = echelleAChanger(*calque))
+            aRefaire.push_back({calque.get(), *s, calculerRessources(calque->objet().genre), {}});
+    // After a zoom every object is rendered again: side by side on every core.
+    moteur::enParallele(int(aRefaire.size()), [&](int debut, int fin) {
+        for (auto i = std::size_t(debut); i < std::size_t(fin); ++i)
+            aRefaire[i].image = aRefaire[i].calque->rendu(aRefaire[i].echelle, aRefaire[i].ressources);
+    }, 1);
+    moteur::Lot lot;
+    for (const auto& r : aRefaire) {
+        r.calque->couche()->setEchelleContenu(r.echelle);
+        r.calque->couche()->setContenu(r.image);
+    }
 }
 
 }  // namespace pravik

@@ -222,15 +222,17 @@ void Couche::dessinerSoi(QPainter& painter, const QColorTransform* conversion) c
     if (!contenu().isNull())
         dessinerContenu(painter, bornes, conversion ? contenuConverti(*conversion) : contenu());
     if (forme_) {
-        if (forme_->remplissage) {
-            QPainterPath enroulement = forme_->chemin;
-            enroulement.setFillRule(Qt::WindingFill);
-            peintre.qt().fillPath(enroulement, convertie(*forme_->remplissage, conversion));
-        }
+        // A copy of our own: painting a path caches data in it, and several
+        // threads may paint the tree at once (the canvas renders in bands).
+        QPainterPath chemin;
+        chemin.addPath(forme_->chemin);
+        chemin.setFillRule(Qt::WindingFill);
+        if (forme_->remplissage)
+            peintre.qt().fillPath(chemin, convertie(*forme_->remplissage, conversion));
         if (forme_->trait) {
             StyleTrait trait = *forme_->trait;
             trait.couleur = convertie(trait.couleur, conversion);
-            peintre.tracer(forme_->chemin, trait);
+            peintre.tracer(chemin, trait);
         }
     }
 }

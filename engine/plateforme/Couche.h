@@ -76,6 +76,8 @@ public:
     // With a `conversion`, colours and images are converted as they are drawn,
     // for painting over pixels in another colour space (the screen's); each
     // node converts its contents image once per change of it and keeps it.
+    // Without one, several threads may render the tree at once (into
+    // different images) while nothing changes it.
     void rendre(QPainter& painter, const Rectangle& expose, const QColorTransform* conversion = nullptr) const;
     // The tree rendered into a transparent raster of the given size.
     QImage rendreEnImage(int largeur, int hauteur) const;
