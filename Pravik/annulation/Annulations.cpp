@@ -68,6 +68,7 @@ void Annulations::annuler()
 {
     if (mode_ != Mode::normal)
         return;
+    emit avantRejouer();
     fermerGroupe();
     rejouer(annuler_, retablir_, Mode::annulation);
 }
@@ -76,6 +77,7 @@ void Annulations::retablir()
 {
     if (mode_ != Mode::normal)
         return;
+    emit avantRejouer();
     fermerGroupe();
     rejouer(retablir_, annuler_, Mode::retablissement);
 }

@@ -53,6 +53,10 @@ public:
     QAction* creerActionRetablir(QObject* parent);
 
 signals:
+    // An undo or redo is about to run: whatever holds an edit not yet
+    // registered (a text being typed) registers it now, so that it is the
+    // step undone, and redoing brings it back.
+    void avantRejouer();
     // Anything that can be undone or redone, or its name, changed.
     void change();
 

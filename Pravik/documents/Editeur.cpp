@@ -45,6 +45,7 @@ QString Editeur::nomExportPropose(const QWidget* fenetre)
 
 void Editeur::exporter(QWidget* fenetre)
 {
+    vue_->terminerEdition();
     QFileDialog dialogue(fenetre, QStringLiteral("Exporter"));
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
@@ -59,6 +60,7 @@ void Editeur::exporter(QWidget* fenetre)
 
 bool Editeur::ecrireExport(const QString& chemin)
 {
+    vue_->terminerEdition();
     auto ecrit = pravik::ecrireExport(pravik_, chemin);
     if (!ecrit)
         QMessageBox::critical(fenetre(), QStringLiteral("Exportation impossible"), ecrit.erreur().message);
@@ -67,6 +69,7 @@ bool Editeur::ecrireExport(const QString& chemin)
 
 void Editeur::imprimer()
 {
+    vue_->terminerEdition();
     const QImage image = pravik_.aplatir();
     QPrinter imprimante(QPrinter::HighResolution);
     imprimante.setPageOrientation(image.height() < image.width() ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -89,6 +92,7 @@ void Editeur::imprimer()
 
 void Editeur::copierImage()
 {
+    vue_->terminerEdition();
     QApplication::clipboard()->setImage(pravik_.aplatir());
 }
 

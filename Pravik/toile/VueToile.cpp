@@ -183,6 +183,7 @@ void VueToile::placer(QPointF origine, double grossissement)
         return;
     origine_ = origine;
     grossissement_ = grossissement;
+    placerChamp();
     toutRepeindre();
 }
 
@@ -215,7 +216,11 @@ void VueToile::toutRepeindre()
     update();
 }
 
-void VueToile::resizeEvent(QResizeEvent*) { toutRepeindre(); }
+void VueToile::resizeEvent(QResizeEvent*)
+{
+    placerChamp();
+    toutRepeindre();
+}
 
 void VueToile::paintEvent(QPaintEvent* evenement)
 {

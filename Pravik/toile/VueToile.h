@@ -28,6 +28,7 @@
 #include "plateforme/Couche.h"
 #include "rendu/Ressources.h"
 #include "toile/CalqueObjet.h"
+#include "toile/ChampTexte.h"
 #include "toile/Geste.h"
 
 class QPainter;
@@ -63,7 +64,8 @@ public:
     Atelier& atelier() const { return atelier_; }
 
     // Where steps are registered; none: edits are not undoable. Not owned.
-    void setAnnulations(Annulations* annulations) { annulations_ = annulations; }
+    // An undo or redo there commits the text being typed first.
+    void setAnnulations(Annulations* annulations);
     Annulations* annulations() const { return annulations_; }
     // Called last by every operation that changed the drawing.
     std::function<void()> surModification;
@@ -138,6 +140,19 @@ public:
     void restaurerTaille(const moteur::EtatPravik& etat, const QString& nom);
     // Adds a new object as one step (it is not chosen).
     void ajouterObjet(const moteur::Objet& objet, const QString& nom);
+
+    // --- Text editing in place.
+    // Opens the field over a text object (`nouveau`: not in the drawing yet),
+    // committing any edit in progress first.
+    void editerTexte(const moteur::Objet& objet, bool nouveau);
+    // Commits the open field, if any: the text goes into the drawing as one
+    // step "Texte"; an existing text emptied is deleted, a new one left empty
+    // dropped. Whatever may conflict with an edit calls this first.
+    void terminerEdition();
+    // The open field (none outside an edit) and the object it edits.
+    ChampTexte* champ() const { return champ_; }
+    const std::optional<moteur::Objet>& brouillon() const { return brouillon_; }
+    const std::optional<QUuid>& idEnEdition() const { return idEnEdition_; }
 
     // --- Keyboard and cursors.
     // The space bar is held: a press pans the view whatever the tool.
@@ -277,6 +292,10 @@ private:
     std::optional<QImage> imageZone() const;
     void redessinerAEchelle(CalqueObjet& calque);
 
+    // Text editing: the field fitted to its text, then placed on screen.
+    void ajusterChamp(double marge, double taille);
+    void placerChamp();
+
     // The last mergeable edit: action name, chosen objects, time.
     struct DerniereModif {
         QString nom;
@@ -319,6 +338,10 @@ private:
     std::optional<moteur::Ressources> ressourcesCache_;
     std::optional<QImage> dessousCache_;
     std::optional<QUuid> idEnEdition_;
+    QPointer<ChampTexte> champ_;
+    std::optional<moteur::Objet> brouillon_;
+    QRectF cadreChamp_;  // the field's frame in drawing units (y up)
+    double tailleChamp_ = 12;  // the field's font size in drawing pixels
     double zoom_ = 1;
     bool netteteProgrammee_ = false;
     Geste geste_;

@@ -8,6 +8,15 @@
 
 namespace pravik {
 
+void VueToile::setAnnulations(Annulations* annulations)
+{
+    if (annulations_)
+        disconnect(annulations_, &Annulations::avantRejouer, this, &VueToile::terminerEdition);
+    annulations_ = annulations;
+    if (annulations_)
+        connect(annulations_, &Annulations::avantRejouer, this, &VueToile::terminerEdition);
+}
+
 void VueToile::enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> elements, Retouches retouches)
 {
     derniereModif_.reset();

@@ -56,11 +56,19 @@ std::int64_t VueToile::numeroSuivant(const moteur::Pravik& pravik)
 void VueToile::commencerCreation(Outil outil, QPointF p)
 {
     const auto g = genre(outil);
-    // A new text is written in the in-place editor, which comes with it.
-    if (!g || outil == Outil::texte)
+    if (!g)
         return;
     Objet o = Objet::creer(*g, p, p, atelier_.couleur(), atelier_.epaisseur(), 24);
     switch (outil) {
+    case Outil::texte:
+        o.taillePolice = atelier_.taillePolice();
+        o.plein = atelier_.bulle();  // the speech bubble
+        o.police = atelier_.police();
+        o.gras = atelier_.gras();
+        o.italique = atelier_.italique();
+        o.contour = atelier_.contourTexte();
+        editerTexte(o, true);
+        return;
     case Outil::ligne:
     case Outil::fleche:
     case Outil::cadre:

@@ -43,6 +43,7 @@ void VueToile::mouseDoubleClickEvent(QMouseEvent* evenement)
 
 void VueToile::presser(const QMouseEvent& evenement, int clics)
 {
+    terminerEdition();
     setFocus(Qt::MouseFocusReason);
     const QPointF p = versDessin(evenement.position());
 
@@ -103,8 +104,11 @@ bool VueToile::toucher(const QMouseEvent& evenement, int clics, std::optional<mo
     const auto objet = objetSous(p, genre);
     if (!objet)
         return false;
-    if (clics == 2 && objet->genre == moteur::Genre::texte)
-        return true;  // the text editor opens here once it exists
+    if (clics == 2 && objet->genre == moteur::Genre::texte) {
+        geste_ = geste::Aucun{};  // the first click's move, if any, is over
+        editerTexte(*objet, false);
+        return true;
+    }
     if (maj(evenement)) {
         basculerChoix(objet->id);
         geste_ = geste::Aucun{};

@@ -1,0 +1,120 @@
+// Text typed in place: a field laid over the drawing at the text object's
+// place, at the drawing's magnification, so that what is typed shows where
+// and as large as it will be drawn. The edited object stays out of the
+// drawing (an existing one is only hidden) until the commit writes it back.
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "polices/Police.h"
+#include "rendu/Texte.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+using moteur::Objet;
+
+namespace {
+
+constexpr double tailleMinimale = 12;  // smaller texts are typed larger
+constexpr double tailleSansBrouillon = 24;
+
+// The field's font, in drawing pixels, by the rule the renderer follows.
+QFont policeChamp(const Objet& o, double taille)
+{
+    return moteur::police(o.police.value_or(moteur::Police::systeme), taille, o.gras.value_or(o.plein),
+                          o.italique == true);
+}
+
+}  // namespace
+
+void VueToile::editerTexte(const Objet& objet, bool nouveau)
+{
+    terminerEdition();
+    idEnEdition_.reset();
+    if (!nouveau) {
+        idEnEdition_ = objet.id;
+        synchroniserCalques();
+    }
+    tailleChamp_ = std::max(objet.taillePolice, tailleMinimale);
+
+    auto* champ = new ChampTexte(this);
+    champ->setObjectName(objet.id.toString(QUuid::WithoutBraces));
+    champ->setPlainText(objet.texte);
+    champ->moveCursor(QTextCursor::End);
+    QPalette palette = champ->palette();
+    palette.setColor(QPalette::Text, objet.couleur.versSrgb());
+    champ->setPalette(palette);
+    connect(champ, &QPlainTextEdit::textChanged, this, [this] {
+        // While typing the margin follows the object's own size.
+        ajusterChamp(2, brouillon_ ? brouillon_->taillePolice : tailleSansBrouillon);
+    });
+    connect(champ, &ChampTexte::valide, this, &VueToile::terminerEdition);
+    champ_ = champ;
+    brouillon_ = objet;
+    ajusterChamp(4, tailleChamp_);
+    champ->show();
+    if (window()->isVisible())
+        champ->setFocus(Qt::OtherFocusReason);
+}
+
+void VueToile::ajusterChamp(double marge, double taille)
+{
+    if (!champ_ || !brouillon_)
+        return;
+    const QString texte = champ_->toPlainText();
+    // An empty field is as wide as its placeholder and one line high.
+    const QSizeF contenu = moteur::Rendu::mesurer(texte.isEmpty() ? champ_->placeholderText() : texte,
+                                                  policeChamp(*brouillon_, tailleChamp_));
+    const double w = contenu.width() + 2 * ChampTexte::retraitX;
+    const double h = std::ceil(contenu.height()) + 2 * ChampTexte::retraitY;
+    // Room to type on without the field growing at every letter.
+    const double largeur = std::max(w + marge * taille, 8 * taille);
+    // The text's top-left corner falls on the object's anchor, where the
+    // renderer hangs its first line.
+    const QPointF a = brouillon_->a;
+    cadreChamp_ = QRectF(a.x() - ChampTexte::retraitX, a.y() + ChampTexte::retraitY - h, largeur, h);
+    placerChamp();
+}
+
+void VueToile::placerChamp()
+{
+    if (!champ_)
+        return;
+    const double g = grossissement_;
+    QFont police = policeChamp(*brouillon_, tailleChamp_);
+    // The engine's font sizes are drawing pixels read at 72 dpi.
+    police.setPointSizeF(tailleChamp_ * g * 72.0 / champ_->logicalDpiY());
+    champ_->setFont(police);
+    champ_->setGrossissement(g);
+    champ_->setGeometry(versEcran().mapRect(cadreChamp_).toAlignedRect());
+}
+
+void VueToile::terminerEdition()
+{
+    if (!champ_ || !brouillon_)
+        return;
+    Objet copie = *std::exchange(brouillon_, std::nullopt);
+    const QString texte = champ_->toPlainText().trimmed();
+    champ_->hide();
+    champ_->deleteLater();
+    champ_.clear();
+    const auto id = std::exchange(idEnEdition_, std::nullopt);
+    if (id) {
+        idsSelection_ = {*id};
+        mettreAJourSelection();
+        if (texte.isEmpty()) {
+            supprimerSelection();
+        } else {
+            modifierTexteSelection(QStringLiteral("Texte"), texte);
+            synchroniserCalques();  // shows the layer again, also when nothing changed
+        }
+    } else if (!texte.isEmpty()) {
+        copie.texte = texte;
+        ajouterObjet(copie, QStringLiteral("Texte"));
+    }
+    if (window()->isVisible())
+        setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace pravik
