@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -94,6 +95,18 @@ void Editeur::copierImage()
 {
     vue_->terminerEdition();
     QApplication::clipboard()->setImage(pravik_.aplatir());
+}
+
+bool Editeur::collerImages()
+{
+    vue_->terminerEdition();
+    const QMimeData* donnees = QApplication::clipboard()->mimeData();
+    if (!donnees)
+        return false;
+    const auto images = VueToile::lireImages(*donnees);
+    for (const QImage& image : images)
+        vue_->insererImage(image, std::nullopt);
+    return !images.empty();
 }
 
 void Editeur::definirFond(moteur::Fond fond)

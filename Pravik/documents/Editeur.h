@@ -38,6 +38,9 @@ public:
     bool ecrireExport(const QString& chemin);
     void imprimer();
     void copierImage();
+    // Adds the clipboard's pictures to the drawing, each centred on it;
+    // whether there was any.
+    bool collerImages();
     // Undoable when the canvas has an undo history; nothing for the current one.
     void definirFond(moteur::Fond fond);
 

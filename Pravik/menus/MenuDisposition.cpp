@@ -43,16 +43,6 @@ void MenuDisposition::dupliquer(Editeur& editeur)
     editeur.vue().dupliquer(true, 20, -20);
 }
 
-void MenuDisposition::choisirTousLesObjets(Editeur& editeur)
-{
-    editeur.atelier().choisirOutil(Outil::selection);
-    QList<QUuid> ids;
-    for (const moteur::Element& element : editeur.pravik().elements)
-        if (const moteur::Objet* objet = element.objet())
-            ids.append(objet->id);
-    VueToile& vue = editeur.vue();
-    vue.definirIdsSelection(ids);
-    vue.mettreAJourSelection();
-}
+void MenuDisposition::choisirTousLesObjets(Editeur& editeur) { editeur.vue().toutChoisir(); }
 
 }  // namespace pravik

@@ -60,9 +60,14 @@ void MenuPressePapiers::actualiser()
     supprimer_->setEnabled(editeur && editeur->atelier().selection().has_value());
 }
 
-void MenuPressePapiers::couper(Editeur*)
+void MenuPressePapiers::couper(Editeur* editeur)
 {
-    parChampTexte("cut");
+    if (parChampTexte("cut") || !editeur)
+        return;
+    // Deleted only once safely on the clipboard; the copy registers no step,
+    // so the deletion is the one step of the cut.
+    if (editeur->atelier().nombreChoisis() > 0 && editeur->vue().copier())
+        editeur->vue().supprimerSelection();
 }
 
 void MenuPressePapiers::copier(Editeur* editeur)
@@ -70,13 +75,18 @@ void MenuPressePapiers::copier(Editeur* editeur)
     if (parChampTexte("copy") || !editeur)
         return;
     const Atelier& atelier = editeur->atelier();
-    if (atelier.nombreChoisis() <= 0 && !atelier.zoneChoisie())
+    if (atelier.nombreChoisis() > 0)
+        editeur->vue().copier();
+    else if (!atelier.zoneChoisie())
         editeur->copierImage();
 }
 
-void MenuPressePapiers::coller(Editeur*)
+void MenuPressePapiers::coller(Editeur* editeur)
 {
-    parChampTexte("paste");
+    if (parChampTexte("paste") || !editeur)
+        return;
+    if (!editeur->vue().coller())
+        editeur->collerImages();
 }
 
 }  // namespace pravik

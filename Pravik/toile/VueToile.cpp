@@ -60,6 +60,7 @@ VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // the cursor follows what lies under the pointer
+    setAcceptDrops(true);
     const auto& a = Tokens::brand().accent;
     accent_ = moteur::Teinte::depuis(QColor::fromRgbF(float(a.r), float(a.g), float(a.b))).versQColor();
     setFondAutour(Qt::lightGray);

@@ -31,6 +31,7 @@
 #include "toile/ChampTexte.h"
 #include "toile/Geste.h"
 
+class QMimeData;
 class QPainter;
 class QSinglePointEvent;
 class QMouseEvent;
@@ -133,6 +134,30 @@ public:
     // 0: to the front, 1: one step forward, 2: one step backward, 3: to the back.
     void changerOrdre(std::uint8_t mode) override;
     void outilChange() override;
+
+    // --- The clipboard. Copies the chosen objects (their record and a PNG
+    // of them); whether anything was written.
+    bool copier();
+    // Adds the objects of a record on the clipboard, chosen, as one step
+    // "Coller"; false when the clipboard holds none of this program's objects.
+    bool coller();
+    // The chosen objects' picture, cropped to them, on transparency; nothing
+    // when they cover no pixel or the picture would be too large.
+    std::optional<QImage> imageDeLaSelection(const std::vector<moteur::Objet>& objets) const;
+    // Chooses every object (with the selection tool).
+    void toutChoisir();
+
+    // --- Pictures brought in. Whether a drag names pictures (image files
+    // by their names, or picture data); nothing is read.
+    static bool offreImages(const QMimeData& donnees);
+    // The pictures offered, decoded under the engine's limits: the image
+    // files in order, else the first picture data that decodes. A file that
+    // cannot be read is told in a notice and skipped.
+    static std::vector<QImage> lireImages(const QMimeData& donnees);
+    // Adds the picture as an image object centred on `point` (the drawing's
+    // centre when none), fitted within 80 % of the drawing, as one step
+    // "Image"; it becomes the only chosen object.
+    void insererImage(const QImage& image, std::optional<QPointF> point);
 
     // --- Undo steps.
     void enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> elements, Retouches retouches);
@@ -248,6 +273,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* evenement) override;
     void mouseMoveEvent(QMouseEvent* evenement) override;
     void mouseReleaseEvent(QMouseEvent* evenement) override;
+    void dragEnterEvent(QDragEnterEvent* evenement) override;
+    void dropEvent(QDropEvent* evenement) override;
 
 private:
     // Keys: whether the canvas took the key.

@@ -1,0 +1,128 @@
+// Pictures brought onto the canvas by paste and by drag and drop: each one
+// becomes an image object, its pixels kept in the drawing's image table.
+// Files are decoded only at the drop, under the engine's size limits; a drag
+// is judged by what it names, so hovering never reads a file.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QUrl>
+#include <algorithm>
+
+#include "fichiers/CodecImage.h"
+#include "notices/Notices.h"
+#include "outils/Atelier.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+namespace {
+
+// The local files a drag or a paste names whose name says they are pictures.
+QStringList fichiersImages(const QMimeData& donnees)
+{
+    QStringList chemins;
+    const QMimeDatabase types;
+    for (const QUrl& url : donnees.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString chemin = url.toLocalFile();
+        if (types.mimeTypeForFile(chemin, QMimeDatabase::MatchExtension).name().startsWith(QLatin1String("image/")))
+            chemins.append(chemin);
+    }
+    return chemins;
+}
+
+// Picture data held directly, PNG first: the format every program offers.
+QStringList typesImages(const QMimeData& donnees)
+{
+    QStringList types;
+    for (const QString& type : donnees.formats())
+        if (type.startsWith(QLatin1String("image/")))
+            types.append(type);
+    std::stable_partition(types.begin(), types.end(), [](const QString& t) { return t == QLatin1String("image/png"); });
+    return types;
+}
+
+void signalerIllisible(const QString& chemin, const QString& raison)
+{
+    socleva::Notices::shared().error(QStringLiteral("Image illisible"),
+                                     QStringLiteral("« %1 » : %2").arg(QFileInfo(chemin).fileName(), raison));
+}
+
+}  // namespace
+
+bool VueToile::offreImages(const QMimeData& donnees)
+{
+    return !fichiersImages(donnees).isEmpty() || !typesImages(donnees).isEmpty();
+}
+
+std::vector<QImage> VueToile::lireImages(const QMimeData& donnees)
+{
+    std::vector<QImage> images;
+    for (const QString& chemin : fichiersImages(donnees)) {
+        QFile fichier(chemin);
+        if (!fichier.open(QIODevice::ReadOnly)) {
+            signalerIllisible(chemin, fichier.errorString());
+            continue;
+        }
+        auto image = moteur::CodecImage::image(fichier.readAll());
+        if (image)
+            images.push_back(std::move(*image));
+        else
+            signalerIllisible(chemin, image.erreur().message);
+    }
+    if (!images.empty())
+        return images;
+    // Only when no file gave a picture: a program that offers both names the
+    // same picture twice.
+    for (const QString& type : typesImages(donnees)) {
+        if (auto image = moteur::CodecImage::image(donnees.data(type))) {
+            images.push_back(std::move(*image));
+            break;
+        }
+    }
+    return images;
+}
+
+void VueToile::insererImage(const QImage& image, std::optional<QPointF> point)
+{
+    const QUuid id = QUuid::createUuid();
+    pravik_.images.insert(id, image);
+    const double W = double(pravik_.largeur()), H = double(pravik_.hauteur());
+    const double w0 = std::max(image.width(), 1), h0 = std::max(image.height(), 1);
+    const QPointF c = point.value_or(QPointF(W * 0.5, H * 0.5));
+    // Within 80 % of the drawing both ways, never enlarged.
+    const double s = std::min({0.8 * H / h0, 0.8 * W / w0, 1.0});
+    const QPointF demi(w0 * s / 2, h0 * s / 2);
+    moteur::Objet o = moteur::Objet::creer(moteur::Genre::image, c - demi, c + demi, moteur::Teinte::noir(), 4, 24);
+    o.image = id;
+    ajouterObjet(o, QStringLiteral("Image"));
+    rafraichirEffets();
+    atelier_.choisirOutil(Outil::selection);
+    idsSelection_ = {o.id};
+    mettreAJourSelection();
+}
+
+void VueToile::dragEnterEvent(QDragEnterEvent* evenement)
+{
+    if (evenement->mimeData() && offreImages(*evenement->mimeData()))
+        evenement->acceptProposedAction();
+}
+
+void VueToile::dropEvent(QDropEvent* evenement)
+{
+    if (!evenement->mimeData())
+        return;
+    terminerEdition();
+    const QPointF p = versDessin(evenement->position());
+    const auto images = lireImages(*evenement->mimeData());
+    for (const QImage& image : images)
+        insererImage(image, p);
+    if (!images.empty())
+        evenement->acceptProposedAction();
+}
+
+}  // namespace pravik
