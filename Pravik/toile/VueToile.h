@@ -258,6 +258,9 @@ public:
     std::optional<moteur::Objet> deplacerZone();
     // Clears everything but the subject; false when no subject was found.
     bool supprimerArrierePlan();
+    // Puts back a background and the tiles a removal changed; registers the
+    // inverse, so undo and redo alternate.
+    void remettreArrierePlan(moteur::Fond fond, const Retouches& retouches);
 
 signals:
     // The drawing changed size (the scroll view follows).
@@ -277,6 +280,8 @@ protected:
     void dropEvent(QDropEvent* evenement) override;
 
 private:
+    void enregistrerArrierePlan(moteur::Fond fond, Retouches retouches);
+    static Retouches restaurerRetouches(const Retouches& retouches);
     // Keys: whether the canvas took the key.
     bool toucheEspace();
     bool toucheEffacer();

@@ -28,12 +28,18 @@ void VueToile::enregistrerAnnulation(const QString& nom, std::vector<moteur::Ele
     annulations_->setNomAction(nom);
 }
 
-void VueToile::restaurer(const QString& nom, std::vector<moteur::Element> elements, const Retouches& retouches)
+VueToile::Retouches VueToile::restaurerRetouches(const Retouches& retouches)
 {
-    auto avant = std::move(pravik_.elements);
     Retouches inverses;
     for (const auto& [calque, retouche] : retouches)
         inverses.emplace_back(calque, calque->restaurer(*retouche));
+    return inverses;
+}
+
+void VueToile::restaurer(const QString& nom, std::vector<moteur::Element> elements, const Retouches& retouches)
+{
+    auto avant = std::move(pravik_.elements);
+    Retouches inverses = restaurerRetouches(retouches);
     const bool nombreChange = avant.size() != elements.size();
     pravik_.elements = std::move(elements);
     enregistrerAnnulation(nom, std::move(avant), std::move(inverses));

@@ -223,15 +223,28 @@ bool VueToile::supprimerArrierePlan()
     const auto fond = sujet->inverse();
     if (!fond)
         return false;
-    const moteur::EtatPravik etat = pravik_.etat();
-    pravik_.fond = moteur::Fond::transparent;
-    pravik_.effacer(*fond);
-    if (annulations_) {
-        annulations_->enregistrer(this, [this, etat] { restaurerTaille(etat, QStringLiteral("Supprimer l'arrière-plan")); });
-        annulations_->setNomAction(QStringLiteral("Supprimer l'arrière-plan"));
-    }
+    // The layers change in place: undo needs their former tiles, which the
+    // element list does not hold.
+    const moteur::Fond ancien = std::exchange(pravik_.fond, moteur::Fond::transparent);
+    enregistrerArrierePlan(ancien, pravik_.effacer(*fond));
     adapterTaille();
     return true;
+}
+
+void VueToile::enregistrerArrierePlan(moteur::Fond fond, Retouches retouches)
+{
+    derniereModif_.reset();
+    if (!annulations_)
+        return;
+    annulations_->enregistrer(
+        this, [this, fond, retouches = std::move(retouches)] { remettreArrierePlan(fond, retouches); });
+    annulations_->setNomAction(QStringLiteral("Supprimer l'arrière-plan"));
+}
+
+void VueToile::remettreArrierePlan(moteur::Fond fond, const Retouches& retouches)
+{
+    enregistrerArrierePlan(std::exchange(pravik_.fond, fond), restaurerRetouches(retouches));
+    adapterTaille();
 }
 
 }  // namespace pravik

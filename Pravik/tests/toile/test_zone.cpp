@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "BancGestes.h"
+#include "ScenesDetourage.h"
 #include "calques/CalquePeinture.h"
 
 using namespace pravik;
@@ -168,4 +169,51 @@ TEST(ZoneToile, PressingInsideTheZoneLiftsItIntoAnObjectThatFollows)
     finDuTour();
     EXPECT_EQ(banc.pravik.elements.size(), 1u);
     EXPECT_EQ(banc.tuiles(), avant);
+}
+
+// A portrait on its bookshelf: the shelf goes, the person stays, the sheet
+// becomes transparent; undo and redo give back the very same tiles.
+TEST(ZoneToile, RemovingTheBackgroundKeepsTheSubjectAndUndoesToIdenticalTiles)
+{
+    BancZone banc;
+    const auto scene = moteur::scenes::portrait(600, 400);
+    banc.calque->poser(scene.image, Rectangle(0, 0, 600, 400), moteur::ModeFusion::copie);
+    banc.toile->synchroniserCalques();
+    // Undo puts back the drawing's own layers: read the one the drawing holds.
+    const auto tuiles = [&] {
+        std::vector<QImage> t;
+        for (const auto& m : banc.pravik.calques().front()->morceaux())
+            t.push_back(m.image);
+        return t;
+    };
+    const auto avant = tuiles();
+    const auto partOpaque = [&](const std::vector<QImage>& tuiles) {
+        double opaques = 0;
+        for (const QImage& tuile : tuiles)
+            for (int y = 0; y < tuile.height(); ++y)
+                for (int x = 0; x < tuile.width(); ++x)
+                    opaques += qAlpha(tuile.pixel(x, y)) >= 128;
+        return opaques / (600.0 * 400.0);
+    };
+    double sujet = 0;
+    for (int y = 0; y < scene.verite.height(); ++y)
+        for (int x = 0; x < scene.verite.width(); ++x)
+            sujet += scene.verite.constScanLine(y)[x] >= 128;
+    sujet /= 600.0 * 400.0;
+
+    ASSERT_TRUE(banc.toile->supprimerArrierePlan());
+    finDuTour();
+    const auto apres = tuiles();
+    EXPECT_NEAR(partOpaque(apres), sujet, 0.05);
+    EXPECT_EQ(banc.pravik.fond, moteur::Fond::transparent);
+    EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Supprimer l'arrière-plan"));
+
+    banc.annulations.annuler();
+    finDuTour();
+    EXPECT_EQ(tuiles(), avant);
+    EXPECT_EQ(banc.pravik.fond, moteur::Fond::blanc);
+    banc.annulations.retablir();
+    finDuTour();
+    EXPECT_EQ(tuiles(), apres);
+    EXPECT_EQ(banc.pravik.fond, moteur::Fond::transparent);
 }
