@@ -16,9 +16,11 @@
 #include "Annotation/FenetreAnnotation.h"
 #include "Annotation/RemisePravik.h"
 #include "fichiers/CodecImage.h"
+#include "toile/VueToile.h"
 
 QImage FenetreAnnotation::imageFinale() const
 {
+    vue_->terminerEdition();  // a text being typed belongs in what leaves
     return pravik_->aplatir().convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
 }
 
@@ -76,6 +78,7 @@ void FenetreAnnotation::ouvrirDansPravik()
 {
     if (remise_)
         return;  // the program has not answered the last request yet
+    vue_->terminerEdition();
     auto paquet = remisePravik::ecrirePaquet(*pravik_, nomDeCapture());
     if (!paquet) {
         signalerEchec(QStringLiteral("La capture n’a pas pu être ouverte dans Tulza Pravik. %1").arg(paquet.erreur().message));

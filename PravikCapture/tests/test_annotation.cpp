@@ -32,6 +32,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "toile/ChampTexte.h"
+
 #include <sys/stat.h>
 
 using moteur::Genre;
@@ -284,6 +286,26 @@ TEST_F(Annotation, CtrlCCopiesTheAnnotatedCaptureAndCloses)
     EXPECT_EQ(png.convertToFormat(QImage::Format_ARGB32).pixel(80, 300 - 50),
               attendu.convertToFormat(QImage::Format_ARGB32).pixel(80, 300 - 50));
     EXPECT_NE(png.pixel(80, 300 - 50), png.pixel(390, 10));
+}
+
+// A text still being typed is part of what leaves the panel.
+TEST_F(Annotation, CopyingCommitsTheTextBeingTyped)
+{
+    const auto f = ouvrir(capture(400, 300, QColor(40, 120, 200)), {}, 2);
+    f->vue().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {100, 150}, {100, 150},
+                                              moteur::Teinte::noir(), 1, 32),
+                         true);
+    ASSERT_TRUE(f->vue().champ());
+    f->vue().champ()->setPlainText(QStringLiteral("Ici"));
+    f->copierImage();
+
+    const auto objets = f->pravik().objets();
+    ASSERT_EQ(objets.size(), 1u);
+    EXPECT_EQ(objets.front().texte, QStringLiteral("Ici"));
+    const QImage copie = QApplication::clipboard()->image();
+    EXPECT_EQ(copie.convertToFormat(QImage::Format_ARGB32),
+              f->pravik().aplatir().convertedToColorSpace(QColorSpace(QColorSpace::SRgb))
+                  .convertToFormat(QImage::Format_ARGB32));
 }
 
 // A text field with the focus keeps Ctrl+C for itself: the text is
