@@ -66,7 +66,9 @@ void MenuPressePapiers::couper(Editeur* editeur)
         return;
     // Deleted only once safely on the clipboard; the copy registers no step,
     // so the deletion is the one step of the cut.
-    if (editeur->atelier().nombreChoisis() > 0 && editeur->vue().copier())
+    if (editeur->atelier().nombreChoisis() == 0)
+        editeur->vue().couperZone();
+    else if (editeur->vue().copier())
         editeur->vue().supprimerSelection();
 }
 
@@ -77,7 +79,7 @@ void MenuPressePapiers::copier(Editeur* editeur)
     const Atelier& atelier = editeur->atelier();
     if (atelier.nombreChoisis() > 0)
         editeur->vue().copier();
-    else if (!atelier.zoneChoisie())
+    else if (!editeur->vue().copierZone())
         editeur->copierImage();
 }
 

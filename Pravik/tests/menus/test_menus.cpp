@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainterPath>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -245,6 +246,28 @@ TEST_F(Menus, CopierSansRienDeChoisiMetLImageEntiere)
     item(0, QStringLiteral("Édition"), QStringLiteral("Copier l'image"))->trigger();
     const QImage image = QApplication::clipboard()->image();
     EXPECT_EQ(image.size(), QSize(1600, 1000));
+}
+
+// With a pixel zone and no object chosen, copy takes the zone's pixels and
+// cut also clears them, as one step.
+TEST_F(Menus, CopierEtCouperPrennentLaZoneQuandRienNEstChoisi)
+{
+    VueToile& vue = fenetres[0]->editeur().vue();
+    vue.definirIdsSelection({});
+    vue.mettreAJourSelection();
+    QPainterPath carre;
+    carre.addRect(100, 100, 50, 40);
+    vue.definirMasque(moteur::Masque::forme(carre, QSizeF(1600, 1000)));
+    activer(fenetres[0].get());
+
+    QApplication::clipboard()->clear();
+    item(0, QStringLiteral("Édition"), QStringLiteral("Copier la sélection"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(50, 40));
+
+    QApplication::clipboard()->clear();
+    item(0, QStringLiteral("Édition"), QStringLiteral("Couper"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(50, 40));
+    EXPECT_EQ(fenetres[0]->annulations().nomAnnulation(), QStringLiteral("Couper"));
 }
 
 // A text field being edited takes cut, copy and paste, whatever the drawing
