@@ -4,6 +4,7 @@
 
 #include <QDBusObjectPath>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -105,8 +106,18 @@ TEST_F(Portail, LaPhotoDuBureauEstDecoupeeParEcranEtSonFichierTemporaireEfface)
 
 TEST_F(Portail, UnSeulEcranEtUnFichierHorsDesDossiersJetablesGarde)
 {
-    // The build folder is no temporary location: the portal's file stays.
+    // A folder that is no temporary location: the portal's file stays. The
+    // checkout itself may lie in one, so the temporary folder is moved aside.
     QTemporaryDir ici(QDir::current().filePath(QStringLiteral("portail-XXXXXX")));
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    QDir(ici.path()).mkdir(QStringLiteral("tmp"));
+    qputenv("TMPDIR", QFile::encodeName(ici.filePath(QStringLiteral("tmp"))));
+    const auto remettre = qScopeGuard([&] {
+        if (tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpdir);
+    });
     const QString chemin = enregistrerBureau(ici.path());
     const auto photos = ecrans->photographier(QStringLiteral("Droite"));
     ASSERT_TRUE(photos.ok()) << photos.erreur().toStdString();
