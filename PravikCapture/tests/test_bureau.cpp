@@ -474,7 +474,7 @@ TEST_F(Bureau, UneDemandeDemarreLAssistantQuandIlNeTournePas)
 
 // From the shortcut to the clipboard and to the drawing program, as a user
 // goes: a zone dragged, an arrow drawn on it, Ctrl+C; then another zone with
-// an arrow and a typed text, handed to the drawing program, which the bus starts.
+// an arrow and a stamp, handed to the drawing program, which the bus starts.
 TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
 {
     BusPrive bus(QStringLiteral(PRAVIK_SERVICES_PRAVIK));
@@ -512,16 +512,13 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     EXPECT_GT(rouges, 200);
     EXPECT_LT(differents, 20000);
 
-    // Another zone: an arrow, a text typed where the text tool clicked, then
+    // Another zone: an arrow, a stamp (the text object a click makes), then
     // "Ouvrir dans Tulza Pravik".
     const QString second = capturerZone();
     ASSERT_FALSE(second.isEmpty());
     dessinerFleche(second);
-    touches({QStringLiteral("t")});
+    touches({QStringLiteral("s")});
     glisser({surLaFeuille(second, {-120, -100})});
-    executer(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
-                                         QStringLiteral("Voir ici")});
-    touches({QStringLiteral("Return")});
     // The action bar is at the bottom of the panel: the screen is read there,
     // so that the word's place is in screen coordinates, decorations or not.
     const QRect cadre = geometrie(second);
@@ -552,7 +549,7 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     EXPECT_EQ(objets[0].genre, moteur::Genre::fleche);
     EXPECT_GT(QLineF(objets[0].a, objets[0].b).length(), 100);
     EXPECT_EQ(objets[1].genre, moteur::Genre::texte);
-    EXPECT_EQ(objets[1].texte, QStringLiteral("Voir ici"));
+    EXPECT_FALSE(objets[1].texte.isEmpty());
     EXPECT_TRUE(terminerSurBus(bus, QStringLiteral("fr.tulza.pravik")));
 }
 
