@@ -10,12 +10,16 @@
 // And a 2000-point brush stroke fed as mouse events, at fit and at 100 %:
 // under 4 ms per event at the 99th percentile, and the whole stroke at most
 // 1.5 times the engine's own stroke without the canvas.
+// And the layers panel of a drawing with 50 paint layers and 500 objects:
+// one wheel step of its scroll painted, on a new panel (cold) and on one
+// already scrolled (warm): under 8 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <chrono>
@@ -25,6 +29,8 @@
 #include <utility>
 #include <memory>
 
+#include "calques/PanneauCalques.h"
+#include "documents/Editeur.h"
 #include "modele/Pravik.h"
 #include "outils/Atelier.h"
 #include "raster/Raster.h"
@@ -321,6 +327,88 @@ void BM_Pinceau2000_6000x4000_Moteur(benchmark::State& etat)
 }
 BENCHMARK(BM_Pinceau2000_6000x4000_Moteur)->Unit(benchmark::kMillisecond);
 
+// A 1600 by 1000 drawing of 550 elements, one paint layer after every ten
+// objects (of every kind in turn), listed in a panel of a document window's
+// size: 336 by 820.
+struct ScenePanneau {
+    ScenePanneau() : pravik(1600, 1000, moteur::Fond::blanc, 1), editeur(pravik)
+    {
+        for (int i = 0; i < 550; ++i) {
+            if (i % 11 == 0) {
+                auto calque = moteur::CalquePeinture::creer(QUuid::createUuid(), 1600, 1000);
+                calque->setNom(QStringLiteral("Peinture %1").arg(i / 11 + 1));
+                calque->setVisible(i % 3 != 0);
+                pravik.elements.emplace_back(calque);
+                continue;
+            }
+            auto objet = moteur::Objet::creer(moteur::tousLesGenres[std::size_t(i % 12)], {10, 10}, {90, 60},
+                                              moteur::Teinte::noir(), 4, 32);
+            objet.texte = QStringLiteral("Légende %1").arg(i);
+            objet.numero = i;
+            pravik.elements.emplace_back(objet);
+        }
+        editeur.vue().synchroniserCalques();
+    }
+
+    std::unique_ptr<pravik::PanneauCalques> panneau()
+    {
+        auto p = std::make_unique<pravik::PanneauCalques>(editeur, editeur.atelier());
+        p->resize(336, 820);
+        p->show();
+        QApplication::processEvents();
+        return p;
+    }
+
+    moteur::Pravik pravik;
+    pravik::Editeur editeur;
+};
+
+ScenePanneau& scenePanneau()
+{
+    static ScenePanneau* s = new ScenePanneau;
+    return *s;
+}
+
+// One wheel notch (three rows) down, or up at the end of the list, and the
+// panel's visible part painted; its duration in seconds.
+double pasDeDefilement(pravik::PanneauCalques& panneau, int& sens)
+{
+    QScrollBar* barre = panneau.verticalScrollBar();
+    const int pas = 3 * barre->singleStep();
+    if (barre->value() + sens * pas > barre->maximum() || barre->value() + sens * pas < 0)
+        sens = -sens;
+    const auto debut = std::chrono::steady_clock::now();
+    barre->setValue(barre->value() + sens * pas);
+    panneau.viewport()->repaint();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+}
+
+// Each iteration a new panel, shown and painted once, then its first step.
+void BM_PanneauCalques_Defilement_50calques_500objets_Froid(benchmark::State& etat)
+{
+    ScenePanneau& s = scenePanneau();
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        auto panneau = s.panneau();
+        etat.ResumeTiming();
+        int sens = 1;
+        etat.SetIterationTime(pasDeDefilement(*panneau, sens));
+    }
+}
+BENCHMARK(BM_PanneauCalques_Defilement_50calques_500objets_Froid)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// One panel scrolled down the list and back, step after step.
+void BM_PanneauCalques_Defilement_50calques_500objets_Chaud(benchmark::State& etat)
+{
+    // Never destroyed, like the scenes: its widgets must not outlive the application.
+    static pravik::PanneauCalques* panneau = scenePanneau().panneau().release();
+    int sens = 1;
+    for (auto _ : etat)
+        etat.SetIterationTime(pasDeDefilement(*panneau, sens));
+}
+BENCHMARK(BM_PanneauCalques_Defilement_50calques_500objets_Chaud)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Prints the figures the targets speak of once the runs are done; the
 // repaints in wall and CPU time (the steadier figure on a loaded machine).
 class Rapport : public benchmark::ConsoleReporter {
@@ -335,6 +423,8 @@ public:
             else if (nom.find("Pinceau2000") != std::string::npos)
                 pinceau_[nom.substr(0, nom.find('/'))] = {run.GetAdjustedRealTime(), run.counters.count("p99_ms") ? run.counters.at("p99_ms").value
                                                                                           : 0.0};
+            else if (nom.find("PanneauCalques") != std::string::npos)
+                panneau_[nom.find("Froid") != std::string::npos ? "cold" : "warm"] = run.GetAdjustedRealTime();
             else if (run.time_unit == benchmark::kMicrosecond)
                 temps_[nom] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
@@ -369,9 +459,14 @@ public:
                         texte, run->second.second, run->second.first, moteur->second.first,
                         run->second.first / moteur->second.first);
         }
+        for (const auto& [etat, ms] : panneau_)
+            std::printf("Layers panel with 50 layers and 500 objects, one scroll step painted (%s): %.2f ms "
+                        "(target < 8)\n",
+                        etat.c_str(), ms);
     }
 
 private:
+    std::map<std::string, double> panneau_;  // cold and warm scroll step (ms)
     std::map<std::string, std::pair<double, double>> pinceau_;  // whole stroke (ms), p99 per event (ms)
     std::map<std::string, std::pair<double, double>> temps_;  // wall and CPU microseconds
     double glisser_ = 0;

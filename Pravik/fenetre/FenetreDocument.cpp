@@ -13,11 +13,11 @@
 #include <QtConcurrent>
 
 #include "annulation/Annulations.h"
+#include "calques/PanneauCalques.h"
 #include "documents/ControleurDocuments.h"
 #include "documents/DialoguesFichiers.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
-#include "fenetre/AttenteCalques.h"
 #include "fenetre/BarreHaut.h"
 #include "menus/CommandesApp.h"
 #include "fenetre/ColonneDroite.h"
@@ -172,7 +172,7 @@ ColonneDroite* FenetreDocument::creerColonneDroite(QWidget* parent)
     Atelier& atelier = editeur().atelier();
     moteur::Pravik& pravik = editeur().pravik();
     return new ColonneDroite(atelier, new ColonneOutil(atelier, [&pravik] { return pravik.echelle; }),
-                             new AttenteCalques(editeur()), parent);
+                             new PanneauCalques(editeur(), atelier), parent);
 }
 
 QString FenetreDocument::texteBadge(std::int64_t largeur, std::int64_t hauteur, bool transparent)

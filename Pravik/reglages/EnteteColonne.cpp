@@ -22,6 +22,21 @@ using pravik::Outil;
 
 namespace {
 
+// A whole number rounded half away from zero, then the unit.
+QString mesure(double valeur, const char* unite)
+{
+    return QString::number(std::llround(valeur)) + QLatin1String(unite);
+}
+
+bool genreAStyles(std::optional<Genre> genre)
+{
+    return genre == Genre::ligne || genre == Genre::fleche || genre == Genre::cadre || genre == Genre::ellipse;
+}
+
+const double tailleTitre = 34;
+
+}  // namespace
+
 QString nomGenre(Genre genre)
 {
     switch (genre) {
@@ -40,21 +55,6 @@ QString nomGenre(Genre genre)
     }
     return {};
 }
-
-// A whole number rounded half away from zero, then the unit.
-QString mesure(double valeur, const char* unite)
-{
-    return QString::number(std::llround(valeur)) + QLatin1String(unite);
-}
-
-bool genreAStyles(std::optional<Genre> genre)
-{
-    return genre == Genre::ligne || genre == Genre::fleche || genre == Genre::cadre || genre == Genre::ellipse;
-}
-
-const double tailleTitre = 34;
-
-}  // namespace
 
 QString titreColonne(const Atelier& atelier)
 {

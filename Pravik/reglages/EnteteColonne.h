@@ -7,12 +7,16 @@
 #include <functional>
 #include <vector>
 
+#include "objets/Genre.h"
+
 class BoutonStylePret;
 class TexteReglage;
 namespace pravik {
 class Atelier;
 }
 
+// The name of an object kind: "Flèche", "Trait libre".
+QString nomGenre(moteur::Genre genre);
 // What the settings column is setting: the selection's count, "Tampon", the
 // tool's name or the selected object's kind.
 QString titreColonne(const pravik::Atelier& atelier);

@@ -230,7 +230,8 @@ public:
     void basculerVisibiliteCalque(const moteur::CalquePtr& calque);
     // Quick successive changes of one layer make one step.
     void definirOpaciteCalque(const moteur::CalquePtr& calque, double opacite);
-    // Swaps an element with its neighbour: +1 towards the top, -1 towards the bottom.
+    // Moves an element `pas` places: +1 swaps it with the one above, -1 with
+    // the one below; nothing when it would leave the stack.
     void deplacerCalque(const QUuid& id, int pas);
     // Deletes a paint layer, or an object as the deletion of the chosen objects.
     void supprimerCalque(const QUuid& id);

@@ -5,6 +5,8 @@
 #include "temps/Clock.h"
 #include "toile/VueToile.h"
 
+#include <algorithm>
+
 namespace pravik {
 
 using moteur::CalquePtr;
@@ -80,7 +82,14 @@ void VueToile::deplacerCalque(const QUuid& id, int pas)
     if (j < 0 || j >= std::int64_t(pravik_.elements.size()))
         return;
     auto avant = pravik_.elements;
-    std::swap(pravik_.elements[*i], pravik_.elements[std::size_t(j)]);
+    // One place is a swap with the neighbour; farther (a row dragged in the
+    // layers list) the elements passed over each shift by one.
+    auto& elements = pravik_.elements;
+    const auto debut = elements.begin();
+    if (pas > 0)
+        std::rotate(debut + std::ptrdiff_t(*i), debut + std::ptrdiff_t(*i) + 1, debut + std::ptrdiff_t(j) + 1);
+    else
+        std::rotate(debut + std::ptrdiff_t(j), debut + std::ptrdiff_t(*i), debut + std::ptrdiff_t(*i) + 1);
     enregistrerAnnulation(pas < 1 ? QStringLiteral("Descendre") : QStringLiteral("Monter"), std::move(avant), {});
     synchroniserCalques();
     rafraichirEffets();

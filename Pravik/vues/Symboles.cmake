@@ -8,7 +8,8 @@ set(table_symboles_pravik
     "drop=outline/droplet" "eyedropper=outline/color-picker" "bandage=outline/bandage"
     "rectangle=outline/rectangle" "highlighter=outline/highlight"
     "1.circle=outline/circle-number-1" "seal=outline/rosette" "camera=outline/camera"
-    "photo=outline/photo" "display=outline/device-desktop" "doc=outline/file")
+    "photo=outline/photo" "display=outline/device-desktop" "doc=outline/file"
+    "paintbrush=outline/brush" "scribble=outline/scribble" "trash=outline/trash")
 
 set(fichiers_symboles)
 foreach(entree ${table_symboles_pravik})

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "InterfaceTest.h"
+#include "calques/PanneauCalques.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
-#include "fenetre/AttenteCalques.h"
 #include "fenetre/ColonneDroite.h"
 #include "fenetre/FenetreDocument.h"
 #include "modele/Pravik.h"
@@ -99,7 +99,7 @@ TEST_F(ColonneDroiteTest, ChangerDOngletFondEtDecale)
     QWidget* outil = colonne().pageCourante();
     ASSERT_NE(qobject_cast<ColonneOutil*>(outil), nullptr);
     atelier().setCalquesVisibles(true);
-    auto* calques = dynamic_cast<AttenteCalques*>(colonne().pageCourante());
+    auto* calques = qobject_cast<PanneauCalques*>(colonne().pageCourante());
     ASSERT_NE(calques, nullptr);
     EXPECT_EQ(colonne().pageSortante(), outil);
     EXPECT_DOUBLE_EQ(colonne().decalagePage(calques), 12);
@@ -115,22 +115,4 @@ TEST_F(ColonneDroiteTest, ChangerDOngletFondEtDecale)
     EXPECT_TRUE(outil->isHidden());
     EXPECT_EQ(calques->geometry(), QRect(0, 0, 336, colonne().height()));
     EXPECT_EQ(colonne().width(), 336);
-}
-
-// Until the layers can be listed, the tab says what the drawing holds.
-TEST_F(ColonneDroiteTest, LOngletCalquesCompteCeQueLeDessinContient)
-{
-    atelier().setCalquesVisibles(true);
-    auto* calques = dynamic_cast<AttenteCalques*>(colonne().pageCourante());
-    ASSERT_NE(calques, nullptr);
-    EXPECT_EQ(calques->texteCalques(), QStringLiteral("0 calque"));
-    EXPECT_EQ(calques->texteObjets(), QStringLiteral("0 objet"));
-    Editeur& e = fenetre->editeur();
-    for (int i = 0; i < 2; ++i) {
-        e.vue().ajouterObjet(moteur::Objet::creer(moteur::Genre::cadre, {10, 10}, {90, 60}, {}, 4, 32), "Rectangle");
-        e.pravik().calquePourPeindre();
-        e.atelier().setVersion(e.atelier().version() + 1);
-        EXPECT_EQ(calques->texteCalques(), i ? QStringLiteral("2 calques") : QStringLiteral("1 calque"));
-        EXPECT_EQ(calques->texteObjets(), i ? QStringLiteral("2 objets") : QStringLiteral("1 objet"));
-    }
 }

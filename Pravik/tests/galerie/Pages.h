@@ -18,3 +18,5 @@ std::vector<PagePravik> pagesPravik();
 std::vector<PagePravik> pagesAccueil();
 // The capture assistant's windows.
 std::vector<PagePravik> pagesCapture();
+// The layers panel.
+std::vector<PagePravik> pagesCalques();

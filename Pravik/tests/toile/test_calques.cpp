@@ -145,6 +145,35 @@ TEST(CalquesToile, MovingSwapsWithTheNeighbourAndStopsAtTheEnds)
     EXPECT_EQ(ids(banc.pravik), depart);
 }
 
+// Farther than one place, the element lands there and those it passes over
+// each shift by one, in one step; past either end nothing moves.
+TEST(CalquesToile, MovingSeveralPlacesShiftsThoseBetween)
+{
+    BancGestes banc;
+    const CalquePtr a = banc.calque();
+    const auto b = banc.poser(Genre::cadre, {10, 10}, {50, 50});
+    const CalquePtr c = banc.calque();
+    const auto d = banc.poser(Genre::ellipse, {10, 10}, {50, 50});
+    banc.toile->synchroniserCalques();
+    const auto depart = ids(banc.pravik);
+
+    banc.toile->deplacerCalque(b.id, 3);
+    EXPECT_FALSE(banc.annulations.peutAnnuler());
+    banc.toile->deplacerCalque(a->id(), 3);
+    finDuTour();
+    EXPECT_EQ(ids(banc.pravik), (std::vector<QUuid>{b.id, c->id(), d.id, a->id()}));
+    EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Monter"));
+    EXPECT_EQ(banc.enfants(), banc.attendus());
+    banc.toile->deplacerCalque(d.id, -2);
+    finDuTour();
+    EXPECT_EQ(ids(banc.pravik), (std::vector<QUuid>{d.id, b.id, c->id(), a->id()}));
+    EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Descendre"));
+    EXPECT_EQ(banc.enfants(), banc.attendus());
+    annuler(banc);
+    annuler(banc);
+    EXPECT_EQ(ids(banc.pravik), depart);
+}
+
 TEST(CalquesToile, DeletingALayerOrAnObjectRow)
 {
     BancGestes banc;
