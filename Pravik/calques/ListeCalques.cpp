@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QWheelEvent>
 
 #include <functional>
@@ -143,6 +144,19 @@ void ListeCalques::mouseMoveEvent(QMouseEvent* e)
     oeil_->hide();
     intervalle_ = intervalleSous(point);
     viewport()->update();
+    faireSuivre(point);
+}
+
+// Near an edge of the panel's scroll view, the rows scroll under the
+// dragged one so it can reach any place of a long list.
+void ListeCalques::faireSuivre(QPoint point)
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* defilement = qobject_cast<QScrollArea*>(w)) {
+            const QPoint p = viewport()->mapTo(defilement->widget(), point);
+            defilement->ensureVisible(p.x(), p.y(), 0, DelegueCalques::pas);
+            return;
+        }
 }
 
 void ListeCalques::mouseReleaseEvent(QMouseEvent* e)

@@ -13,7 +13,8 @@ class ModeleCalques;
 // (the panel's own scroll view scrolls them; only the rows in sight are
 // painted). A click on a row chooses it; a click on a layer's eye shows or
 // hides the layer; a row dragged up or down and dropped between two others
-// moves its element there, a line marking where it will land.
+// moves its element there, a line marking where it will land; near an edge
+// of the panel the list scrolls along.
 class ListeCalques : public QListView {
     Q_OBJECT
 public:
@@ -51,6 +52,7 @@ private:
     std::optional<int> rangSous(QPoint point) const;
     int intervalleSous(QPoint point) const;
     void suivreSurvol(QPoint point);
+    void faireSuivre(QPoint point);
     void ajusterHauteur();
 
     ModeleCalques& modele_;

@@ -3,6 +3,7 @@
 // the canvas's tree and its pixels followed, each change undone and redone.
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -288,6 +289,11 @@ TEST_F(PanneauCalquesTest, MasquerEtEstomperSeVoientAussitot)
     EXPECT_LT(estompe.green(), 235);
     EXPECT_NEAR(estompe.green(), estompe.blue(), 20);
     EXPECT_EQ(annulations().nomAnnulation(), QStringLiteral("Opacité"));
+    const double estompee = rouge->opacite();
+    annuler();
+    retablir();
+    EXPECT_DOUBLE_EQ(rouge->opacite(), estompee);
+    EXPECT_EQ(pixelToile(centre), estompe);
     annuler();
     EXPECT_DOUBLE_EQ(rouge->opacite(), 1);
     EXPECT_EQ(curseur->value(), Curseur::pas);
@@ -389,4 +395,31 @@ TEST_F(PanneauCalquesTest, NouveauCalqueEtNomsEnDouble)
     finDuTour();
     EXPECT_TRUE(dessus->visible());
     EXPECT_FALSE(dessous->visible());
+}
+
+// Held at the bottom edge of the panel, a dragged row makes the list scroll
+// along, and lands past the rows first in sight.
+TEST_F(PanneauCalquesTest, UneLigneGlisseeFaitDefilerLaListe)
+{
+    for (int i = 0; i < 40; ++i)
+        objet();
+    const QUuid haut = dessin().elements.back().id();
+    QScrollBar* barre = panneau().verticalScrollBar();
+    ASSERT_EQ(barre->value(), 0);
+    const int enVue = panneau().viewport()->height() / DelegueCalques::pas;
+    ASSERT_LT(enVue, 30);
+
+    QWidget* vp = liste().viewport();
+    const QPoint depart = liste().rectLigne(0).center();
+    souris(vp, QEvent::MouseButtonPress, depart, Qt::LeftButton);
+    const QPoint bord = panneau().viewport()->mapToGlobal(QPoint(depart.x(), panneau().viewport()->height() - 4));
+    for (int i = 0; i < 40; ++i)
+        souris(vp, QEvent::MouseMove, vp->mapFromGlobal(bord), Qt::LeftButton);
+    EXPECT_GT(barre->value(), 0);
+    ASSERT_TRUE(liste().intervalle());
+    const int intervalle = *liste().intervalle();
+    EXPECT_GT(intervalle, enVue);
+    souris(vp, QEvent::MouseButtonRelease, vp->mapFromGlobal(bord), Qt::NoButton);
+    finDuTour();
+    EXPECT_EQ(panneau().modele().ligne(intervalle - 1).id, haut);
 }
