@@ -14,6 +14,27 @@
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
+
+inline void cliquer(QWidget* w, QPoint ou) { QTest::mouseClick(w, Qt::LeftButton, {}, ou); }
+inline void cliquer(QWidget* w) { cliquer(w, w->rect().center()); }
+
+// Presses the knob, drags it to `x` (beyond the ends if asked) in eight
+// moves, running `apresChaquePas` (when given) after each, and lets go.
+inline void glisser(Curseur* c, int x, const std::function<void()>& apresChaquePas = {})
+{
+    const QPoint bouton = c->poignee().center();
+    QTest::mousePress(c, Qt::LeftButton, {}, bouton);
+    for (int etape = 1; etape <= 8; ++etape) {
+        const QPoint ici(bouton.x() + (x - bouton.x()) * etape / 8, bouton.y());
+        QMouseEvent deplacement(QEvent::MouseMove, ici, c->mapToGlobal(ici), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(c, &deplacement);
+        if (apresChaquePas)
+            apresChaquePas();
+    }
+    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(x, bouton.y()));
+}
+
 // A settings column 336 wide over a fake canvas, shown, with a drawing scale
 // the test may change.
 class Colonne : public InterfaceTest {
@@ -62,22 +83,6 @@ protected:
     InterrupteurReglage* interrupteur(const QString& titreCarte, const QString& libelle) const
     {
         return dans<InterrupteurReglage>(titreCarte, libelle);
-    }
-
-    static void cliquer(QWidget* w, QPoint ou) { QTest::mouseClick(w, Qt::LeftButton, {}, ou); }
-    static void cliquer(QWidget* w) { cliquer(w, w->rect().center()); }
-
-    // Presses the knob, drags it to `x` (beyond the ends if asked) and lets go.
-    static void glisser(Curseur* c, int x)
-    {
-        const QPoint bouton = c->poignee().center();
-        QTest::mousePress(c, Qt::LeftButton, {}, bouton);
-        for (int etape = 1; etape <= 8; ++etape) {
-            const QPoint ici(bouton.x() + (x - bouton.x()) * etape / 8, bouton.y());
-            QMouseEvent deplacement(QEvent::MouseMove, ici, c->mapToGlobal(ici), Qt::NoButton, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(c, &deplacement);
-        }
-        QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(x, bouton.y()));
     }
 
     double echelle = 1;

@@ -84,6 +84,14 @@ struct Banc {
         return c;
     }
 
+    // Chooses these objects on the canvas, as a click or the menus would.
+    void choisir(const QList<QUuid>& ids)
+    {
+        toile->synchroniserCalques();
+        toile->definirIdsSelection(ids);
+        toile->mettreAJourSelection();
+    }
+
     // The nodes under the canvas's element layer, bottom first.
     std::vector<moteur::Couche*> enfants() const
     {

@@ -36,12 +36,6 @@ struct BancPresse : Banc {
         pravik.remplacer(o);
         return o;
     }
-    void choisir(const QList<QUuid>& ids)
-    {
-        toile->synchroniserCalques();
-        toile->definirIdsSelection(ids);
-        toile->mettreAJourSelection();
-    }
     Annulations annulations;
 };
 
