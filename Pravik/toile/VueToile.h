@@ -163,6 +163,12 @@ public:
     void enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> elements, Retouches retouches);
     void restaurer(const QString& nom, std::vector<moteur::Element> elements, const Retouches& retouches);
     void restaurerTaille(const moteur::EtatPravik& etat, const QString& nom);
+    // Changes the whole drawing as one step `nom`: commits the text being
+    // typed (as its own step, below), snapshots the drawing, runs `operation`
+    // on it, registers the step that restores the snapshot and refits the
+    // canvas, which clears the zone. The same whether or not the operation
+    // changed anything; without an undo history the change simply stands.
+    void commandeDessinEntier(const QString& nom, const std::function<void(moteur::Pravik&)>& operation);
     // Adds a new object as one step (it is not chosen).
     void ajouterObjet(const moteur::Objet& objet, const QString& nom);
 
@@ -282,6 +288,8 @@ protected:
 
 private:
     void enregistrerArrierePlan(moteur::Fond fond, Retouches retouches);
+    // The step that puts the drawing back to `etat`, named `nom`.
+    void enregistrerTaille(const moteur::EtatPravik& etat, const QString& nom);
     static Retouches restaurerRetouches(const Retouches& retouches);
     // Keys: whether the canvas took the key.
     bool toucheEspace();

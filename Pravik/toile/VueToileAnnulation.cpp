@@ -53,11 +53,17 @@ void VueToile::restaurerTaille(const moteur::EtatPravik& etat, const QString& no
 {
     const moteur::EtatPravik actuel = pravik_.etat();
     pravik_.restaurer(etat);
-    if (annulations_) {
-        annulations_->enregistrer(this, [this, actuel, nom] { restaurerTaille(actuel, nom); });
-        annulations_->setNomAction(nom);
-    }
+    enregistrerTaille(actuel, nom);
     adapterTaille();
+}
+
+void VueToile::enregistrerTaille(const moteur::EtatPravik& etat, const QString& nom)
+{
+    derniereModif_.reset();
+    if (!annulations_)
+        return;
+    annulations_->enregistrer(this, [this, etat, nom] { restaurerTaille(etat, nom); });
+    annulations_->setNomAction(nom);
 }
 
 void VueToile::ajouterObjet(const moteur::Objet& objet, const QString& nom)

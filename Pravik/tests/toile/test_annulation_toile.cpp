@@ -211,12 +211,7 @@ TEST(AnnulationToile, WholeDrawingStepsGiveBackSizeAndContentAndRefit)
     int tailles = 0;
     QObject::connect(&toile, &VueToile::tailleChangee, [&] { ++tailles; });
 
-    // What a crop does, as the image commands register it.
-    const moteur::EtatPravik avant = banc.pravik.etat();
-    banc.pravik.recadrer(moteur::Rectangle(0, 0, 120, 80));
-    banc.annulations.enregistrer(&toile, [&toile, avant] { toile.restaurerTaille(avant, "Recadrer"); });
-    banc.annulations.setNomAction("Recadrer");
-    toile.adapterTaille();
+    toile.commandeDessinEntier("Recadrer", [](moteur::Pravik& p) { p.recadrer(moteur::Rectangle(0, 0, 120, 80)); });
     finDuTour();
     const Photo recadre = photo(banc.pravik);
     EXPECT_EQ(toile.papier()->cadre(), moteur::Rectangle(0, 0, 120, 80));

@@ -1,0 +1,23 @@
+// The whole-drawing command: the one sequence by which crops, rotations,
+// flips, adjustments and size changes of the whole drawing become one undo
+// step holding a snapshot of the drawing from before.
+#include "annulation/Annulations.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+void VueToile::commandeDessinEntier(const QString& nom, const std::function<void(moteur::Pravik&)>& operation)
+{
+    // A text being typed goes into the drawing first, as a step of its own
+    // below this one: undo then takes back the operation alone.
+    const bool texteEnCours = champ_ && brouillon_;
+    terminerEdition();
+    if (texteEnCours && annulations_)
+        annulations_->fermerGroupe();
+    const moteur::EtatPravik avant = pravik_.etat();
+    operation(pravik_);
+    enregistrerTaille(avant, nom);
+    adapterTaille();
+}
+
+}  // namespace pravik
