@@ -30,20 +30,14 @@ struct BancColonne : Banc {
         colonne.show();
     }
 
-    Objet poserObjet(Genre genre, double epaisseur = 4)
+    // A text gets `texte` (a stamp when it is one of the stamp symbols).
+    Objet poserObjet(Genre genre, double epaisseur = 4, const QString& texte = QStringLiteral("Bonjour"))
     {
         Objet o = poser(genre, {40, 40}, {160, 120}, epaisseur);
         if (genre == Genre::texte) {
-            o.texte = QStringLiteral("Bonjour");
+            o.texte = texte;
             pravik.remplacer(o);
         }
-        return o;
-    }
-    Objet poserTampon()
-    {
-        Objet o = poser(Genre::texte, {40, 40}, {100, 100});
-        o.texte = tampons()[0];
-        pravik.remplacer(o);
         return o;
     }
 
@@ -54,9 +48,6 @@ struct BancColonne : Banc {
         horloge.advance(1);
         QCoreApplication::processEvents();
     }
-    // Ends the event-loop turn, as the user's next event would.
-    void fin() { finDuTour(); }
-
     // What shows under that accessible name (the label, for sliders and switches).
     template <class W>
     W* nomme(const QString& nom) const
@@ -168,7 +159,7 @@ std::vector<Reglage> reglages()
              return o.couleur == style.couleur && o.epaisseur == style.epaisseur && o.pointilles == style.pointilles;
          },
          [&style](const Atelier& a) { return a.epaisseur() == style.epaisseur; }},
-        {"Tampon", [](BancColonne& b) { return b.poserTampon(); },
+        {"Tampon", [](BancColonne& b) { return b.poserObjet(Genre::texte, 4, tampons()[0]); },
          [](BancColonne& b) {
              for (BoutonTampon* t : b.dansCarte<BoutonTampon>("Tampon"))
                  if (t->symbole() == tampons()[1])
@@ -191,7 +182,7 @@ TEST_F(LiaisonsToile, ChaqueReglageModifieLObjetChoisiEnUneEtape)
         const Objet avant = r.poser(b);
         b.choisir({avant.id});
         r.agir(b);
-        b.fin();
+        finDuTour();
 
         EXPECT_TRUE(r.objetFait(b.objet(avant.id)));
         EXPECT_TRUE(r.atelierFait(b.atelier));
@@ -217,7 +208,7 @@ TEST_F(LiaisonsToile, LesEtapesSeFondentSelonLeTempsLeNomEtLesObjets)
     auto* epaisseur = b.rangee("Épaisseur");
     const auto pas = [&](double secondes) {
         return [&b, secondes] {
-            b.fin();
+            finDuTour();
             b.horloge.advance(secondes);
         };
     };
@@ -229,10 +220,10 @@ TEST_F(LiaisonsToile, LesEtapesSeFondentSelonLeTempsLeNomEtLesObjets)
     const double milieu = b.objet(cadre.id).epaisseur;
     EXPECT_LT(milieu, 60);
     cliquer(b.interrupteur("Pointillés"));
-    b.fin();
+    finDuTour();
     b.choisir({autre.id});
     cliquer(b.interrupteur("Pointillés"));
-    b.fin();
+    finDuTour();
 
     const auto etape = [&](const QString& nom) {
         EXPECT_EQ(b.annulations.nomAnnulation(), nom);
@@ -270,7 +261,7 @@ TEST_F(LiaisonsToile, PlusieursObjetsChoisisPuisAucun)
     EXPECT_EQ(b.atelier.epaisseur(), 6);
 
     glisserAuBout(epaisseur->curseur());
-    b.fin();
+    finDuTour();
     EXPECT_EQ(b.objet(fleche.id).epaisseur, 60);
     EXPECT_EQ(b.objet(cadre.id).epaisseur, 60);
     b.annulations.annuler();
@@ -285,7 +276,7 @@ TEST_F(LiaisonsToile, PlusieursObjetsChoisisPuisAucun)
     ASSERT_NE(epaisseur, nullptr);
     EXPECT_EQ(epaisseur->texteValeur(), "60");
     glisser(epaisseur->curseur(), -40);
-    b.fin();
+    finDuTour();
     EXPECT_EQ(b.atelier.epaisseur(), 1);
     EXPECT_EQ(b.objet(fleche.id), fleche);
     EXPECT_EQ(b.objet(cadre.id), cadre);
