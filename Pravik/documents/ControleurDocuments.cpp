@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include <algorithm>
+#include <utility>
+
 #include "documents/DialoguesFichiers.h"
 #include "documents/DocumentPravik.h"
 #include "fenetre/FenetreDocument.h"
@@ -23,6 +26,13 @@ QString normalise(const QString& chemin)
 }
 
 }  // namespace
+
+ControleurDocuments::ControleurDocuments()
+{
+    ecrivain_.setMaxThreadCount(1);
+    // What was noted reaches the file before the program ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &ControleurDocuments::attendreRecents);
+}
 
 ControleurDocuments& ControleurDocuments::partage()
 {
@@ -101,7 +111,7 @@ void ControleurDocuments::ouvrirAvecDialogue(QWidget* parent)
 QStringList ControleurDocuments::recents() const
 {
     QStringList liste;
-    for (const QString& chemin : QSettings().value(cleRecents).toStringList())
+    for (const QString& chemin : listeRecents())
         if (QFileInfo::exists(chemin))
             liste.append(chemin);
     return liste;
@@ -109,19 +119,72 @@ QStringList ControleurDocuments::recents() const
 
 void ControleurDocuments::noterRecent(const QString& chemin)
 {
-    QStringList liste = QSettings().value(cleRecents).toStringList();
+    QStringList liste = listeRecents();
     const QString cible = normalise(chemin);
     liste.removeAll(cible);
     liste.prepend(cible);
-    QSettings().setValue(cleRecents, liste.mid(0, nombreRecents));
+    ecrireRecents(liste.mid(0, nombreRecents));
 }
 
 void ControleurDocuments::oublierRecent(const QString& chemin)
 {
-    QStringList liste = QSettings().value(cleRecents).toStringList();
+    QStringList liste = listeRecents();
     liste.removeAll(chemin);
     liste.removeAll(normalise(chemin));
-    QSettings().setValue(cleRecents, liste);
+    ecrireRecents(liste);
+    attendreRecents();
+}
+
+void ControleurDocuments::attendreRecents() { ecrivain_.waitForDone(); }
+
+QStringList ControleurDocuments::listeRecents() const
+{
+    const QSettings reglages;
+    {
+        std::lock_guard verrou(verrouRecents_);
+        for (const Ecriture& ecriture : aEcrire_)
+            if (ecriture.fichier == reglages.fileName())
+                return ecriture.liste;
+    }
+    return reglages.value(cleRecents).toStringList();
+}
+
+void ControleurDocuments::ecrireRecents(const QStringList& liste)
+{
+    const Ecriture nouvelle{QSettings().fileName(), liste};
+    std::lock_guard verrou(verrouRecents_);
+    const auto meme = std::find_if(aEcrire_.begin(), aEcrire_.end(),
+                                   [&](const Ecriture& e) { return e.fichier == nouvelle.fichier; });
+    if (meme != aEcrire_.end())
+        *meme = nouvelle;  // the writer takes the latest list of that file
+    else
+        aEcrire_.push_back(nouvelle);
+    if (!std::exchange(ecrivainActif_, true))
+        ecrivain_.start([this] { ecrireEnAttente(); });
+}
+
+void ControleurDocuments::ecrireEnAttente()
+{
+    for (;;) {
+        Ecriture ecriture;
+        {
+            std::lock_guard verrou(verrouRecents_);
+            if (aEcrire_.empty()) {
+                ecrivainActif_ = false;
+                return;
+            }
+            ecriture = aEcrire_.front();
+        }
+        {
+            QSettings reglages(ecriture.fichier, QSettings::NativeFormat);
+            reglages.setValue(cleRecents, ecriture.liste);
+            reglages.sync();
+        }
+        std::lock_guard verrou(verrouRecents_);
+        const auto ecrite = std::find(aEcrire_.begin(), aEcrire_.end(), ecriture);
+        if (ecrite != aEcrire_.end())  // otherwise a newer list of that file waits
+            aEcrire_.erase(ecrite);
+    }
 }
 
 void ControleurDocuments::quitter()

@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
+#include <mutex>
+#include <vector>
 
 #include "documents/DocumentPravik.h"
 #include "fichiers/ResultatFichier.h"
@@ -34,8 +37,13 @@ public:
 
     // Most recent first, at most `nombreRecents`, only what still exists.
     QStringList recents() const;
+    // Noting a document returns at once: the settings file is written on a
+    // worker, so that the end of a save or an opening never waits for the disk.
     void noterRecent(const QString& chemin);
+    // Returns once the list is written.
     void oublierRecent(const QString& chemin);
+    // Waits until the list noted last is in its settings file.
+    void attendreRecents();
     static constexpr int nombreRecents = 10;
 
     void quitter();
@@ -45,7 +53,23 @@ signals:
     void fenetreMontree(FenetreDocument* fenetre);
 
 private:
-    ControleurDocuments() = default;
+    ControleurDocuments();
+    // The list as its settings file will hold it once written.
+    QStringList listeRecents() const;
+    void ecrireRecents(const QStringList& liste);
+    void ecrireEnAttente();  // on the writer's thread
+
+    // The lists not yet written, oldest first, the latest one of each
+    // settings file (the settings' place may change meanwhile, in tests).
+    struct Ecriture {
+        QString fichier;
+        QStringList liste;
+        bool operator==(const Ecriture&) const = default;
+    };
+    mutable std::mutex verrouRecents_;
+    std::vector<Ecriture> aEcrire_;
+    bool ecrivainActif_ = false;
+    QThreadPool ecrivain_;
     FenetreDocument* montrer(FenetreDocument* fenetre);
     // A window for what was read, with the warnings of the reading as notices.
     FenetreDocument* montrer(DocumentPravik::Ouvert ouvert);

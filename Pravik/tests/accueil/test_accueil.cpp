@@ -230,6 +230,37 @@ TEST_F(AccueilTest, UnRecentAbimeLeDitEtPeutEtreRetire)
     EXPECT_TRUE(accueil.isNull());
 }
 
+// Noting returns before the settings file is written: the list reads at once
+// in its new order, and reaches the file of the settings in use when it was
+// noted, even when the settings move to another file before it is written.
+TEST_F(AccueilTest, LesRecentsSeLisentAussitotEtArriventDansLeurFichier)
+{
+    QTemporaryDir dossier;
+    QStringList paquets;
+    for (const char* nom : {"A.pravik", "B.pravik", "C.pravik"})
+        paquets << QFileInfo(ecrirePaquet(dossier.filePath(QString::fromUtf8(nom)))).canonicalFilePath();
+    const auto dansLeFichier = [](const QString& fichier) {
+        return QSettings(fichier, QSettings::IniFormat).value(QStringLiteral("documentsRecents")).toStringList();
+    };
+    const QString premier = QSettings().fileName();
+    auto& controleur = ControleurDocuments::partage();
+    noterRecents(paquets);
+    controleur.noterRecent(paquets[2]);
+    const QStringList attendus{paquets[2], paquets[0], paquets[1]};
+    EXPECT_EQ(controleur.recents(), attendus);
+    {
+        PreferencesTemporaires autres;
+        EXPECT_TRUE(controleur.recents().isEmpty());
+        controleur.noterRecent(paquets[1]);
+        EXPECT_EQ(controleur.recents(), QStringList{paquets[1]});
+        controleur.attendreRecents();
+        EXPECT_EQ(dansLeFichier(QSettings().fileName()), QStringList{paquets[1]});
+    }
+    PreferencesTemporaires::utiliser(preferences.dossier());
+    EXPECT_EQ(dansLeFichier(premier), attendus);
+    EXPECT_EQ(controleur.recents(), attendus);
+}
+
 // Without reduced motion, the mascot comes in 0.15 s after the window shows
 // and shows joy 0.65 s after; pressed cards shrink to 0.97.
 TEST_F(AccueilTest, LaMascotteEntreEtSeRejouitLesCartesSEnfoncent)

@@ -77,6 +77,7 @@ const QStringList& recentsDeGalerie()
 
 void noterRecents(const QStringList& chemins)
 {
+    pravik::ControleurDocuments::partage().attendreRecents();  // a list noted before would land after the removal
     QSettings().remove(QStringLiteral("documentsRecents"));
     for (auto it = chemins.rbegin(); it != chemins.rend(); ++it)
         pravik::ControleurDocuments::partage().noterRecent(*it);
