@@ -270,8 +270,9 @@ std::vector<QPointF> traitPinceau(const QRectF& visible)
 }
 
 // Each iteration is one whole stroke fed as mouse events to the canvas, each
-// event timed from its dispatch to the dirty region painted; the 99th
-// percentile per event is the "p99_ms" counter.
+// event timed from its dispatch to the end of the event-loop turn after it
+// (the canvas shows the stroke once per screen frame, so some turns paint);
+// the 99th percentile per event is the "p99_ms" counter.
 void pinceau(benchmark::State& etat, double zoom)
 {
     Scene& s = scene();
@@ -297,6 +298,7 @@ void pinceau(benchmark::State& etat, double zoom)
             durees.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - avant).count());
         }
         souris(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();  // the stroke's last frame shown
         etat.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
     }
     std::sort(durees.begin(), durees.end());

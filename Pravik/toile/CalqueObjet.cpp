@@ -35,7 +35,7 @@ void CalqueObjet::setObjet(const moteur::Objet& objet)
     couche_->setCadre(cadrePour(objet_));
 }
 
-void CalqueObjet::redessiner() { couche_->setContenu(rendu(couche_->echelleContenu(), ressources_(objet_.genre))); }
+void CalqueObjet::redessiner() { couche_->setContenu(rendu(couche_->echelleContenu(), ressources_(objet_))); }
 
 QImage CalqueObjet::rendu(double echelle, const moteur::Ressources& ressources) const
 {

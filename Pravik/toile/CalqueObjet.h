@@ -14,8 +14,8 @@ namespace pravik {
 // scale, so that moving or editing one object redraws only that object.
 class CalqueObjet {
 public:
-    // Gives the render resources for a kind of object each time it is drawn.
-    using Fournisseur = std::function<moteur::Ressources(moteur::Genre)>;
+    // Gives the render resources of the object each time it is drawn.
+    using Fournisseur = std::function<moteur::Ressources(const moteur::Objet&)>;
 
     // Sets the object and the frame; neither the contents scale nor the
     // drawing: the caller does both.

@@ -3,6 +3,7 @@
 #include <QColorSpace>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +59,8 @@ VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
     : QWidget(parent), pravik_(pravik), atelier_(atelier)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    minuteurTrame_.setSingleShot(true);
+    connect(&minuteurTrame_, &QTimer::timeout, this, &VueToile::montrerTrame);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // the cursor follows what lies under the pointer
     setAcceptDrops(true);
@@ -208,7 +211,25 @@ void VueToile::signalerSale(const std::vector<Rectangle>& sales, bool dansLeCach
         return;
     if (dansLeCache)
         sale_ += region;
+    // A stroke changes pixels at every pointer event, far more often than the
+    // screen shows a frame: what it changes is shown once per frame.
+    if (std::holds_alternative<geste::Peinture>(geste_)) {
+        aMontrer_ += region;
+        if (!minuteurTrame_.isActive()) {
+            const QScreen* ecran = screen();
+            const double frequence = ecran && ecran->refreshRate() > 0 ? ecran->refreshRate() : 60;
+            minuteurTrame_.start(std::max(1, int(1000 / frequence)));
+        }
+        return;
+    }
     update(region);
+}
+
+void VueToile::montrerTrame()
+{
+    minuteurTrame_.stop();
+    update(aMontrer_);
+    aMontrer_ = QRegion();
 }
 
 void VueToile::toutRepeindre()
@@ -241,8 +262,14 @@ void VueToile::paintEvent(QPaintEvent* evenement)
 
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
+    // Qt hands a large image copy to its thread pool, whose wake-ups cost
+    // more than the copy itself on a busy machine: copied in bands of rows.
+    constexpr int bande = 64;
     for (const QRect& zone : evenement->region())
-        p.drawImage(zone, cache_, QRectF(QPointF(zone.topLeft()) * dpr, QSizeF(zone.size()) * dpr));
+        for (int haut = zone.top(); haut <= zone.bottom(); haut += bande) {
+            const QRect morceau(zone.left(), haut, zone.width(), std::min(bande, zone.bottom() + 1 - haut));
+            p.drawImage(morceau, cache_, QRectF(QPointF(morceau.topLeft()) * dpr, QSizeF(morceau.size()) * dpr));
+        }
     dessinerSurcouches(p, evenement->region());
 }
 

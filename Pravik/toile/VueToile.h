@@ -109,7 +109,10 @@ public:
     // The contents scale a layer needs at the current zoom, when it is not
     // the one it has.
     std::optional<double> echelleAChanger(const CalqueObjet& calque) const;
-    moteur::Ressources calculerRessources(moteur::Genre genre);
+    // What an object needs to be drawn: the bitmaps for an image object, the
+    // source made under a blur or pixelate box (kept until the box moves or
+    // the pixels change).
+    moteur::Ressources calculerRessources(const moteur::Objet& objet);
     // The contents scale of a layer with the longer side `cote` at `zoom`,
     // given the window's backing scale (none: the canvas is in no window).
     static double echelleContenu(double zoom, std::optional<double> echelleFenetre, double cote);
@@ -350,6 +353,8 @@ private:
     // Areas of the tree changed; those of the sheet and the elements
     // (`dansLeCache`) must be rendered into the display image again.
     void signalerSale(const std::vector<moteur::Rectangle>& sales, bool dansLeCache);
+    // Shows at once what a stroke changed since the last frame.
+    void montrerTrame();
     void toutRepeindre();
     void rendreCache(const QRect& zone);
     void dessinerSurcouches(QPainter& painter, const QRegion& region);
@@ -376,8 +381,11 @@ private:
 
     QList<QUuid> idsSelection_;
     std::optional<DerniereModif> derniereModif_;
-    std::optional<moteur::Ressources> ressourcesCache_;
-    std::optional<QImage> dessousCache_;
+    struct SourceEffet {
+        moteur::Rectangle boite;
+        moteur::Ressources ressources;
+    };
+    std::map<QUuid, SourceEffet> sourcesEffets_;
     std::optional<QUuid> idEnEdition_;
     QPointer<ChampTexte> champ_;
     std::optional<moteur::Objet> brouillon_;
@@ -406,6 +414,8 @@ private:
     QColor fondAutour_;  // P3
     QImage cache_;       // sRGB: the sheet and the elements, the widget's size in device pixels
     QRegion sale_;       // widget areas of the cache to render again
+    QRegion aMontrer_;   // widget areas a brush stroke changed, shown at the next frame
+    QTimer minuteurTrame_;
 };
 
 }  // namespace pravik

@@ -22,8 +22,8 @@ std::shared_ptr<CalqueObjet> VueToile::nouveauCalqueObjet(const moteur::Objet& o
     // without rasters or images.
     QPointer<VueToile> soi(this);
     const moteur::Ressources vides{QSizeF(0, 0), {}, std::nullopt, std::nullopt};
-    return CalqueObjet::creer(objet, [soi, vides](moteur::Genre genre) {
-        return soi ? soi->calculerRessources(genre) : vides;
+    return CalqueObjet::creer(objet, [soi, vides](const moteur::Objet& o) {
+        return soi ? soi->calculerRessources(o) : vides;
     });
 }
 
@@ -54,6 +54,7 @@ void VueToile::synchroniserCalques()
         couches.push_back(calque->couche());
     }
     std::erase_if(calquesObjets_, [&](const auto& paire) { return !vus.count(paire.first); });
+    std::erase_if(sourcesEffets_, [&](const auto& paire) { return !vus.count(paire.first); });
 
     // Replacing the children re-shows every one of them: only when the order changed.
     if (contenu_->enfants() != couches) {
@@ -75,8 +76,7 @@ void VueToile::synchroniserCalques()
 
 void VueToile::rafraichirEffets()
 {
-    ressourcesCache_.reset();
-    dessousCache_.reset();
+    sourcesEffets_.clear();
     moteur::Lot lot;
     for (auto& [id, calque] : calquesObjets_) {
         const moteur::Genre genre = calque->objet().genre;
@@ -85,22 +85,18 @@ void VueToile::rafraichirEffets()
     }
 }
 
-moteur::Ressources VueToile::calculerRessources(moteur::Genre genre)
+moteur::Ressources VueToile::calculerRessources(const moteur::Objet& objet)
 {
-    if (!ressourcesCache_)
-        ressourcesCache_ = moteur::Ressources{pravik_.taille(), pravik_.images, std::nullopt, std::nullopt};
-    auto& r = *ressourcesCache_;
-    const auto dessous = [this]() -> const QImage& {
-        if (!dessousCache_)
-            dessousCache_ = pravik_.imageSousMasques();
-        return *dessousCache_;
-    };
-    if (genre == moteur::Genre::flou && !r.floue)
-        r.floue = moteur::Rendu::flouter(dessous(), pravik_.echelle * 10);
-    else if (genre == moteur::Genre::pixels && !r.pixelisee)
-        r.pixelisee = moteur::Rendu::pixeliser(dessous(), pravik_.echelle * 7);
-    else if (genre == moteur::Genre::image)
-        r.images = pravik_.images;
+    if (objet.genre == moteur::Genre::image)
+        return {pravik_.taille(), pravik_.images, std::nullopt, std::nullopt};
+    // Each box blurs or pixelates only what lies under it, so opening a large
+    // drawing or moving one box never filters the whole picture.
+    const auto trouvee = sourcesEffets_.find(objet.id);
+    if (trouvee != sourcesEffets_.end() && trouvee->second.boite == objet.rect())
+        return trouvee->second.ressources;
+    moteur::Ressources r = pravik_.ressourcesDe(objet);
+    if (r.floue || r.pixelisee)
+        sourcesEffets_.insert_or_assign(objet.id, SourceEffet{objet.rect(), r});
     return r;
 }
 
@@ -155,7 +151,7 @@ void VueToile::ajusterNettete()
     std::vector<ARefaire> aRefaire;
     for (auto& [id, calque] : calquesObjets_)
         if (const auto s = echelleAChanger(*calque))
-            aRefaire.push_back({calque.get(), *s, calculerRessources(calque->objet().genre), {}});
+            aRefaire.push_back({calque.get(), *s, calculerRessources(calque->objet()), {}});
     // After a zoom every object is rendered again: side by side on every core.
     moteur::enParallele(int(aRefaire.size()), [&](int debut, int fin) {
         for (auto i = std::size_t(debut); i < std::size_t(fin); ++i)

@@ -102,6 +102,7 @@ void VueToile::glisserPeinture(const geste::Peinture& peinture, QPointF position
 
 void VueToile::relacherPeinture(geste::Peinture& peinture)
 {
+    montrerTrame();
     pointLisse_.reset();
     Retouches retouches;
     for (const CalquePtr& calque : peinture.calques)
@@ -117,6 +118,7 @@ void VueToile::relacherPeinture(geste::Peinture& peinture)
 
 void VueToile::abandonnerPeinture(geste::Peinture& peinture)
 {
+    montrerTrame();
     pointLisse_.reset();
     for (const CalquePtr& calque : peinture.calques) {
         if (const auto retouche = calque->finTrait()) {

@@ -74,31 +74,58 @@ std::vector<Rectangle> zonesDe(const std::vector<Element>& elements, Genre genre
 // The part of a picture in a rectangle of it.
 using Lecture = std::function<QImage(const Rectangle&)>;
 
-// A filtered copy of the raster base computed only where boxes will show it:
-// each box's area, grown by what the filter reads around a pixel, is read,
-// filtered on its own and its inside copied into place. Pixels inside a box
-// come out the same as from filtering the whole picture, at a fraction of the
-// cost.
-QImage effetLocal(QSize taille, const Lecture& base, const std::vector<Rectangle>& zones, double portee,
-                  double grille, const std::function<QImage(const QImage&)>& filtre)
+// The way a box's source is made: how far the filter reads around a pixel,
+// the grid its blocks keep to (0: none), and the filter itself.
+struct Filtrage {
+    double portee;
+    double grille;
+    std::function<QImage(const QImage&)> filtre;
+};
+
+// The filtered raster base over one box: the box's area, grown by what the
+// filter reads around a pixel, is read and filtered on its own, and its inside
+// kept. Pixels inside the box come out the same as from filtering the whole
+// picture, at a fraction of the cost. Absent when the box lies off the picture.
+std::optional<std::pair<QImage, Rectangle>> effetSous(QSize taille, const Lecture& base, const Rectangle& zone,
+                                                      const Filtrage& f)
 {
     const Rectangle tout(0, 0, taille.width(), taille.height());
-    QImage resultat = contexteBitmap(taille.width(), taille.height());
-    for (const Rectangle& zone : zones) {
-        const Rectangle dedans = zone.agrandi(1, 1).entier().intersection(tout);
-        Rectangle lue = dedans.agrandi(portee, portee);
-        if (grille > 0)  // blocks stay on the picture's grid
-            lue = Rectangle::entre({std::floor(lue.minX() / grille) * grille, std::floor(lue.minY() / grille) * grille},
-                                   {std::ceil(lue.maxX() / grille) * grille, std::ceil(lue.maxY() / grille) * grille});
-        lue = lue.entier().intersection(tout);
-        if (dedans.estVide() || lue.estVide())
-            continue;
-        const QImage filtree = filtre(base(lue));
-        copierDans(resultat,
-                   extraire(filtree, int(dedans.x - lue.x), int(dedans.y - lue.y), int(dedans.largeur),
-                            int(dedans.hauteur)),
-                   int(dedans.x), int(dedans.y));
+    const Rectangle dedans = zone.agrandi(1, 1).entier().intersection(tout);
+    Rectangle lue = dedans.agrandi(f.portee, f.portee);
+    if (f.grille > 0)  // blocks stay on the picture's grid
+        lue = Rectangle::entre({std::floor(lue.minX() / f.grille) * f.grille, std::floor(lue.minY() / f.grille) * f.grille},
+                               {std::ceil(lue.maxX() / f.grille) * f.grille, std::ceil(lue.maxY() / f.grille) * f.grille});
+    lue = lue.entier().intersection(tout);
+    if (dedans.estVide() || lue.estVide())
+        return std::nullopt;
+    const QImage filtree = f.filtre(base(lue));
+    return std::pair{extraire(filtree, int(dedans.x - lue.x), int(dedans.y - lue.y), int(dedans.largeur),
+                              int(dedans.hauteur)),
+                     dedans};
+}
+
+// How the sources of blur and pixelate boxes are made at a drawing's scale.
+Filtrage filtrage(Genre genre, double echelle)
+{
+    if (genre == Genre::flou) {
+        // Three box blurs of radius about the deviation each read that far.
+        const double rayon = echelle * 10;
+        return {3 * std::ceil(rayon) + 3, 0, [rayon](const QImage& i) { return Rendu::flouter(i, rayon); }};
     }
+    const double cote = echelle * 7;
+    // Blocks are cut from the picture's corner; a crop keeps them only when
+    // it starts on a whole block (grid 0: only the whole picture is exact).
+    return {0, cote >= 1 && cote == std::floor(cote) ? cote : 0,
+            [cote](const QImage& i) { return Rendu::pixeliser(i, cote); }};
+}
+
+// A filtered copy of the raster base computed only where boxes will show it.
+QImage effetLocal(QSize taille, const Lecture& base, const std::vector<Rectangle>& zones, const Filtrage& f)
+{
+    QImage resultat = contexteBitmap(taille.width(), taille.height());
+    for (const Rectangle& zone : zones)
+        if (const auto sous = effetSous(taille, base, zone, f))
+            copierDans(resultat, sous->first, int(sous->second.x), int(sous->second.y));
     return resultat;
 }
 
@@ -121,10 +148,11 @@ Ressources Pravik::bitmaps() const
     return r;
 }
 
-QImage Pravik::imageSousMasques() const
+QImage Pravik::imageSousMasques() const { return sousMasques(Rectangle(0, 0, double(largeur_), double(hauteur_))); }
+
+QImage Pravik::sousMasques(const Rectangle& zone) const
 {
-    return composite(Rectangle(0, 0, double(largeur_), double(hauteur_)), elements.size(), Contenu::base,
-                     bitmaps());
+    return composite(zone, elements.size(), Contenu::base, bitmaps());
 }
 
 QImage Pravik::composite(const Rectangle& zone, std::size_t nombre, Contenu contenu, const Ressources& r) const
@@ -162,25 +190,37 @@ Ressources Pravik::ressources(const std::optional<QImage>& dessous) const
     // Without a given base, only the parts under the boxes are composed.
     const Lecture base = dessous ? Lecture([&](const Rectangle& z) {
         return extraire(*dessous, int(z.x), int(z.y), int(z.largeur), int(z.hauteur));
-    }) : Lecture([this](const Rectangle& z) {
-        return composite(z, elements.size(), Contenu::base, bitmaps());
-    });
+    }) : Lecture([this](const Rectangle& z) { return sousMasques(z); });
     const QSize dimensions{int(largeur_), int(hauteur_)};
-    if (!flous.empty()) {
-        // Three box blurs of radius about the deviation each read that far.
-        const double rayon = echelle * 10;
-        r.floue = effetLocal(dimensions, base, flous, 3 * std::ceil(rayon) + 3, 0,
-                             [rayon](const QImage& i) { return Rendu::flouter(i, rayon); });
-    }
+    if (!flous.empty())
+        r.floue = effetLocal(dimensions, base, flous, filtrage(Genre::flou, echelle));
     if (!pixels.empty()) {
-        const double cote = echelle * 7;
-        const auto pixelise = [cote](const QImage& i) { return Rendu::pixeliser(i, cote); };
-        // Blocks are cut from the picture's corner; a crop keeps them only
-        // when it starts on a whole block.
-        if (cote >= 1 && cote == std::floor(cote))
-            r.pixelisee = effetLocal(dimensions, base, pixels, 0, cote, pixelise);
-        else
-            r.pixelisee = pixelise(base(Rectangle(0, 0, dimensions.width(), dimensions.height())));
+        const Filtrage f = filtrage(Genre::pixels, echelle);
+        r.pixelisee = f.grille > 0 ? effetLocal(dimensions, base, pixels, f)
+                                   : f.filtre(base(Rectangle(0, 0, dimensions.width(), dimensions.height())));
+    }
+    return r;
+}
+
+Ressources Pravik::ressourcesDe(const Objet& boite) const
+{
+    Ressources r{taille(), {}, std::nullopt, std::nullopt};
+    if (boite.genre != Genre::flou && boite.genre != Genre::pixels)
+        return r;
+    const Filtrage f = filtrage(boite.genre, echelle);
+    auto& source = boite.genre == Genre::flou ? r.floue : r.pixelisee;
+    if (boite.genre == Genre::pixels && f.grille == 0) {
+        source = f.filtre(imageSousMasques());
+        return r;
+    }
+    const auto sous = effetSous(QSize(int(largeur_), int(hauteur_)),
+                                [this](const Rectangle& z) { return sousMasques(z); }, boite.rect(), f);
+    if (sous) {
+        source = sous->first;
+        r.zoneEffets = sous->second;
+    } else {
+        source = contexteBitmap(1, 1);  // off the picture: nothing of it shows
+        r.zoneEffets = Rectangle(0, 0, 1, 1);
     }
     return r;
 }

@@ -74,6 +74,10 @@ public:
     // pixelated sources are made (from `dessous` when given) only when some
     // blur or pixelate box asks for them.
     Ressources ressources(const std::optional<QImage>& dessous = std::nullopt) const;
+    // The source of one blur or pixelate box alone, made only from what lies
+    // under it and placed by `zoneEffets`: the same pixels inside the box as
+    // `ressources()`. Nothing for other kinds of object.
+    Ressources ressourcesDe(const Objet& boite) const;
     // The opaque colour seen at a point; absent outside or where nothing is.
     std::optional<Teinte> couleurVisible(QPointF point) const;
 
@@ -153,6 +157,8 @@ private:
     // without the sources of effect boxes. A bitmap in another format or space
     // (one the canvas inserted) is converted on first use and kept.
     Ressources bitmaps() const;
+    // The raster base in `zone`.
+    QImage sousMasques(const Rectangle& zone) const;
     // The first `nombre` elements in `zone`, objects drawn with `r`.
     QImage composite(const Rectangle& zone, std::size_t nombre, Contenu contenu, const Ressources& r) const;
     Objet transformerObjet(Objet objet, const Transformation& t, const QHash<QUuid, QUuid>& renommage) const;

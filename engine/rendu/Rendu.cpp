@@ -138,7 +138,9 @@ void effet(const Contexte& c, const std::optional<QImage>& dessous)
     const Rectangle r = c.o.rect();
     const QPainterPath forme = arrondi(r, rayonEffet(r));
     if (dessous)
-        c.peintre.remplirImage(forme, *dessous, Rectangle(0, 0, c.ressources.taille.width(), c.ressources.taille.height()));
+        c.peintre.remplirImage(forme, *dessous,
+                               c.ressources.zoneEffets.value_or(
+                                   Rectangle(0, 0, c.ressources.taille.width(), c.ressources.taille.height())));
     else
         c.peintre.remplir(forme, QColor::fromRgbF(0.85f, 0.85f, 0.85f));  // not prepared yet
 }

@@ -97,8 +97,14 @@ TEST_F(Composition, EffectSourcesMatchTheWholePictureFilteredInsideEveryBox)
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x)
             ecrirePixel(base, x, y, {std::uint8_t(alea() % 256), std::uint8_t(alea() % 256), std::uint8_t(x), 255});
+    // One box's own source, read at a drawing pixel.
+    const auto lireSource = [](const Ressources& r, const std::optional<QImage>& source, int x, int y) {
+        const Rectangle zone = r.zoneEffets.value_or(Rectangle(0, 0, r.taille.width(), r.taille.height()));
+        return lirePixel(*source, x - int(zone.x), y - int(zone.y));
+    };
     for (double echelle : {1.0, 2.0, 1.5}) {
         Pravik d(300, 200, Fond::blanc, echelle);
+        d.elements.emplace_back(CalquePeinture::creer(QUuid::createUuid(), 300, 200, base));
         const Rectangle boites[] = {Rectangle(0, 0, 40.5, 30), Rectangle(120.3, 70, 50, 45.2), Rectangle(270, 180, 30, 20)};
         for (const Rectangle& b : boites) {
             d.elements.emplace_back(Objet::creer(Genre::flou, {b.minX(), b.minY()}, {b.maxX(), b.maxY()}, Teinte::noir(), 0, 0));
@@ -107,15 +113,24 @@ TEST_F(Composition, EffectSourcesMatchTheWholePictureFilteredInsideEveryBox)
         const Ressources r = d.ressources(base);
         const QImage floue = Rendu::flouter(base, echelle * 10), pixelisee = Rendu::pixeliser(base, echelle * 7);
         int pixels = 0, changesFlou = 0, changesBlocs = 0;
-        for (const Rectangle& b : boites)
+        for (std::size_t i = 0; i < std::size(boites); ++i) {
+            const Rectangle& b = boites[i];
+            const Ressources seuleFlou = d.ressourcesDe(*d.elements[1 + 2 * i].objet());
+            const Ressources seuleBlocs = d.ressourcesDe(*d.elements[2 + 2 * i].objet());
+            ASSERT_TRUE(seuleFlou.floue && seuleBlocs.pixelisee);
             for (int y = int(b.minY()); y < int(std::ceil(b.maxY())); ++y)
                 for (int x = int(b.minX()); x < int(std::ceil(b.maxX())); ++x) {
                     ASSERT_EQ(lirePixel(*r.floue, x, y), lirePixel(floue, x, y)) << echelle << " " << x << "," << y;
                     ASSERT_EQ(lirePixel(*r.pixelisee, x, y), lirePixel(pixelisee, x, y)) << echelle << " " << x << "," << y;
+                    ASSERT_EQ(lireSource(seuleFlou, seuleFlou.floue, x, y), lirePixel(floue, x, y))
+                        << echelle << " " << x << "," << y;
+                    ASSERT_EQ(lireSource(seuleBlocs, seuleBlocs.pixelisee, x, y), lirePixel(pixelisee, x, y))
+                        << echelle << " " << x << "," << y;
                     ++pixels;
                     changesFlou += lirePixel(*r.floue, x, y) != lirePixel(base, x, y);
                     changesBlocs += lirePixel(*r.pixelisee, x, y) != lirePixel(base, x, y);
                 }
+        }
         // On noise, both filters change nearly every pixel: neither source is the base.
         EXPECT_GT(changesFlou, pixels * 9 / 10) << echelle;
         EXPECT_GT(changesBlocs, pixels * 9 / 10) << echelle;

@@ -210,21 +210,51 @@ TEST(ArbreToile, ContentsScaleRule)
             << "zoom " << c.zoom << " side " << c.cote;
 }
 
-TEST(ArbreToile, EffectObjectsShareOneBlurOfWhatLiesBeneathUntilPixelsChange)
+// Each blur or pixelate box shows what lies beneath it exactly as a blur or
+// pixelation of the whole picture would, made only under that box; the
+// source is kept while the box stays put and made anew once the box moves or
+// the pixels beneath change.
+TEST(ArbreToile, EffectBoxesShowTheWholePictureFilteredAndKeepTheirSourceUntilMovedOrRepainted)
 {
     Banc banc(200, 100, moteur::Fond::blanc, 2);  // a capture of scale 2
     auto calque = banc.calque();
-    const auto flou = banc.poser(Genre::flou, {0, 0}, {100, 100});
+    {
+        // Stripes, so that both filters change what they cover.
+        QImage rayures = moteur::contexteBitmap(200, 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                moteur::ecrirePixel(rayures, x, y,
+                                    x / 3 % 2 ? moteur::Pixel{0, 0, 255, 255} : moteur::Pixel{255, 255, 0, 255});
+        calque->poser(rayures, Rectangle(0, 0, 200, 100), moteur::ModeFusion::normal);
+    }
+    const auto flou = banc.poser(Genre::flou, {10, 10}, {90, 70});
+    const auto blocs = banc.poser(Genre::pixels, {120, 20}, {190, 90});
     VueToile& toile = banc.creer();
 
-    const auto ressources = toile.calculerRessources(Genre::flou);
-    ASSERT_TRUE(ressources.floue);
-    EXPECT_EQ(*ressources.floue, moteur::Rendu::flouter(banc.pravik.imageSousMasques(), 20));
-    EXPECT_FALSE(ressources.pixelisee);
-    const auto pixels = toile.calculerRessources(Genre::pixels);
-    EXPECT_EQ(*pixels.pixelisee, moteur::Rendu::pixeliser(banc.pravik.imageSousMasques(), 14));
+    const QImage base = banc.pravik.imageSousMasques();
+    const moteur::Ressources entieres{QSizeF(200, 100), {}, moteur::Rendu::flouter(base, 20),
+                                      moteur::Rendu::pixeliser(base, 14)};
+    for (const auto& boite : {flou, blocs}) {
+        const CalqueObjet& calque = *toile.calquesObjets().at(boite.id);
+        EXPECT_EQ(calque.couche()->contenu(), calque.rendu(calque.couche()->echelleContenu(), entieres))
+            << moteur::nomBrut(boite.genre).toStdString();
+        const auto r = toile.calculerRessources(boite);
+        ASSERT_TRUE(r.zoneEffets);
+        EXPECT_LT(r.zoneEffets->largeur, 100);  // not the whole picture
+        EXPECT_EQ(r.floue.has_value(), boite.genre == Genre::flou);
+        EXPECT_EQ(r.pixelisee.has_value(), boite.genre == Genre::pixels);
+    }
 
-    // Paint under the blur box: once the caches are dropped, the box shows the new pixels.
+    const auto cle = [&](const moteur::Objet& boite) { return toile.calculerRessources(boite).floue->cacheKey(); };
+    const qint64 premiere = cle(flou);
+    EXPECT_EQ(cle(flou), premiere);  // kept while the box stays put
+    auto deplace = flou;
+    deplace.deplacer(30, 0);
+    toile.mettreAJourObjet(deplace);
+    EXPECT_NE(cle(deplace), premiere);
+    EXPECT_EQ(toile.calculerRessources(deplace).zoneEffets->x, 39);  // the moved box's area, grown by a pixel
+
+    // Paint under the blur box: once the sources are dropped, the box shows the new pixels.
     const QImage avant = toile.calquesObjets().at(flou.id)->couche()->contenu();
     QImage rouge = moteur::contexteBitmap(200, 100);
     rouge.fill(QColor(255, 0, 0));

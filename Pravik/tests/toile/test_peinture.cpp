@@ -3,6 +3,7 @@
 // layers created on the way, and undo and redo back to the same tile bytes.
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "BancGestes.h"
@@ -87,11 +88,25 @@ TEST(PeintureToile, TheBrushPaintsANewLayerAboveAnObjectShownWhileDrawnAndUndone
     banc.atelier.setOutil(Outil::pinceau);
     const Tuiles avant = tuiles(banc.pravik);
 
+    // The areas the canvas paints on screen.
+    struct Peintes : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } peintes;
+    finDuTour();
+    banc.toile->installEventFilter(&peintes);
     banc.presser({50, 100});
     for (int i = 1; i <= 10; ++i)
         banc.glisser({50.0 + 20 * i, 100});
-    // The stroke shows on the canvas before the release.
+    // The stroke shows on the canvas before the release: painted on screen
+    // at the next frame without more input, and in what the widget shows.
     const QPoint ecran = banc.toile->versEcran().map(QPointF(150, 100)).toPoint();
+    EXPECT_TRUE(attendreQue([&] { return peintes.region.contains(ecran); }));
     const QImage vu = banc.toile->grab().toImage();
     EXPECT_EQ(vu.pixelColor(ecran * vu.devicePixelRatio()).red(), 255);
     EXPECT_LT(vu.pixelColor(ecran * vu.devicePixelRatio()).green(), 30);
