@@ -64,11 +64,15 @@ ListeCalques::ListeCalques(ModeleCalques& modele, QWidget* parent) : QListView(p
                 emit oeilTouche(*rangOeil_);
         },
         viewport());
-    // The model changes its rows only by a reset.
+    // The model changes its rows only by a reset; a row pressed or dragged
+    // then may be gone (an undo by key during the drag): the drag ends.
     connect(&modele, &QAbstractItemModel::modelReset, this, [this] {
         oeil_->hide();
         rangOeil_.reset();
+        rangPresse_.reset();
+        intervalle_.reset();
         ajusterHauteur();
+        viewport()->update();
     });
     ajusterHauteur();
 }

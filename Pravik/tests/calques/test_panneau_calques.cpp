@@ -368,6 +368,18 @@ TEST_F(PanneauCalquesTest, GlisserUneLigneReordonneLaPile)
     EXPECT_EQ(ordre(), depart);
     EXPECT_FALSE(annulations().peutAnnuler());
     EXPECT_FALSE(atelier().calqueActif());  // a drag is not a click
+
+    // The rows change under a drag (a key undoes the last layer): the drag ends.
+    QWidget* vp = liste().viewport();
+    souris(vp, QEvent::MouseButtonPress, liste().rectLigne(2).center(), Qt::LeftButton);
+    souris(vp, QEvent::MouseMove, liste().rectLigne(0).center(), Qt::LeftButton);
+    vue().supprimerCalque(b->id());
+    finDuTour();
+    EXPECT_EQ(liste().intervalle(), std::nullopt);
+    souris(vp, QEvent::MouseButtonRelease, liste().rectLigne(0).center(), Qt::NoButton);
+    finDuTour();
+    EXPECT_EQ(ordre(), (std::vector<QUuid>{a->id(), o.id}));
+    EXPECT_FALSE(atelier().calqueActif());
 }
 
 // A new layer comes on top, chosen. Layers of the same name are told apart:
