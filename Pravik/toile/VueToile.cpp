@@ -37,6 +37,11 @@ QImage damier()
     return motif;
 }
 
+// Qt hands a blend of more than about 96 rows to its thread pool, whose
+// wake-ups cost more than such work on a busy machine: the canvas paints and
+// copies at most this many rows at a time.
+constexpr int rangeesParBande = 64;
+
 // From the drawing's space (Display P3) to the screen's (sRGB).
 const QColorTransform& versEcranSrgb()
 {
@@ -262,12 +267,9 @@ void VueToile::paintEvent(QPaintEvent* evenement)
 
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    // Qt hands a large image copy to its thread pool, whose wake-ups cost
-    // more than the copy itself on a busy machine: copied in bands of rows.
-    constexpr int bande = 64;
     for (const QRect& zone : evenement->region())
-        for (int haut = zone.top(); haut <= zone.bottom(); haut += bande) {
-            const QRect morceau(zone.left(), haut, zone.width(), std::min(bande, zone.bottom() + 1 - haut));
+        for (int haut = zone.top(); haut <= zone.bottom(); haut += rangeesParBande) {
+            const QRect morceau(zone.left(), haut, zone.width(), std::min(rangeesParBande, zone.bottom() + 1 - haut));
             p.drawImage(morceau, cache_, QRectF(QPointF(morceau.topLeft()) * dpr, QSizeF(morceau.size()) * dpr));
         }
     dessinerSurcouches(p, evenement->region());
@@ -280,29 +282,33 @@ void VueToile::rendreCache(const QRect& zone)
                              .intersected(cache_.rect());
     const QTransform versPixels = versEcran() * QTransform::fromScale(dpr, dpr);
     // A large area (the whole view after a scroll or a zoom) is rendered in
-    // bands of rows, one per core, each of some 64k pixels at least (below,
-    // waking threads costs more than it saves); the tree is only read meanwhile.
+    // shares of rows, one per core, each of some 64k pixels at least (below,
+    // waking threads costs more than it saves), each painted band by band;
+    // the tree is only read meanwhile.
     const qsizetype ligne = cache_.bytesPerLine();
     uchar* octets = cache_.bits();  // detached once, before the threads start
-    moteur::enParallele(pixels.height(), [&](int debut, int fin) {
-        const int haut = pixels.y() + debut;
-        QImage bande(octets + qsizetype(haut) * ligne, cache_.width(), fin - debut, ligne, cache_.format());
-        const QRect dedans(pixels.x(), 0, pixels.width(), fin - debut);
-        const QTransform t = versPixels * QTransform::fromTranslate(0, -haut);
-        {
-            QPainter p(&bande);
-            p.setClipRect(dedans);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.fillRect(dedans, fondAutour_);
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.setTransform(t);
-            const Rectangle expose = Rectangle::depuis(t.inverted().mapRect(QRectF(dedans)));
-            for (const auto& couche : {papier_, contenu_})
-                couche->rendre(p, expose);
+    moteur::enParallele(pixels.height(), [&](int part, int finPart) {
+        for (int debut = part; debut < finPart; debut += rangeesParBande) {
+            const int fin = std::min(finPart, debut + rangeesParBande);
+            const int haut = pixels.y() + debut;
+            QImage bande(octets + qsizetype(haut) * ligne, cache_.width(), fin - debut, ligne, cache_.format());
+            const QRect dedans(pixels.x(), 0, pixels.width(), fin - debut);
+            const QTransform t = versPixels * QTransform::fromTranslate(0, -haut);
+            {
+                QPainter p(&bande);
+                p.setClipRect(dedans);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                p.fillRect(dedans, fondAutour_);
+                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.setTransform(t);
+                const Rectangle expose = Rectangle::depuis(t.inverted().mapRect(QRectF(dedans)));
+                for (const auto& couche : {papier_, contenu_})
+                    couche->rendre(p, expose);
+            }
+            versSrgb(bande, dedans);
         }
-        versSrgb(bande, dedans);
     }, std::max(64, (1 << 16) / std::max(pixels.width(), 1)));
 }
 
