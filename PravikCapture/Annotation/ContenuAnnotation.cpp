@@ -1,5 +1,6 @@
 #include "Annotation/ContenuAnnotation.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainterPath>
@@ -15,7 +16,9 @@
 #include "hints/Hint.h"
 #include "outils/Atelier.h"
 #include "style/Velmora.h"
+#include "temps/Clock.h"
 #include "theme/Appearance.h"
+#include "theme/Motion.h"
 #include "theme/Type.h"
 #include "toile/DefilementToile.h"
 
@@ -56,6 +59,24 @@ void encrer(QLabel* texte)
     };
     appliquer();
     QObject::connect(&socleva::Appearance::shared(), &socleva::Appearance::changed, texte, appliquer);
+}
+
+// The white pill of the action bar, made once for every panel.
+const socleva::StyleRef& piluleBlanche()
+{
+    static const socleva::StyleRef blanche = std::make_shared<BoutonPilule>(false, 36);
+    return blanche;
+}
+
+// A pill of the action bar with its hover hint.
+socleva::Button* pilule(const socleva::StyleRef& style, const char* texte, const char* symbole,
+                        const char* titreBulle, const char* detail, const char* raccourci)
+{
+    auto* b = new socleva::Button(style, {QString::fromUtf8(texte), socleva::Icon::symbol(QString::fromLatin1(symbole))});
+    b->setObjectName(QString::fromUtf8(texte));
+    socleva::Hint::attach(b, QString::fromUtf8(titreBulle), QString::fromUtf8(detail),
+                          raccourci ? std::optional<QString>(QString::fromUtf8(raccourci)) : std::nullopt);
+    return b;
 }
 
 struct Action {
@@ -145,6 +166,7 @@ QWidget* ContenuAnnotation::creerBarre()
     premierGroupe_ = new QHBoxLayout(premier);
     premierGroupe_->setContentsMargins(0, 0, 0, 0);
     premierGroupe_->setSpacing(8);
+    creerActionsTexte();
 
     auto* second = new QWidget;
     auto* rangee = new QHBoxLayout(second);
@@ -152,16 +174,11 @@ QWidget* ContenuAnnotation::creerBarre()
     rangee->setSpacing(8);
     FenetreAnnotation* fenetre = &fenetre_;
     rangee->addWidget(new PoigneeGlisser([fenetre] { return fenetre->fichierAGlisser(); }));
-    static const socleva::StyleRef blanche = std::make_shared<BoutonPilule>(false, 36);
     static const socleva::StyleRef pleine = std::make_shared<BoutonPilule>(true, 36);
     for (const Action& a : actionsSortie) {
-        auto* bouton = new socleva::Button(a.plein ? pleine : blanche,
-                                           {QString::fromUtf8(a.texte), socleva::Icon::symbol(QString::fromLatin1(a.symbole))});
-        bouton->setObjectName(QString::fromUtf8(a.texte));
-        socleva::Hint::attach(bouton, QString::fromUtf8(a.titreBulle), QString::fromUtf8(a.detail),
-                              a.raccourci ? std::optional<QString>(QString::fromUtf8(a.raccourci)) : std::nullopt);
-        connect(bouton, &QAbstractButton::clicked, fenetre, a.operation);
-        rangee->addWidget(bouton);
+        auto* b = pilule(a.plein ? pleine : piluleBlanche(), a.texte, a.symbole, a.titreBulle, a.detail, a.raccourci);
+        connect(b, &QAbstractButton::clicked, fenetre, a.operation);
+        rangee->addWidget(b);
     }
     second->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
@@ -173,4 +190,71 @@ QWidget* ContenuAnnotation::creerBarre()
 QAbstractButton& ContenuAnnotation::bouton(const QString& texte) const
 {
     return *findChild<QAbstractButton*>(texte);
+}
+
+void ContenuAnnotation::creerActionsTexte()
+{
+    auto* masquer = pilule(piluleBlanche(), "Masquer les infos", "eye.slash", "Masquer les infos",
+                           "Floute les e-mails, numéros de téléphone et de carte trouvés dans la capture.", nullptr);
+    auto* copier = pilule(piluleBlanche(), "Copier le texte", "text.viewfinder", "Copier le texte",
+                          "Copie le texte lu dans la capture, pour le coller ailleurs.", nullptr);
+    connect(masquer, &QAbstractButton::clicked, &fenetre_, &FenetreAnnotation::masquerInfos);
+    connect(copier, &QAbstractButton::clicked, &fenetre_, &FenetreAnnotation::copierTexte);
+    premierGroupe_->addWidget(masquer);
+    premierGroupe_->addWidget(copier);
+
+    ligneMessage_ = new QLabel;
+    ligneMessage_->setTextFormat(Qt::PlainText);
+    ligneMessage_->setFont(socleva::brumelFont(13, 400));
+    ligneMessage_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const auto teinter = [this] {
+        QPalette palette = ligneMessage_->palette();
+        palette.setColor(QPalette::WindowText, Velmora::ardoise().resolve());
+        ligneMessage_->setPalette(palette);
+    };
+    teinter();
+    connect(&socleva::Appearance::shared(), &socleva::Appearance::changed, ligneMessage_, teinter);
+    auto* opacite = new QGraphicsOpacityEffect(ligneMessage_);
+    ligneMessage_->setGraphicsEffect(opacite);
+    fondu_ = new socleva::Transition(0.0, ligneMessage_);
+    connect(fondu_, &QVariantAnimation::valueChanged, opacite, [this, opacite] {
+        opacite->setOpacity(fondu_->valueOr(0.0).toDouble());
+    });
+    connect(fondu_, &socleva::Transition::arrived, ligneMessage_, [this] {
+        if (!message_)
+            ligneMessage_->hide();
+    });
+    ligneMessage_->hide();
+    premierGroupe_->addWidget(ligneMessage_);
+
+    connect(&fenetre_, &FenetreAnnotation::lectureChangee, this, [this](bool enCours) {
+        if (enCours)
+            afficher(QStringLiteral("Lecture du texte…"));
+    });
+    connect(&fenetre_, &FenetreAnnotation::infosMasquees, this, [this](int n) {
+        ajouterMasquees(n);
+        afficher(n == 0 ? QStringLiteral("Aucune info à masquer trouvée") : QStringLiteral("%1 infos masquées").arg(n));
+    });
+    connect(&fenetre_, &FenetreAnnotation::texteCopie, this, [this](bool trouve) {
+        afficher(trouve ? QStringLiteral("Texte copié") : QStringLiteral("Aucun texte trouvé"));
+    });
+    connect(&fenetre_, &FenetreAnnotation::lectureAbandonnee, this, [this] {
+        afficher(QStringLiteral("La capture a changé pendant la lecture : rien n'a été masqué"));
+    });
+}
+
+void ContenuAnnotation::afficher(const QString& texte)
+{
+    message_ = texte;
+    ligneMessage_->setText(texte);
+    ligneMessage_->show();
+    const bool reduire = socleva::Appearance::shared().reduceMotion();
+    fondu_->animateTo(1.0, socleva::Motion::adapt(socleva::Motion::snappy(), reduire));
+    socleva::Clock::current().after(3, this, [this] { effacerMessage(); });
+}
+
+void ContenuAnnotation::effacerMessage()
+{
+    message_.reset();
+    fondu_->animateTo(0.0, socleva::Animation::easeOut(0.3));
 }

@@ -60,6 +60,7 @@ FenetreAnnotation::FenetreAnnotation(const QImage& image, const QString& titre, 
     // This panel's own history: the usual keys undo and redo here only.
     addAction(annulationsPropres_->creerActionAnnuler(this));
     addAction(annulationsPropres_->creerActionRetablir(this));
+    connect(annulationsPropres_, &pravik::Annulations::change, this, [this] { ++changements_; });
     // A text field with the focus takes Ctrl+C for itself first (shortcut
     // override): copying a typed text does not copy the capture.
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &FenetreAnnotation::copierImage);

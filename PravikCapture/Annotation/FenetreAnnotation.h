@@ -6,15 +6,22 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "annulation/Annulations.h"
 #include "modele/Pravik.h"
 #include "outils/Atelier.h"
+#include "Texte/LigneLue.h"
 
 class ContenuAnnotation;
 class QDBusPendingCallWatcher;
+class Reconnaisseur;
+template <typename T>
+class QFutureWatcher;
 
 namespace pravik {
 class DefilementToile;
@@ -73,6 +80,23 @@ public:
     // The hand-off waiting for the drawing program's answer, if any.
     bool remiseEnCours() const { return remise_ != nullptr; }
 
+    // --- Reading the capture's text. Both read the pixels of the capture
+    // (background, paint layers, placed images), never its annotations, on a
+    // worker thread; one reading at a time, a request during one is ignored.
+    // Covers the e-mail addresses, French telephone numbers and card numbers
+    // found with blur boxes, all as one undo step "Masquer les infos", then
+    // emits infosMasquees. When the drawing changes during the reading, the
+    // zones found may no longer fit it: nothing is added and lectureAbandonnee
+    // is emitted instead.
+    void masquerInfos();
+    // Puts the capture's text on the clipboard, lines from the top down,
+    // then emits texteCopie; the clipboard is left as it was when no text
+    // is found.
+    void copierTexte();
+    bool lectureEnCours() const { return lecture_ != nullptr; }
+    // The recogniser to use from now on (Tesseract's shared one by default).
+    void setReconnaisseur(std::shared_ptr<Reconnaisseur> reconnaisseur);
+
     // Closes at the user's request (Escape, "Fermer"): asks first when
     // annotations would be lost.
     void fermerSansGarder();
@@ -83,6 +107,14 @@ public:
 signals:
     // An output failed; `message` is what the user was told.
     void echecSortie(const QString& message);
+    // A reading of the capture's text started or ended.
+    void lectureChangee(bool enCours);
+    // Redaction added `nombre` blur boxes (0: nothing found).
+    void infosMasquees(int nombre);
+    // Text copy ended; `trouve`: some text was found and copied.
+    void texteCopie(bool trouve);
+    // Redaction found its zones in a drawing that has changed since.
+    void lectureAbandonnee();
 
 protected:
     void closeEvent(QCloseEvent* evenement) override;
@@ -96,6 +128,9 @@ private:
     void signalerEchec(const QString& message);
     // Asks, in a sheet, whether to close and lose the annotations.
     void demanderAbandon();
+    // Reads the text of the raster base on a worker thread, then hands the
+    // lines to `suite` on the main thread, unless the panel is gone.
+    void lireTexte(std::function<void(std::vector<LigneLue>)> suite);
 
     QString titre_;
     std::unique_ptr<moteur::Pravik> pravik_;
@@ -106,4 +141,8 @@ private:
     ContenuAnnotation* contenu_;
     QDBusPendingCallWatcher* remise_ = nullptr;
     bool fermetureVoulue_ = false;  // closing already agreed: ask nothing more
+    std::shared_ptr<Reconnaisseur> reconnaisseur_;
+    QFutureWatcher<std::vector<LigneLue>>* lecture_ = nullptr;
+    // Counts the changes of the undo history: whether the drawing changed.
+    std::uint64_t changements_ = 0;
 };

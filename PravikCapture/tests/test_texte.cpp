@@ -1,0 +1,232 @@
+// Reading the text of a capture: the patterns of personal data (with ICU's
+// semantics), the zones they give, reading order, and Tesseract on a
+// rendered mail.
+#include "Texte/LectureTexte.h"
+#include "Texte/MotifIcu.h"
+#include "Texte/ReconnaisseurTesseract.h"
+#include "modele/Pravik.h"
+#include "polices/PolicesEmbarquees.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every text the pattern finds in `texte`.
+QStringList trouves(const QString& motif, const QString& texte)
+{
+    QStringList resultat;
+    const auto rx = MotifIcu::compiler(motif);
+    if (!rx)
+        return {QStringLiteral("<no pattern>")};
+    for (const MotifIcu::Trouve& t : rx->trouver(texte))
+        resultat << texte.mid(t.debut, t.longueur);
+    return resultat;
+}
+
+// A line whose words lie side by side, 10 pixels per character and a
+// space, on the row from y to y + 20.
+LigneLue ligne(const QString& texte, double y = 0)
+{
+    std::vector<MotLu> mots;
+    double x = 0;
+    for (const QString& mot : texte.split(QLatin1Char(' '))) {
+        mots.push_back({mot, QRectF(x, y, 10 * mot.size(), 20), 90});
+        x += 10 * (mot.size() + 1);
+    }
+    return LigneLue(std::move(mots));
+}
+
+}  // namespace
+
+TEST(MotifsSensibles, FindWhatIcuFinds)
+{
+    enum { mail, tel, carte };
+    struct Cas {
+        int motif;
+        const char* texte;
+        QStringList attendu;
+    };
+    const Cas cas[] = {
+        {mail, "écrire à jean.du_pont%+x-y@mail-1.exemple.fr.", {"jean.du_pont%+x-y@mail-1.exemple.fr"}},
+        {mail, "jean@localhost", {}},
+        {mail, "JEAN@EXEMPLE.FR", {"JEAN@EXEMPLE.FR"}},
+        {mail, "rené@exemple.fr", {}},                    // é is no ASCII letter: nothing before the @
+        {mail, "jean@exemple.\u212Ar", {}},               // the Kelvin sign is no K without case folding
+        {tel, "05 40 28 19 73", {"05 40 28 19 73"}},
+        {tel, "05.40.28.19.73", {"05.40.28.19.73"}},
+        {tel, "0540281973", {"0540281973"}},
+        {tel, "+33 5 40 28 19 73", {"+33 5 40 28 19 73"}},
+        {tel, "+335 40 28 19 73", {"+335 40 28 19 73"}},
+        {tel, "01 47 58 23", {}},
+        {tel, "05\u00A040\u00A028\u00A019\u00A073", {"05\u00A040\u00A028\u00A019\u00A073"}},  // no-break spaces
+        {tel, "+33\u202F5 40 28 19 73", {"+33\u202F5 40 28 19 73"}},
+        {tel, "05 \uFF14\uFF10 28 19 73", {"05 \uFF14\uFF10 28 19 73"}},  // full-width digits for \d
+        {tel, "\uFF10\uFF15 40 28 19 73", {}},                            // but not for the 0
+        {tel, "05\u000B40\u008528 19 73", {"05\u000B40\u008528 19 73"}},  // a vertical tab and a next line are spaces
+        {tel, "05\u180E40 28 19 73", {}},                 // nor the Mongolian vowel separator
+        {carte, "4111 1111 1111 1111", {"4111 1111 1111 1111"}},
+        {carte, "4111-1111-1111-1111", {"4111-1111-1111-1111"}},
+        {carte, "411111111111", {}},
+        {carte, "4111111  111111", {}},                   // two separators: two short runs
+        {carte, "x4111111111111111", {}},
+        {carte, "é4111111111111111", {}},                 // a letter outside ASCII is a word character
+        {carte, "e\u03014111111111111111", {}},           // and so is a combining mark
+        {carte, "x\u200C4111111111111111", {}},           // and a zero-width non-joiner
+        {carte, "n°4111111111111111", {"4111111111111111"}},
+        {carte, "4111111111111111\u00B2", {"4111111111111111"}},  // a superscript two is not
+        {carte, "4111111111111111\u2460", {"4111111111111111"}},  // nor a circled digit
+        {carte, "\u0664\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661",
+         {"\u0664\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661\u0661"}},  // Arabic-Indic digits
+        {carte, "0540281973", {}},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(trouves(motifsSensibles()[c.motif], QString::fromUtf8(c.texte)).join(u'|').toStdString(),
+                  c.attendu.join(u'|').toStdString())
+            << c.texte;
+}
+
+TEST(MotifsSensibles, APatternThatDoesNotCompileIsNone)
+{
+    EXPECT_FALSE(MotifIcu::compiler(QStringLiteral("(\\d")));
+}
+
+TEST(ZonesSensibles, CoverTheWordsOfEachMatchGrownByTheMargin)
+{
+    // Line order, then pattern order, then match order; overlaps kept.
+    const std::vector<LigneLue> lignes = {
+        ligne(QStringLiteral("Tél 0540281973123 fin"), 100),
+        ligne(QStringLiteral("a@b.fr ou 05 40 28 19 73 et c@d.com"), 40),
+        ligne(QStringLiteral("rien ici"), 0),
+    };
+    const std::vector<QRectF> zones = zonesSensibles(lignes, 3);
+    const std::vector<QRectF> attendu = {
+        QRectF(40, 100, 130, 20).adjusted(-3, -3, 3, 3),   // the telephone number inside the digit run
+        QRectF(40, 100, 130, 20).adjusted(-3, -3, 3, 3),   // the digit run as a card number
+        QRectF(0, 40, 60, 20).adjusted(-3, -3, 3, 3),      // a@b.fr
+        QRectF(280, 40, 70, 20).adjusted(-3, -3, 3, 3),    // c@d.com
+        QRectF(100, 40, 140, 20).adjusted(-3, -3, 3, 3),   // 05 … 73 over five words
+    };
+    EXPECT_EQ(zones, attendu);
+}
+
+TEST(ZonesSensibles, ANumberSplitOverTwoLinesIsNotFound)
+{
+    EXPECT_TRUE(zonesSensibles({ligne(QStringLiteral("05 40 28"), 20), ligne(QStringLiteral("19 73"), 0)}, 3).empty());
+    EXPECT_FALSE(LigneLue().boiteDe(0, 1));
+}
+
+TEST(OrdreDeLecture, FromTheTopDownByBottomEdgeKeepingTiesInOrder)
+{
+    // A heading over two columns: the columns' lines interleave by height.
+    std::vector<LigneLue> lignes = {
+        ligne(QStringLiteral("gauche1"), 80), ligne(QStringLiteral("gauche2"), 40),
+        ligne(QStringLiteral("droite1"), 82), ligne(QStringLiteral("droite2"), 40),
+        ligne(QStringLiteral("Titre"), 120),
+    };
+    EXPECT_EQ(texteLu(lignes), QStringLiteral("Titre\ndroite1\ngauche1\ngauche2\ndroite2"));
+    EXPECT_EQ(texteLu({}), QString());
+}
+
+namespace {
+
+struct Ecrit {
+    QString texte;
+    QRectF ou;  // its ink, in drawing pixels, y up
+};
+
+// A mail as a capture shows it: sender and greeting in a sans serif, the
+// body in a serif of another size, on white.
+QImage mail(std::vector<Ecrit>& ecrits)
+{
+    moteur::enregistrerPolices();
+    QImage image(900, 420, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QColor(30, 30, 40));
+    struct Ligne {
+        const char* police;
+        int taille;
+        const char* texte;
+        const char* secret;  // the part to hide, if any
+    };
+    const Ligne lignes[] = {
+        {"Inter", 26, "De : Claire Martin", nullptr},
+        {"Inter", 26, "Écrivez-moi à claire.martin@exemple.fr", "claire.martin@exemple.fr"},
+        {"Source Serif 4", 21, "Ou appelez le 06 12 34 56 78 avant midi.", "06 12 34 56 78"},
+        {"Source Serif 4", 21, "Ma carte : 4111 1111 1111 1111 pour la commande.", "4111 1111 1111 1111"},
+        {"Source Serif 4", 21, "Merci et à bientôt.", nullptr},
+    };
+    int base = 60;
+    for (const Ligne& l : lignes) {
+        QFont police(QString::fromLatin1(l.police));
+        police.setPixelSize(l.taille);
+        p.setFont(police);
+        const QString texte = QString::fromUtf8(l.texte);
+        p.drawText(40, base, texte);
+        if (l.secret) {
+            const QFontMetricsF m(police);
+            const QString secret = QString::fromUtf8(l.secret);
+            const double x = 40 + m.horizontalAdvance(texte.left(texte.indexOf(secret)));
+            const QRectF r = m.tightBoundingRect(secret).translated(x, base);  // the ink of its glyphs
+            ecrits.push_back({secret, QRectF(r.x(), image.height() - r.bottom(), r.width(), r.height())});
+        }
+        base += 70;
+    }
+    return image;
+}
+
+}  // namespace
+
+TEST(Tesseract, FindsTheThreeSecretsOfAMailAndReadsItInOrder)
+{
+    std::vector<Ecrit> secrets;
+    const QImage image = mail(secrets);
+    ReconnaisseurTesseract tesseract;
+    const std::vector<LigneLue> lignes = tesseract.lire(image);
+
+    const std::vector<QRectF> zones = zonesSensibles(lignes, 3);
+    ASSERT_EQ(zones.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        // Over the whole secret, and not much more than it.
+        EXPECT_TRUE(zones[i].contains(secrets[i].ou.adjusted(1, 1, -1, -1)))
+            << secrets[i].texte.toStdString() << " " << zones[i].x() << "," << zones[i].y() << " " << zones[i].width()
+            << "x" << zones[i].height() << " vs " << secrets[i].ou.x() << "," << secrets[i].ou.y() << " "
+            << secrets[i].ou.width() << "x" << secrets[i].ou.height();
+        EXPECT_LT(zones[i].width(), secrets[i].ou.width() + 12) << secrets[i].texte.toStdString();
+        EXPECT_LT(zones[i].height(), secrets[i].ou.height() + 12) << secrets[i].texte.toStdString();
+    }
+    EXPECT_EQ(texteLu(lignes).toStdString(), QStringLiteral("De : Claire Martin\nÉcrivez-moi à claire.martin@exemple.fr\n"
+                                              "Ou appelez le 06 12 34 56 78 avant midi.\n"
+                                              "Ma carte : 4111 1111 1111 1111 pour la commande.\n"
+                                              "Merci et à bientôt.").toStdString());
+}
+
+TEST(Tesseract, TheBlurBoxesLeaveNothingToReadBack)
+{
+    std::vector<Ecrit> secrets;
+    moteur::Pravik dessin(mail(secrets), 1);
+    ReconnaisseurTesseract tesseract;
+    for (const QRectF& zone : zonesSensibles(tesseract.lire(dessin.imageSousMasques()), 3)) {
+        const auto boite = moteur::Objet::creer(moteur::Genre::flou, zone.topLeft(), zone.bottomRight(),
+                                                moteur::Teinte::noir(), 4, 24);
+        dessin.elements.insert(dessin.elements.begin() + std::ptrdiff_t(dessin.indexPourAjouter(boite)), boite);
+    }
+    const std::vector<LigneLue> relues = tesseract.lire(dessin.aplatir());
+    EXPECT_TRUE(zonesSensibles(relues, 0).empty());
+    const QString texte = texteLu(relues);
+    EXPECT_TRUE(texte.contains(QStringLiteral("Claire Martin"))) << texte.toStdString();  // the rest stays legible
+    for (const char* bribe : {"exemple", "12 34", "1111"})
+        EXPECT_FALSE(texte.contains(QString::fromLatin1(bribe))) << texte.toStdString();
+}
+
+TEST(Tesseract, ABlankOrEmptyPictureReadsNothing)
+{
+    ReconnaisseurTesseract tesseract;
+    QImage blanc(300, 200, QImage::Format_ARGB32_Premultiplied);
+    blanc.fill(Qt::white);
+    EXPECT_TRUE(tesseract.lire(blanc).empty());
+    EXPECT_TRUE(tesseract.lire(QImage()).empty());
+    // A language that is not installed: nothing, no failure.
+    EXPECT_TRUE(ReconnaisseurTesseract(QStringLiteral("xyz")).lire(blanc).empty());
+}
