@@ -4,6 +4,7 @@
 #include "Annotation/ContenuAnnotation.h"
 #include "Annotation/FenetreAnnotation.h"
 #include "InterfaceTest.h"
+#include "mocks/LigneFactice.h"
 #include "mocks/ReconnaisseurFactice.h"
 #include "outils/Nuancier.h"
 #include "temps/Clock.h"
@@ -22,17 +23,8 @@ using moteur::Objet;
 
 namespace {
 
-// A line of words side by side, 10 pixels a character, on the row y … y + 20.
-LigneLue ligne(const QString& texte, double y)
-{
-    std::vector<MotLu> mots;
-    double x = 20;
-    for (const QString& mot : texte.split(QLatin1Char(' '))) {
-        mots.push_back({mot, QRectF(x, y, 10 * mot.size(), 20), 90});
-        x += 10 * (mot.size() + 1);
-    }
-    return LigneLue(std::move(mots));
-}
+// A line read from x = 20.
+LigneLue ligne(const QString& texte, double y) { return ligneFactice(texte, y, 20); }
 
 std::vector<Objet> flous(const FenetreAnnotation& f)
 {

@@ -4,6 +4,7 @@
 #include "Texte/LectureTexte.h"
 #include "Texte/MotifIcu.h"
 #include "Texte/ReconnaisseurTesseract.h"
+#include "mocks/LigneFactice.h"
 #include "modele/Pravik.h"
 #include "polices/PolicesEmbarquees.h"
 
@@ -22,19 +23,6 @@ QStringList trouves(const QString& motif, const QString& texte)
     for (const MotifIcu::Trouve& t : rx->trouver(texte))
         resultat << texte.mid(t.debut, t.longueur);
     return resultat;
-}
-
-// A line whose words lie side by side, 10 pixels per character and a
-// space, on the row from y to y + 20.
-LigneLue ligne(const QString& texte, double y = 0)
-{
-    std::vector<MotLu> mots;
-    double x = 0;
-    for (const QString& mot : texte.split(QLatin1Char(' '))) {
-        mots.push_back({mot, QRectF(x, y, 10 * mot.size(), 20), 90});
-        x += 10 * (mot.size() + 1);
-    }
-    return LigneLue(std::move(mots));
 }
 
 }  // namespace
@@ -95,9 +83,9 @@ TEST(ZonesSensibles, CoverTheWordsOfEachMatchGrownByTheMargin)
 {
     // Line order, then pattern order, then match order; overlaps kept.
     const std::vector<LigneLue> lignes = {
-        ligne(QStringLiteral("Tél 0540281973123 fin"), 100),
-        ligne(QStringLiteral("a@b.fr ou 05 40 28 19 73 et c@d.com"), 40),
-        ligne(QStringLiteral("rien ici"), 0),
+        ligneFactice(QStringLiteral("Tél 0540281973123 fin"), 100),
+        ligneFactice(QStringLiteral("a@b.fr ou 05 40 28 19 73 et c@d.com"), 40),
+        ligneFactice(QStringLiteral("rien ici"), 0),
     };
     const std::vector<QRectF> zones = zonesSensibles(lignes, 3);
     const std::vector<QRectF> attendu = {
@@ -112,7 +100,9 @@ TEST(ZonesSensibles, CoverTheWordsOfEachMatchGrownByTheMargin)
 
 TEST(ZonesSensibles, ANumberSplitOverTwoLinesIsNotFound)
 {
-    EXPECT_TRUE(zonesSensibles({ligne(QStringLiteral("05 40 28"), 20), ligne(QStringLiteral("19 73"), 0)}, 3).empty());
+    const std::vector<LigneLue> lignes = {ligneFactice(QStringLiteral("05 40 28"), 20),
+                                          ligneFactice(QStringLiteral("19 73"), 0)};
+    EXPECT_TRUE(zonesSensibles(lignes, 3).empty());
     EXPECT_FALSE(LigneLue().boiteDe(0, 1));
 }
 
@@ -120,9 +110,9 @@ TEST(OrdreDeLecture, FromTheTopDownByBottomEdgeKeepingTiesInOrder)
 {
     // A heading over two columns: the columns' lines interleave by height.
     std::vector<LigneLue> lignes = {
-        ligne(QStringLiteral("gauche1"), 80), ligne(QStringLiteral("gauche2"), 40),
-        ligne(QStringLiteral("droite1"), 82), ligne(QStringLiteral("droite2"), 40),
-        ligne(QStringLiteral("Titre"), 120),
+        ligneFactice(QStringLiteral("gauche1"), 80), ligneFactice(QStringLiteral("gauche2"), 40),
+        ligneFactice(QStringLiteral("droite1"), 82), ligneFactice(QStringLiteral("droite2"), 40),
+        ligneFactice(QStringLiteral("Titre"), 120),
     };
     EXPECT_EQ(texteLu(lignes), QStringLiteral("Titre\ndroite1\ngauche1\ngauche2\ndroite2"));
     EXPECT_EQ(texteLu({}), QString());
