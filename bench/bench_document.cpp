@@ -1,12 +1,11 @@
 // A document window as a user meets it: opening a large package until its
 // window has painted once, and saving it while the window keeps answering.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "Banc.h"
+#include "Battement.h"
 #include "GrandDessin.h"
 #include "PreferencesTemporaires.h"
 #include "documents/ControleurDocuments.h"
@@ -74,21 +73,13 @@ void enregistrerSansBloquer(benchmark::State& etat)
     double arretMax = 0;
     banc::FroidChaud temps(etat);
     for (auto _ : etat) {
-        QElapsedTimer tour;
-        double arret = 0;
-        QTimer battement;
-        QObject::connect(&battement, &QTimer::timeout, [&] {
-            arret = std::max(arret, tour.nsecsElapsed() / 1e6);
-            tour.restart();
-        });
+        banc::Battement battement;
         temps.mesurer([&] {
-            tour.start();
-            battement.start(0);
+            battement.demarrer();
             fenetre->enregistrerVers(dossier.filePath(QStringLiteral("Copie.pravik")));
             attendre([&] { return !fenetre->enregistrementEnCours(); });
-            arret = std::max(arret, tour.nsecsElapsed() / 1e6);
         });
-        arretMax = std::max(arretMax, arret);
+        arretMax = std::max(arretMax, battement.arretMax());
     }
     etat.counters["arret_max_ms"] = arretMax;
     fenetre->close();

@@ -1,26 +1,14 @@
 // The light-and-colours preview: one filter pass over a flattened picture of
 // 2048 pixels on its long side, as a slider move costs it (target: < 30 ms).
-#include <random>
-
 #include "Banc.h"
-#include "raster/Raster.h"
+#include "Photo.h"
 #include "reglages/Reglages.h"
 
 using namespace moteur;
 
 namespace {
 
-QImage photo2048()
-{
-    std::mt19937 alea(1);
-    std::uniform_int_distribution<int> bruit(0, 40);
-    QImage image = contexteBitmap(2048, 1536);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ecrirePixel(image, x, y, {std::uint8_t(x / 9 + bruit(alea)), std::uint8_t(y / 7 + bruit(alea)),
-                                      std::uint8_t(100 + bruit(alea)), 255});
-    return image;
-}
+QImage photo2048() { return banc::photo(2048, 1536); }
 
 void apercuReglages(benchmark::State& etat)
 {

@@ -19,6 +19,7 @@
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
 #include "fenetre/BarreHaut.h"
+#include "feuilles/FeuilleReglageVue.h"
 #include "menus/CommandesApp.h"
 #include "fenetre/ColonneDroite.h"
 #include "notices/NoticeToast.h"
@@ -128,6 +129,7 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
     new AccueilOutilDemande(*this, *document_);
 
     connect(&e.atelier(), &Atelier::versionChanged, this, &FenetreDocument::mettreAJourBadge);
+    connect(&e.atelier(), &Atelier::feuilleChanged, this, &FenetreDocument::presenterFeuille);
     connect(&enregistrement_, &QFutureWatcher<void>::finished, this, &FenetreDocument::finEnregistrement);
 
     setMinimumSize(760, 560);
@@ -138,6 +140,8 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
 
 FenetreDocument::~FenetreDocument()
 {
+    // A sheet works on the editor, which goes with the document before the children.
+    delete feuille_;
     // A save still writing holds only its snapshot, never the drawing.
     enregistrement_.waitForFinished();
 }
@@ -268,6 +272,29 @@ void FenetreDocument::revenir()
         generationEnregistree_ = generation_;
         close();
     }
+}
+
+FeuilleReglageVue* FenetreDocument::feuille() const { return feuille_; }
+
+void FenetreDocument::presenterFeuille()
+{
+    const auto reglage = editeur().atelier().feuille();
+    // Emptied (or changed) from outside: the sheet shown closes first.
+    if (feuille_ && (!reglage || feuille_->reglage() != *reglage))
+        std::exchange(feuille_, nullptr)->reject();
+    if (!reglage || feuille_)
+        return;
+    feuille_ = new FeuilleReglageVue(*reglage, editeur(), this);
+    // However the sheet closes, the field is emptied, so that the same sheet
+    // can be asked for again; the next one is made afresh.
+    connect(feuille_, &QDialog::finished, this, [this, vue = feuille_.data()] {
+        if (feuille_ == vue) {
+            feuille_ = nullptr;
+            editeur().atelier().setFeuille(std::nullopt);
+        }
+        vue->deleteLater();
+    });
+    feuille_->open();
 }
 
 void FenetreDocument::closeEvent(QCloseEvent* evenement)

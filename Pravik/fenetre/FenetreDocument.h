@@ -2,6 +2,7 @@
 
 #include <QFutureWatcher>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ class BarreHaut;
 class ColonneDroite;
 class DocumentPravik;
 class Editeur;
+class FeuilleReglageVue;
 
 // The window of one document: the toolbar above; the tool palette, the canvas
 // card with its size badge and the right column (tool settings, or the
@@ -40,6 +42,8 @@ public:
     BarreHaut& barre() const { return *barre_; }
     ColonneDroite& colonne() const { return *colonne_; }
     QLabel* badge() const { return badge_; }
+    // The adjustment sheet shown while the window's Atelier names one.
+    FeuilleReglageVue* feuille() const;
     bool modifie() const { return generation_ != generationEnregistree_; }
     // From the snapshot until the outcome has been handled.
     bool enregistrementEnCours() const { return enCours_.resultat != nullptr; }
@@ -71,6 +75,8 @@ private:
     void mettreAJourBadge();
     void placerToast();
     void finEnregistrement();
+    // Shows the sheet that Atelier::feuille names, or closes the one shown.
+    void presenterFeuille();
 
     std::unique_ptr<DocumentPravik> document_;
     Annulations* annulations_;
@@ -78,6 +84,7 @@ private:
     ColonneDroite* colonne_ = nullptr;
     QLabel* badge_ = nullptr;
     socleva::NoticeToast* toast_ = nullptr;
+    QPointer<FeuilleReglageVue> feuille_;
 
     // Every change of the undo history is one generation; the document is
     // clean while the generation is the one last saved.

@@ -12,7 +12,8 @@
 
 #include <cmath>
 
-Curseur::Curseur(double min, double max, QWidget* parent) : QSlider(Qt::Horizontal, parent), min_(min), max_(max)
+Curseur::Curseur(double min, double max, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), min_(min), max_(max), teinte_(Velmora::action())
 {
     setRange(0, pas);
     setSingleStep(pas / 100);
@@ -40,6 +41,12 @@ int Curseur::positionDe(double valeur) const
     return int(std::lround((valeur - min_) / (max_ - min_) * pas));
 }
 
+void Curseur::setTeinte(socleva::Color teinte)
+{
+    teinte_ = teinte;
+    update();
+}
+
 QRect Curseur::poignee() const
 {
     QStyleOptionSlider option;
@@ -57,7 +64,7 @@ void Curseur::paintEvent(QPaintEvent*)
     const QRectF piste(rayon, height() / 2.0 - 2, width() - 2 * rayon, 4);
     p.fillPath(socleva::capsule(piste), Velmora::encre().opacity(0.12).resolve());
     const QRectF rempli(piste.left(), piste.top(), std::max(0.0, centre.x() - piste.left()), piste.height());
-    p.fillPath(socleva::capsule(rempli), Velmora::action().resolve());
+    p.fillPath(socleva::capsule(rempli), teinte_.resolve());
 
     const QRectF bouton(centre - QPointF(rayon, rayon), QSizeF(2 * rayon, 2 * rayon));
     p.setPen(Qt::NoPen);
@@ -74,23 +81,28 @@ CurseurReglage::CurseurReglage(const QString& libelle, Lien<double> lien, double
       lien_(std::move(lien)),
       affichage_(affichage),
       curseur_(new Curseur(min, max)),
+      titre_(new TexteReglage(libelle, socleva::brumelFont(13, 400), socleva::Color::ink())),
       valeur_(new TexteReglage(QString(), socleva::brumelFont(13, 400), Velmora::ardoise()))
 {
-    auto* titre = new TexteReglage(libelle, socleva::brumelFont(13, 400), socleva::Color::ink());
-    titre->setFixedWidth(72);
-    valeur_->setFixedWidth(40);
+    dimensionner(72, 40);
     valeur_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     curseur_->setAccessibleName(libelle);
 
     auto* ligne = new QHBoxLayout(this);
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->setSpacing(10);
-    ligne->addWidget(titre, 0, Qt::AlignVCenter);
+    ligne->addWidget(titre_, 0, Qt::AlignVCenter);
     ligne->addWidget(curseur_, 1, Qt::AlignVCenter);
     ligne->addWidget(valeur_, 0, Qt::AlignVCenter);
 
     rafraichir();
     connect(curseur_, &QSlider::valueChanged, this, &CurseurReglage::deplace);
+}
+
+void CurseurReglage::dimensionner(int libelle, int valeur)
+{
+    titre_->setFixedWidth(libelle);
+    valeur_->setFixedWidth(valeur);
 }
 
 void CurseurReglage::deplace(int position)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reglages/Lien.h"
+#include "theme/Color.h"
 
 #include <QSlider>
 #include <QWidget>
@@ -29,6 +30,8 @@ public:
     // Where the style places the handle: where the knob is drawn, and where
     // it takes the pointer.
     QRect poignee() const;
+    // The fill up to the knob; the action colour unless told otherwise.
+    void setTeinte(socleva::Color teinte);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -36,6 +39,7 @@ protected:
 private:
     double min_;
     double max_;
+    socleva::Color teinte_;
 };
 
 // A slider row: the label in 72 points, the slider taking the rest, the value
@@ -52,6 +56,8 @@ public:
                    QWidget* parent = nullptr);
 
     void rafraichir();
+    // The widths of the label and of the value text (72 and 40 unless told).
+    void dimensionner(int libelle, int valeur);
 
     const QString& libelle() const { return libelle_; }
     Curseur* curseur() const { return curseur_; }
@@ -68,5 +74,6 @@ private:
     Lien<double> lien_;
     Affichage affichage_;
     Curseur* curseur_;
+    TexteReglage* titre_;
     TexteReglage* valeur_;
 };

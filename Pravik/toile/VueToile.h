@@ -92,6 +92,16 @@ public:
     // Refits the tree to the drawing's size after a whole-drawing operation.
     void adapterTaille();
 
+    // --- The preview of an adjustment: a picture of the drawing's size stands
+    // in for the paint layers and the placed images, just above the topmost
+    // paint layer, the other objects staying above it. None: the paint layers
+    // (each by its own visibility) and the placed images show again. The
+    // drawing is not changed.
+    void definirApercu(std::optional<QImage> image);
+    // The node of the preview; in the tree only while a preview is shown.
+    const std::shared_ptr<moteur::Couche>& calqueApercu() const { return calqueApercu_; }
+    bool apercuAffiche() const { return calqueApercu_->parent() != nullptr; }
+
     // --- Placement on screen, set by the scroll view: the drawing point at
     // the widget's bottom-left corner and the magnification.
     void placer(QPointF origine, double grossissement);
@@ -350,6 +360,8 @@ private:
     bool fusionneAvecPrecedente(const QString& nom, const QList<QUuid>& ids, double maintenant) const;
 
     void creerArbre();
+    // Puts the preview node into the element nodes, above the topmost paint layer.
+    void insererApercu(std::vector<std::shared_ptr<moteur::Couche>>& couches) const;
     // Areas of the tree changed; those of the sheet and the elements
     // (`dansLeCache`) must be rendered into the display image again.
     void signalerSale(const std::vector<moteur::Rectangle>& sales, bool dansLeCache);
@@ -376,6 +388,7 @@ private:
     std::shared_ptr<moteur::Couche> poignees_;
     std::shared_ptr<moteur::Couche> fourmisBlanches_;
     std::shared_ptr<moteur::Couche> fourmisNoires_;
+    std::shared_ptr<moteur::Couche> calqueApercu_ = moteur::Couche::creer();
     std::map<QUuid, std::shared_ptr<CalqueObjet>> calquesObjets_;
     QColor accent_;  // P3, read once at creation
 

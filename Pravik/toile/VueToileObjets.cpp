@@ -50,11 +50,14 @@ void VueToile::synchroniserCalques()
             ajusterEchelle(*calque);
             calque->redessiner();
         }
-        calque->couche()->setCachee(idEnEdition_ == objet.id);
+        calque->couche()->setCachee(idEnEdition_ == objet.id
+                                    || (apercuAffiche() && objet.genre == moteur::Genre::image));
         couches.push_back(calque->couche());
     }
     std::erase_if(calquesObjets_, [&](const auto& paire) { return !vus.count(paire.first); });
     std::erase_if(sourcesEffets_, [&](const auto& paire) { return !vus.count(paire.first); });
+    if (apercuAffiche())
+        insererApercu(couches);
 
     // Replacing the children re-shows every one of them: only when the order changed.
     if (contenu_->enfants() != couches) {

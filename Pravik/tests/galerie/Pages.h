@@ -20,3 +20,5 @@ std::vector<PagePravik> pagesAccueil();
 std::vector<PagePravik> pagesCapture();
 // The layers panel.
 std::vector<PagePravik> pagesCalques();
+// The adjustment sheets of the document window.
+std::vector<PagePravik> pagesFeuilles();

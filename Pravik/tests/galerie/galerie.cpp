@@ -28,7 +28,7 @@ int main(int argc, char** argv)
 
     int echecs = 0;
     std::vector<PagePravik> pages = pagesPravik();
-    for (auto autres : {pagesAccueil, pagesCapture, pagesCalques})
+    for (auto autres : {pagesAccueil, pagesCapture, pagesCalques, pagesFeuilles})
         for (PagePravik& page : autres())
             pages.push_back(std::move(page));
     for (const PagePravik& page : pages)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Attente.h"
 #include "PreferencesTemporaires.h"
 #include "modele/Pravik.h"
 #include "outils/Atelier.h"
@@ -15,16 +16,6 @@
 #include "toile/VueToile.h"
 
 namespace pravik {
-
-// Runs the event loop until `condition` holds, for at most `secondes`;
-// whether it holds in the end.
-inline bool attendreQue(const std::function<bool()>& condition, int secondes = 20)
-{
-    QDeadlineTimer limite(secondes * 1000);
-    while (!condition() && !limite.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 // What a drawing holds, compared exactly: the element list (objects by
 // value, layers by identity) and the flattened pixels.

@@ -1,0 +1,130 @@
+#include "feuilles/ChampPixels.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include "accueil/NouvelleFeuille.h"
+#include "fields/BrumelField.h"
+#include "reglages/TexteReglage.h"
+#include "theme/Color.h"
+#include "theme/Type.h"
+
+namespace pravik {
+
+namespace {
+
+// Typed numbers beyond this are no size a user means: they are brought back
+// within the sides' limits at once instead of reaching the sheet.
+constexpr std::int64_t saisieMax = coteFeuilleMax;
+
+QString ramene(const QString& titre, std::int64_t vers)
+{
+    if (vers == coteFeuilleMax)
+        return QStringLiteral("%1 : 16 000 pixels au plus, la valeur a été ramenée à 16 000.").arg(titre);
+    return QStringLiteral("%1 : 1 pixel au moins, la valeur a été ramenée à 1.").arg(titre);
+}
+
+}  // namespace
+
+ChampPixels::ChampPixels(const QString& titre, QWidget* parent)
+    : QWidget(parent),
+      titre_(titre),
+      saisie_(new QLineEdit),
+      message_(new TexteReglage(QString(), socleva::brumelFont(12, 400), socleva::Color::danger(), true))
+{
+    auto* etiquette = new TexteReglage(titre, socleva::brumelFont(13, 400), socleva::Color::ink());
+    etiquette->setFixedWidth(90);
+    saisie_->setAccessibleName(titre);
+    auto* habit = new socleva::BrumelField(saisie_);
+    habit->setFixedWidth(100);
+    auto* unite = new TexteReglage(QStringLiteral("px"), socleva::brumelFont(13, 400), socleva::Color::inkMuted());
+
+    auto* ligne = new QHBoxLayout;
+    ligne->setContentsMargins(0, 0, 0, 0);
+    ligne->addWidget(etiquette, 0, Qt::AlignVCenter);
+    ligne->addWidget(habit, 0, Qt::AlignVCenter);
+    ligne->addWidget(unite, 0, Qt::AlignVCenter);
+    ligne->addStretch(1);
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(4);
+    pile->addLayout(ligne);
+    pile->addWidget(message_);
+    message_->hide();
+
+    saisie_->installEventFilter(this);
+    connect(saisie_, &QLineEdit::editingFinished, this, &ChampPixels::valider);
+    afficher();
+}
+
+void ChampPixels::setValeur(std::int64_t valeur)
+{
+    valeur_ = valeur;
+    afficher();
+}
+
+void ChampPixels::afficher() { saisie_->setText(locale().toString(qlonglong(valeur_))); }
+
+ChampPixels::Lecture ChampPixels::lire(const QString& texte, const QLocale& locale, const QString& titre)
+{
+    // Digit groups typed with any kind of space, or the locale's own separator.
+    QString chiffres = texte;
+    chiffres.removeIf([&locale](QChar c) { return c.isSpace() || QString(c) == locale.groupSeparator(); });
+    bool nombre = false;
+    const qlonglong valeur = locale.toLongLong(chiffres, &nombre);
+    if (nombre) {
+        if (valeur > saisieMax)
+            return {coteFeuilleMax, ramene(titre, coteFeuilleMax)};
+        if (valeur < -saisieMax)
+            return {coteFeuilleMin, ramene(titre, coteFeuilleMin)};
+        return {valeur, {}};
+    }
+    // Too many digits for any integer: still a number, and a far too large one.
+    static const QRegularExpression entier(QStringLiteral("^([-+\u2212]?)[0-9]+$"));
+    const auto trouve = entier.match(chiffres);
+    if (!trouve.hasMatch())
+        return {};
+    const std::int64_t borne = trouve.captured(1).isEmpty() || trouve.captured(1) == QStringLiteral("+")
+        ? coteFeuilleMax
+        : coteFeuilleMin;
+    return {borne, ramene(titre, borne)};
+}
+
+bool ChampPixels::valider()
+{
+    if (saisie_->text() == locale().toString(qlonglong(valeur_)))
+        return false;
+    const Lecture lecture = lire(saisie_->text(), locale(), titre_);
+    message_->setText(lecture.message);
+    message_->setVisible(!lecture.message.isEmpty());
+    if (lecture.valeur)
+        valeur_ = *lecture.valeur;
+    afficher();
+    if (lecture.valeur)
+        emit valeurSaisie(*lecture.valeur);
+    return true;
+}
+
+bool ChampPixels::eventFilter(QObject* objet, QEvent* evenement)
+{
+    // Return with a number being typed commits it and goes no further; with
+    // nothing new in the field it reaches the sheet, which applies.
+    if (objet == saisie_ && evenement->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && valider())
+            return true;
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void ChampPixels::changeEvent(QEvent* evenement)
+{
+    QWidget::changeEvent(evenement);
+    if (evenement->type() == QEvent::LocaleChange)
+        afficher();
+}
+
+}  // namespace pravik

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "Attente.h"
+#include "InterfaceTest.h"
+#include "buttons/Button.h"
+#include "documents/DocumentPravik.h"
+#include "documents/Editeur.h"
+#include "documents/ProchaineFeuille.h"
+#include "fenetre/FenetreDocument.h"
+#include "feuilles/ChampPixels.h"
+#include "feuilles/FeuilleReglageVue.h"
+#include "outils/Atelier.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+// Types `texte` into a pixel field as a user does (click, select all, type)
+// and ends with Return.
+inline void taper(ChampPixels* champ, const QString& texte)
+{
+    QTest::mouseClick(champ->saisie(), Qt::LeftButton);
+    QTest::keyClick(champ->saisie(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(champ->saisie(), texte);
+    QTest::keyClick(champ->saisie(), Qt::Key_Return);
+}
+
+// The button titled `titre` inside `racine`.
+inline socleva::Button* bouton(QWidget* racine, const QString& titre)
+{
+    for (auto* b : racine->findChildren<socleva::Button*>())
+        if (b->label().title == titre)
+            return b;
+    ADD_FAILURE() << "pas de bouton " << titre.toStdString();
+    return nullptr;
+}
+
+inline void cliquer(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QRect(QPoint(), w->size()).center()); }
+
+// A document window on a drawing of a given size, or made from a picture,
+// whose sheets are opened by setting its Atelier as the menus do.
+class Feuilles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { preparerInterface(); }
+    void SetUp() override { socleva::Appearance::shared().setReduceMotion(true); }
+    void TearDown() override
+    {
+        if (fenetre) {
+            fenetre->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete fenetre;
+        }
+        prochaineFeuille() = {};
+    }
+
+    FenetreDocument& ouvrirDocument(double largeur, double hauteur)
+    {
+        prochaineFeuille() = {};
+        prochaineFeuille().largeur = largeur;
+        prochaineFeuille().hauteur = hauteur;
+        return montrer();
+    }
+    FenetreDocument& ouvrirDocument(const QImage& image)
+    {
+        prochaineFeuille() = {};
+        prochaineFeuille().image = image;
+        return montrer();
+    }
+    Editeur& editeur() const { return fenetre->editeur(); }
+    moteur::Pravik& pravik() const { return editeur().pravik(); }
+    Atelier& atelier() const { return editeur().atelier(); }
+
+    // Asks for a sheet and waits for it on screen.
+    template <class T>
+    T& ouvrir(FeuilleReglage reglage)
+    {
+        atelier().setFeuille(reglage);
+        EXPECT_TRUE(attendreQue([this] { return fenetre->feuille() && fenetre->feuille()->isVisible(); }));
+        return *qobject_cast<T*>(fenetre->feuille()->contenu());
+    }
+    FeuilleReglageVue* feuille() const { return fenetre->feuille(); }
+    bool fermee() const { return !fenetre->feuille() && !atelier().feuille(); }
+
+    PreferencesTemporaires preferences;
+    QPointer<FenetreDocument> fenetre;
+
+private:
+    FenetreDocument& montrer()
+    {
+        fenetre = new FenetreDocument(std::make_unique<DocumentPravik>());
+        fenetre->show();
+        return *fenetre;
+    }
+};
+
+}  // namespace pravik

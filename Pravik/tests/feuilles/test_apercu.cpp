@@ -1,0 +1,205 @@
+#include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+#include "Feuilles.h"
+#include "HorlogeManuelle.h"
+#include "annulation/Annulations.h"
+#include "feuilles/LumiereCouleurs.h"
+#include "raster/Raster.h"
+#include "reglages/CurseurReglage.h"
+#include "reglages/Reglages.h"
+
+using namespace pravik;
+
+namespace {
+
+QImage uni(int largeur, int hauteur, QColor couleur)
+{
+    QImage image = moteur::contexteBitmap(largeur, hauteur);
+    image.fill(couleur);
+    return image;
+}
+
+// Which of red, green and blue clearly leads in a colour seen on screen
+// (the canvas converts the drawing's colours for the screen).
+char dominante(const QColor& c)
+{
+    if (c.green() > c.red() + 60 && c.green() > c.blue() + 60)
+        return 'g';
+    if (c.blue() > c.red() + 60 && c.blue() > c.green() + 60)
+        return 'b';
+    return '?';
+}
+
+bool cachee(const moteur::CalquePtr& calque) { return calque->calque()->cachee(); }
+
+// Runs what the workers left for the main thread, then the rest of the event
+// loop's work, without waiting for time to pass.
+void viderLesFiles()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// The preview stands in for every paint layer and placed image, just above
+// the topmost paint layer, under the other objects; taking it away shows each
+// paint layer by its own visibility again. The drawing never changes.
+TEST_F(Feuilles, LApercuRemplaceLaPeintureEtLesImagesSousLesAutresObjets)
+{
+    ouvrirDocument(uni(40, 30, Qt::blue));
+    VueToile& vue = editeur().vue();
+    vue.nouveauCalque();
+    const moteur::CalquePtr masque = pravik().calques().back();
+    vue.basculerVisibiliteCalque(masque);
+    vue.insererImage(uni(6, 6, Qt::yellow), QPointF(35, 25));
+    vue.ajouterObjet(moteur::Objet::creer(moteur::Genre::cadre, {2, 2}, {12, 12}, moteur::Teinte::noir(), 2, 24),
+                     QStringLiteral("Cadre"));
+    const QImage dessin = pravik().aplatir();
+    const auto couche = [&vue](moteur::Genre genre) {
+        for (const auto& [id, calque] : vue.calquesObjets())
+            if (calque->objet().genre == genre)
+                return calque->couche();
+        return std::shared_ptr<moteur::Couche>();
+    };
+
+    vue.definirApercu(uni(40, 30, Qt::green));
+    ASSERT_TRUE(vue.apercuAffiche());
+    for (const auto& calque : pravik().calques())
+        EXPECT_TRUE(cachee(calque));
+    EXPECT_TRUE(couche(moteur::Genre::image)->cachee());
+    EXPECT_FALSE(couche(moteur::Genre::cadre)->cachee());
+    const auto& enfants = vue.contenu()->enfants();
+    const auto position = [&enfants](const std::shared_ptr<moteur::Couche>& c) {
+        return std::find(enfants.begin(), enfants.end(), c) - enfants.begin();
+    };
+    EXPECT_EQ(position(vue.calqueApercu()), position(masque->calque()) + 1);
+    EXPECT_LT(position(vue.calqueApercu()), position(couche(moteur::Genre::cadre)));
+    // On screen: the preview where the paint was, the frame still over it.
+    vue.repaint();
+    EXPECT_EQ(dominante(pixel(fenetre, &vue, vue.versEcran().map(QPointF(20, 15)))), 'g');
+    EXPECT_EQ(dominante(pixel(fenetre, &vue, vue.versEcran().map(QPointF(35, 25)))), 'g');
+
+    // A new picture replaces the first in the same place; the tree is rebuilt around it.
+    vue.definirApercu(uni(40, 30, Qt::red));
+    vue.synchroniserCalques();
+    EXPECT_EQ(std::count(enfants.begin(), enfants.end(), vue.calqueApercu()), 1);
+    EXPECT_EQ(position(vue.calqueApercu()), position(masque->calque()) + 1);
+    EXPECT_TRUE(couche(moteur::Genre::image)->cachee());
+
+    vue.definirApercu(std::nullopt);
+    EXPECT_FALSE(vue.apercuAffiche());
+    EXPECT_FALSE(cachee(pravik().calques().front()));
+    EXPECT_TRUE(cachee(masque));
+    EXPECT_FALSE(couche(moteur::Genre::image)->cachee());
+    EXPECT_EQ(pravik().aplatir(), dessin);
+    vue.repaint();
+    EXPECT_EQ(dominante(pixel(fenetre, &vue, vue.versEcran().map(QPointF(20, 15)))), 'b');
+}
+
+// The sliders' values read ×100, rounded half away from zero.
+TEST_F(Feuilles, LesValeursDesCurseurs)
+{
+    ouvrirDocument(uni(8, 8, Qt::gray));
+    auto& sheet = ouvrir<LumiereCouleurs>(FeuilleReglage::lumiere);
+    const struct {
+        double valeur;
+        const char* texte;
+    } cas[] = {{-1, "-100"}, {0.5, "50"}, {0.125, "13"}, {-0.125, "-13"}, {-0.001, "0"}, {1, "100"}};
+    for (const auto& c : cas) {
+        sheet.setLumiere(c.valeur);
+        EXPECT_EQ(sheet.lignes()[0]->texteValeur(), QString::fromLatin1(c.texte)) << c.valeur;
+    }
+}
+
+// The preview follows 50 ms after the last change: a value left for less than
+// that is never computed, the latest one is; back to zero takes it away, and
+// "Appliquer" then changes nothing and registers no step.
+TEST_F(Feuilles, LApercuSuitLeDernierChangementApres50ms)
+{
+    HorlogeManuelle temps;
+    ouvrirDocument(uni(64, 48, QColor(120, 80, 40)));
+    const QImage dessin = pravik().aplatir();
+    auto& sheet = ouvrir<LumiereCouleurs>(FeuilleReglage::lumiere);
+    ASSERT_TRUE(sheet.base());
+    VueToile& vue = editeur().vue();
+    Curseur* lumiere = sheet.lignes()[0]->curseur();
+
+    QTest::keyClick(lumiere, Qt::Key_Right);
+    EXPECT_EQ(sheet.lignes()[0]->texteValeur(), QStringLiteral("2"));
+    temps.horloge.advance(0.04);
+    QTest::keyClick(lumiere, Qt::Key_Right);
+    temps.horloge.advance(0.049);
+    viderLesFiles();
+    EXPECT_FALSE(vue.apercuAffiche());  // the first value was left too soon
+
+    temps.horloge.advance(0.002);
+    ASSERT_TRUE(attendreQue([&vue] { return vue.apercuAffiche(); }));
+    const QImage attendu =
+        moteur::reglages::appliquer(moteur::reglages::reglage(sheet.lumiere(), 0, 0), *sheet.base());
+    EXPECT_EQ(vue.calqueApercu()->contenu(), attendu);
+    EXPECT_TRUE(cachee(pravik().calques().front()));
+
+    cliquer(bouton(feuille(), QStringLiteral("Remettre à zéro")));
+    EXPECT_EQ(sheet.lumiere(), 0);
+    EXPECT_EQ(sheet.lignes()[0]->texteValeur(), QStringLiteral("0"));
+    EXPECT_EQ(lumiere->value(), Curseur::pas / 2);
+    EXPECT_TRUE(vue.apercuAffiche());
+    temps.horloge.advance(0.05);
+    EXPECT_TRUE(attendreQue([&vue] { return !vue.apercuAffiche(); }));
+
+    cliquer(bouton(feuille(), QStringLiteral("Appliquer")));
+    EXPECT_TRUE(attendreQue([this] { return fermee(); }));
+    EXPECT_FALSE(fenetre->annulations().peutAnnuler());
+    EXPECT_EQ(pravik().aplatir(), dessin);
+}
+
+// A preview still being computed when the sheet goes never reaches the
+// canvas, however the sheet goes; only "Appliquer" changes the drawing.
+TEST_F(Feuilles, UnCalculEnCoursALaFermetureNArriveJamais)
+{
+    HorlogeManuelle temps;
+    const struct {
+        const char* nom;
+        std::function<void(FeuilleReglageVue*)> fermer;
+        bool applique;
+    } cas[] = {
+        {"Échap", [](FeuilleReglageVue* f) { QTest::keyClick(f, Qt::Key_Escape); }, false},
+        {"Annuler", [](FeuilleReglageVue* f) { cliquer(bouton(f, QStringLiteral("Annuler"))); }, false},
+        {"gestionnaire de fenêtres", [](FeuilleReglageVue* f) { f->close(); }, false},
+        {"champ vidé", [](FeuilleReglageVue*) {}, false},
+        {"Entrée", [](FeuilleReglageVue* f) { QTest::keyClick(f, Qt::Key_Return); }, true},
+    };
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int fils = pool.maxThreadCount();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ouvrirDocument(uni(64, 48, QColor(120, 80, 40)));
+        const QImage dessin = pravik().aplatir();
+        auto& sheet = ouvrir<LumiereCouleurs>(FeuilleReglage::lumiere);
+
+        // The only worker is held: the preview's computation waits its turn.
+        pool.setMaxThreadCount(1);
+        QSemaphore feu;
+        pool.start([&feu] { feu.acquire(); });
+        sheet.setCouleurs(0.8);
+        temps.horloge.advance(LumiereCouleurs::attente);
+        if (c.fermer)
+            c.fermer(feuille());
+        atelier().setFeuille(std::nullopt);
+        feu.release();
+        viderLesFiles();
+        pool.setMaxThreadCount(fils);
+
+        EXPECT_TRUE(fermee());
+        EXPECT_FALSE(editeur().vue().apercuAffiche());
+        EXPECT_FALSE(cachee(pravik().calques().front()));
+        EXPECT_EQ(fenetre->annulations().peutAnnuler(), c.applique);
+        EXPECT_EQ(pravik().aplatir() == dessin, !c.applique);
+        delete fenetre;
+    }
+}

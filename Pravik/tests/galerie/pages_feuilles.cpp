@@ -1,0 +1,77 @@
+// The adjustment sheets as they open over a 1600 × 1000 drawing: the image
+// size (also with a size brought back within the limits), the sheet size with
+// an anchor chosen, and light and colours with its sliders moved.
+#include "Pages.h"
+
+#include "documents/DocumentPravik.h"
+#include "feuilles/ChampPixels.h"
+#include "feuilles/FeuilleReglageVue.h"
+#include "feuilles/LumiereCouleurs.h"
+#include "feuilles/TailleFeuille.h"
+#include "feuilles/TailleImage.h"
+
+#include <QLineEdit>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The sheets work on an editor: its document lives as long as the gallery.
+pravik::Editeur& editeur()
+{
+    static std::vector<std::unique_ptr<pravik::DocumentPravik>> documents;
+    documents.push_back(std::make_unique<pravik::DocumentPravik>());
+    return documents.back()->editeur();
+}
+
+pravik::FeuilleReglageVue* feuille(pravik::FeuilleReglage reglage)
+{
+    auto* vue = new pravik::FeuilleReglageVue(reglage, editeur(), nullptr);
+    vue->show();  // the size sheets load the drawing's size as they appear
+    return vue;
+}
+
+template <class T>
+T& contenu(pravik::FeuilleReglageVue* vue)
+{
+    return *qobject_cast<T*>(vue->contenu());
+}
+
+QWidget* tailleImageLimitee()
+{
+    auto* vue = feuille(pravik::FeuilleReglage::tailleImage);
+    QLineEdit* saisie = contenu<pravik::TailleImage>(vue).champLargeur()->saisie();
+    saisie->setText(QStringLiteral("99999999999"));
+    emit saisie->editingFinished();
+    return vue;
+}
+
+QWidget* tailleFeuille()
+{
+    auto* vue = feuille(pravik::FeuilleReglage::tailleFeuille);
+    contenu<pravik::TailleFeuille>(vue).choisirAncrage(0, 0);
+    return vue;
+}
+
+QWidget* lumiere()
+{
+    auto* vue = feuille(pravik::FeuilleReglage::lumiere);
+    auto& sheet = contenu<pravik::LumiereCouleurs>(vue);
+    sheet.setLumiere(0.25);
+    sheet.setContraste(-0.5);
+    sheet.setCouleurs(1);
+    return vue;
+}
+
+}  // namespace
+
+std::vector<PagePravik> pagesFeuilles()
+{
+    return {
+        {"feuille-taille-image", [] { return feuille(pravik::FeuilleReglage::tailleImage); }},
+        {"feuille-taille-image-limitee", tailleImageLimitee},
+        {"feuille-taille-feuille", tailleFeuille},
+        {"feuille-lumiere-couleurs", lumiere},
+    };
+}
