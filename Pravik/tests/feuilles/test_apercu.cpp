@@ -57,6 +57,8 @@ TEST_F(Feuilles, LApercuRemplaceLaPeintureEtLesImagesSousLesAutresObjets)
     const moteur::CalquePtr masque = pravik().calques().back();
     vue.basculerVisibiliteCalque(masque);
     vue.insererImage(uni(6, 6, Qt::yellow), QPointF(35, 25));
+    vue.definirIdsSelection({});  // no handles over the picture
+    vue.mettreAJourSelection();
     vue.ajouterObjet(moteur::Objet::creer(moteur::Genre::cadre, {2, 2}, {12, 12}, moteur::Teinte::noir(), 2, 24),
                      QStringLiteral("Cadre"));
     const QImage dessin = pravik().aplatir();
@@ -158,8 +160,9 @@ TEST_F(Feuilles, LApercuSuitLeDernierChangementApres50ms)
     EXPECT_EQ(pravik().aplatir(), dessin);
 }
 
-// A preview still being computed when the sheet goes never reaches the
-// canvas, however the sheet goes; only "Appliquer" changes the drawing.
+// A preview still being computed when the sheet goes, or computed and not
+// yet handed to the canvas, never reaches it, however the sheet goes; only
+// "Appliquer" changes the drawing.
 TEST_F(Feuilles, UnCalculEnCoursALaFermetureNArriveJamais)
 {
     HorlogeManuelle temps;
@@ -176,30 +179,35 @@ TEST_F(Feuilles, UnCalculEnCoursALaFermetureNArriveJamais)
     };
     QThreadPool& pool = *QThreadPool::globalInstance();
     const int fils = pool.maxThreadCount();
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.nom);
-        ouvrirDocument(uni(64, 48, QColor(120, 80, 40)));
-        const QImage dessin = pravik().aplatir();
-        auto& sheet = ouvrir<LumiereCouleurs>(FeuilleReglage::lumiere);
+    for (bool calculFini : {false, true})
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(c.nom) + (calculFini ? ", calcul fini" : ", calcul en attente"));
+            ouvrirDocument(uni(64, 48, QColor(120, 80, 40)));
+            const QImage dessin = pravik().aplatir();
+            auto& sheet = ouvrir<LumiereCouleurs>(FeuilleReglage::lumiere);
 
-        // The only worker is held: the preview's computation waits its turn.
-        pool.setMaxThreadCount(1);
-        QSemaphore feu;
-        pool.start([&feu] { feu.acquire(); });
-        sheet.setCouleurs(0.8);
-        temps.horloge.advance(LumiereCouleurs::attente);
-        if (c.fermer)
+            // Either the only worker is held, so that the computation waits
+            // its turn, or the computation ends before the sheet goes and
+            // its result waits for the main thread.
+            pool.setMaxThreadCount(1);
+            QSemaphore feu;
+            if (!calculFini)
+                pool.start([&feu] { feu.acquire(); });
+            sheet.setCouleurs(0.8);
+            temps.horloge.advance(LumiereCouleurs::attente);
+            if (calculFini)
+                pool.waitForDone();
             c.fermer(feuille());
-        atelier().setFeuille(std::nullopt);
-        feu.release();
-        viderLesFiles();
-        pool.setMaxThreadCount(fils);
+            atelier().setFeuille(std::nullopt);
+            feu.release();
+            viderLesFiles();
+            pool.setMaxThreadCount(fils);
 
-        EXPECT_TRUE(fermee());
-        EXPECT_FALSE(editeur().vue().apercuAffiche());
-        EXPECT_FALSE(cachee(pravik().calques().front()));
-        EXPECT_EQ(fenetre->annulations().peutAnnuler(), c.applique);
-        EXPECT_EQ(pravik().aplatir() == dessin, !c.applique);
-        delete fenetre;
-    }
+            EXPECT_TRUE(fermee());
+            EXPECT_FALSE(editeur().vue().apercuAffiche());
+            EXPECT_FALSE(cachee(pravik().calques().front()));
+            EXPECT_EQ(fenetre->annulations().peutAnnuler(), c.applique);
+            EXPECT_EQ(pravik().aplatir() == dessin, !c.applique);
+            delete fenetre;
+        }
 }

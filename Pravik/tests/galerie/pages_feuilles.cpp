@@ -12,17 +12,15 @@
 
 #include <QLineEdit>
 
-#include <memory>
 #include <vector>
 
 namespace {
 
-// The sheets work on an editor: its document lives as long as the gallery.
+// The sheets work on an editor: its document is left to the end of the
+// process, so that no widget of it outlives the application.
 pravik::Editeur& editeur()
 {
-    static std::vector<std::unique_ptr<pravik::DocumentPravik>> documents;
-    documents.push_back(std::make_unique<pravik::DocumentPravik>());
-    return documents.back()->editeur();
+    return (new pravik::DocumentPravik)->editeur();
 }
 
 pravik::FeuilleReglageVue* feuille(pravik::FeuilleReglage reglage)
