@@ -120,6 +120,7 @@ void Editeur::definirFond(moteur::Fond fond)
     }
     vue_->mettreAJourPapier();
     vue_->rafraichirEffets();
+    vue_->appelerSurModification();
 }
 
 }  // namespace pravik

@@ -18,6 +18,7 @@
 #include "documents/DialoguesFichiers.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
+#include "fenetre/ActionsZone.h"
 #include "fenetre/BarreHaut.h"
 #include "feuilles/FeuilleReglageVue.h"
 #include "menus/CommandesApp.h"
@@ -175,7 +176,9 @@ ColonneDroite* FenetreDocument::creerColonneDroite(QWidget* parent)
 {
     Atelier& atelier = editeur().atelier();
     moteur::Pravik& pravik = editeur().pravik();
-    return new ColonneDroite(atelier, new ColonneOutil(atelier, [&pravik] { return pravik.echelle; }),
+    auto* reglages = new ColonneOutil(atelier, [&pravik] { return pravik.echelle; });
+    reglages->definirActionsZone([this] { return new ActionsZone(editeur()); });
+    return new ColonneDroite(atelier, reglages,
                              new PanneauCalques(editeur(), atelier), parent);
 }
 

@@ -11,7 +11,9 @@
 #include "documents/Editeur.h"
 #include "fenetre/FenetreDocument.h"
 #include "menus/MenuDisposition.h"
+#include "menus/MenuImageComplet.h"
 #include "menus/MenuPressePapiers.h"
+#include "menus/MenuSelectionZone.h"
 #include "menus/MenuZoom.h"
 #include "menus/SuiviEditeur.h"
 #include "miseajour/MisesAJour.h"
@@ -83,6 +85,8 @@ void menuEdition(QMenu* edition, SuiviEditeur* suivi, QWidget* fenetre)
         edition->addSeparator();
     }
     new MenuPressePapiers(*suivi, edition);
+    edition->addSeparator();
+    new MenuSelectionZone(*suivi, edition);
 }
 
 }  // namespace
@@ -92,6 +96,7 @@ void installerCommandes(QMenuBar* barre, QWidget* fenetre)
     auto* suivi = new SuiviEditeur(barre);
     menuFichier(barre->addMenu(QStringLiteral("&Fichier")), suivi, fenetre);
     menuEdition(barre->addMenu(QStringLiteral("&Édition")), suivi, fenetre);
+    new MenuImageComplet(*suivi, barre->addMenu(QStringLiteral("&Image")));
     new MenuDisposition(*suivi, barre->addMenu(QStringLiteral("&Disposition")));
     new MenuZoom(*suivi, barre->addMenu(QStringLiteral("&Affichage")));
     QMenu* aide = barre->addMenu(QStringLiteral("Ai&de"));

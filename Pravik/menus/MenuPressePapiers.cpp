@@ -13,11 +13,7 @@
 
 namespace pravik {
 
-namespace {
-
-// A text field being edited anywhere in the program takes the pasteboard
-// commands, also the field of a text object edited on the canvas.
-bool parChampTexte(const char* commande)
+bool MenuPressePapiers::parChampTexte(const char* commande)
 {
     QWidget* champ = QApplication::focusWidget();
     if (!qobject_cast<QLineEdit*>(champ) && !qobject_cast<QTextEdit*>(champ) && !qobject_cast<QPlainTextEdit*>(champ))
@@ -25,8 +21,6 @@ bool parChampTexte(const char* commande)
     QMetaObject::invokeMethod(champ, commande);
     return true;
 }
-
-}  // namespace
 
 MenuPressePapiers::MenuPressePapiers(SuiviEditeur& suivi, QMenu* menu) : QObject(menu), suivi_(suivi)
 {

@@ -22,6 +22,11 @@ public:
     // else "Copier l'image" (also with no editor).
     static QString titreCopier(const Editeur* editeur);
 
+    // A text field being edited anywhere in the program, also the field of
+    // a text object edited on the canvas, takes the command (a slot name such
+    // as "copy"); whether there was one.
+    static bool parChampTexte(const char* commande);
+
     static void couper(Editeur* editeur);
     static void copier(Editeur* editeur);
     static void coller(Editeur* editeur);

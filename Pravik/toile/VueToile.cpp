@@ -174,6 +174,7 @@ void VueToile::adapterTaille()
 
 void VueToile::appelerSurModification()
 {
+    ++generation_;
     if (surModification)
         surModification();
 }

@@ -18,6 +18,7 @@
 #include "annulation/Annulations.h"
 #include "calques/CalquePeinture.h"
 #include "calques/Retouche.h"
+#include "detourage/Segmenteur.h"
 #include "modele/Element.h"
 #include "modele/EtatPravik.h"
 #include "modele/Pravik.h"
@@ -70,6 +71,12 @@ public:
     Annulations* annulations() const { return annulations_; }
     // Called last by every operation that changed the drawing.
     std::function<void()> surModification;
+    // Every change of the drawing ends here: counts a generation, then calls
+    // the hook.
+    void appelerSurModification();
+    // Changes with every change of the drawing: work started on one
+    // generation is stale once it differs.
+    std::uint64_t generation() const { return generation_; }
 
     // --- The tree, bottom to top under the root: papier, contenu, apercu,
     // contourSelection, poignees, fourmisBlanches, fourmisNoires.
@@ -278,13 +285,28 @@ public:
     std::optional<moteur::Objet> deplacerZone();
     // Clears everything but the subject; false when no subject was found.
     bool supprimerArrierePlan();
+    // The same with a subject lifted beforehand.
+    bool supprimerArrierePlan(const std::optional<moteur::Masque>& sujet);
     // Puts back a background and the tiles a removal changed; registers the
     // inverse, so undo and redo alternate.
     void remettreArrierePlan(moteur::Fond fond, const Retouches& retouches);
 
+    // --- Subject lifting off the main thread, for large photos.
+    // The segmentation used; none: the system's.
+    void setSegmenteur(std::shared_ptr<moteur::Segmenteur> segmenteur) { segmenteur_ = std::move(segmenteur); }
+    // Lifts the subject of the drawing as it is now on a worker thread,
+    // showing the busy pointer meanwhile; back on the main thread `fini` gets
+    // the subject (none when none was found). Nothing is called when the
+    // drawing changed in between or the canvas went, and nothing starts while
+    // a lifting runs.
+    void detourerEnFond(std::function<void(std::optional<moteur::Masque>)> fini);
+    bool detourageEnCours() const { return detourageEnCours_; }
+
 signals:
     // The drawing changed size (the scroll view follows).
     void tailleChangee();
+    // A subject lifting started or ended.
+    void detourageChange();
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
@@ -372,7 +394,9 @@ private:
     void dessinerSurcouches(QPainter& painter, const QRegion& region);
     std::vector<moteur::Objet> objetsChoisis() const;
     void renumeroter();
-    void appelerSurModification();
+    // Commits the text being typed as an undo step of its own, apart from
+    // the step that follows in the same turn.
+    void terminerEditionAPart();
     double unite() const;  // one screen point in drawing units
     std::shared_ptr<CalqueObjet> nouveauCalqueObjet(const moteur::Objet& objet);
 
@@ -415,6 +439,10 @@ private:
     std::optional<moteur::Rectangle> traceZone_;  // the rectangle being dragged out
     QTimer minuteurFourmis_;
     int phaseFourmis_ = 0;  // in screen points
+
+    std::uint64_t generation_ = 0;
+    std::shared_ptr<moteur::Segmenteur> segmenteur_;
+    bool detourageEnCours_ = false;
 
     // Keyboard and cursors.
     bool espace_ = false;

@@ -8,16 +8,20 @@ namespace pravik {
 
 void VueToile::commandeDessinEntier(const QString& nom, const std::function<void(moteur::Pravik&)>& operation)
 {
-    // A text being typed goes into the drawing first, as a step of its own
-    // below this one: undo then takes back the operation alone.
-    const bool texteEnCours = champ_ && brouillon_;
-    terminerEdition();
-    if (texteEnCours && annulations_)
-        annulations_->fermerGroupe();
+    // Undo then takes back the operation alone.
+    terminerEditionAPart();
     const moteur::EtatPravik avant = pravik_.etat();
     operation(pravik_);
     enregistrerTaille(avant, nom);
     adapterTaille();
+}
+
+void VueToile::terminerEditionAPart()
+{
+    const bool texteEnCours = champ_ && brouillon_;
+    terminerEdition();
+    if (texteEnCours && annulations_)
+        annulations_->fermerGroupe();
 }
 
 }  // namespace pravik

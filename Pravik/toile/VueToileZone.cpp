@@ -217,12 +217,17 @@ std::optional<moteur::Objet> VueToile::deplacerZone()
 
 bool VueToile::supprimerArrierePlan()
 {
-    const auto sujet = pravik_.detourer();
+    return supprimerArrierePlan(segmenteur_ ? pravik_.detourer(*segmenteur_) : pravik_.detourer());
+}
+
+bool VueToile::supprimerArrierePlan(const std::optional<Masque>& sujet)
+{
     if (!sujet)
         return false;
     const auto fond = sujet->inverse();
     if (!fond)
         return false;
+    terminerEditionAPart();
     // The layers change in place: undo needs their former tiles, which the
     // element list does not hold.
     const moteur::Fond ancien = std::exchange(pravik_.fond, moteur::Fond::transparent);

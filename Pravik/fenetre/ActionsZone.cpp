@@ -1,0 +1,40 @@
+#include "fenetre/ActionsZone.h"
+
+#include <QVBoxLayout>
+
+#include "buttons/Button.h"
+#include "buttons/Styles.h"
+#include "documents/Editeur.h"
+#include "menus/MenuImageComplet.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+ActionsZone::ActionsZone(Editeur& editeur, QWidget* parent) : QWidget(parent)
+{
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(12);
+    pile->setAlignment(Qt::AlignLeft);
+    const std::pair<const char*, void (*)(Editeur&)> boutons[] = {
+        {"Copier", &copierZone},     {"Couper", &couperZone},     {"Effacer", &effacerZone},
+        {"Recadrer", &recadrerZone}, {"Inverser", &inverserZone},
+    };
+    for (const auto& [titre, action] : boutons) {
+        auto* bouton = new socleva::Button(socleva::ButtonStyles::pillGhost(), {QString::fromUtf8(titre)}, this);
+        connect(bouton, &QAbstractButton::clicked, this, [&editeur, action] { action(editeur); });
+        pile->addWidget(bouton, 0, Qt::AlignLeft);
+    }
+}
+
+void ActionsZone::copierZone(Editeur& editeur) { editeur.vue().copierZone(); }
+
+void ActionsZone::couperZone(Editeur& editeur) { editeur.vue().couperZone(); }
+
+void ActionsZone::effacerZone(Editeur& editeur) { editeur.vue().effacerZone(QStringLiteral("Effacer la zone")); }
+
+void ActionsZone::recadrerZone(Editeur& editeur) { MenuImageComplet::recadrerALaSelection(editeur.vue()); }
+
+void ActionsZone::inverserZone(Editeur& editeur) { editeur.vue().inverserMasque(); }
+
+}  // namespace pravik

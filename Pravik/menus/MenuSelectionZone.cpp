@@ -1,0 +1,45 @@
+#include "menus/MenuSelectionZone.h"
+
+#include <QMenu>
+
+#include "documents/Editeur.h"
+#include "menus/MenuPressePapiers.h"
+#include "menus/SuiviEditeur.h"
+#include "outils/Atelier.h"
+#include "selection/Masque.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+MenuSelectionZone::MenuSelectionZone(SuiviEditeur& suivi, QMenu* menu) : QObject(menu), suivi_(suivi)
+{
+    menu->addAction(QStringLiteral("Tout sélectionner"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
+                    [this] { toutSelectionner(suivi_.editeur()); });
+    deselectionner_ = suivi_.ajouter(menu, QStringLiteral("Désélectionner"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                     &deselectionner);
+    inverser_ = suivi_.ajouter(menu, QStringLiteral("Inverser la sélection"),
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), &inverserSelection);
+    connect(&suivi_, &SuiviEditeur::change, this, &MenuSelectionZone::actualiser);
+    connect(menu, &QMenu::aboutToShow, this, &MenuSelectionZone::actualiser);
+    actualiser();
+}
+
+void MenuSelectionZone::actualiser()
+{
+    const Editeur* editeur = suivi_.editeur();
+    deselectionner_->setEnabled(editeur && editeur->atelier().zoneChoisie());
+    inverser_->setEnabled(editeur != nullptr);
+}
+
+void MenuSelectionZone::toutSelectionner(Editeur* editeur)
+{
+    if (MenuPressePapiers::parChampTexte("selectAll") || !editeur)
+        return;
+    editeur->vue().definirMasque(moteur::Masque::tout(editeur->pravik().taille()));
+}
+
+void MenuSelectionZone::deselectionner(Editeur& editeur) { editeur.vue().definirMasque(std::nullopt); }
+
+void MenuSelectionZone::inverserSelection(Editeur& editeur) { editeur.vue().inverserMasque(); }
+
+}  // namespace pravik

@@ -1,0 +1,36 @@
+// Subject lifting on a worker thread: the segmentation of a large photo takes
+// seconds, during which the window stays usable. Its answer only lands on the
+// drawing it was computed from.
+#include <QGuiApplication>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "detourage/Detourage.h"
+#include "toile/VueToile.h"
+
+namespace pravik {
+
+void VueToile::detourerEnFond(std::function<void(std::optional<moteur::Masque>)> fini)
+{
+    if (detourageEnCours_)
+        return;
+    const QImage base = pravik_.imageSousMasques();
+    std::shared_ptr<moteur::Segmenteur> segmenteur = segmenteur_;
+    const std::uint64_t depart = generation_;
+    detourageEnCours_ = true;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    emit detourageChange();
+    QtConcurrent::run([base, segmenteur] {
+        return moteur::detourer(base, segmenteur ? *segmenteur : moteur::segmenteurSysteme());
+    }).then(qApp, [toile = QPointer(this), depart, fini = std::move(fini)](std::optional<moteur::Masque> sujet) {
+        QGuiApplication::restoreOverrideCursor();
+        if (!toile)
+            return;
+        toile->detourageEnCours_ = false;
+        emit toile->detourageChange();
+        if (toile->generation_ == depart)
+            fini(std::move(sujet));
+    });
+}
+
+}  // namespace pravik
