@@ -10,6 +10,7 @@
 
 #include "InterfaceTest.h"
 #include "SegmenteurFactice.h"
+#include "TrouverItem.h"
 #include "annulation/Annulations.h"
 #include "buttons/Button.h"
 #include "documents/DocumentPravik.h"
@@ -106,12 +107,7 @@ protected:
 
     QAction* item(const QString& menu, const QString& titre) const
     {
-        for (QAction* m : fenetre->menuBar()->actions())
-            if (m->menu() && m->text().remove(QLatin1Char('&')) == menu)
-                for (QAction* a : m->menu()->actions())
-                    if (a->text() == titre)
-                        return a;
-        return nullptr;
+        return trouverItem(fenetre->menuBar(), menu, titre);
     }
     void choisir(const QString& menu, const QString& titre)
     {

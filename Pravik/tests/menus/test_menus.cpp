@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "InterfaceTest.h"
+#include "TrouverItem.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
 #include "fenetre/FenetreDocument.h"
@@ -69,15 +70,7 @@ std::vector<Item> items()
     };
 }
 
-QAction* trouver(QMenuBar* barre, const QString& menu, const QString& titre)
-{
-    for (QAction* m : barre->actions())
-        if (m->menu() && m->text().remove(QLatin1Char('&')) == menu)
-            for (QAction* a : m->menu()->actions())
-                if (a->text() == titre)
-                    return a;
-    return nullptr;
-}
+QAction* trouver(QMenuBar* barre, const QString& menu, const QString& titre) { return trouverItem(barre, menu, titre); }
 
 class Menus : public ::testing::Test {
 protected:
