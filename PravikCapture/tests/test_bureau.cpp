@@ -3,7 +3,6 @@
 // tray icon, the menu and the shortcut, dbus-send for the request of another
 // program. The menu is read back from its pixels by text recognition.
 #include "BusPrive.h"
-#include "BusPrive.h"
 #include "ProgrammeBureau.h"
 #include "mocks/Bureau.h"
 
@@ -118,6 +117,20 @@ QRect ouEstEcrit(const QImage& image, const QString& mot)
     return {};
 }
 
+// The share of the pixels of `avant` that `apres` shows clearly otherwise.
+double partChangee(const QImage& avant, const QImage& apres)
+{
+    if (avant.size() != apres.size() || avant.isNull())
+        return 0;
+    int changes = 0;
+    for (int y = 0; y < avant.height(); ++y)
+        for (int x = 0; x < avant.width(); ++x) {
+            const QRgb a = avant.pixel(x, y), b = apres.pixel(x, y);
+            changes += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 48;
+        }
+    return double(changes) / (avant.width() * avant.height());
+}
+
 // dbus-send's reply on a bus of the test's own.
 QString appelerSurBus(const BusPrive& bus, const QStringList& arguments)
 {
@@ -195,8 +208,9 @@ protected:
         }
     }
 
-    // Starts the assistant and waits for its icon in the tray. `bus`: the
-    // session bus it uses, when not the desktop's.
+    // Starts the assistant and waits until it is ready: its name on the bus
+    // (taken first), then its icon in the tray (the hot key is held by then).
+    // `bus`: the session bus it uses, when not the desktop's.
     void demarrer(const QString& bus = {})
     {
         if (!bus.isEmpty()) {
@@ -207,6 +221,13 @@ protected:
         assistant_.setProcessChannelMode(QProcess::SeparateChannels);
         assistant_.start(programme, {});
         ASSERT_TRUE(assistant_.waitForStarted(15000));
+        const QString option = bus.isEmpty() ? QStringLiteral("--session") : QStringLiteral("--bus=") + bus;
+        ASSERT_TRUE(attendre([&] {
+            return executer(QStringLiteral("dbus-send"),
+                            {option, QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+                             QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:fr.tulza.pravik.capture")})
+                .contains(QStringLiteral("boolean true"));
+        })) << "l’assistant n’a pas pris son nom sur le bus";
         ASSERT_TRUE(attendre([&] { return !icone().isEmpty(); })) << "pas d’icône dans le plateau";
     }
 
@@ -297,21 +318,8 @@ protected:
             panneau = fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture$")}).value(0);
             return !panneau.isEmpty();
         });
-        if (!panneau.isEmpty())
-            executer(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), panneau});
-        return panneau;
-    }
-    // Drags with the left button through `points`, in screen coordinates.
-    static void glisser(const std::vector<QPoint>& points)
-    {
-        QStringList arguments;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            arguments << QStringLiteral("mousemove") << QString::number(points[i].x()) << QString::number(points[i].y());
-            if (i == 0)
-                arguments << QStringLiteral("mousedown") << QStringLiteral("1");
-        }
-        arguments << QStringLiteral("mouseup") << QStringLiteral("1");
-        executer(QStringLiteral("xdotool"), arguments);
+        // Its keys (tool letters, Ctrl+C) need it to hold the keyboard.
+        return bureau::activer(panneau) ? panneau : QString();
     }
     // Somewhere on the sheet of a panel opened on a 500 × 400 zone: the
     // canvas takes the middle of the panel, a little below its centre, and
@@ -323,7 +331,7 @@ protected:
     // An arrow drawn with the mouse across the middle of the sheet.
     static void dessinerFleche(const QString& panneau)
     {
-        glisser({surLaFeuille(panneau, {-90, 60}), surLaFeuille(panneau, {0, 0}), surLaFeuille(panneau, {90, -60})});
+        bureau::glisser({surLaFeuille(panneau, {-90, 60}), surLaFeuille(panneau, {0, 0}), surLaFeuille(panneau, {90, -60})});
     }
     static bool visible(const QString& fenetre)
     {
@@ -474,7 +482,7 @@ TEST_F(Bureau, UneDemandeDemarreLAssistantQuandIlNeTournePas)
 
 // From the shortcut to the clipboard and to the drawing program, as a user
 // goes: a zone dragged, an arrow drawn on it, Ctrl+C; then another zone with
-// an arrow and a stamp, handed to the drawing program, which the bus starts.
+// an arrow and a typed text, handed to the drawing program, which the bus starts.
 TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
 {
     BusPrive bus(QStringLiteral(PRAVIK_SERVICES_PRAVIK));
@@ -490,7 +498,7 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     EXPECT_TRUE(executer(QStringLiteral("xprop"), {QStringLiteral("-id"), panneau, QStringLiteral("_NET_WM_DESKTOP")})
                     .contains(QStringLiteral("4294967295")));
     dessinerFleche(panneau);
-    touches({QStringLiteral("ctrl+c")});
+    ASSERT_TRUE(bureau::touches(panneau, {QStringLiteral("ctrl+c")}));
     ASSERT_TRUE(attendre([&] { return !visible(panneau); }));
     QImage copie;
     ASSERT_TRUE(attendre([&] {
@@ -512,13 +520,23 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     EXPECT_GT(rouges, 200);
     EXPECT_LT(differents, 20000);
 
-    // Another zone: an arrow, a stamp (the text object a click makes), then
-    // "Ouvrir dans Tulza Pravik".
+    // Another zone: an arrow, then a text: the text tool by its letter, a
+    // click on the sheet and, once the field has opened there (over the
+    // captured red, just right of and below the click), the words and Return.
+    // Then "Ouvrir dans Tulza Pravik".
     const QString second = capturerZone();
     ASSERT_FALSE(second.isEmpty());
     dessinerFleche(second);
-    touches({QStringLiteral("s")});
-    glisser({surLaFeuille(second, {-120, -100})});
+    ASSERT_TRUE(bureau::touches(second, {QStringLiteral("t")}));
+    const QPoint clic = surLaFeuille(second, {-120, -100});
+    const QRect sousLeChamp(clic + QPoint(6, 4), QSize(40, 12));
+    const QImage avant = racine().copy(sousLeChamp);
+    bureau::cliquer(clic);
+    ASSERT_TRUE(attendre([&] { return partChangee(avant, racine().copy(sousLeChamp)) > 0.8; }))
+        << "pas de champ de texte là où le clic l’a demandé";
+    executer(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
+                                         QStringLiteral("Voir ici")});
+    touches({QStringLiteral("Return")});
     // The action bar is at the bottom of the panel: the screen is read there,
     // so that the word's place is in screen coordinates, decorations or not.
     const QRect cadre = geometrie(second);
@@ -528,7 +546,7 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
         bouton = ouEstEcrit(racine().copy(bande), QStringLiteral("Ouvrir"));
         return !bouton.isEmpty();
     })) << "bouton « Ouvrir dans Tulza Pravik » introuvable";
-    glisser({bande.topLeft() + bouton.center()});
+    bureau::cliquer(bande.topLeft() + bouton.center());
     ASSERT_TRUE(attendre([&] { return !visible(second); }));
 
     // The drawing program shows it as a new document; saved, it holds the
@@ -549,7 +567,7 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     EXPECT_EQ(objets[0].genre, moteur::Genre::fleche);
     EXPECT_GT(QLineF(objets[0].a, objets[0].b).length(), 100);
     EXPECT_EQ(objets[1].genre, moteur::Genre::texte);
-    EXPECT_FALSE(objets[1].texte.isEmpty());
+    EXPECT_EQ(objets[1].texte, QStringLiteral("Voir ici"));
     EXPECT_TRUE(terminerSurBus(bus, QStringLiteral("fr.tulza.pravik")));
 }
 

@@ -53,8 +53,7 @@ protected:
     QRect accueil()
     {
         fenetre = attendreFenetre(QStringLiteral("^Bienvenue$"));
-        EXPECT_FALSE(fenetre.isEmpty());
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+        EXPECT_TRUE(activer(fenetre));
         return cadreFenetre(fenetre);
     }
     // Saves the new sheet in front as `nom` and reads it back.
@@ -111,12 +110,10 @@ TEST_F(AccueilBureau, ChaqueFormatFaitSaFeuille)
         const QString nom = QStringLiteral("Format%1").arg(i);
         EXPECT_TRUE(estDeTaille(enregistrer(nom), tailles[i])) << i;
         EXPECT_TRUE(fenetres(QStringLiteral("^Bienvenue$")).isEmpty());
-        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
+        EXPECT_TRUE(touches(attendreFenetre(QStringLiteral("^") + nom), {QStringLiteral("ctrl+n")}));
     }
     accueil();
-    const QString dernier = attendreFenetre(QStringLiteral("^Format5"));
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dernier});
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+n")});
+    EXPECT_TRUE(touches(attendreFenetre(QStringLiteral("^Format5")), {QStringLiteral("ctrl+alt+n")}));
     EXPECT_TRUE(estDeTaille(enregistrer(QStringLiteral("MemeTaille")), {1080, 1350, false}));
     EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^MemeTaille"))));
 }
@@ -131,7 +128,7 @@ TEST_F(AccueilBureau, UneTailleSurMesureFausseEstRefusee)
     const QPoint largeur = cadre.topLeft() + plan.centre(plan.accueil.champLargeur());
     const auto saisir = [&](const QString& texte) {
         cliquer(largeur);
-        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+        EXPECT_TRUE(touches(fenetre, {QStringLiteral("ctrl+a")}));
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), texte});
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     };
@@ -222,8 +219,7 @@ TEST_F(AccueilBureau, LesRecentsMontrentCeQuiResteEtDisentPourquoiUnAbimeNOuvreP
     QString alerte = attendreFenetre(QStringLiteral("^Ouverture impossible$"));
     ASSERT_FALSE(alerte.isEmpty());
     // Kept: the alert goes, the home window stays.
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), alerte});
-    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(touches(alerte, {QStringLiteral("Escape")}));
     EXPECT_TRUE(attendre([] { return fenetres(QStringLiteral("^Ouverture impossible$")).isEmpty(); }));
     EXPECT_FALSE(fenetres(QStringLiteral("^Bienvenue$")).isEmpty());
 
@@ -231,8 +227,7 @@ TEST_F(AccueilBureau, LesRecentsMontrentCeQuiResteEtDisentPourquoiUnAbimeNOuvreP
     cliquer(vignette(0));
     alerte = attendreFenetre(QStringLiteral("^Ouverture impossible$"));
     ASSERT_FALSE(alerte.isEmpty());
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), alerte});
-    xdotool({QStringLiteral("key"), QStringLiteral("alt+r")});
+    EXPECT_TRUE(touches(alerte, {QStringLiteral("alt+r")}));
     EXPECT_TRUE(attendre([&] {
         const QImage vu = ecran();
         return procheApercu(vu.pixelColor(apercu(0)), couleurs[3]) && procheApercu(vu.pixelColor(apercu(3)), couleurs[6]);

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "modele/Pravik.h"
 #include "paquet/Enveloppe.h"
@@ -57,15 +58,61 @@ inline QString attendreFenetre(const QString& motif)
     return id;
 }
 
+// Whether `fenetre` is mapped, its ancestors too: on the screen, able to take
+// the keyboard.
+inline bool affichee(const QString& fenetre)
+{
+    return executer(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre}).contains(QLatin1String("IsViewable"));
+}
+
+// Brings `fenetre` to the front and waits until it shows and holds the
+// keyboard focus: keys pressed before then go to another window and are lost.
+// False when it never did (say, a modal dialog keeps the focus).
+inline bool activer(const QString& fenetre)
+{
+    return !fenetre.isEmpty() && attendre([&] {
+        if (!affichee(fenetre))
+            return false;
+        if (xdotool({QStringLiteral("getwindowfocus")}) == fenetre)
+            return true;
+        xdotool({QStringLiteral("windowactivate"), fenetre});
+        return false;
+    });
+}
+
+// Presses `touches` one after the other in `fenetre`, once it holds the keyboard.
+inline bool touches(const QString& fenetre, const QStringList& noms)
+{
+    if (!activer(fenetre))
+        return false;
+    for (const QString& touche : noms)
+        xdotool({QStringLiteral("key"), touche});
+    return true;
+}
+
+// Presses `touche` in `fenetre` until `effet` holds, at most three times.
+// Only for keys whose repeat does no harm (saving, quitting): a program still
+// busy elsewhere may take a while to answer, and the key is sent again only
+// when its effect has not shown for a long time.
+inline bool insister(const QString& fenetre, const QString& touche, const std::function<bool()>& effet)
+{
+    for (int essai = 0; essai < 3; ++essai) {
+        if (effet())
+            return true;
+        touches(fenetre, {touche});
+        if (attendre(effet, 30))
+            return true;
+    }
+    return false;
+}
+
 // A program started without a file greets with the home window: Return there
 // makes a new sheet. The new sheet's window; empty when either never showed.
 inline QString nouvelleFeuilleDepuisAccueil()
 {
     const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
-    if (accueil.isEmpty())
+    if (accueil.isEmpty() || !touches(accueil, {QStringLiteral("Return")}))
         return {};
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), accueil});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     return attendreFenetre(QStringLiteral("^Sans titre"));
 }
 
@@ -91,17 +138,29 @@ inline void cliquer(QPoint point)
              QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// Drags with the first button through `points`, in screen coordinates.
+inline void glisser(const std::vector<QPoint>& points)
+{
+    QStringList arguments;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        arguments << QStringLiteral("mousemove") << QString::number(points[i].x()) << QString::number(points[i].y());
+        if (i == 0)
+            arguments << QStringLiteral("mousedown") << QStringLiteral("1");
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    xdotool(arguments);
+}
+
 // In the save dialog that Ctrl+S opens over `fenetre`, types `chemin`; false
-// when no dialog came.
+// when no dialog came or it never took the keyboard.
 inline bool enregistrerSous(const QString& fenetre, const QString& chemin)
 {
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
-    const QString dialogue = attendreFenetre(QStringLiteral("^Enregistrer"));
-    if (dialogue.isEmpty())
+    const QString motif = QStringLiteral("^Enregistrer");
+    if (!insister(fenetre, QStringLiteral("ctrl+s"), [&] { return !fenetres(motif).isEmpty(); }))
         return false;
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialogue});
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    const QString dialogue = attendreFenetre(motif);
+    if (!touches(dialogue, {QStringLiteral("ctrl+a")}))
+        return false;
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), chemin});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     return true;
@@ -156,12 +215,12 @@ struct Programme {
     // Ctrl+Q in `fenetre`; whether the program then ended well.
     bool quitter(const QString& fenetre)
     {
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
-        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
-        return processus.waitForFinished(30000) && processus.exitCode() == 0;
+        const bool fini = insister(fenetre, QStringLiteral("ctrl+q"),
+                                   [&] { return processus.state() == QProcess::NotRunning; });
+        return fini && processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0;
     }
     // Ended of itself within the bound, with this exit code.
-    bool finit(int code = 0) { return processus.waitForFinished(30000) && processus.exitCode() == code; }
+    bool finit(int code = 0) { return processus.waitForFinished(60000) && processus.exitCode() == code; }
     QProcess processus;
 };
 

@@ -10,6 +10,7 @@
 #include <xcb/xfixes.h>
 
 #include "ProgrammeBureau.h"
+#include "outils/Nuancier.h"
 #include "raster/Raster.h"
 
 namespace {
@@ -110,13 +111,11 @@ TEST(PravikBureau, LeCurseurEtLeClavierSurLaToile)
     QTemporaryDir dossier;
     ProgrammePravik pravik({});
     const QString fenetre = nouvelleFeuilleDepuisAccueil();
-    ASSERT_FALSE(fenetre.isEmpty());
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+    ASSERT_TRUE(activer(fenetre));
     const auto [cx, cy] = milieu(fenetre);
-    const auto touches = [&](const QStringList& noms) {
-        for (const QString& nom : noms)
-            xdotool({QStringLiteral("key"), nom});
-    };
+    // Keys go to the window once it holds the keyboard (after the save
+    // dialog, too); each is pressed once.
+    const auto touches = [&](const QStringList& noms) { ASSERT_TRUE(bureau::touches(fenetre, noms)); };
     // The arrow, over the window's own controls.
     xdotool({QStringLiteral("mousemove"), QString::number(cx), QString::number(cy - 300)});
     ASSERT_TRUE(attendre([&] { return !curseurAffiche().image.isNull(); }));
@@ -153,12 +152,12 @@ TEST(PravikBureau, LeCurseurEtLeClavierSurLaToile)
     touches({QStringLiteral("t")});
     EXPECT_TRUE(attendre(niFlecheNiAnneau));
 
-    // The frame tool by its letter, at once, then a frame dragged out.
+    // The frame tool by its letter, at once, then a frame dragged out; the
+    // brush by its letter, and a stroke dragged below the frame.
     touches({QStringLiteral("r")});
-    xdotool({QStringLiteral("mousemove"), QString::number(cx - 100), QString::number(cy - 60), QStringLiteral("mousedown"),
-             QStringLiteral("1"), QStringLiteral("mousemove"), QString::number(cx), QString::number(cy),
-            QStringLiteral("mousemove"), QString::number(cx + 100), QString::number(cy + 60), QStringLiteral("mouseup"),
-            QStringLiteral("1")});
+    glisser({{cx - 100, cy - 60}, {cx, cy}, {cx + 100, cy + 60}});
+    touches({QStringLiteral("b")});
+    glisser({{cx - 80, cy + 100}, {cx - 40, cy + 100}, {cx, cy + 100}, {cx + 40, cy + 100}, {cx + 80, cy + 100}});
     const QString paquet = dossier.filePath(QStringLiteral("Touches.pravik"));
     ASSERT_TRUE(enregistrerSous(fenetre, paquet));
     const QString json = paquet + QStringLiteral("/document.json");
@@ -169,9 +168,7 @@ TEST(PravikBureau, LeCurseurEtLeClavierSurLaToile)
     // Each stage saved with Ctrl+S and read back once the file shows it.
     QByteArray dernier = lire(json);
     const auto etape = [&]() -> std::vector<moteur::Objet> {
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), titre});
-        touches({QStringLiteral("ctrl+s")});
-        EXPECT_TRUE(attendre([&] { return lire(json) != dernier; }));
+        EXPECT_TRUE(insister(titre, QStringLiteral("ctrl+s"), [&] { return lire(json) != dernier; }));
         dernier = lire(json);
         auto relu = lirePaquet(paquet);
         return relu ? relu->objets() : std::vector<moteur::Objet>{};
@@ -181,6 +178,26 @@ TEST(PravikBureau, LeCurseurEtLeClavierSurLaToile)
     ASSERT_EQ(relu->objets().size(), 1u);
     const moteur::Objet cadre = relu->objets().front();
     EXPECT_EQ(cadre.genre, moteur::Genre::cadre);
+    // The stroke is in the paint layer, in the brush's colour and 12 wide,
+    // 100 below the frame's middle at actual size (drawing y goes up).
+    ASSERT_EQ(relu->calques().size(), 1u);
+    const QImage peinture = relu->calques().front()->image();
+    const QPointF centre = (cadre.a + cadre.b) / 2;
+    const auto pixel = [&](int dx, int dy) {
+        return moteur::lirePixel(peinture, int(centre.x()) + dx, int(centre.y()) - dy);
+    };
+    const moteur::Teinte encre = pravik::nuancier()[0];
+    const auto deLEncre = [&](moteur::Pixel p) {
+        const auto proche = [](int c, double attendu) { return std::abs(c - int(std::lround(255 * attendu))) <= 2; };
+        return p.a == 255 && proche(p.r, encre.r) && proche(p.v, encre.v) && proche(p.b, encre.b);
+    };
+    for (int dx = -60; dx <= 60; dx += 20) {
+        EXPECT_TRUE(deLEncre(pixel(dx, 100))) << dx;
+        EXPECT_EQ(pixel(dx, 100 - 12).a, 0) << dx;
+        EXPECT_EQ(pixel(dx, 100 + 12).a, 0) << dx;
+    }
+    EXPECT_EQ(pixel(0, 0).a, 0);
+    EXPECT_EQ(pixel(-120, 100).a, 0);
 
     // Chosen with the selection tool on its left side; nudged 13 right and 10 up.
     touches({QStringLiteral("v")});
@@ -230,25 +247,19 @@ TEST(PravikBureau, FermerUnDessinModifieDemandeEtChaqueReponseFaitCeQuElleDit)
     // A frame dragged on the sheet: the title then shows the change.
     const auto ouvrirEtChanger = [&] {
         const QString fenetre = attendreFenetre(QStringLiteral("^Fermeture$"));
-        EXPECT_FALSE(fenetre.isEmpty());
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+        EXPECT_TRUE(touches(fenetre, {QStringLiteral("r")}));
         const auto [cx, cy] = milieu(fenetre);
-        xdotool({QStringLiteral("key"), QStringLiteral("r")});
-        xdotool({QStringLiteral("mousemove"), QString::number(cx - 80), QString::number(cy - 40), QStringLiteral("mousedown"),
-                 QStringLiteral("1"), QStringLiteral("mousemove"), QString::number(cx), QString::number(cy),
-                 QStringLiteral("mousemove"), QString::number(cx + 80), QString::number(cy + 40), QStringLiteral("mouseup"),
-                 QStringLiteral("1")});
+        glisser({{cx - 80, cy - 40}, {cx, cy}, {cx + 80, cy + 40}});
         EXPECT_FALSE(attendreFenetre(QStringLiteral("^Fermeture\\*")).isEmpty());
         return fenetre;
     };
-    // The question, answered with `touche`.
+    // The question, answered with `touche`. (Neither key is sent twice: a
+    // second Alt+F4 would close the question itself.)
     const auto repondre = [](const QString& fenetre, const QString& fermer, const QString& touche) {
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
-        xdotool({QStringLiteral("key"), fermer});
+        ASSERT_TRUE(touches(fenetre, {fermer}));
         const QString question = attendreFenetre(QStringLiteral("^Pravik$"));
         ASSERT_FALSE(question.isEmpty());
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), question});
-        xdotool({QStringLiteral("key"), touche});
+        ASSERT_TRUE(touches(question, {touche}));
     };
 
     {

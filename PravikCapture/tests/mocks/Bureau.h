@@ -10,8 +10,9 @@
 #include <functional>
 #include <optional>
 
-// Waits, handling events, until `condition` holds, for at most `ms`.
-inline bool attendre(const std::function<bool()>& condition, int ms = 15000)
+// Waits, handling events, until `condition` holds, for at most `ms`: a
+// generous bound, as a busy machine can take long to start a program.
+inline bool attendre(const std::function<bool()>& condition, int ms = 60000)
 {
     return QTest::qWaitFor(condition, ms);
 }
