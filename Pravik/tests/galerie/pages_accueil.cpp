@@ -7,6 +7,7 @@
 #include "accueil/VignetteRecente.h"
 #include "documents/ControleurDocuments.h"
 #include "documents/DocumentPravik.h"
+#include "fenetre/ColonneDroite.h"
 #include "fenetre/FenetreDocument.h"
 #include "modele/Pravik.h"
 #include "outils/Atelier.h"
@@ -22,6 +23,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <qtestsupport_core.h>
 
 #include <sys/time.h>
 
@@ -123,6 +125,11 @@ QWidget* fenetreCalques()
     auto* fenetre = new pravik::FenetreDocument(std::make_unique<pravik::DocumentPravik>());
     fenetre->editeur().atelier().setCalquesVisibles(true);
     fenetre->editeur().atelier().setColonneVisible(true);
+    // The switch to the layers fades the column's pages and slides the tab
+    // bar's pill together: drawn once the column's switch has arrived (at most 10 s).
+    const auto* colonne = fenetre->findChild<pravik::ColonneDroite*>();
+    if (!QTest::qWaitFor([colonne] { return !colonne->pageSortante() && !colonne->isHidden(); }, 10000))
+        qWarning("galerie-pravik : la colonne de droite bougeait encore après 10 s");
     return fenetre;
 }
 
