@@ -303,16 +303,21 @@ protected:
     }
 
     // Drags a zone from (50, 50) to (550, 450) on the picker that the
-    // shortcut opens, and returns the annotation panel that opens on it.
-    QString capturerZone()
+    // shortcut opens, once the picker shows and holds the input; false when it
+    // never did.
+    bool glisserZone()
     {
         touches({QStringLiteral("ctrl+shift+2")});
         if (!attendre([] { return !selecteursVisibles().isEmpty() && clavierPris(); }))
+            return false;
+        bureau::glisser({{50, 50}, {300, 250}, {550, 450}});
+        return true;
+    }
+    // The annotation panel that opens on a zone dragged as above.
+    QString capturerZone()
+    {
+        if (!glisserZone())
             return {};
-        executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
-                                             QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                                             QStringLiteral("300"), QStringLiteral("250"), QStringLiteral("mousemove"),
-                                             QStringLiteral("550"), QStringLiteral("450"), QStringLiteral("mouseup"), QStringLiteral("1")});
         QString panneau;
         attendre([&] {
             panneau = fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture$")}).value(0);
@@ -385,12 +390,7 @@ TEST_F(Bureau, UneZoneGlisseeDonneExactementLesPixelsDeLEcran)
     ASSERT_TRUE(attendre(&DeuxLogos::affiches));
     demarrer();
     const QImage ecran = racine();
-    touches({QStringLiteral("ctrl+shift+2")});
-    ASSERT_TRUE(attendre([] { return !selecteursVisibles().isEmpty(); }));
-    executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("50"),
-                                         QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                                         QStringLiteral("300"), QStringLiteral("250"), QStringLiteral("mousemove"),
-                                         QStringLiteral("550"), QStringLiteral("450"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(glisserZone());
     ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty(); }));
 
     const QImage zone = derniereCapture(QSize(500, 400));
@@ -428,8 +428,7 @@ TEST_F(Bureau, UneFenetreEnPartieCouverteEstCaptureeSeuleEtEchapLaisseLAssistant
         const QImage propre = photoXwd(rouge);
         return !propre.isNull() && propre.pixel(350, 250) == qRgb(255, 0, 0);
     }));
-    executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("150"), QStringLiteral("200"),
-                                         QStringLiteral("click"), QStringLiteral("1")});
+    bureau::cliquer({150, 200});
     ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty(); }));
     QImage fenetre;
     ASSERT_TRUE(attendre([&] {
