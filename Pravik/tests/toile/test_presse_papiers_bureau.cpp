@@ -19,13 +19,6 @@ using moteur::Objet;
 
 void photographier(const QString& nom) { bureau::photographier(QStringLiteral(PRAVIK_CAPTURES), nom); }
 
-void touches(const QString& fenetre, const QStringList& noms)
-{
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
-    for (const QString& nom : noms)
-        xdotool({QStringLiteral("key"), nom});
-}
-
 // The types the clipboard's owner offers now.
 QStringList typesPressePapiers()
 {
