@@ -28,8 +28,7 @@ QString nombre(int n) { return QString::number(n); }
 
 void touche(const QString& fenetre, const QString& nom)
 {
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
-    xdotool({QStringLiteral("key"), nom});
+    EXPECT_TRUE(touches(fenetre, {nom})) << nom.toStdString();
 }
 
 // A drag with the first button, in a few moves.
@@ -81,8 +80,7 @@ TEST(CalquesBureau, MasquerEtReordonnerSeVoientSurLaToile)
 
     ProgrammePravik pravik({photo});
     const QString fenetre = attendreFenetre(QStringLiteral("^Calques"));
-    ASSERT_FALSE(fenetre.isEmpty());
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), fenetre});
+    ASSERT_TRUE(activer(fenetre));
     const QRect cadre = cadreFenetre(fenetre);
     ASSERT_EQ(cadre.size(), QSize(1200, 820));
     const QPoint centre = cadre.center();
