@@ -76,7 +76,7 @@ const QString& fichier()
     return chemin;
 }
 
-void BM_Ocr_1920x1080_LigneDeCommande(benchmark::State& etat)
+void ligneDeCommande(benchmark::State& etat)
 {
     const QByteArray chemin = fichier().toLocal8Bit();
     banc::FroidChaud mesure(etat);
@@ -95,20 +95,18 @@ void BM_Ocr_1920x1080_LigneDeCommande(benchmark::State& etat)
             posix_spawn_file_actions_destroy(&actions);
         });
 }
-BENCHMARK(BM_Ocr_1920x1080_LigneDeCommande)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
-void BM_Ocr_1920x1080_Reconnaisseur(benchmark::State& etat)
+void reconnaisseur(benchmark::State& etat)
 {
     fichier();  // the same work before each case
     // A recogniser of its own: the first reading loads the models.
-    ReconnaisseurTesseract reconnaisseur;
+    ReconnaisseurTesseract tesseract;
     std::size_t lignes = 0;
     banc::FroidChaud mesure(etat);
     for (auto _ : etat)
-        mesure.mesurer([&] { lignes = reconnaisseur.lire(capture()).size(); });
+        mesure.mesurer([&] { lignes = tesseract.lire(capture()).size(); });
     etat.counters["lignes"] = double(lignes);
 }
-BENCHMARK(BM_Ocr_1920x1080_Reconnaisseur)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 
@@ -117,5 +115,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const auto reglage = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(4); };
+    banc::deuxFois("Ocr_1920x1080_LigneDeCommande", ligneDeCommande, reglage);
+    banc::deuxFois("Ocr_1920x1080_Reconnaisseur", reconnaisseur, reglage);
     return banc::executer(argc, argv);
 }
