@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Annotation/BandeOutils.h"
+#include "Annotation/BoutonFond.h"
 #include "Annotation/FenetreAnnotation.h"
 #include "Annotation/PoigneeGlisser.h"
 #include "Annotation/RangeeAdaptable.h"
@@ -167,6 +168,12 @@ QWidget* ContenuAnnotation::creerBarre()
     premierGroupe_->setContentsMargins(0, 0, 0, 0);
     premierGroupe_->setSpacing(8);
     creerActionsTexte();
+    premierGroupe_->addWidget(new BoutonFond(fenetre_));
+    auto* epingler = pilule(piluleBlanche(), "Épingler", "pin", "Épingler",
+                            "Garde la capture au-dessus de tout, dans une petite fenêtre.", nullptr);
+    connect(epingler, &QAbstractButton::clicked, &fenetre_, &FenetreAnnotation::epingler);
+    premierGroupe_->addWidget(epingler);
+    creerMessage();
 
     auto* second = new QWidget;
     auto* rangee = new QHBoxLayout(second);
@@ -202,7 +209,10 @@ void ContenuAnnotation::creerActionsTexte()
     connect(copier, &QAbstractButton::clicked, &fenetre_, &FenetreAnnotation::copierTexte);
     premierGroupe_->addWidget(masquer);
     premierGroupe_->addWidget(copier);
+}
 
+void ContenuAnnotation::creerMessage()
+{
     ligneMessage_ = new QLabel;
     ligneMessage_->setTextFormat(Qt::PlainText);
     ligneMessage_->setFont(socleva::brumelFont(13, 400));

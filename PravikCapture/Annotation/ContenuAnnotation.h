@@ -56,6 +56,8 @@ private:
     QWidget* creerBarre();
     void mettreAJourTaille();
     void creerActionsTexte();
+    // The status message after the first group's actions, and what it tells.
+    void creerMessage();
     void effacerMessage();
 
     FenetreAnnotation& fenetre_;

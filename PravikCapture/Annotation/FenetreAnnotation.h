@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "Annotation/FondsCapture.h"
 #include "annulation/Annulations.h"
 #include "modele/Pravik.h"
 #include "outils/Atelier.h"
@@ -97,6 +98,20 @@ public:
     // The recogniser to use from now on (Tesseract's shared one by default).
     void setReconnaisseur(std::shared_ptr<Reconnaisseur> reconnaisseur);
 
+    // --- Backgrounds (FenetreAnnotationFonds.cpp), each one undo step that
+    // restores the whole drawing.
+    // Sets the capture on `fond`, the sheet grown by the margin ("Sur un
+    // fond"), or recolours the present background ("Changer le fond").
+    void changerFond(const CouleurDeFond& fond);
+    // Takes the background and its margin away ("Sans fond"); nothing
+    // without a background.
+    void sansFond();
+    // The colour name of the present background, or none.
+    std::optional<QString> fondActuel() const { return nomDuFond(*pravik_); }
+
+    // Pins the annotated capture above every window, then closes.
+    void epingler();
+
     // Closes at the user's request (Escape, "Fermer"): asks first when
     // annotations would be lost.
     void fermerSansGarder();
@@ -126,6 +141,9 @@ private:
     // Closes without asking: an output took the annotations.
     void fermerApresSortie();
     void signalerEchec(const QString& message);
+    // After a change of background: the content reads it again, and the zoom
+    // fits the drawing when the sheet changed size.
+    void apresFond(bool ajusterZoom);
     // Asks, in a sheet, whether to close and lose the annotations.
     void demanderAbandon();
     // Reads the text of the raster base on a worker thread, then hands the

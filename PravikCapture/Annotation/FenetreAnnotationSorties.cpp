@@ -1,6 +1,6 @@
 // The ways an annotated capture leaves its panel: the clipboard, a PNG file
-// saved where the user says, a PNG file dragged out, and a package handed to
-// the drawing program. Raster outputs give the whole flattened drawing in
+// saved where the user says, a PNG file dragged out, a package handed to the
+// drawing program, and a pin above every window. Raster outputs give the whole flattened drawing in
 // sRGB, the space the rest of the desktop assumes for untagged pixels, so that
 // a capture pasted or dropped anywhere shows the colours the screen showed.
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include "Annotation/DossierCaptures.h"
+#include "Annotation/Epingle.h"
 #include "Annotation/FenetreAnnotation.h"
 #include "Annotation/RemisePravik.h"
 #include "fichiers/CodecImage.h"
@@ -35,6 +36,12 @@ void FenetreAnnotation::copierImage()
         donnees->setData(moteur::typesImage::png, *png);
     donnees->setImageData(image);
     QApplication::clipboard()->setMimeData(donnees);
+    fermerApresSortie();
+}
+
+void FenetreAnnotation::epingler()
+{
+    Epingle::epingler(imageFinale(), pravik_->echelle);
     fermerApresSortie();
 }
 

@@ -8,6 +8,7 @@
 #include "Annotation/FenetreAnnotation.h"
 #include "Annotation/PanneauxOuverts.h"
 #include "Annotation/RangeeAdaptable.h"
+#include "AnnotationTest.h"
 #include "InterfaceTest.h"
 #include "mocks/Bureau.h"
 #include "fichiers/CodecImage.h"
@@ -41,51 +42,6 @@ using moteur::Objet;
 using pravik::Outil;
 
 namespace {
-
-// A capture of plain colour, `largeur` × `hauteur` pixels.
-QImage capture(int largeur, int hauteur, QColor couleur = QColor(40, 120, 200))
-{
-    QImage image(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
-    image.fill(couleur);
-    return image;
-}
-
-// A red arrow from the bottom left to the top right, as one undo step.
-Objet flecher(FenetreAnnotation& f)
-{
-    const auto fleche = Objet::creer(Genre::fleche, {10, 10}, {150, 90}, pravik::nuancier()[2], 6, 32);
-    f.vue().ajouterObjet(fleche, QStringLiteral("Flèche"));
-    f.annulations().fermerGroupe();
-    return fleche;
-}
-
-// The panel's private folder for outgoing files lives in a throw-away session folder.
-class Annotation : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        socleva::BundledFonts::registerFonts();
-        VelmoraPolices::inscrire();
-        Tokens::neutres() = Tokens::Neutres::velmora();
-        socleva::Appearance::shared().setReduceMotion(true);
-    }
-    void SetUp() override { qputenv("XDG_RUNTIME_DIR", session_.path().toUtf8()); }
-    void TearDown() override { qunsetenv("XDG_RUNTIME_DIR"); }
-
-    std::unique_ptr<FenetreAnnotation> ouvrir(QImage image = capture(400, 300), const QString& titre = {},
-                                              double echelle = 1)
-    {
-        auto f = std::make_unique<FenetreAnnotation>(image, titre, echelle);
-        f->show();
-        f->activateWindow();
-        f->vue().setFocus();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        return f;
-    }
-
-    pravik::PreferencesTemporaires preferences_;
-    QTemporaryDir session_;
-};
 
 TEST(TailleAnnotation, ThePictureShowsAtMostAtItsSizeAndAt80PercentOfTheScreen)
 {

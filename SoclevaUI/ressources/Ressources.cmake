@@ -29,7 +29,7 @@ set(table_symboles
     "square.on.square=outline/copy" "doc.on.doc=outline/files"
     "square.and.arrow.up=outline/upload" "square.and.arrow.down=outline/download"
     "camera.viewfinder=outline/capture" "text.viewfinder=outline/text-scan-2"
-    "hand.draw=outline/hand-finger" "paintbrush.pointed=outline/brush"
+    "hand.draw=outline/hand-finger" "paintbrush.pointed=outline/brush" "pin=outline/pin"
     "line.diagonal=outline/line" "rectangle.fill=filled/square" "rectangle.dashed=outline/square-dashed"
     "rectangle.portrait=outline/rectangle-vertical" "wand.and.stars=outline/wand"
     "slider.horizontal.3=outline/adjustments-horizontal" "square.3.layers.3d=outline/stack-2"

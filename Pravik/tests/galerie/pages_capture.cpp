@@ -1,10 +1,14 @@
-// Pages of the capture assistant: its annotation panel, wide and narrow.
+// Pages of the capture assistant: its annotation panel, wide and narrow, on a
+// background, and a pinned capture over a desktop.
 #include "Pages.h"
 
+#include "Annotation/Epingle.h"
 #include "Annotation/FenetreAnnotation.h"
 #include "outils/Nuancier.h"
 #include "toile/VueToile.h"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QPainter>
 
 using moteur::Genre;
@@ -54,6 +58,36 @@ FenetreAnnotation* panneau(QSize taille, const QString& titre, bool etroit)
     return f;
 }
 
+FenetreAnnotation* panneauSurFond()
+{
+    FenetreAnnotation* f = panneau(QSize(1100, 760), QStringLiteral("Terminal"), false);
+    f->changerFond(couleursDeFond()[1]);
+    return f;
+}
+
+// A corner of a desktop with a pin in it, the pointer over the pin.
+class BureauEpingle : public QWidget {
+public:
+    BureauEpingle()
+    {
+        setFixedSize(760, 420);
+        auto* vue = new VueEpingle(fausseCapture(QSize(1400, 820)), this);
+        vue->setGeometry(760 - 350 - 40, 40, 350, 205);
+        QEnterEvent entree(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QCoreApplication::sendEvent(vue, &entree);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient ciel(0, 0, 0, height());
+        ciel.setColorAt(0, QColor(64, 92, 140));
+        ciel.setColorAt(1, QColor(150, 110, 150));
+        p.fillRect(rect(), ciel);
+    }
+};
+
 }  // namespace
 
 std::vector<PagePravik> pagesCapture()
@@ -62,5 +96,7 @@ std::vector<PagePravik> pagesCapture()
         {"capture-panneau", [] { return panneau(QSize(1100, 760), QStringLiteral("Terminal"), false); }},
         {"capture-panneau-etroit",
          [] { return panneau(QSize(760, 560), QStringLiteral("Réglages du système — Affichage"), true); }},
+        {"capture-panneau-fond", [] { return panneauSurFond(); }},
+        {"capture-epingle", [] { return new BureauEpingle; }},
     };
 }
