@@ -227,19 +227,26 @@ ResultatFichier<QByteArray> CodecImage::png(const QImage& image)
 
 ResultatFichier<Enveloppe> CodecImage::dossierPNG(const QHash<QUuid, QImage>& images)
 {
-    // One image per core at a time: layers of large drawings are the bulk of
-    // a save.
-    const QList<QUuid> ids = images.keys();
-    std::vector<std::optional<ResultatFichier<QByteArray>>> donnees(std::size_t(ids.size()));
+    const QList<QUuid> cles = images.keys();
+    const std::vector<QUuid> ids(cles.begin(), cles.end());
+    return dossierPNG(ids, [&](std::size_t i) { return lignesDe(images.value(ids[i])); });
+}
+
+ResultatFichier<Enveloppe> CodecImage::dossierPNG(const std::vector<QUuid>& ids,
+                                                  const std::function<LignesPng(std::size_t)>& lignes)
+{
+    // One picture per core at a time: layers of large drawings are the bulk
+    // of a save.
+    std::vector<std::optional<QByteArray>> donnees(ids.size());
     enParallele(int(ids.size()), [&](int debut, int fin) {
         for (int i = debut; i < fin; ++i)
-            donnees[std::size_t(i)] = png(images.value(ids[i]));
+            donnees[std::size_t(i)] = ecrirePng(lignes(std::size_t(i)), CompressionPng::rapide);
     }, 1);
     Enveloppe::Entrees entrees;
     for (std::size_t i = 0; i < donnees.size(); ++i) {
-        if (!*donnees[i])
-            return donnees[i]->erreur();
-        entrees.emplace(texteUuid(ids[qsizetype(i)]) + QStringLiteral(".png"), Enveloppe::fichier(**donnees[i]));
+        if (!donnees[i])
+            return ecritureEchouee();
+        entrees.emplace(texteUuid(ids[i]) + QStringLiteral(".png"), Enveloppe::fichier(std::move(*donnees[i])));
     }
     return Enveloppe::dossier(std::move(entrees));
 }

@@ -7,8 +7,11 @@
 #include <QString>
 #include <QUuid>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
+#include "fichiers/EcrivainPng.h"
 #include "fichiers/ResultatFichier.h"
 #include "paquet/Enveloppe.h"
 
@@ -72,6 +75,11 @@ struct CodecImage {
     // A folder of one PNG per image, named by the identifier's upper-case
     // canonical text followed by ".png". The first failure ends the call.
     static ResultatFichier<Enveloppe> dossierPNG(const QHash<QUuid, QImage>& images);
+    // The same folder from pictures given a row at a time: `lignes(i)` gives
+    // the rows of the picture named `ids[i]`; it is called on the thread
+    // that encodes that picture.
+    static ResultatFichier<Enveloppe> dossierPNG(const std::vector<QUuid>& ids,
+                                                 const std::function<LignesPng(std::size_t)>& lignes);
 };
 
 }  // namespace moteur

@@ -1,8 +1,12 @@
 #include "fichiers/EcrivainPng.h"
 
 #include <QColorSpace>
+#include <QRgb>
 #include <algorithm>
 #include <png.h>
+#include <vector>
+
+#include "raster/Raster.h"
 
 namespace moteur {
 
@@ -15,15 +19,14 @@ void ajouter(png_structp png, png_bytep octets, png_size_t taille)
 
 void vider(png_structp) {}
 
-// The rows of an image as straight-alpha RGBA (R G B A in memory), converted
-// a band at a time: a whole converted copy of a large layer would add its
-// full size to the memory a save takes.
-class LignesRgba {
+// The rows of an image in any format as straight RGBA, converted a band at a
+// time: a whole converted copy of a large image would add its full size to
+// the memory a write takes.
+class BandesRgba {
 public:
-    explicit LignesRgba(const QImage& image) : image_(image) {}
+    explicit BandesRgba(const QImage& image) : image_(image) {}
 
-    // Rows are asked for top to bottom; null when memory runs out.
-    const uchar* ligne(int y)
+    bool ligne(int y, uchar* rgba)
     {
         if (bande_.isNull() || y >= debut_ + bande_.height()) {
             debut_ = y;
@@ -31,20 +34,29 @@ public:
                        image_.bytesPerLine(), image_.format());
             vue.setColorTable(image_.colorTable());
             bande_ = vue.convertToFormat(QImage::Format_RGBA8888);
+            if (bande_.isNull())
+                return false;
         }
-        return bande_.isNull() ? nullptr : bande_.constScanLine(y - debut_);
+        std::copy_n(bande_.constScanLine(y - debut_), std::size_t(image_.width()) * 4, rgba);
+        return true;
     }
 
 private:
-    const QImage& image_;
+    QImage image_;
     QImage bande_;
     int debut_ = 0;
 };
 
+// One premultiplied pixel as a straight R G B A word.
+quint32 versRgba(QRgb premultiplie)
+{
+    const QRgb p = qUnpremultiply(premultiplie);
+    return quint32(qRed(p)) | quint32(qGreen(p)) << 8 | quint32(qBlue(p)) << 16 | quint32(qAlpha(p)) << 24;
+}
+
 // libpng reports errors by long jump: this function holds no C++ object whose
-// destructor the jump could skip.
-bool encoder(const QImage& image, LignesRgba* lignes, const QByteArray& profil, CompressionPng compression,
-             QByteArray* sortie)
+// destructor the jump could skip. `rangee` holds one row of the picture.
+bool encoder(const LignesPng* lignes, CompressionPng compression, uchar* rangee, QByteArray* sortie)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -55,11 +67,11 @@ bool encoder(const QImage& image, LignesRgba* lignes, const QByteArray& profil, 
         return false;
     }
     png_set_write_fn(png, sortie, ajouter, vider);
-    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+    png_set_IHDR(png, info, png_uint_32(lignes->largeur), png_uint_32(lignes->hauteur), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!profil.isEmpty())
+    if (!lignes->profil.isEmpty())
         png_set_iCCP(png, info, "ICC Profile", PNG_COMPRESSION_TYPE_BASE,
-                     reinterpret_cast<png_const_bytep>(profil.constData()), png_uint_32(profil.size()));
+                     reinterpret_cast<png_const_bytep>(lignes->profil.constData()), png_uint_32(lignes->profil.size()));
     if (compression == CompressionPng::rapide) {
         // Row filters and harder deflate levels cost several times the time
         // for a third off the size of typical layers.
@@ -69,11 +81,10 @@ bool encoder(const QImage& image, LignesRgba* lignes, const QByteArray& profil, 
         png_set_compression_level(png, 6);
     }
     png_write_info(png, info);
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* ligne = lignes->ligne(y);
-        if (!ligne)
+    for (int y = 0; y < lignes->hauteur; ++y) {
+        if (!lignes->ligne(y, rangee))
             png_error(png, "memoire epuisee");
-        png_write_row(png, const_cast<png_bytep>(ligne));
+        png_write_row(png, rangee);
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -82,16 +93,71 @@ bool encoder(const QImage& image, LignesRgba* lignes, const QByteArray& profil, 
 
 }  // namespace
 
-std::optional<QByteArray> ecrirePng(const QImage& image, CompressionPng compression)
+void versRgba(const uchar* premultiplies, int n, uchar* rgba)
 {
-    if (image.isNull())
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixels are read as little-endian words");
+    const auto* pixels = reinterpret_cast<const QRgb*>(premultiplies);
+    auto* sortie = reinterpret_cast<quint32*>(rgba);
+    // Layers are mostly runs of opaque or empty pixels: a run of those is
+    // only a byte swap (or zeros), which the compiler vectorises; the
+    // division is kept for the pixels in between.
+    constexpr int paquet = 8;
+    int i = 0;
+    for (; i + paquet <= n; i += paquet) {
+        QRgb tous = ~0u, un = 0;
+        for (int k = 0; k < paquet; ++k) {
+            tous &= pixels[i + k];
+            un |= pixels[i + k];
+        }
+        if (qAlpha(tous) == 255) {
+            for (int k = 0; k < paquet; ++k) {
+                const QRgb p = pixels[i + k];
+                sortie[i + k] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            }
+        } else if (un == 0) {
+            std::fill_n(sortie + i, paquet, 0u);
+        } else {
+            for (int k = 0; k < paquet; ++k)
+                sortie[i + k] = versRgba(pixels[i + k]);
+        }
+    }
+    for (; i < n; ++i)
+        sortie[i] = versRgba(pixels[i]);
+}
+
+std::optional<QByteArray> ecrirePng(const LignesPng& lignes, CompressionPng compression)
+{
+    if (lignes.largeur < 1 || lignes.hauteur < 1)
         return std::nullopt;
-    LignesRgba lignes(image);
+    std::vector<uchar> rangee(std::size_t(lignes.largeur) * 4);
     QByteArray sortie;
-    if (!encoder(image, &lignes, image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray(),
-                 compression, &sortie))
+    if (!encoder(&lignes, compression, rangee.data(), &sortie))
         return std::nullopt;
     return sortie;
+}
+
+LignesPng lignesDe(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    LignesPng lignes{image.width(), image.height(),
+                     image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray(), {}};
+    if (image.format() == formatMoteur) {
+        lignes.ligne = [image](int y, uchar* rgba) {
+            versRgba(image.constScanLine(y), image.width(), rgba);
+            return true;
+        };
+    } else {
+        lignes.ligne = [bandes = std::make_shared<BandesRgba>(image)](int y, uchar* rgba) {
+            return bandes->ligne(y, rgba);
+        };
+    }
+    return lignes;
+}
+
+std::optional<QByteArray> ecrirePng(const QImage& image, CompressionPng compression)
+{
+    return ecrirePng(lignesDe(image), compression);
 }
 
 }  // namespace moteur

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <functional>
 #include <optional>
 
 namespace moteur {
@@ -12,8 +13,28 @@ enum class CompressionPng {
     compacte  // exported files: smaller, a few times slower
 };
 
-// The image as 8-bit RGBA PNG (straight alpha), with its colour profile;
-// nothing when the writer fails.
+// A picture handed to the PNG writer a row at a time, so that it never has
+// to exist whole in one buffer. `ligne(y, rgba)` writes row y (asked for top
+// to bottom) as `largeur` straight-alpha pixels, R G B A in memory; it
+// answers false when it cannot (memory running out), which fails the write.
+struct LignesPng {
+    int largeur = 0;
+    int hauteur = 0;
+    QByteArray profil;  // ICC colour profile; none when empty
+    std::function<bool(int y, uchar* rgba)> ligne;
+};
+
+// The picture as 8-bit RGBA PNG with its colour profile; nothing when the
+// writer fails.
+std::optional<QByteArray> ecrirePng(const LignesPng& lignes, CompressionPng compression);
 std::optional<QByteArray> ecrirePng(const QImage& image, CompressionPng compression);
+
+// The rows of an image in any format, with its colour profile. The image is
+// shared, not copied; a null image gives no rows.
+LignesPng lignesDe(const QImage& image);
+
+// `n` pixels of the engine format (premultiplied ARGB32) as straight RGBA
+// bytes, rounded exactly as Qt converts them.
+void versRgba(const uchar* premultiplies, int n, uchar* rgba);
 
 }  // namespace moteur

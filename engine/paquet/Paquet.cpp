@@ -76,6 +76,29 @@ std::int64_t pixelsDuCalque(std::int64_t largeur, std::int64_t hauteur)
     return tuiles(largeur) * tuiles(hauteur) * CalquePeinture::cote * CalquePeinture::cote;
 }
 
+// A layer's rows read straight from its tiles, for its file: the layer is
+// never copied whole, which for a large drawing would add its full size to
+// the memory and the time a save takes.
+LignesPng lignesDuCalque(CalquePeinture& calque)
+{
+    const int W = int(calque.largeur()), H = int(calque.hauteur());
+    if (W == 0 || H == 0)
+        return lignesDe(calque.image());
+    auto morceaux = std::make_shared<const std::vector<CalquePeinture::Morceau>>(calque.morceaux());
+    const int colonnes = (W + CalquePeinture::cote - 1) / CalquePeinture::cote;
+    return {W, H, espaceTravail().iccProfile(), [=](int ligne, uchar* rgba) {
+                // File rows run top down, drawing rows bottom up.
+                const int y = H - 1 - ligne;
+                const auto premier = std::size_t(y / CalquePeinture::cote) * std::size_t(colonnes);
+                for (std::size_t c = premier; c < premier + std::size_t(colonnes); ++c) {
+                    const auto& [tuile, rect] = (*morceaux)[c];
+                    const int x = int(rect.x), rangee = tuile.height() - 1 - (y - int(rect.y));
+                    versRgba(tuile.constScanLine(rangee), std::min(tuile.width(), W - x), rgba + std::size_t(x) * 4);
+                }
+                return true;
+            }};
+}
+
 // A file to decode and the limits it is decoded under.
 struct AFaire {
     const QByteArray* octets;
@@ -225,19 +248,34 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
                              QStringLiteral("Le document ne peut pas être enregistré : %1.").arg(json.erreur().texte())};
     // Layers whose file could not be decoded when the package was opened, and
     // that nobody painted on since, go back as the bytes they were.
-    QHash<QUuid, QImage> pixels;
+    std::vector<CalquePtr> peints;
+    std::vector<QUuid> ids;
     Enveloppe::Entrees intacts;
     for (const CalquePtr& calque : s.dessin->calques()) {
-        if (calque->octetsIllisibles())
+        if (calque->octetsIllisibles()) {
             intacts.insert_or_assign(texteUuid(calque->id()) + ".png", Enveloppe::fichier(*calque->octetsIllisibles()));
-        else
-            pixels.insert(calque->id(), calque->image());
+        } else {
+            peints.push_back(calque);
+            ids.push_back(calque->id());
+        }
     }
-    const auto encodes = CodecImage::dossierPNG(pixels);
-    if (!encodes)
-        return encodes.erreur();
-    pixels.clear();
-    Enveloppe::Entrees calques = *encodes->entrees();
+    // The preview is flattened while the layers encode, one core each: the
+    // save then takes about the time of its largest layer.
+    std::optional<ResultatFichier<Enveloppe>> encodes;
+    std::optional<ResultatFichier<QByteArray>> apercu;
+    enParallele(2, [&](int debut, int fin) {
+        for (int tache = debut; tache < fin; ++tache) {
+            if (tache == 0)
+                encodes = CodecImage::dossierPNG(ids, [&](std::size_t i) { return lignesDuCalque(*peints[i]); });
+            else
+                apercu = CodecImage::png(s.apercu());
+        }
+    }, 1);
+    if (!*encodes)
+        return encodes->erreur();
+    if (!*apercu)
+        return apercu->erreur();
+    Enveloppe::Entrees calques = std::move(*(*encodes)->entrees());
     calques.merge(intacts);
     // Only the bitmaps that some object shows.
     QHash<QUuid, QImage> utilisees;
@@ -247,14 +285,11 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
     auto images = CodecImage::dossierPNG(utilisees);
     if (!images)
         return images.erreur();
-    auto apercu = CodecImage::png(s.apercu());
-    if (!apercu)
-        return apercu.erreur();
     return Enveloppe::dossier({
         {nomDocument, Enveloppe::fichier(*json)},
         {nomCalques, Enveloppe::dossier(std::move(calques))},
         {nomImages, std::move(*images)},
-        {nomApercu, Enveloppe::fichier(std::move(*apercu))},
+        {nomApercu, Enveloppe::fichier(std::move(**apercu))},
     });
 }
 

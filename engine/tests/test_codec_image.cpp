@@ -285,6 +285,20 @@ TEST(CodecImage, WrittenImagesReadBackWithTheirColoursAndTransparency)
     }
 }
 
+// PNG rows are un-premultiplied by the engine itself: every pixel the engine
+// format can hold must come back from its file exactly as it was.
+TEST(CodecImage, PngKeepsEveryPremultipliedPixel)
+{
+    QImage toutes = contexteBitmap(256, 256);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            ecrirePixel(toutes, c, a, {std::uint8_t(std::min(a, c)), std::uint8_t(std::min(a, 255 - c)),
+                                       std::uint8_t(a / 2), std::uint8_t(a)});
+    const auto relue = CodecImage::image(*CodecImage::png(toutes));
+    ASSERT_TRUE(relue);
+    EXPECT_EQ(*relue, toutes);
+}
+
 TEST(CodecImage, WrittenImagesOpenInOtherProgramsWithTheirProfile)
 {
     QTemporaryDir dossier;

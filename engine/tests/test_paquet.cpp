@@ -302,6 +302,24 @@ TEST(Paquet, NonFiniteNumbersCannotBeSaved)
     EXPECT_EQ(p.erreur().code, ErreurFichier::Code::ecritureInconnue);
 }
 
+// Layer files are encoded from the tiles row by row: across tile rows and
+// columns, partial edge tiles included, each must hold exactly what the
+// PNG of the whole layer holds.
+TEST(Paquet, LayerFilesHoldTheWholeLayerRowByRow)
+{
+    for (const QSize taille : {QSize(1, 1), QSize(300, 520), QSize(512, 257)}) {
+        SCOPED_TRACE(taille.width());
+        Pravik d(taille.width(), taille.height(), Fond::transparent, 1);
+        const auto calque = CalquePeinture::creer(QUuid::createUuid(), taille.width(), taille.height(),
+                                                  bruit(taille.width(), taille.height(), 3));
+        d.elements.emplace_back(calque);
+        const Enveloppe p = sauver(d);
+        const auto* fichier = p.entrees()->at("calques").entrees()->at(texteUuid(calque->id()) + ".png").contenu();
+        ASSERT_TRUE(fichier);
+        EXPECT_EQ(*fichier, *CodecImage::png(calque->image()));
+    }
+}
+
 TEST(Paquet, SavedToDiskAndOpenedAgain)
 {
     QTemporaryDir tmp;
