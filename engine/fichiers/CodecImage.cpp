@@ -112,6 +112,17 @@ struct LecteurQt {
     }
 };
 
+// A GIF's logical screen, from its header. Qt's reader reports the first
+// frame's size but allocates the whole screen, which a few bytes can make huge.
+// QSize() when the bytes are no GIF.
+QSize ecranGif(const QByteArray& donnees)
+{
+    if (donnees.size() < 10 || !donnees.startsWith("GIF"))
+        return {};
+    const auto* octets = reinterpret_cast<const uchar*>(donnees.constData());
+    return QSize(octets[6] | octets[7] << 8, octets[8] | octets[9] << 8);
+}
+
 ResultatFichier<QImage> decoderQt(const QByteArray& donnees, const LimitesDecodage& limites)
 {
     LecteurQt qt(donnees);
@@ -120,7 +131,9 @@ ResultatFichier<QImage> decoderQt(const QByteArray& donnees, const LimitesDecoda
     QImageReader::setAllocationLimit(limiteAllocationQt());
     // An unknown size (QSize()) means the header could not be read: the
     // decode below then fails, still under Qt's allocation limit.
-    if (const QSize taille = qt.lecteur.size(); taille != QSize()) {
+    for (const QSize taille : {qt.lecteur.size(), ecranGif(donnees)}) {
+        if (taille == QSize())
+            continue;
         if (auto refus = limites.refuser(taille.width(), taille.height()))
             return *refus;
     }

@@ -157,6 +157,15 @@ QByteArray pngAnnoncant(quint32 largeur, quint32 hauteur)
     return octets;
 }
 
+// A GIF of the corpus (one 40 × 30 frame) whose logical screen is announced other.
+QByteArray gifAnnoncant(quint16 largeur, quint16 hauteur)
+{
+    QByteArray octets = fixture("anime.gif");
+    ecrireEntier(octets, 6, largeur, false, 2);
+    ecrireEntier(octets, 8, hauteur, false, 2);
+    return octets;
+}
+
 }  // namespace
 
 TEST(CodecImage, BytesThatAreNotAnImageDecodeToAnError)
@@ -184,6 +193,7 @@ TEST(CodecImage, ImpossibleOrHugeHeadersAreRefusedBeforeAllocating)
         {"JPEG de 60000 × 60000", jpegAnnoncant(60000, 60000), C::lectureTropGrande},
         {"PNG de 60000 × 60000", pngAnnoncant(60000, 60000), C::lectureTropGrande},
         {"PNG de 70000 × 30", pngAnnoncant(70000, 30), C::lectureTropGrande},
+        {"GIF d'écran 65535 × 65535, image 40 × 30", gifAnnoncant(65535, 65535), C::lectureTropGrande},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(codeDe(c.octets), c.attendu) << c.nom;
