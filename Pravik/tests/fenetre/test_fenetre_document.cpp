@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include "AvecFenetre.h"
 #include "InterfaceTest.h"
 #include "annulation/Annulations.h"
 #include "documents/ControleurDocuments.h"
@@ -43,17 +44,8 @@ void repondre(QMessageBox::StandardButton bouton)
     attente->start(10);
 }
 
-class Fenetre : public ::testing::Test {
+class Fenetre : public AvecFenetre {
 protected:
-    static void SetUpTestSuite() { preparerInterface(); }
-    void SetUp() override { socleva::Appearance::shared().setReduceMotion(true); }
-    void TearDown() override
-    {
-        if (fenetre) {
-            fenetre->setAttribute(Qt::WA_DeleteOnClose, false);
-            delete fenetre;
-        }
-    }
 
     FenetreDocument& nouvelle()
     {
@@ -67,7 +59,6 @@ protected:
 
     PreferencesTemporaires preferences;
     QTemporaryDir dossier;
-    QPointer<FenetreDocument> fenetre;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Attente.h"
+#include "AvecFenetre.h"
 #include "InterfaceTest.h"
 #include "buttons/Button.h"
 #include "documents/DocumentPravik.h"
@@ -44,16 +45,11 @@ inline void cliquer(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QRect
 
 // A document window on a drawing of a given size, or made from a picture,
 // whose sheets are opened by setting its Atelier as the menus do.
-class Feuilles : public ::testing::Test {
+class Feuilles : public AvecFenetre {
 protected:
-    static void SetUpTestSuite() { preparerInterface(); }
-    void SetUp() override { socleva::Appearance::shared().setReduceMotion(true); }
     void TearDown() override
     {
-        if (fenetre) {
-            fenetre->setAttribute(Qt::WA_DeleteOnClose, false);
-            delete fenetre;
-        }
+        AvecFenetre::TearDown();
         prochaineFeuille() = {};
     }
 
@@ -86,7 +82,6 @@ protected:
     bool fermee() const { return !fenetre->feuille() && !atelier().feuille(); }
 
     PreferencesTemporaires preferences;
-    QPointer<FenetreDocument> fenetre;
 
 private:
     FenetreDocument& montrer()

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include "InterfaceTest.h"
+#include "fenetre/FenetreDocument.h"
+#include "theme/Appearance.h"
+
+// Tests over one document window: the interface prepared once, motion reduced,
+// and the window, which deletes itself when closed, deleted at the end if the
+// test left it open.
+class AvecFenetre : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { preparerInterface(); }
+    void SetUp() override { socleva::Appearance::shared().setReduceMotion(true); }
+    void TearDown() override
+    {
+        if (fenetre) {
+            fenetre->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete fenetre;
+        }
+    }
+
+    QPointer<pravik::FenetreDocument> fenetre;
+};
