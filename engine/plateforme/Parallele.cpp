@@ -5,12 +5,14 @@
 #include <QList>
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <system_error>
+#include <new>
+#include <pthread.h>
 #include <sched.h>
+#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace moteur {
 
@@ -80,13 +82,19 @@ std::optional<int> quotaCgroup()
     return std::nullopt;
 }
 
-int coeursAffinite()
+// The CPUs the calling thread may run on; none when they cannot be read.
+std::optional<cpu_set_t> affinite()
 {
     cpu_set_t ensemble;
     CPU_ZERO(&ensemble);
     if (sched_getaffinity(0, sizeof ensemble, &ensemble) != 0)
-        return int(std::max(1u, std::thread::hardware_concurrency()));
-    return std::max(1, CPU_COUNT(&ensemble));
+        return std::nullopt;
+    return ensemble;
+}
+
+int coeursDeLEnsemble(const std::optional<cpu_set_t>& ensemble)
+{
+    return ensemble ? std::max(1, CPU_COUNT(&*ensemble)) : int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 }  // namespace
@@ -101,50 +109,189 @@ std::optional<int> coeursDuQuota(std::string_view cpuMax)
     return quota && periode ? coeursDe(*quota, *periode) : std::nullopt;
 }
 
-int coeursDisponibles()
+namespace {
+
+// The cores a thread whose CPUs are `ensemble` may use.
+int coeursPour(const std::optional<cpu_set_t>& ensemble)
 {
     // The quota is read once (it takes file reads and seldom changes); the
     // affinity is a cheap system call and is what tests and `taskset` change.
     static const std::optional<int> quota = quotaCgroup();
-    return std::max(1, std::min(coeursAffinite(), quota.value_or(1 << 16)));
+    return std::max(1, std::min(coeursDeLEnsemble(ensemble), quota.value_or(1 << 16)));
 }
+
+}  // namespace
+
+int coeursDisponibles()
+{
+    return coeursPour(affinite());
+}
+
+namespace {
+
+// One call of enParallele: its bands, each claimed once, by the calling
+// thread or by a free worker. Lives on the caller's stack until every band
+// it handed out has ended.
+struct Travail {
+    const std::function<void(int, int)>& bande;
+    int n;
+    int pas;
+    int bandes;
+    std::optional<cpu_set_t> coeurs;  // the caller's CPUs: its bands run there too
+    // Under the team's lock from here on.
+    int prises = 0;
+    int finies = 0;
+    std::exception_ptr erreur{};
+    Travail* suivant = nullptr;  // in the team's queue while bands are left
+};
+
+// Threads started on first need and kept for the program's life, so that a
+// parallel operation does not pay for starting threads, and what a thread
+// keeps in `thread_local` outlives a call. Workers take bands from the queue
+// of calls with bands left. The calling thread works on its own call too and
+// never waits for a worker to be free: a band that calls enParallele again
+// runs the inner bands itself when every worker is busy, and a worker that
+// cannot be started leaves its share to the caller.
+class Equipe {
+public:
+    static Equipe& commune()
+    {
+        // Never destroyed: at exit, idle workers end with the process
+        // without meeting a destroyed lock.
+        static Equipe* const equipe = [] {
+            auto* nouvelle = new Equipe;
+            // A forked child has only the thread that forked: its copy of the
+            // team counts workers that are not there, and its lock and
+            // conditions may still be held or waited on by them.
+            pthread_atfork(nullptr, nullptr, [] { equipe->recommencer(); });
+            return nouvelle;
+        }();
+        return *equipe;
+    }
+
+    void executer(Travail& travail)
+    {
+        std::unique_lock verrou(verrou_);
+        agrandir(travail.bandes - 1);
+        mettreEnFile(travail);
+        for (int i = 1; i < travail.bandes; ++i)
+            aFaire_.notify_one();
+        while (const auto bande = prendre(travail))
+            lancer(travail, *bande, verrou);
+        fini_.wait(verrou, [&] { return travail.finies == travail.bandes; });
+    }
+
+private:
+    // In the forked child, where no other thread runs: the old lock and
+    // conditions are set aside unused, never destroyed.
+    void recommencer()
+    {
+        new (&verrou_) std::mutex;
+        new (&aFaire_) std::condition_variable;
+        new (&fini_) std::condition_variable;
+        file_ = nullptr;
+        fils_ = 0;
+    }
+
+    // Starts workers up to `voulus`; a thread that cannot be started (memory
+    // short) leaves its share to the others and to the caller.
+    void agrandir(int voulus)
+    {
+        try {
+            while (fils_ < voulus) {
+                std::thread([this] { travailler(); }).detach();
+                ++fils_;
+            }
+        } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+    // The queue is a list through the calls themselves, so that handing work
+    // over never allocates; it holds as many calls as threads calling at once.
+    void mettreEnFile(Travail& travail)
+    {
+        Travail** fin = &file_;
+        while (*fin)
+            fin = &(*fin)->suivant;
+        *fin = &travail;
+    }
+
+    // The next band of `travail`, if any; the call leaves the queue with its
+    // last band. Under the lock.
+    std::optional<int> prendre(Travail& travail)
+    {
+        if (travail.prises == travail.bandes)
+            return std::nullopt;
+        if (++travail.prises == travail.bandes) {
+            Travail** place = &file_;
+            while (*place != &travail)
+                place = &(*place)->suivant;
+            *place = travail.suivant;
+        }
+        return travail.prises - 1;
+    }
+
+    // Runs a band claimed under the lock, without the lock.
+    void lancer(Travail& travail, int bande, std::unique_lock<std::mutex>& verrou)
+    {
+        verrou.unlock();
+        std::exception_ptr erreur;
+        try {
+            const int debut = bande * travail.pas;
+            travail.bande(debut, std::min(travail.n, debut + travail.pas));
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        verrou.lock();
+        if (erreur && !travail.erreur)
+            travail.erreur = erreur;
+        if (++travail.finies == travail.bandes)
+            fini_.notify_all();
+    }
+
+    void travailler()
+    {
+        std::optional<cpu_set_t> coeurs = affinite();
+        std::unique_lock verrou(verrou_);
+        for (;;) {
+            aFaire_.wait(verrou, [&] { return file_ != nullptr; });
+            Travail& travail = *file_;
+            const int bande = *prendre(travail);
+            // A band runs on the CPUs its caller may use, as a thread the
+            // caller started would (`taskset`, a bench believing 2 cores).
+            if (travail.coeurs && !(coeurs && CPU_EQUAL(&*coeurs, &*travail.coeurs))) {
+                sched_setaffinity(0, sizeof(cpu_set_t), &*travail.coeurs);
+                coeurs = travail.coeurs;
+            }
+            lancer(travail, bande, verrou);
+        }
+    }
+
+    std::mutex verrou_;
+    std::condition_variable aFaire_;
+    std::condition_variable fini_;
+    Travail* file_ = nullptr;
+    int fils_ = 0;
+};
+
+}  // namespace
 
 void enParallele(int n, const std::function<void(int, int)>& bande, int minimum)
 {
     if (n <= 0)
         return;
-    const int bandes = std::clamp(n / std::max(minimum, 1), 1, coeursDisponibles());
-    if (bandes == 1) {
+    const std::optional<cpu_set_t> coeurs = affinite();
+    const int voulues = std::clamp(n / std::max(minimum, 1), 1, coeursPour(coeurs));
+    if (voulues == 1) {
         bande(0, n);
         return;
     }
-    std::exception_ptr erreur;
-    std::mutex verrou;
-    const auto garde = [&](int debut, int fin) {
-        try {
-            bande(debut, fin);
-        } catch (...) {
-            std::lock_guard g(verrou);
-            if (!erreur)
-                erreur = std::current_exception();
-        }
-    };
-    std::vector<std::thread> fils;
-    fils.reserve(std::size_t(bandes));
-    const int pas = (n + bandes - 1) / bandes;
-    for (int debut = pas; debut < n; debut += pas) {
-        const int fin = std::min(n, debut + pas);
-        try {
-            fils.emplace_back(garde, debut, fin);
-        } catch (const std::system_error&) {
-            garde(debut, fin);  // no thread to be had (memory short): the band runs here
-        }
-    }
-    garde(0, std::min(n, pas));
-    for (auto& f : fils)
-        f.join();
-    if (erreur)
-        std::rethrow_exception(erreur);
+    const int pas = (n + voulues - 1) / voulues;
+    Travail travail{.bande = bande, .n = n, .pas = pas, .bandes = (n + pas - 1) / pas, .coeurs = coeurs};
+    Equipe::commune().executer(travail);
+    if (travail.erreur)
+        std::rethrow_exception(travail.erreur);
 }
 
 }  // namespace moteur

@@ -18,8 +18,12 @@ int coeursDisponibles();
 std::optional<int> coeursDuQuota(std::string_view cpuMax);
 
 // Splits [0, n) into contiguous bands, one per available core, and runs
-// `bande(debut, fin)` on each, returning when all are done. Small jobs run
-// inline: below `minimum` items per band a thread costs more than it saves.
+// `bande(debut, fin)` on each, returning when all are done. The bands run on
+// the calling thread and on worker threads kept for the program's life (on
+// the caller's CPUs), so what a thread keeps in `thread_local` outlives a
+// call. A band may call enParallele again, and several threads may call it
+// at once. Small jobs run inline: below `minimum` items per band handing
+// work over costs more than it saves.
 // What a band throws (memory running out) is thrown again on the calling
 // thread once every band is done; the first, when several throw.
 void enParallele(int n, const std::function<void(int debut, int fin)>& bande, int minimum = 64);

@@ -5,13 +5,16 @@
 
 #include <atomic>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "Dessins.h"
 #include "modele/Pravik.h"
 #include "plateforme/FilePrincipale.h"
+#include "plateforme/Parallele.h"
 #include "raster/Raster.h"
 
 using namespace moteur;
@@ -114,4 +117,36 @@ TEST(Concurrence, ASaveWritesTheSnapshotWhileTheDrawingIsPaintedOn)
     EXPECT_TRUE(memesPixels((*relu)->calques()[0]->image(), avant));
     EXPECT_FALSE(memesPixels(calque->image(), avant)) << traits << " strokes";
     installerFilePrincipale(nullptr);
+}
+
+// The parallel workers are shared by every caller: calls from several threads
+// at once, bands that run parallel work of their own, and a band that throws
+// in one of them must all end, each caller with its own result.
+TEST(Concurrence, ParallelCallsFromSeveralThreadsAndFromBands)
+{
+    constexpr int appelants = 4, externes = 16, internes = 100;
+    std::atomic<int> elements = 0, erreurs = 0;
+    const auto appeler = [&](int appelant) {
+        try {
+            enParallele(externes, [&](int debut, int fin) {
+                for (int i = debut; i < fin; ++i)
+                    enParallele(internes, [&](int d, int f) {
+                        if (appelant == 0 && i == externes - 1 && f == internes)
+                            throw std::bad_alloc();
+                        elements += f - d;
+                    }, 1);
+            }, 1);
+        } catch (const std::bad_alloc&) {
+            ++erreurs;
+        }
+    };
+    std::vector<std::thread> fils;
+    for (int i = 0; i < appelants; ++i)
+        fils.emplace_back(appeler, i);
+    for (auto& f : fils)
+        f.join();
+    EXPECT_EQ(erreurs, 1);
+    // Only the throwing inner band is missing, and it is the last of its call.
+    EXPECT_GT(elements, appelants * externes * internes - internes);
+    EXPECT_LT(elements, appelants * externes * internes);
 }

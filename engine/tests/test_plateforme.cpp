@@ -3,8 +3,12 @@
 #include <QColorSpace>
 #include <QPainter>
 #include <atomic>
+#include <latch>
 #include <utility>
 #include <thread>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "AffiniteRestreinte.h"
 #include "plateforme/Couche.h"
@@ -300,6 +304,61 @@ TEST(Parallele, WhatABandThrowsReachesTheCallerAfterEveryBandEnded)
     EXPECT_THROW(enParallele(1000, derniereBandeManque, 1), std::bad_alloc);
     const int bandes = bandesDe(1000), pas = (1000 + bandes - 1) / bandes;
     EXPECT_EQ(faits, pas * (bandes - 1));  // the other bands all ran
+}
+
+// Workers outlive the call that started them: a later caller restricted to
+// fewer CPUs still has its bands run on its own CPUs only.
+TEST(Parallele, BandsRunOnTheCallersCpus)
+{
+    if (coeursDisponibles() < 3)
+        GTEST_SKIP() << "needs at least 3 cores";
+    bandesDe(100 * coeursDisponibles());  // the workers are started on every core
+    AffiniteRestreinte deux(2);
+    std::latch ensemble(2);  // each band waits for the other: a worker runs one
+    std::atomic<int> coeursVus = 0;
+    enParallele(2, [&](int, int) {
+        ensemble.arrive_and_wait();
+        coeursVus = std::max(coeursVus.load(), coeursDisponibles());
+    }, 1);
+    EXPECT_EQ(coeursVus, 2);
+}
+
+// A forked child has only the thread that forked: parallel work there must
+// start workers of its own rather than count on its parent's, and when none
+// can start (memory short), the calling thread runs every band.
+TEST(Parallele, AForkedChildRunsParallelWork)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer cannot start threads after a multi-threaded fork";
+#else
+    if (coeursDisponibles() < 2)
+        GTEST_SKIP() << "needs at least 2 cores";
+    bandesDe(100 * coeursDisponibles());  // the parent's workers are up and waiting
+    const auto dansUnEnfant = [](const std::function<bool()>& travail) {
+        const pid_t enfant = fork();
+        if (enfant == 0) {
+            alarm(120);  // a hang fails the test instead of stalling the suite
+            std::_Exit(travail() ? 0 : 1);
+        }
+        int etat = 0;
+        waitpid(enfant, &etat, 0);
+        return WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
+    };
+    EXPECT_TRUE(dansUnEnfant([] {
+        std::latch ensemble(2);  // each band waits for the other: a worker runs one
+        enParallele(2, [&](int, int) { ensemble.arrive_and_wait(); }, 1);
+        return true;
+    }));
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' own reservations need address space
+    EXPECT_TRUE(dansUnEnfant([] {
+        const rlimit limite{0, 0};  // not even a thread's stack
+        setrlimit(RLIMIT_AS, &limite);
+        std::atomic<int> elements = 0;
+        enParallele(1000, [&](int debut, int fin) { elements += fin - debut; }, 1);
+        return elements == 1000;
+    }));
+#endif
+#endif
 }
 
 TEST(Parallele, CgroupQuotaInWholeCores)
