@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fichiers/LecteurPng.h"
 #include "plateforme/FilePrincipale.h"
 #include "plateforme/Parallele.h"
 #include "raster/Raster.h"
@@ -59,6 +60,35 @@ std::shared_ptr<CalquePeinture> CalquePeinture::creer(const QUuid& id, std::int6
         }
     }, 2);
     return calque;
+}
+
+CalquePeinture::Chargement::Chargement(const QUuid& id, std::int64_t largeur, std::int64_t hauteur)
+    : calque_(new CalquePeinture(id, largeur, hauteur))
+{
+    calque_->tuiles_.resize(std::size_t(calque_->rangees()) * std::size_t(calque_->colonnes_));
+}
+
+void CalquePeinture::Chargement::ligne(int ligne, const uchar* rgba)
+{
+    CalquePeinture& c = *calque_;
+    const int W = int(c.largeur_), H = int(c.hauteur_);
+    // File rows run top down, drawing rows bottom up; so do a tile's rows.
+    const int y = H - 1 - ligne;
+    const int rangee = y / cote, bas = rangee * cote, h = std::min(cote, H - bas);
+    Tuile* tuiles = &c.tuiles_[std::size_t(rangee) * std::size_t(c.colonnes_)];
+    if (y == bas + h - 1) {
+        // Every pixel of the band is written below before anything reads it.
+        for (int col = 0; col < c.colonnes_; ++col) {
+            const int x = col * cote, w = std::min(cote, W - x);
+            tuiles[col].rect = Rectangle(x, bas, w, h);
+            tuiles[col].ctx = rasterAEcrire(w, h, formatMoteur);
+            tuiles[col].ctx.setColorSpace(espaceTravail());
+        }
+    }
+    for (int col = 0; col < c.colonnes_; ++col) {
+        QImage& tuile = tuiles[col].ctx;
+        depuisRgba(rgba + std::size_t(col) * cote * 4, tuile.width(), tuile.scanLine(h - 1 - (y - bas)));
+    }
 }
 
 std::shared_ptr<CalquePeinture> CalquePeinture::copie()

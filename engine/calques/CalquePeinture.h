@@ -43,6 +43,23 @@ public:
     static std::shared_ptr<CalquePeinture> creer(const QUuid& id, std::int64_t largeur, std::int64_t hauteur,
                                                  const std::optional<QImage>& image = std::nullopt);
 
+    // Fills a new layer from rows of straight (not premultiplied) R G B A
+    // pixels given top row first, as image files hold them: the tiles of each
+    // band of 256 rows are made when its first row comes, so that a layer
+    // read from a file never exists whole besides its tiles.
+    class Chargement {
+    public:
+        Chargement(const QUuid& id, std::int64_t largeur, std::int64_t hauteur);
+        // Row `ligne`, counted from the top; rows come in order, each once.
+        // Throws std::bad_alloc when memory runs out.
+        void ligne(int ligne, const uchar* rgba);
+        // The layer, once every row has come.
+        const std::shared_ptr<CalquePeinture>& calque() const { return calque_; }
+
+    private:
+        std::shared_ptr<CalquePeinture> calque_;
+    };
+
     // The layer as it is now, pending strokes merged first (a stroke in
     // progress is left out): same identifier, name, opacity, visibility and
     // pixels, without display tree. The tiles' pixels are shared, not copied;

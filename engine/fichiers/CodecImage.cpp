@@ -6,10 +6,10 @@
 #include <QtMath>
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "fichiers/CodecHeif.h"
 #include "fichiers/EcrivainPng.h"
+#include "fichiers/LecteurPng.h"
 #include "json/Json.h"
 #include "plateforme/Parallele.h"
 #include "raster/Raster.h"
@@ -69,26 +69,6 @@ int limiteAllocationQt()
 {
     const std::int64_t megaoctets = (LimitesDecodage{}.pixelsMax * 8 + (1 << 20) - 1) >> 20;
     return int(std::clamp<std::int64_t>(megaoctets, 1, INT32_MAX));
-}
-
-// Whether every chunk of a PNG lies within its bytes, up to IEND. libpng
-// allocates a chunk's announced length before reading it, so a few hundred
-// bytes announcing a 2 GB text chunk would otherwise allocate 2 GB.
-bool morceauxPngEntiers(const QByteArray& donnees)
-{
-    constexpr qsizetype signature = 8, enTeteEtCrc = 12;
-    qsizetype position = signature;
-    while (position + enTeteEtCrc <= donnees.size()) {
-        const auto* octets = reinterpret_cast<const uchar*>(donnees.constData() + position);
-        const quint32 longueur = quint32(octets[0]) << 24 | quint32(octets[1]) << 16 | quint32(octets[2]) << 8
-                                 | quint32(octets[3]);
-        if (qint64(longueur) > donnees.size() - position - enTeteEtCrc)
-            return false;
-        if (std::memcmp(octets + 4, "IEND", 4) == 0)
-            return true;
-        position += enTeteEtCrc + qsizetype(longueur);
-    }
-    return false;
 }
 
 // Qt's reader over the bytes, for the formats read besides HEIC; its header

@@ -6,6 +6,7 @@
 #include <png.h>
 #include <vector>
 
+#include "fichiers/PixelsPng.h"
 #include "raster/Raster.h"
 
 namespace moteur {
@@ -46,13 +47,6 @@ private:
     QImage bande_;
     int debut_ = 0;
 };
-
-// One premultiplied pixel as a straight R G B A word.
-quint32 versRgba(QRgb premultiplie)
-{
-    const QRgb p = qUnpremultiply(premultiplie);
-    return quint32(qRed(p)) | quint32(qGreen(p)) << 8 | quint32(qBlue(p)) << 16 | quint32(qAlpha(p)) << 24;
-}
 
 // libpng reports errors by long jump: this function holds no C++ object whose
 // destructor the jump could skip. `rangee` holds one row of the picture.
@@ -95,34 +89,7 @@ bool encoder(const LignesPng* lignes, CompressionPng compression, uchar* rangee,
 
 void versRgba(const uchar* premultiplies, int n, uchar* rgba)
 {
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixels are read as little-endian words");
-    const auto* pixels = reinterpret_cast<const QRgb*>(premultiplies);
-    auto* sortie = reinterpret_cast<quint32*>(rgba);
-    // Layers are mostly runs of opaque or empty pixels: a run of those is
-    // only a byte swap (or zeros), which the compiler vectorises; the
-    // division is kept for the pixels in between.
-    constexpr int paquet = 8;
-    int i = 0;
-    for (; i + paquet <= n; i += paquet) {
-        QRgb tous = ~0u, un = 0;
-        for (int k = 0; k < paquet; ++k) {
-            tous &= pixels[i + k];
-            un |= pixels[i + k];
-        }
-        if (qAlpha(tous) == 255) {
-            for (int k = 0; k < paquet; ++k) {
-                const QRgb p = pixels[i + k];
-                sortie[i + k] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
-            }
-        } else if (un == 0) {
-            std::fill_n(sortie + i, paquet, 0u);
-        } else {
-            for (int k = 0; k < paquet; ++k)
-                sortie[i + k] = versRgba(pixels[i + k]);
-        }
-    }
-    for (; i < n; ++i)
-        sortie[i] = versRgba(pixels[i]);
+    convertirPixelsPng(premultiplies, n, rgba, [](QRgb p) { return echangerRougeBleu(qUnpremultiply(p)); });
 }
 
 std::optional<QByteArray> ecrirePng(const LignesPng& lignes, CompressionPng compression)

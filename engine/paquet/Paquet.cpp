@@ -6,6 +6,7 @@
 #include <set>
 
 #include "fichiers/CodecImage.h"
+#include "fichiers/LecteurPng.h"
 #include "modele/Pravik.h"
 #include "plateforme/Parallele.h"
 #include "raster/Raster.h"
@@ -99,24 +100,60 @@ LignesPng lignesDuCalque(CalquePeinture& calque)
             }};
 }
 
-// A file to decode and the limits it is decoded under.
+// A file to decode and the limits it is decoded under. A paint layer's file
+// names its layer, which it is read straight into where it can be.
 struct AFaire {
     const QByteArray* octets;
     LimitesDecodage limites;
+    std::optional<QUuid> calque;
 };
 
-// Each file decoded, in parallel; nothing where it does not decode.
-std::vector<std::optional<QImage>> decoderTout(const std::vector<AFaire>& fichiers)
+// A file decoded: a layer read into its tiles, or else the picture decoded
+// whole; neither where it does not decode.
+struct Decode {
+    CalquePtr calque;
+    std::optional<QImage> image;
+};
+
+// The layer read from its file a row at a time straight into its tiles, so
+// that no picture of the whole layer is ever held; nothing for a file of
+// another form than the engine writes, or a damaged one.
+CalquePtr calqueLu(const QUuid& id, std::int64_t largeur, std::int64_t hauteur, const QByteArray& octets)
 {
-    std::vector<std::optional<QImage>> images(fichiers.size());
+    CalquePeinture::Chargement chargement(id, largeur, hauteur);
+    bool memoireEpuisee = false;
+    const bool lu = lirePng(octets, {int(largeur), int(hauteur), espaceTravail().iccProfile(), [&](int y, uchar* rgba) {
+                                         try {
+                                             chargement.ligne(y, rgba);
+                                             return true;
+                                         } catch (const std::bad_alloc&) {
+                                             memoireEpuisee = true;
+                                             return false;
+                                         }
+                                     }});
+    if (memoireEpuisee)
+        throw std::bad_alloc();
+    return lu ? chargement.calque() : nullptr;
+}
+
+// Each file decoded, in parallel, layer files into layers of the drawing's
+// size where they can be.
+std::vector<Decode> decoderTout(const std::vector<AFaire>& fichiers, std::int64_t largeur, std::int64_t hauteur)
+{
+    std::vector<Decode> decodes(fichiers.size());
     enParallele(int(fichiers.size()), [&](int debut, int fin) {
         for (int i = debut; i < fin; ++i) {
             const AFaire& f = fichiers[std::size_t(i)];
+            Decode& d = decodes[std::size_t(i)];
+            if (f.calque)
+                d.calque = calqueLu(*f.calque, largeur, hauteur, *f.octets);
+            if (d.calque)
+                continue;
             if (auto image = CodecImage::image(*f.octets, f.limites))
-                images[std::size_t(i)] = std::move(*image);
+                d.image = std::move(*image);
         }
     }, 1);
-    return images;
+    return decodes;
 }
 
 // Qt's own allocations (a tile cut from a decoded layer) give null images
@@ -165,7 +202,7 @@ ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, con
         fichierDuCalque.push_back(it != calques.end() && it->second.contenu()
                                       ? std::optional(fichiers.size()) : std::nullopt);
         if (fichierDuCalque.back())
-            fichiers.push_back({it->second.contenu(), limitesCalque});
+            fichiers.push_back({it->second.contenu(), limitesCalque, f.id});
         if (peinture)
             pixels += pixelsDuCalque(t.largeur, t.hauteur);
     }
@@ -180,7 +217,7 @@ ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, con
         limitesBitmap.pixelsMax = std::int64_t(taille->width()) * taille->height();
         pixels += limitesBitmap.pixelsMax;
         fichierDuBitmap.emplace_back(*id, fichiers.size());
-        fichiers.push_back({entree.contenu(), limitesBitmap});
+        fichiers.push_back({entree.contenu(), limitesBitmap, std::nullopt});
     }
     if (pixels > limites.pixelsEnTout)
         return designation.tropVolumineux(QStringLiteral("ses calques et ses images occuperaient %1 millions de pixels "
@@ -189,21 +226,23 @@ ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, con
 
     auto dessin = std::make_unique<Pravik>(t.largeur, t.hauteur, t.fond,
                                            std::isfinite(t.echelle) && t.echelle > 0 ? t.echelle : 1.0);
-    auto decodees = decoderTout(fichiers);
+    auto decodes = decoderTout(fichiers, t.largeur, t.hauteur);
     for (const auto& [id, i] : fichierDuBitmap)
-        if (decodees[i])
-            dessin->images.insert(id, *decodees[i]);
+        if (decodes[i].image)
+            dessin->images.insert(id, *decodes[i].image);
     for (std::size_t e = 0; e < t.elements.size(); ++e) {
         const ElementFichier& f = t.elements[e];
         if (f.type == typePeinture) {
             const auto i = fichierDuCalque[e];
-            auto calque = CalquePeinture::creer(f.id, t.largeur, t.hauteur, i ? decodees[*i] : std::nullopt);
+            Decode sansFichier;
+            Decode& d = i ? decodes[*i] : sansFichier;
+            const bool illisible = i && !d.calque && !d.image;
+            auto calque = d.calque ? std::move(d.calque) : CalquePeinture::creer(f.id, t.largeur, t.hauteur, d.image);
+            d.image.reset();  // its tiles hold the pixels now: the decoded picture goes
             if (!tuilesAllouees(*calque))
                 throw std::bad_alloc();
-            if (i && !decodees[*i])
+            if (illisible)
                 calque->garderOctetsIllisibles(*fichiers[*i].octets);  // written back as it was
-            else if (i)
-                decodees[*i].reset();  // its tiles hold the pixels now: the decoded picture goes
             calque->setNom(f.nom.value_or(QString()));
             calque->setOpacite(f.opacite.value_or(1.0));
             calque->setVisible(f.visible.value_or(true));

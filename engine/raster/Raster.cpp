@@ -79,11 +79,16 @@ QImage rasterVierge(std::int64_t largeur, std::int64_t hauteur, QImage::Format f
     return raster(largeur, hauteur, format, true);
 }
 
+QImage rasterAEcrire(std::int64_t largeur, std::int64_t hauteur, QImage::Format format)
+{
+    return raster(largeur, hauteur, format, false);
+}
+
 QImage copieDetachee(const QImage& image)
 {
     if (image.isNull())
         return image;
-    QImage copie = raster(image.width(), image.height(), image.format(), false);
+    QImage copie = rasterAEcrire(image.width(), image.height(), image.format());
     const std::size_t octets = std::size_t(std::min(image.bytesPerLine(), copie.bytesPerLine()));
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(copie.scanLine(y), image.constScanLine(y), octets);

@@ -21,6 +21,11 @@ inline constexpr QImage::Format formatMoteur = QImage::Format_ARGB32_Premultipli
 // program unless a caller (opening a document) can give up on its work.
 QImage rasterVierge(std::int64_t largeur, std::int64_t hauteur, QImage::Format format);
 
+// A new raster of `format` whose bytes are left as they come: for a caller
+// that writes every pixel before anything reads it, which spares clearing a
+// reused buffer. Sides and failure as rasterVierge().
+QImage rasterAEcrire(std::int64_t largeur, std::int64_t hauteur, QImage::Format format);
+
 // A private copy of `image` (same size, format and colour space) in a raster
 // made as above: unlike QImage::copy(), cheap to touch. Use it before
 // writing into an image whose pixels are shared (an undo record, a display

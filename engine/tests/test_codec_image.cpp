@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "fichiers/CodecImage.h"
+#include "fichiers/LecteurPng.h"
 #include "raster/Raster.h"
 
 using namespace moteur;
@@ -307,6 +309,27 @@ TEST(CodecImage, PngKeepsEveryPremultipliedPixel)
     const auto relue = CodecImage::image(*CodecImage::png(toutes));
     ASSERT_TRUE(relue);
     EXPECT_EQ(*relue, toutes);
+}
+
+// Rows read a row at a time are premultiplied by the engine itself: through
+// runs of opaque, of transparent and of mixed pixels, and the leftovers of a
+// row, exactly as Qt converts them.
+TEST(CodecImage, PngRowsPremultiplyAsQtConverts)
+{
+    QImage droites(515, 256, QImage::Format_RGBA8888);
+    for (int y = 0; y < droites.height(); ++y) {
+        uchar* ligne = droites.scanLine(y);
+        for (int x = 0; x < droites.width(); ++x) {
+            const int a = x < 256 ? y : (x * 37 + y) % 256;
+            const uchar rgba[] = {uchar(x), uchar(255 - x % 256), uchar(x * 7 + y), uchar(a)};
+            std::copy_n(rgba, 4, ligne + x * 4);
+        }
+    }
+    const QImage parQt = droites.convertToFormat(formatMoteur);
+    QImage nous(droites.size(), formatMoteur);
+    for (int y = 0; y < droites.height(); ++y)
+        depuisRgba(droites.constScanLine(y), droites.width(), nous.scanLine(y));
+    EXPECT_EQ(nous, parQt);
 }
 
 TEST(CodecImage, WrittenImagesOpenInOtherProgramsWithTheirProfile)

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include "fichiers/CodecImage.h"
+#include "fichiers/EcrivainPng.h"
 #include "modele/Pravik.h"
 #include "raster/Raster.h"
 
@@ -320,6 +321,39 @@ TEST(Paquet, LayerFilesHoldTheWholeLayerRowByRow)
     }
 }
 
+namespace {
+
+// Every value a premultiplied pixel can hold, over and over.
+QImage toutesLesValeurs(int largeur, int hauteur)
+{
+    QImage image = contexteBitmap(largeur, hauteur);
+    for (int y = 0; y < hauteur; ++y)
+        for (int x = 0; x < largeur; ++x) {
+            const int k = y * largeur + x, a = k / 256 % 256, c = k % 256;
+            ecrirePixel(image, x, y, {std::uint8_t(std::min(a, c)), std::uint8_t(std::min(a, 255 - c)),
+                                      std::uint8_t(a / 2), std::uint8_t(a)});
+        }
+    return image;
+}
+
+}  // namespace
+
+// Layer files are read a row at a time straight into the tiles: across tile
+// rows and columns, partial edge tiles included, every premultiplied value
+// must come back exactly as it was saved.
+TEST(Paquet, LayersOpenExactlyAsSaved)
+{
+    for (const QSize taille : {QSize(1, 1), QSize(300, 520), QSize(512, 257)}) {
+        SCOPED_TRACE(taille.width());
+        Pravik d(taille.width(), taille.height(), Fond::transparent, 1);
+        const QImage original = toutesLesValeurs(taille.width(), taille.height());
+        d.elements.emplace_back(CalquePeinture::creer(QUuid::createUuid(), taille.width(), taille.height(), original));
+        const auto lu = Pravik::lire(sauver(d));
+        ASSERT_TRUE(lu) << lu.erreur().message.toStdString();
+        EXPECT_EQ((*lu)->elements[0].calque()->image(), original);
+    }
+}
+
 TEST(Paquet, SavedToDiskAndOpenedAgain)
 {
     QTemporaryDir tmp;
@@ -407,6 +441,69 @@ TEST(Paquet, TheWorkOfOpeningIsBoundedBeforeAnythingIsMade)
     }
 }
 
+namespace {
+
+QByteArray pngQt(const QImage& image)
+{
+    QBuffer tampon;
+    tampon.open(QIODevice::WriteOnly);
+    QImageWriter(&tampon, "png").write(image);
+    return tampon.data();
+}
+
+// The PNG with one byte of its last image chunk changed: the chunks before
+// it read well, that one fails its checksum.
+QByteArray abimeALaFin(QByteArray png)
+{
+    const qsizetype dernier = png.lastIndexOf("IDAT");
+    png[dernier + 8] = char(png[dernier + 8] ^ 0x5a);
+    return png;
+}
+
+}  // namespace
+
+// A layer file in any other form than the engine writes opens as its picture
+// decoded whole (converted to the drawing's colours, scaled to its size); a
+// damaged one leaves the layer empty and its bytes kept, even when the
+// reading into tiles got part way through it.
+TEST(Paquet, LayerFilesOfOtherFormsOpenAsTheirPicture)
+{
+    constexpr int L = 300, H = 270;
+    const QImage dessin = bruit(L, H, 5);
+    QImage sansProfil = dessin;
+    sansProfil.setColorSpace(QColorSpace());
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    QImageWriter(&jpeg, "jpeg").write(dessin);
+    const QByteArray engine = *CodecImage::png(dessin);
+    ASSERT_GT(engine.count("IDAT"), 2);
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+    };
+    const Cas cas[] = {
+        {"écrit par Qt, avec filtres", pngQt(dessin)},
+        {"en sRGB", pngQt(dessin.convertedToColorSpace(QColorSpace::SRgb))},
+        {"sans profil", pngQt(sansProfil)},
+        {"16 bits", pngQt(dessin.convertToFormat(QImage::Format_RGBA64))},
+        {"sans alpha", pngQt(dessin.convertToFormat(QImage::Format_RGB32))},
+        {"d'une autre taille", *CodecImage::png(bruit(150, 100, 6))},
+        {"JPEG", jpeg.data()},
+        {"abîmé vers la fin", abimeALaFin(engine)},
+    };
+    const QString nom = texteUuid(QUuid(1u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)) + ".png";
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto lu = Pravik::lire(paquetBrut(L, H, 1, {{nom, Enveloppe::fichier(c.octets)}}));
+        ASSERT_TRUE(lu) << lu.erreur().message.toStdString();
+        const auto calque = (*lu)->elements[0].calque();
+        const auto image = CodecImage::image(c.octets);
+        const auto attendu = CalquePeinture::creer(QUuid(), L, H, image ? std::optional(*image) : std::nullopt);
+        EXPECT_EQ(calque->image(), attendu->image());
+        EXPECT_EQ(calque->octetsIllisibles().has_value(), !image);
+    }
+}
+
 // Opens the package with 1 GiB of address space more than the process
 // already maps, and ends the process: 0 when the opening failed for memory.
 [[noreturn]] void ouvrirAvecPeuDeMemoire(const Enveloppe& paquet)
@@ -425,8 +522,19 @@ TEST(Paquet, RunningOutOfMemoryFailsTheOpeningOnly)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
 #else
-    // Eight layers of 8192² need 2 GiB.
-    const Enveloppe paquet = paquetBrut(8192, 8192, 8);
-    EXPECT_EXIT(ouvrirAvecPeuDeMemoire(paquet), ::testing::ExitedWithCode(0), "");
+    // Eight layers of 8192² need 2 GiB, whether empty or read from files.
+    const Enveloppe vides = paquetBrut(8192, 8192, 8);
+    EXPECT_EXIT(ouvrirAvecPeuDeMemoire(vides), ::testing::ExitedWithCode(0), "");
+    const auto uni = ecrirePng({8192, 8192, espaceTravail().iccProfile(), [](int, uchar* rgba) {
+                                    std::fill_n(rgba, 8192 * 4, uchar(200));
+                                    return true;
+                                }},
+                               CompressionPng::rapide);
+    ASSERT_TRUE(uni);
+    Enveloppe::Entrees fichiers;
+    for (unsigned i = 0; i < 8; ++i)
+        fichiers.emplace(texteUuid(QUuid(i + 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)) + ".png", Enveloppe::fichier(*uni));
+    const Enveloppe lus = paquetBrut(8192, 8192, 8, fichiers);
+    EXPECT_EXIT(ouvrirAvecPeuDeMemoire(lus), ::testing::ExitedWithCode(0), "");
 #endif
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "fichiers/EcrivainPng.h"
+
+namespace moteur {
+
+// Reads a PNG a row at a time into `lignes`, so that the picture never has
+// to exist whole in one buffer: `lignes.ligne(y, rgba)` takes row y (handed
+// over top to bottom) as `largeur` straight-alpha pixels, R G B A in memory,
+// and answers false when it cannot (memory running out), which fails the
+// read. Only the form the engine writes its layers in is read so: 8-bit RGBA,
+// not interlaced, exactly `largeur` × `hauteur`, its colours given by an ICC
+// profile of the same colour space as `lignes.profil` and by nothing else.
+// False for any other PNG, which is left to CodecImage to decode whole, and
+// for damaged bytes or a refused row, possibly after some rows were handed
+// over.
+bool lirePng(const QByteArray& donnees, const LignesPng& lignes);
+
+// `n` straight RGBA pixels as the engine format (premultiplied ARGB32),
+// rounded exactly as Qt converts them: the inverse of versRgba() for every
+// premultiplied pixel.
+void depuisRgba(const uchar* rgba, int n, uchar* premultiplies);
+
+// Whether every chunk of a PNG lies within its bytes, up to IEND. libpng
+// allocates a chunk's announced length before reading it, so a few hundred
+// bytes announcing a 2 GB text chunk would otherwise allocate 2 GB.
+bool morceauxPngEntiers(const QByteArray& donnees);
+
+}  // namespace moteur
