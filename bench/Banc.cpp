@@ -30,27 +30,30 @@ std::int64_t ligneStatut(const char* nom)
 
 }  // namespace
 
+void surCoeurs(const std::string& nom, int coeurs, std::function<void(benchmark::State&)> cas,
+               const std::function<void(benchmark::internal::Benchmark*)>& reglage)
+{
+    auto* b = benchmark::RegisterBenchmark((nom + "/coeurs:" + std::to_string(coeurs)).c_str(),
+                                           [cas, coeurs, froid = FroidChaud::Appel()](benchmark::State& etat) mutable {
+        const AffiniteRestreinte affinite(coeurs);
+        froidDuCas = &froid;
+        etat.counters["fils"] = moteur::coeursDisponibles();
+        cas(etat);
+    });
+    b->Unit(benchmark::kMillisecond);
+    if (reglage)
+        reglage(b);
+    else
+        b->UseRealTime();
+}
+
 void deuxFois(const std::string& nom, std::function<void(benchmark::State&)> cas,
               const std::function<void(benchmark::internal::Benchmark*)>& reglage)
 {
     const int tous = moteur::coeursDisponibles();
-    std::vector<int> variantes{tous};
+    surCoeurs(nom, tous, cas, reglage);
     if (tous > 2)
-        variantes.push_back(2);
-    for (const int coeurs : variantes) {
-        auto* b = benchmark::RegisterBenchmark((nom + "/coeurs:" + std::to_string(coeurs)).c_str(),
-                                               [cas, coeurs, froid = FroidChaud::Appel()](benchmark::State& etat) mutable {
-            const AffiniteRestreinte affinite(coeurs);
-            froidDuCas = &froid;
-            etat.counters["fils"] = moteur::coeursDisponibles();
-            cas(etat);
-        });
-        b->Unit(benchmark::kMillisecond);
-        if (reglage)
-            reglage(b);
-        else
-            b->UseRealTime();
-    }
+        surCoeurs(nom, 2, cas, reglage);
 }
 
 FroidChaud::FroidChaud(benchmark::State& etat) : etat_(etat), froid_(*froidDuCas) {}

@@ -17,9 +17,14 @@
 
 namespace banc {
 
-// Registers `cas` as "<nom>/coeurs:N" for every core and for 2, in
-// milliseconds. `reglage` (manual timing, units…) applies to both; without
-// it they use real time, since the engine's work runs on several threads.
+// Registers `cas` as "<nom>/coeurs:N", run on the first N cores of the
+// process's affinity set, in milliseconds. `reglage` (manual timing,
+// units…) applies to it; without it the case uses real time, since the
+// engine's work runs on several threads.
+void surCoeurs(const std::string& nom, int coeurs, std::function<void(benchmark::State&)> cas,
+               const std::function<void(benchmark::internal::Benchmark*)>& reglage = {});
+
+// surCoeurs() for every core and for 2.
 void deuxFois(const std::string& nom, std::function<void(benchmark::State&)> cas,
               const std::function<void(benchmark::internal::Benchmark*)>& reglage = {});
 

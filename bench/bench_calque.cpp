@@ -4,11 +4,13 @@
 // first time) is what a user feels and is reported apart from the steady state.
 //
 // References doing the same work on one 4096×4096 image: for placing, a copy
-// of the image kept for undo, the image drawn over it with QPainter, then the
-// copy put back; for reading, one copy of the image. A plain memcpy of the
-// same bytes gives the memory bandwidth.
+// of the image kept for undo in a buffer made once (as the layer reuses its
+// tile buffers), the image drawn over it with QPainter, then the copy put
+// back; for reading, one copy of the image into fresh memory (as the layer's
+// image is). A plain memcpy of the same bytes gives the memory bandwidth.
 #include <QPainter>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Banc.h"
@@ -47,16 +49,20 @@ void poserRestaurer(benchmark::State& etat)
 void referencePoserRestaurer(benchmark::State& etat)
 {
     QImage cible = contexteBitmap(cote, cote);
+    cible.fill(0);
+    // The copy kept for undo goes into a buffer made once, as the layer's
+    // come from its reserve: fresh on the first call, warm afterwards.
+    QImage avant = contexteBitmap(cote, cote);
     const QImage image = imagePleine();
     banc::FroidChaud mesure(etat);
     for (auto _ : etat) {
         mesure.mesurer([&] {
-            const QImage avant = cible.copy();
+            std::memcpy(avant.bits(), cible.constBits(), std::size_t(octets));
             {
                 QPainter peintre(&cible);
                 peintre.drawImage(0, 0, image);
             }
-            cible = avant;
+            std::swap(cible, avant);  // undone
         });
     }
     etat.SetBytesProcessed(etat.iterations() * octets);

@@ -2,8 +2,9 @@
 // scripts/with-desktop): from the press of Ctrl+Shift+2 sent with XTest to the
 // picker's full-screen window mapped by the running pravik-capture (target:
 // under 100 ms), against a bare grab of the same root window, the floor any
-// capture pays before it can show a frozen photo.
-#include <benchmark/benchmark.h>
+// capture pays before it can show a frozen photo. Each case also runs on 2
+// cores: the assistant it starts inherits its CPU set, and so believes it.
+#include "Banc.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -110,7 +111,7 @@ private:
     pid_t pid_ = 0;
 };
 
-void BM_RaccourciJusquAuSelecteur(benchmark::State& etat)
+void raccourciJusquAuSelecteur(benchmark::State& etat)
 {
     Connexion x;
     const std::uint32_t masque = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -142,9 +143,7 @@ void BM_RaccourciJusquAuSelecteur(benchmark::State& etat)
         x.fermer(*w);
     }
 }
-BENCHMARK(BM_RaccourciJusquAuSelecteur)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-
-void BM_PhotoDeLaRacine(benchmark::State& etat)
+void photoDeLaRacine(benchmark::State& etat)
 {
     Connexion x;
     for (auto _ : etat) {
@@ -157,8 +156,12 @@ void BM_PhotoDeLaRacine(benchmark::State& etat)
         std::free(reponse);
     }
 }
-BENCHMARK(BM_PhotoDeLaRacine)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    banc::deuxFois("RaccourciJusquAuSelecteur", raccourciJusquAuSelecteur,
+                   [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(30); });
+    banc::deuxFois("PhotoDeLaRacine", photoDeLaRacine);
+    return banc::executer(argc, argv);
+}

@@ -9,7 +9,9 @@
 // one thread per layer (target: at most 1.0× the latter); a plain
 // QImageWriter is kept as context only. Opening is compared with decoding
 // the same layer files into premultiplied pixels, one thread per layer, with
-// libpng and with QImageReader (target: at most 1.2× the faster). File sizes
+// libpng and with QImageReader (target: at most 1.2× the faster), and with
+// libpng decoding into warm pictures, premultiplying each row as it comes
+// (the floor: no conversion of whole pictures, no fresh memory). File sizes
 // are reported, and the memory peaks of saving and opening as a multiple of
 // the raw layer pixels (target: at most 1.5×).
 #include <QBuffer>
@@ -121,6 +123,9 @@ void lire(png_structp png, png_bytep vers, png_size_t taille)
     l->reste -= taille;
 }
 
+// Decodes into `sortie`: a new RGBA image when it is null; otherwise, in
+// place, an image of the engine format and of the file's size, each row
+// premultiplied as it comes.
 bool decoderLibpng(Lecture* lecture, QImage* sortie)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -131,10 +136,19 @@ bool decoderLibpng(Lecture* lecture, QImage* sortie)
     }
     png_set_read_fn(png, lecture, lire);
     png_read_info(png, info);
-    *sortie = QImage(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)),
-                     QImage::Format_RGBA8888);
-    for (int y = 0; y < sortie->height(); ++y)
-        png_read_row(png, sortie->scanLine(y), nullptr);
+    const bool enPlace = !sortie->isNull();
+    if (!enPlace)
+        *sortie = QImage(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)),
+                         QImage::Format_RGBA8888);
+    for (int y = 0; y < sortie->height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(sortie->scanLine(y));
+        png_read_row(png, reinterpret_cast<png_bytep>(ligne), nullptr);
+        if (enPlace)
+            for (int x = 0; x < sortie->width(); ++x) {
+                const QRgb p = ligne[x];  // R G B A in memory
+                ligne[x] = qPremultiply((p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16));
+            }
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -245,6 +259,28 @@ void decoderEnParallele(benchmark::State& etat, QImage (*decoder)(const QByteArr
         });
 }
 
+// libpng decoding each file straight into a warm picture of the engine
+// format, premultiplying rows as they come: the floor of the work of opening,
+// without a whole-picture conversion or the first touch of fresh memory.
+void decoderEnPlace(benchmark::State& etat)
+{
+    const auto fichiers = fichiersCalques(*Pravik::paquet(dessin()->instantane()));
+    std::vector<QImage> images;
+    for (std::size_t i = 0; i < fichiers.size(); ++i) {
+        images.push_back(contexteBitmap(largeur, hauteur));
+        images.back().fill(0);  // its pages touched once, outside the timing
+    }
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] {
+            unFilParElement(int(fichiers.size()), [&](int i) {
+                const QByteArray& f = fichiers[std::size_t(i)];
+                Lecture lecture{reinterpret_cast<const uchar*>(f.constData()), std::size_t(f.size())};
+                decoderLibpng(&lecture, &images[std::size_t(i)]);
+            });
+        });
+}
+
 void aplatir(benchmark::State& etat, QSize taille)
 {
     const auto d = dessin(taille.width(), taille.height());
@@ -276,6 +312,8 @@ int main(int argc, char** argv)
                    manuel);
     banc::deuxFois("ReferenceQImageReader_decodage_unFilParCalque_3x6000x4000",
                    avec(decoderEnParallele, decodeQImageReader), manuel);
+    banc::deuxFois("ReferenceLibpng_decodageEnPlace_tamponsChauds_unFilParCalque_3x6000x4000", decoderEnPlace,
+                   manuel);
     banc::deuxFois("Aplatir_6000x4000_3calques_30objets_2flous", avec(aplatir, QSize(largeur, hauteur)), manuel);
     banc::deuxFois("Aplatir_1500x1000_3calques_30objets_2flous", avec(aplatir, QSize(1500, 1000)), manuel);
     return banc::executer(argc, argv);

@@ -21,12 +21,10 @@
 #include <random>
 #include <tuple>
 
-#include "AffiniteRestreinte.h"
 #include "Banc.h"
 #include "ScenesDetourage.h"
 #include "correction/Correcteur.h"
 #include "detourage/Detourage.h"
-#include "plateforme/Parallele.h"
 #include "raster/Raster.h"
 #include "remplissage/Remplissage.h"
 
@@ -219,8 +217,9 @@ void detourerPortrait(benchmark::State& etat, int largeur, int hauteur)
 {
     const auto& scene = portrait(largeur, hauteur);
     std::optional<Masque> masque;
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat)
-        benchmark::DoNotOptimize(masque = detourer(scene.image, segmenteurSysteme()));
+        mesure.mesurer([&] { benchmark::DoNotOptimize(masque = detourer(scene.image, segmenteurSysteme())); });
     etat.counters["iou"] = masque ? scenes::iou(masque->image, scene.verite) : 0;
 }
 
@@ -243,13 +242,8 @@ int main(int argc, char** argv)
     for (const auto& [nom, largeur, hauteur] : {std::tuple{"Detourer_portrait_1Mpx", 1224, 816},
                                                  std::tuple{"Detourer_portrait_12Mpx", 4242, 2828}}) {
         const auto cas = [largeur, hauteur](benchmark::State& etat) { detourerPortrait(etat, largeur, hauteur); };
-        banc::deuxFois(nom, cas);
-        // and on one core, with no parallelism at all
-        benchmark::RegisterBenchmark((std::string(nom) + "/coeurs:1").c_str(), [cas](benchmark::State& etat) {
-            const AffiniteRestreinte un(1);
-            etat.counters["fils"] = coeursDisponibles();
-            cas(etat);
-        })->Unit(benchmark::kMillisecond)->UseRealTime();
+        banc::deuxFois(nom, cas, manuel);
+        banc::surCoeurs(nom, 1, cas, manuel);  // and with no parallelism at all
     }
     return banc::executer(argc, argv);
 }
