@@ -239,11 +239,13 @@ int main(int argc, char** argv)
     banc::deuxFois("Seau_bruit3pixels_allocationSeule_24Mpx", avec(seau, graineBruit), manuel);
     banc::deuxFois("Correcteur_touche40_12Mpx", correcteurTouche, manuel);
     banc::deuxFois("Correcteur_trait1500_12Mpx", correcteurTrait, manuel);
+    // A second or so a call: a few calls give a warm figure besides the first.
+    const auto quatreFois = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(4); };
     for (const auto& [nom, largeur, hauteur] : {std::tuple{"Detourer_portrait_1Mpx", 1224, 816},
                                                  std::tuple{"Detourer_portrait_12Mpx", 4242, 2828}}) {
         const auto cas = [largeur, hauteur](benchmark::State& etat) { detourerPortrait(etat, largeur, hauteur); };
-        banc::deuxFois(nom, cas, manuel);
-        banc::surCoeurs(nom, 1, cas, manuel);  // and with no parallelism at all
+        banc::deuxFois(nom, cas, quatreFois);
+        banc::surCoeurs(nom, 1, cas, quatreFois);  // and with no parallelism at all
     }
     return banc::executer(argc, argv);
 }
