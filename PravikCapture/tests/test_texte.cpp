@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Every text the pattern finds in `texte`.
@@ -125,45 +127,66 @@ struct Ecrit {
     QRectF ou;  // its ink, in drawing pixels, y up
 };
 
-// A mail as a capture shows it: sender and greeting in a sans serif, the
-// body in a serif of another size, on white.
-QImage mail(std::vector<Ecrit>& ecrits)
+struct Ligne {
+    const char* police;
+    int taille;
+    const char* texte;
+    const char* secret;  // the part to hide, if any
+};
+
+// Lines of dark text on white, a baseline every `pas` pixels, at least 900
+// pixels wide; where each secret's ink lies goes to `ecrits`.
+QImage page(const std::vector<Ligne>& lignes, int pas, std::vector<Ecrit>& ecrits)
 {
     moteur::enregistrerPolices();
-    QImage image(900, 420, QImage::Format_ARGB32_Premultiplied);
+    const auto police = [](const Ligne& l) {
+        QFont f(QString::fromLatin1(l.police));
+        f.setPixelSize(l.taille);
+        return f;
+    };
+    double largeur = 900;
+    for (const Ligne& l : lignes)
+        largeur = std::max(largeur, 80 + QFontMetricsF(police(l)).horizontalAdvance(QString::fromUtf8(l.texte)));
+    QImage image(int(largeur), pas * int(lignes.size() + 1), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setPen(QColor(30, 30, 40));
-    struct Ligne {
-        const char* police;
-        int taille;
-        const char* texte;
-        const char* secret;  // the part to hide, if any
-    };
-    const Ligne lignes[] = {
-        {"Inter", 26, "De : Claire Martin", nullptr},
-        {"Inter", 26, "Écrivez-moi à claire.martin@exemple.fr", "claire.martin@exemple.fr"},
-        {"Source Serif 4", 21, "Ou appelez le 06 12 34 56 78 avant midi.", "06 12 34 56 78"},
-        {"Source Serif 4", 21, "Ma carte : 4111 1111 1111 1111 pour la commande.", "4111 1111 1111 1111"},
-        {"Source Serif 4", 21, "Merci et à bientôt.", nullptr},
-    };
-    int base = 60;
+    int base = pas - 10;
     for (const Ligne& l : lignes) {
-        QFont police(QString::fromLatin1(l.police));
-        police.setPixelSize(l.taille);
-        p.setFont(police);
+        p.setFont(police(l));
         const QString texte = QString::fromUtf8(l.texte);
         p.drawText(40, base, texte);
         if (l.secret) {
-            const QFontMetricsF m(police);
+            const QFontMetricsF m(police(l));
             const QString secret = QString::fromUtf8(l.secret);
             const double x = 40 + m.horizontalAdvance(texte.left(texte.indexOf(secret)));
             const QRectF r = m.tightBoundingRect(secret).translated(x, base);  // the ink of its glyphs
             ecrits.push_back({secret, QRectF(r.x(), image.height() - r.bottom(), r.width(), r.height())});
         }
-        base += 70;
+        base += pas;
     }
     return image;
+}
+
+// A mail as a capture shows it: sender and greeting in a sans serif, the
+// body in a serif of another size.
+QImage mail(std::vector<Ecrit>& ecrits)
+{
+    return page({{"Inter", 26, "De : Claire Martin", nullptr},
+                 {"Inter", 26, "Écrivez-moi à claire.martin@exemple.fr", "claire.martin@exemple.fr"},
+                 {"Source Serif 4", 21, "Ou appelez le 06 12 34 56 78 avant midi.", "06 12 34 56 78"},
+                 {"Source Serif 4", 21, "Ma carte : 4111 1111 1111 1111 pour la commande.", "4111 1111 1111 1111"},
+                 {"Source Serif 4", 21, "Merci et à bientôt.", nullptr}},
+                70, ecrits);
+}
+
+// The mail's three secrets alone, each on its line, `taille` pixels high.
+QImage secrets(int taille, std::vector<Ecrit>& ecrits)
+{
+    return page({{"Inter", taille, "claire.martin@exemple.fr", "claire.martin@exemple.fr"},
+                 {"Source Serif 4", taille, "06 12 34 56 78", "06 12 34 56 78"},
+                 {"Source Serif 4", taille, "4111 1111 1111 1111", "4111 1111 1111 1111"}},
+                taille * 9 / 5, ecrits);
 }
 
 }  // namespace
@@ -192,22 +215,41 @@ TEST(Tesseract, FindsTheThreeSecretsOfAMailAndReadsItInOrder)
                                               "Merci et à bientôt.").toStdString());
 }
 
+// A blur box over each match, whatever the size of its text, leaves nothing
+// that reads back: digits 100 pixels high stay legible under a blur of
+// 10 pixels. The rest of the mail stays legible.
 TEST(Tesseract, TheBlurBoxesLeaveNothingToReadBack)
 {
-    std::vector<Ecrit> secrets;
-    moteur::Pravik dessin(mail(secrets), 1);
     ReconnaisseurTesseract tesseract;
-    for (const QRectF& zone : zonesSensibles(tesseract.lire(dessin.imageSousMasques()), 3)) {
-        const auto boite = moteur::Objet::creer(moteur::Genre::flou, zone.topLeft(), zone.bottomRight(),
-                                                moteur::Teinte::noir(), 4, 24);
-        dessin.elements.insert(dessin.elements.begin() + std::ptrdiff_t(dessin.indexPourAjouter(boite)), boite);
+    std::vector<Ecrit> ecrits;
+    struct Page {
+        const char* nom;
+        QImage image;
+        const char* lisible;  // what must still read after, if anything
+    };
+    const Page pages[] = {
+        {"mail", mail(ecrits), "Claire Martin"},
+        {"50 px", secrets(50, ecrits), nullptr},
+        {"100 px", secrets(100, ecrits), nullptr},
+        {"200 px", secrets(200, ecrits), nullptr},
+    };
+    for (const auto& [nom, image, lisible] : pages) {
+        moteur::Pravik dessin(image, 1);
+        const std::vector<QRectF> zones = zonesSensibles(tesseract.lire(dessin.imageSousMasques()), 3);
+        ASSERT_EQ(zones.size(), 3u) << nom;  // all three read before they are hidden
+        for (const QRectF& zone : zones) {
+            const auto boite = moteur::Objet::creer(moteur::Genre::flou, zone.topLeft(), zone.bottomRight(),
+                                                    moteur::Teinte::noir(), 4, 24);
+            dessin.elements.insert(dessin.elements.begin() + std::ptrdiff_t(dessin.indexPourAjouter(boite)), boite);
+        }
+        const std::vector<LigneLue> relues = tesseract.lire(dessin.aplatir());
+        const QString texte = texteLu(relues);
+        EXPECT_TRUE(zonesSensibles(relues, 0).empty()) << nom << ": " << texte.toStdString();
+        for (const char* bribe : {"exemple", "12 34", "1111"})
+            EXPECT_FALSE(texte.contains(QString::fromLatin1(bribe))) << nom << ": " << texte.toStdString();
+        if (lisible)
+            EXPECT_TRUE(texte.contains(QString::fromLatin1(lisible))) << nom << ": " << texte.toStdString();
     }
-    const std::vector<LigneLue> relues = tesseract.lire(dessin.aplatir());
-    EXPECT_TRUE(zonesSensibles(relues, 0).empty());
-    const QString texte = texteLu(relues);
-    EXPECT_TRUE(texte.contains(QStringLiteral("Claire Martin"))) << texte.toStdString();  // the rest stays legible
-    for (const char* bribe : {"exemple", "12 34", "1111"})
-        EXPECT_FALSE(texte.contains(QString::fromLatin1(bribe))) << texte.toStdString();
 }
 
 TEST(Tesseract, ABlankOrEmptyPictureReadsNothing)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "modele/Pravik.h"
@@ -62,13 +63,13 @@ void enBandes(QImage& cible, const std::function<void(Peintre&, const Rectangle&
     }, 256);
 }
 
-std::vector<Rectangle> zonesDe(const std::vector<Element>& elements, Genre genre)
+std::vector<const Objet*> boitesDe(const std::vector<Element>& elements, Genre genre)
 {
-    std::vector<Rectangle> zones;
+    std::vector<const Objet*> boites;
     for (const Element& e : elements)
         if (const Objet* o = e.objet(); o && o->genre == genre)
-            zones.push_back(o->rect());
-    return zones;
+            boites.push_back(o);
+    return boites;
 }
 
 // The part of a picture in a rectangle of it.
@@ -104,19 +105,41 @@ std::optional<std::pair<QImage, Rectangle>> effetSous(QSize taille, const Lectur
                      dedans};
 }
 
-// How the sources of blur and pixelate boxes are made at a drawing's scale.
-Filtrage filtrage(Genre genre, double echelle)
+// How far a blur box blurs, as the deviation in pixels: 10 points, and a
+// quarter of the box's height once that is more. A box fitted to a line of
+// text is a little taller than its digits, and digits blurred by less than
+// about a seventh of their height can be read back, by eye and by text
+// recognition; boxes up to 40 points tall blur as they always did.
+double rayonFlou(const Rectangle& boite, double echelle) { return std::max(echelle * 10, boite.hauteur / 4); }
+
+Filtrage flou(double rayon)
 {
-    if (genre == Genre::flou) {
-        // Three box blurs of radius about the deviation each read that far.
-        const double rayon = echelle * 10;
-        return {3 * std::ceil(rayon) + 3, 0, [rayon](const QImage& i) { return Rendu::flouter(i, rayon); }};
-    }
+    // Three box blurs of radius about the deviation each read that far.
+    return {3 * std::ceil(rayon) + 3, 0, [rayon](const QImage& i) { return Rendu::flouter(i, rayon); }};
+}
+
+Filtrage blocs(double echelle)
+{
     const double cote = echelle * 7;
     // Blocks are cut from the picture's corner; a crop keeps them only when
     // it starts on a whole block (grid 0: only the whole picture is exact).
     return {0, cote >= 1 && cote == std::floor(cote) ? cote : 0,
             [cote](const QImage& i) { return Rendu::pixeliser(i, cote); }};
+}
+
+// How the source of a blur or pixelate box is made at a drawing's scale.
+Filtrage filtrage(const Objet& boite, double echelle)
+{
+    return boite.genre == Genre::flou ? flou(rayonFlou(boite.rect(), echelle)) : blocs(echelle);
+}
+
+// The filtered raster base over one box and the rectangle it covers; a
+// transparent pixel when the box lies off the picture, so that nothing of it shows.
+std::pair<QImage, Rectangle> sourcePropre(QSize taille, const Lecture& base, const Objet& boite, double echelle)
+{
+    if (auto sous = effetSous(taille, base, boite.rect(), filtrage(boite, echelle)))
+        return *std::move(sous);
+    return {contexteBitmap(1, 1), Rectangle(0, 0, 1, 1)};
 }
 
 // A filtered copy of the raster base computed only where boxes will show it.
@@ -184,7 +207,7 @@ QImage Pravik::composite(const Rectangle& zone, std::size_t nombre, Contenu cont
 Ressources Pravik::ressources(const std::optional<QImage>& dessous) const
 {
     Ressources r = bitmaps();
-    const auto flous = zonesDe(elements, Genre::flou), pixels = zonesDe(elements, Genre::pixels);
+    const auto flous = boitesDe(elements, Genre::flou), pixels = boitesDe(elements, Genre::pixels);
     if (flous.empty() && pixels.empty())
         return r;
     // Without a given base, only the parts under the boxes are composed.
@@ -192,11 +215,25 @@ Ressources Pravik::ressources(const std::optional<QImage>& dessous) const
         return extraire(*dessous, int(z.x), int(z.y), int(z.largeur), int(z.hauteur));
     }) : Lecture([this](const Rectangle& z) { return sousMasques(z); });
     const QSize dimensions{int(largeur_), int(hauteur_)};
-    if (!flous.empty())
-        r.floue = effetLocal(dimensions, base, flous, filtrage(Genre::flou, echelle));
+    // Boxes that blur by the usual amount share one source; a taller box,
+    // which blurs more, has its own, so that where boxes overlap each shows
+    // its own blur, as on the canvas.
+    const double usuel = echelle * 10;
+    std::vector<Rectangle> usuelles;
+    for (const Objet* o : flous) {
+        if (rayonFlou(o->rect(), echelle) == usuel)
+            usuelles.push_back(o->rect());
+        else
+            r.propres.insert(o->id, sourcePropre(dimensions, base, *o, echelle));
+    }
+    if (!usuelles.empty())
+        r.floue = effetLocal(dimensions, base, usuelles, flou(usuel));
     if (!pixels.empty()) {
-        const Filtrage f = filtrage(Genre::pixels, echelle);
-        r.pixelisee = f.grille > 0 ? effetLocal(dimensions, base, pixels, f)
+        const Filtrage f = blocs(echelle);
+        std::vector<Rectangle> zones;
+        for (const Objet* o : pixels)
+            zones.push_back(o->rect());
+        r.pixelisee = f.grille > 0 ? effetLocal(dimensions, base, zones, f)
                                    : f.filtre(base(Rectangle(0, 0, dimensions.width(), dimensions.height())));
     }
     return r;
@@ -207,21 +244,16 @@ Ressources Pravik::ressourcesDe(const Objet& boite) const
     Ressources r{taille(), {}, std::nullopt, std::nullopt};
     if (boite.genre != Genre::flou && boite.genre != Genre::pixels)
         return r;
-    const Filtrage f = filtrage(boite.genre, echelle);
+    const Filtrage f = filtrage(boite, echelle);
     auto& source = boite.genre == Genre::flou ? r.floue : r.pixelisee;
     if (boite.genre == Genre::pixels && f.grille == 0) {
         source = f.filtre(imageSousMasques());
         return r;
     }
-    const auto sous = effetSous(QSize(int(largeur_), int(hauteur_)),
-                                [this](const Rectangle& z) { return sousMasques(z); }, boite.rect(), f);
-    if (sous) {
-        source = sous->first;
-        r.zoneEffets = sous->second;
-    } else {
-        source = contexteBitmap(1, 1);  // off the picture: nothing of it shows
-        r.zoneEffets = Rectangle(0, 0, 1, 1);
-    }
+    auto [image, zone] = sourcePropre(QSize(int(largeur_), int(hauteur_)),
+                                      [this](const Rectangle& z) { return sousMasques(z); }, boite, echelle);
+    source = std::move(image);
+    r.zoneEffets = zone;
     return r;
 }
 

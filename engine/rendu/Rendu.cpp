@@ -137,7 +137,9 @@ void effet(const Contexte& c, const std::optional<QImage>& dessous)
 {
     const Rectangle r = c.o.rect();
     const QPainterPath forme = arrondi(r, rayonEffet(r));
-    if (dessous)
+    if (const auto propre = c.ressources.propres.constFind(c.o.id); propre != c.ressources.propres.cend())
+        c.peintre.remplirImage(forme, propre->first, propre->second);
+    else if (dessous)
         c.peintre.remplirImage(forme, *dessous,
                                c.ressources.zoneEffets.value_or(
                                    Rectangle(0, 0, c.ressources.taille.width(), c.ressources.taille.height())));

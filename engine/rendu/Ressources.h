@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QUuid>
 #include <optional>
+#include <utility>
 
 #include "plateforme/Rectangle.h"
 
@@ -14,13 +15,16 @@ namespace moteur {
 // and the blurred and pixelated copies of the picture beneath the objects,
 // prepared once per render and drawn over the whole drawing (`taille`) by
 // every blur and pixelate box, or made for one box only and laid over
-// `zoneEffets`.
+// `zoneEffets`. A blur box that blurs more than the others (a tall one) has
+// its own blurred copy in `propres`, by the box's identifier, with the
+// rectangle of the drawing it covers.
 struct Ressources {
     QSizeF taille;
     QHash<QUuid, QImage> images;
     std::optional<QImage> floue;
     std::optional<QImage> pixelisee;
     std::optional<Rectangle> zoneEffets = std::nullopt;
+    QHash<QUuid, std::pair<QImage, Rectangle>> propres = {};
 };
 
 }  // namespace moteur

@@ -11,7 +11,9 @@
 #include "modele/Pravik.h"
 #include "plateforme/FilePrincipale.h"
 #include "raster/Raster.h"
+#include "plateforme/Peintre.h"
 #include "rendu/Filtres.h"
+#include "rendu/Rendu.h"
 
 using namespace moteur;
 
@@ -90,50 +92,108 @@ TEST_F(Composition, EffectSourcesOnlyWhenABoxAsksForThem)
     EXPECT_EQ(lirePixel(*r.floue, 2, 2), (Pixel{255, 0, 0, 255}));  // blurred from the given base
 }
 
+namespace {
+
+QImage bruit(int largeur, int hauteur, unsigned graine)
+{
+    std::mt19937 alea(graine);
+    QImage image = contexteBitmap(largeur, hauteur);
+    for (int y = 0; y < hauteur; ++y)
+        for (int x = 0; x < largeur; ++x)
+            ecrirePixel(image, x, y, {std::uint8_t(alea() % 256), std::uint8_t(alea() % 256), std::uint8_t(x), 255});
+    return image;
+}
+
+// The blurred source a blur box shows at a drawing pixel: its own when it has
+// one, else the shared one (laid over the whole drawing or over `zoneEffets`).
+Pixel sourceFloue(const Ressources& r, const Objet& boite, int x, int y)
+{
+    if (const auto propre = r.propres.constFind(boite.id); propre != r.propres.cend())
+        return lirePixel(propre->first, x - int(propre->second.x), y - int(propre->second.y));
+    const Rectangle zone = r.zoneEffets.value_or(Rectangle(0, 0, r.taille.width(), r.taille.height()));
+    return lirePixel(*r.floue, x - int(zone.x), y - int(zone.y));
+}
+
+}  // namespace
+
+// Blur boxes blur by 10 points, or by a quarter of their height when that is
+// more (text under a tall box must not be readable); pixelate boxes use
+// blocks of 7 points. Inside every box, its source, whether prepared for all
+// the boxes at once or for that box alone, is the whole picture filtered so.
 TEST_F(Composition, EffectSourcesMatchTheWholePictureFilteredInsideEveryBox)
 {
-    std::mt19937 alea(3);
-    QImage base = contexteBitmap(300, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 300; ++x)
-            ecrirePixel(base, x, y, {std::uint8_t(alea() % 256), std::uint8_t(alea() % 256), std::uint8_t(x), 255});
-    // One box's own source, read at a drawing pixel.
-    const auto lireSource = [](const Ressources& r, const std::optional<QImage>& source, int x, int y) {
-        const Rectangle zone = r.zoneEffets.value_or(Rectangle(0, 0, r.taille.width(), r.taille.height()));
-        return lirePixel(*source, x - int(zone.x), y - int(zone.y));
+    const QImage base = bruit(300, 200, 3);
+    struct Cas {
+        Rectangle boite;
+        double flou[3];  // the deviation at scales 1, 2 and 1.5
     };
-    for (double echelle : {1.0, 2.0, 1.5}) {
+    const Cas cas[] = {
+        {Rectangle(0, 0, 40.5, 30), {10, 20, 15}},
+        {Rectangle(120.3, 70, 50, 45.2), {11.3, 20, 15}},  // taller than 40 points at scale 1 only
+        {Rectangle(270, 180, 30, 20), {10, 20, 15}},
+        {Rectangle(200, 10, 60, 160), {40, 40, 40}},
+    };
+    const double echelles[] = {1.0, 2.0, 1.5};
+    for (std::size_t e = 0; e < std::size(echelles); ++e) {
+        const double echelle = echelles[e];
         Pravik d(300, 200, Fond::blanc, echelle);
         d.elements.emplace_back(CalquePeinture::creer(QUuid::createUuid(), 300, 200, base));
-        const Rectangle boites[] = {Rectangle(0, 0, 40.5, 30), Rectangle(120.3, 70, 50, 45.2), Rectangle(270, 180, 30, 20)};
-        for (const Rectangle& b : boites) {
+        for (const Cas& c : cas) {
+            const Rectangle& b = c.boite;
             d.elements.emplace_back(Objet::creer(Genre::flou, {b.minX(), b.minY()}, {b.maxX(), b.maxY()}, Teinte::noir(), 0, 0));
             d.elements.emplace_back(Objet::creer(Genre::pixels, {b.minX(), b.minY()}, {b.maxX(), b.maxY()}, Teinte::noir(), 0, 0));
         }
         const Ressources r = d.ressources(base);
-        const QImage floue = Rendu::flouter(base, echelle * 10), pixelisee = Rendu::pixeliser(base, echelle * 7);
+        const QImage pixelisee = Rendu::pixeliser(base, echelle * 7);
         int pixels = 0, changesFlou = 0, changesBlocs = 0;
-        for (std::size_t i = 0; i < std::size(boites); ++i) {
-            const Rectangle& b = boites[i];
-            const Ressources seuleFlou = d.ressourcesDe(*d.elements[1 + 2 * i].objet());
+        for (std::size_t i = 0; i < std::size(cas); ++i) {
+            const Rectangle& b = cas[i].boite;
+            const QImage floue = Rendu::flouter(base, cas[i].flou[e]);
+            const Objet& flou = *d.elements[1 + 2 * i].objet();
+            const Ressources seuleFlou = d.ressourcesDe(flou);
             const Ressources seuleBlocs = d.ressourcesDe(*d.elements[2 + 2 * i].objet());
             ASSERT_TRUE(seuleFlou.floue && seuleBlocs.pixelisee);
+            const Rectangle zoneBlocs = seuleBlocs.zoneEffets.value_or(Rectangle(0, 0, 300, 200));
             for (int y = int(b.minY()); y < int(std::ceil(b.maxY())); ++y)
                 for (int x = int(b.minX()); x < int(std::ceil(b.maxX())); ++x) {
-                    ASSERT_EQ(lirePixel(*r.floue, x, y), lirePixel(floue, x, y)) << echelle << " " << x << "," << y;
-                    ASSERT_EQ(lirePixel(*r.pixelisee, x, y), lirePixel(pixelisee, x, y)) << echelle << " " << x << "," << y;
-                    ASSERT_EQ(lireSource(seuleFlou, seuleFlou.floue, x, y), lirePixel(floue, x, y))
-                        << echelle << " " << x << "," << y;
-                    ASSERT_EQ(lireSource(seuleBlocs, seuleBlocs.pixelisee, x, y), lirePixel(pixelisee, x, y))
-                        << echelle << " " << x << "," << y;
+                    const auto ou = [&] { return ::testing::Message() << echelle << " " << i << " " << x << "," << y; };
+                    ASSERT_EQ(sourceFloue(r, flou, x, y), lirePixel(floue, x, y)) << ou();
+                    ASSERT_EQ(lirePixel(*r.pixelisee, x, y), lirePixel(pixelisee, x, y)) << ou();
+                    ASSERT_EQ(sourceFloue(seuleFlou, flou, x, y), lirePixel(floue, x, y)) << ou();
+                    ASSERT_EQ(lirePixel(*seuleBlocs.pixelisee, x - int(zoneBlocs.x), y - int(zoneBlocs.y)),
+                              lirePixel(pixelisee, x, y))
+                        << ou();
                     ++pixels;
-                    changesFlou += lirePixel(*r.floue, x, y) != lirePixel(base, x, y);
+                    changesFlou += sourceFloue(r, flou, x, y) != lirePixel(base, x, y);
                     changesBlocs += lirePixel(*r.pixelisee, x, y) != lirePixel(base, x, y);
                 }
         }
         // On noise, both filters change nearly every pixel: neither source is the base.
         EXPECT_GT(changesFlou, pixels * 9 / 10) << echelle;
         EXPECT_GT(changesBlocs, pixels * 9 / 10) << echelle;
+    }
+}
+
+// Where a tall box and an ordinary one overlap, in either order, the
+// flattened drawing shows each with its own blur, as the canvas does when it
+// draws every box from its own source.
+TEST_F(Composition, OverlappingBlurBoxesEachShowTheirOwnBlur)
+{
+    for (bool hauteDessous : {true, false}) {
+        Pravik d(200, 160, Fond::blanc, 1);
+        d.elements.emplace_back(CalquePeinture::creer(QUuid::createUuid(), 200, 160, bruit(200, 160, 7)));
+        const Objet haute = Objet::creer(Genre::flou, {20, 10}, {120, 150}, Teinte::noir(), 0, 0);
+        const Objet usuelle = Objet::creer(Genre::flou, {90, 60}, {180, 95}, Teinte::noir(), 0, 0);
+        for (const Objet& o : hauteDessous ? std::vector{haute, usuelle} : std::vector{usuelle, haute})
+            d.elements.emplace_back(o);
+
+        QImage attendue = d.imageSousMasques();
+        {
+            Peintre peintre(attendue);
+            for (std::size_t i = 1; i < d.elements.size(); ++i)
+                Rendu::tracer(*d.elements[i].objet(), peintre, d.ressourcesDe(*d.elements[i].objet()));
+        }
+        EXPECT_EQ(ecartMax(d.aplatir(), attendue), 0) << hauteDessous;
     }
 }
 

@@ -253,6 +253,13 @@ TEST(ArbreToile, EffectBoxesShowTheWholePictureFilteredAndKeepTheirSourceUntilMo
     toile.mettreAJourObjet(deplace);
     EXPECT_NE(cle(deplace), premiere);
     EXPECT_EQ(toile.calculerRessources(deplace).zoneEffets->x, 39);  // the moved box's area, grown by a pixel
+    // Made taller than 40 points, it blurs by a quarter of its height, past the usual 10 points.
+    auto haute = deplace;
+    haute.b.setY(95);
+    toile.mettreAJourObjet(haute);
+    const CalqueObjet& calqueHaut = *toile.calquesObjets().at(flou.id);
+    const moteur::Ressources plusFloues{QSizeF(200, 100), {}, moteur::Rendu::flouter(base, 85.0 / 4), std::nullopt};
+    EXPECT_EQ(calqueHaut.couche()->contenu(), calqueHaut.rendu(calqueHaut.couche()->echelleContenu(), plusFloues));
 
     // Paint under the blur box: once the sources are dropped, the box shows the new pixels.
     const QImage avant = toile.calquesObjets().at(flou.id)->couche()->contenu();
