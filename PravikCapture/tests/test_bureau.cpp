@@ -338,6 +338,23 @@ protected:
     {
         bureau::glisser({surLaFeuille(panneau, {-90, 60}), surLaFeuille(panneau, {0, 0}), surLaFeuille(panneau, {90, -60})});
     }
+    // Clicks the button of a panel's action bar that shows `mot`; false when
+    // the word never showed there. The bar is at the bottom of the panel: the
+    // screen is read there, so that the word's place is in screen
+    // coordinates, decorations or not.
+    static bool cliquerBouton(const QString& panneau, const QString& mot)
+    {
+        const QRect cadre = geometrie(panneau);
+        const QRect bande(cadre.left(), cadre.bottom() - 120, cadre.width(), 160);
+        QRect bouton;
+        if (!attendre([&] {
+                bouton = ouEstEcrit(racine().copy(bande), mot);
+                return !bouton.isEmpty();
+            }))
+            return false;
+        bureau::cliquer(bande.topLeft() + bouton.center());
+        return true;
+    }
     static bool visible(const QString& fenetre)
     {
         return fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture$")}).contains(fenetre);
@@ -536,16 +553,7 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     executer(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
                                          QStringLiteral("Voir ici")});
     touches({QStringLiteral("Return")});
-    // The action bar is at the bottom of the panel: the screen is read there,
-    // so that the word's place is in screen coordinates, decorations or not.
-    const QRect cadre = geometrie(second);
-    const QRect bande(cadre.left(), cadre.bottom() - 120, cadre.width(), 160);
-    QRect bouton;
-    ASSERT_TRUE(attendre([&] {
-        bouton = ouEstEcrit(racine().copy(bande), QStringLiteral("Ouvrir"));
-        return !bouton.isEmpty();
-    })) << "bouton « Ouvrir dans Tulza Pravik » introuvable";
-    bureau::cliquer(bande.topLeft() + bouton.center());
+    ASSERT_TRUE(cliquerBouton(second, QStringLiteral("Ouvrir"))) << "bouton « Ouvrir dans Tulza Pravik » introuvable";
     ASSERT_TRUE(attendre([&] { return !visible(second); }));
 
     // The drawing program shows it as a new document; saved, it holds the
@@ -568,6 +576,89 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     EXPECT_EQ(objets[1].genre, moteur::Genre::texte);
     EXPECT_EQ(objets[1].texte, QStringLiteral("Voir ici"));
     EXPECT_TRUE(terminerSurBus(bus, QStringLiteral("fr.tulza.pravik")));
+}
+
+// The screen's free area as the window manager gives it (_NET_WORKAREA of
+// the first desktop).
+QRect zoneDeTravail()
+{
+    const QStringList valeurs = executer(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
+                                    .section(QLatin1Char('='), 1)
+                                    .split(QLatin1Char(','));
+    if (valeurs.size() < 4)
+        return {};
+    return {valeurs[0].trimmed().toInt(), valeurs[1].trimmed().toInt(), valeurs[2].trimmed().toInt(),
+            valeurs[3].trimmed().toInt()};
+}
+
+// Whether the screen shows `image` in `ou`, within 2 levels a channel
+// (the pin's bitmap went through the drawing's colour space and back).
+bool montre(const QRect& ou, const QImage& image)
+{
+    const QImage ecran = racine().copy(ou);
+    if (ecran.size() != image.size())
+        return false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = ecran.pixel(x, y), b = image.pixel(x, y);
+            if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 2)
+                return false;
+        }
+    return true;
+}
+
+// Pinned from its panel, a capture floats above the other windows on every
+// desktop in the top right corner of the free area, at its size; the panel
+// closes and the pin stays. A drag moves it by the drag, and a window
+// brought to the front stays under it; a double click closes it.
+TEST_F(Bureau, UneCaptureEpingleeFlotteSurTousLesBureauxSeDeplaceEtSeFermeDUnDoubleClic)
+{
+    DeuxLogos logos;
+    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
+    demarrer();
+    const QString panneau = capturerZone();
+    ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
+    const QImage capture = derniereCapture(QSize(500, 400));
+    ASSERT_TRUE(cliquerBouton(panneau, QStringLiteral("Épingler"))) << "bouton « Épingler » introuvable";
+
+    QString epingle;
+    ASSERT_TRUE(attendre([&] {
+        epingle = fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture épinglée$")}).value(0);
+        return !epingle.isEmpty();
+    })) << "pas d’épingle";
+    ASSERT_TRUE(attendre([&] { return !visible(panneau); })) << "le panneau est resté ouvert";
+    QString etat;
+    EXPECT_TRUE(attendre([&] {
+        etat = executer(QStringLiteral("xprop"), {QStringLiteral("-id"), epingle, QStringLiteral("_NET_WM_STATE"),
+                                                  QStringLiteral("_NET_WM_DESKTOP")});
+        return etat.contains(QStringLiteral("_NET_WM_STATE_ABOVE")) &&
+               (etat.contains(QStringLiteral("_NET_WM_STATE_STICKY")) || etat.contains(QStringLiteral("4294967295")));
+    })) << etat.toStdString();
+    const QRect libre = zoneDeTravail();
+    ASSERT_FALSE(libre.isEmpty());
+    const QRect place(libre.right() + 1 - 40 - 500, libre.top() + 40, 500, 400);
+    const auto ou = [&] {
+        const QRect c = bureau::cadreFenetre(epingle);
+        return ::testing::Message() << c.x() << "," << c.y() << " " << c.width() << "×" << c.height();
+    };
+    EXPECT_TRUE(attendre([&] { return bureau::cadreFenetre(epingle) == place; })) << ou();
+
+    // Dragged from its middle over the two windows, it follows the pointer;
+    // the window below, brought to the front, stays under it.
+    const QPoint depart = place.center(), decalage(-1000, 250);
+    bureau::glisser({depart, depart + QPoint(-20, 10), depart + decalage / 2, depart + decalage});
+    const QRect deplacee = place.translated(decalage);
+    EXPECT_TRUE(attendre([&] { return bureau::cadreFenetre(epingle) == deplacee; })) << ou();
+    bureau::xdotool({QStringLiteral("windowraise"), fenetres({QStringLiteral("--name"), QStringLiteral("^Rouge$")}).value(0)});
+    const QRect milieu(100, 100, 300, 200);  // clear of the rounded corners and of the close button
+    EXPECT_TRUE(attendre([&] { return montre(milieu.translated(deplacee.topLeft()), capture.copy(milieu)); }))
+        << "l’épingle ne montre pas la capture par-dessus les autres fenêtres";
+
+    bureau::xdotool({QStringLiteral("mousemove"), QString::number(deplacee.center().x()), QString::number(deplacee.center().y()),
+                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                     QStringLiteral("80"), QStringLiteral("1")});
+    EXPECT_TRUE(attendre([&] { return !bureau::affichee(epingle); })) << "l’épingle est restée ouverte";
+    EXPECT_EQ(assistant_.state(), QProcess::Running);
 }
 
 }  // namespace
