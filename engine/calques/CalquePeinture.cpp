@@ -98,7 +98,7 @@ std::shared_ptr<CalquePeinture> CalquePeinture::copie()
     std::shared_ptr<CalquePeinture> copie(new CalquePeinture(id_, largeur_, hauteur_));
     copie->tuiles_.resize(tuiles_.size());
     for (std::size_t i = 0; i < tuiles_.size(); ++i) {
-        copie->tuiles_[i].ctx = tuiles_[i].ctx;
+        copie->tuiles_[i].ctx = tuiles_[i].pixels();
         copie->tuiles_[i].rect = tuiles_[i].rect;
     }
     copie->nom_ = nom_;
@@ -142,7 +142,7 @@ const std::shared_ptr<Couche>& CalquePeinture::calque()
         tuile.calque = Couche::creer();
         tuile.calque->setCadre(tuile.rect);
         tuile.calque->setFiltreProche(true);
-        tuile.calque->setContenu(tuile.ctx);
+        afficher(tuile);
         calqueImage_->ajouter(tuile.calque);
     }
     calque_ = racine;
@@ -151,7 +151,11 @@ const std::shared_ptr<Couche>& CalquePeinture::calque()
 
 void CalquePeinture::afficher(Tuile& tuile)
 {
-    if (tuile.calque)
+    if (!tuile.calque)
+        return;
+    if (tuile.gommee)
+        tuile.calque->setContenuVivant(tuile.gommee);
+    else
         tuile.calque->setContenu(tuile.ctx);
 }
 
@@ -183,10 +187,11 @@ RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, Mo
     const QImage source = imageMoteur(image);
     for (int i : indicesTuiles(zone.agrandi(1, 1))) {
         Tuile& tuile = tuiles_[std::size_t(i)];
-        retouche->noter(i, tuile.ctx);
-        detacher(tuile.ctx);
+        QImage& pixels = tuile.pixels();
+        retouche->noter(i, pixels);
+        detacher(pixels);
         {
-            Peintre peintre(tuile.ctx);
+            Peintre peintre(pixels);
             peintre.fusion(mode);
             peintre.dessinerImage(source, Rectangle(-tuile.rect.x, -tuile.rect.y, double(largeur_), double(hauteur_)));
         }
@@ -205,9 +210,9 @@ RetouchePtr CalquePeinture::restaurer(const Retouche& retouche)
     auto inverse = Retouche::creer();
     for (const auto& [i, image] : retouche.images()) {
         Tuile& tuile = tuiles_[std::size_t(i)];
-        inverse->noter(i, tuile.ctx);
+        inverse->noter(i, tuile.pixels());
         // Copying replaces every pixel, transparency included: share the image.
-        tuile.ctx = imageMoteur(image);
+        tuile.pixels() = imageMoteur(image);
         afficher(tuile);
     }
     return inverse;
@@ -219,7 +224,7 @@ QImage CalquePeinture::image()
     fondreEnAttente();
     QImage resultat = contexteBitmap(largeur_, hauteur_);
     for (const auto& tuile : tuiles_)
-        copierDans(resultat, tuile.ctx, int(tuile.rect.x), int(tuile.rect.y));
+        copierDans(resultat, tuile.pixels(), int(tuile.rect.x), int(tuile.rect.y));
     return resultat;
 }
 
@@ -230,7 +235,7 @@ std::vector<CalquePeinture::Morceau> CalquePeinture::morceaux()
     std::vector<Morceau> morceaux;
     morceaux.reserve(tuiles_.size());
     for (const auto& tuile : tuiles_)
-        morceaux.push_back({tuile.ctx, tuile.rect});
+        morceaux.push_back({tuile.pixels(), tuile.rect});
     return morceaux;
 }
 
@@ -245,7 +250,7 @@ std::optional<Teinte> CalquePeinture::couleur(QPointF point)
     fondreEnAttente();
     const int x = int(tx), y = int(ty);
     const Tuile& tuile = tuiles_[std::size_t((y / cote) * colonnes_ + x / cote)];
-    return couleurDe(lirePixel(tuile.ctx, x - int(tuile.rect.x), y - int(tuile.rect.y)));
+    return couleurDe(lirePixel(tuile.pixels(), x - int(tuile.rect.x), y - int(tuile.rect.y)));
 }
 
 // ---- Strokes -------------------------------------------------------------
@@ -260,7 +265,6 @@ void CalquePeinture::debutTrait(QPointF point, double pression, const Pinceau& p
     couleurOpaque_ = Teinte{pinceau.couleur.r, pinceau.couleur.v, pinceau.couleur.b, 1}.versQColor();
     points_ = {point};
     pressions_ = {pression};
-    avant_.clear();
     tuilesDuTrait_.clear();
     peindreSegment(point, point, pinceau_.taille * pression, nullptr);
     dernierBout_ = point;
@@ -303,7 +307,9 @@ RetouchePtr CalquePeinture::finTrait()
     auto retouche = Retouche::creer();
     std::size_t touchees;
     if (pinceau_.gomme) {
-        retouche->remplacer(std::move(avant_));
+        Lot lot;
+        for (int i : tuilesDuTrait_)
+            finirGomme(i, *retouche);
         touchees = retouche->images().size();
     } else {
         for (int i : tuilesDuTrait_) {
@@ -317,7 +323,6 @@ RetouchePtr CalquePeinture::finTrait()
     }
     points_.clear();
     pressions_.clear();
-    avant_.clear();
     tuilesDuTrait_.clear();
     return touchees ? retouche : nullptr;
 }
@@ -334,8 +339,8 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
     for (int i : indicesTuiles(zone)) {
         preparerTuile(i);
         Tuile& tuile = tuiles_[std::size_t(i)];
-        QImage& cible = pinceau_.gomme ? tuile.ctx : *tuile.trait;
-        detacher(cible);
+        QImage& cible = pinceau_.gomme ? *tuile.gommee : *tuile.trait;
+        detacher(cible);  // a reader may hold the erased pixels since the last segment
         {
             Peintre peintre(cible);
             peintre.translater(-tuile.rect.x, -tuile.rect.y);
@@ -352,24 +357,27 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
                 peintre.remplirEllipse(Rectangle(de.x() - w / 2, de.y() - w / 2, w, w), couleurOpaque_);
             }
         }
-        if (pinceau_.gomme)
-            afficher(tuile);
-        else if (tuile.calqueTrait)
-            tuile.calqueTrait->contenuChange(zone.decale(-tuile.rect.x, -tuile.rect.y));
+        // Both buffers are read in place by their node: only the segment's
+        // area needs drawing again.
+        if (Couche* noeud = pinceau_.gomme ? tuile.calque.get() : tuile.calqueTrait.get())
+            noeud->contenuChange(zone.decale(-tuile.rect.x, -tuile.rect.y));
     }
 }
 
 // Gets tile `index` ready for the current stroke: an earlier stroke still
-// waiting there merges first, the eraser keeps the tile's former image, the
-// brush gets a stroke buffer (shown above the tile when the tree exists).
+// waiting there merges first, the eraser gets a private copy of the tile
+// (shown in its place), the brush a stroke buffer (shown above the tile).
+// Either is the one copy of the stroke: its segments then write in place.
 void CalquePeinture::preparerTuile(int index)
 {
     if (aFondre_.count(index) && !tuilesDuTrait_.count(index))
         fondre(index, true);
     Tuile& tuile = tuiles_[std::size_t(index)];
     if (pinceau_.gomme) {
-        if (!avant_.count(index))
-            avant_[index] = tuile.ctx;
+        if (!tuile.gommee) {
+            tuile.gommee = std::make_shared<QImage>(copieDetachee(tuile.ctx));
+            afficher(tuile);
+        }
     } else if (!tuile.trait) {
         tuile.trait = std::make_shared<QImage>(contexteBitmap(tuile.ctx.width(), tuile.ctx.height()));
         if (tuile.calqueTrait) {
@@ -387,6 +395,16 @@ void CalquePeinture::preparerTuile(int index)
         }
     }
     tuilesDuTrait_.insert(index);
+}
+
+// The erased copy becomes the tile; the record keeps the tile from before.
+void CalquePeinture::finirGomme(int index, Retouche& retouche)
+{
+    Tuile& tuile = tuiles_[std::size_t(index)];
+    retouche.noter(index, tuile.ctx);
+    tuile.ctx = std::move(*tuile.gommee);
+    tuile.gommee.reset();
+    afficher(tuile);
 }
 
 void CalquePeinture::oublierCalqueTrait(Tuile& tuile)

@@ -28,12 +28,13 @@ namespace moteur {
 // Brush strokes are painted at full strength into per-tile stroke buffers,
 // shown above the tiles at the stroke's opacity, and merged into the tiles a
 // little at a time on the main queue once the stroke ends; the eraser works
-// on the tiles directly. Everything runs on the main thread, except reading
-// the pixels (`image()`, `morceaux()`) for a save or a flatten, which may run
-// on other threads at any time: it then merges pending strokes without
-// touching the display tree and leaves the tree's refresh to the main queue.
-// One lock keeps the tiles and the merge queue whole between those readers,
-// the merge passes and the edits.
+// on the tiles at once (on a copy of each, shown and read in its place and
+// swapped in when the stroke ends). Everything runs on the main thread,
+// except reading the pixels (`image()`, `morceaux()`) for a save or a
+// flatten, which may run on other threads at any time: it then merges
+// pending strokes without touching the display tree and leaves the tree's
+// refresh to the main queue. One lock keeps the tiles and the merge queue
+// whole between those readers, the merge passes and the edits.
 class CalquePeinture : public std::enable_shared_from_this<CalquePeinture> {
 public:
     static constexpr int cote = 256;
@@ -126,6 +127,7 @@ private:
     int rangees() const { return int((hauteur_ + cote - 1) / cote); }
     void afficher(Tuile& tuile);  // pushes the tile's pixels to its display node
     void oublierCalqueTrait(Tuile& tuile);
+    void finirGomme(int index, Retouche& retouche);
 
     void peindreSegment(QPointF de, QPointF a, double largeur, const QPainterPath* chemin);
     void preparerTuile(int index);
@@ -158,7 +160,6 @@ private:
     std::vector<QPointF> points_;
     std::vector<double> pressions_;
     QPointF dernierBout_;
-    std::map<int, QImage> avant_;      // eraser: tiles before the stroke
     std::set<int> tuilesDuTrait_;
 
     // Held by every operation that reads or writes the tiles' pixels, their

@@ -17,7 +17,6 @@ public:
     bool estVide() const { return images_.empty(); }
     bool contient(int index) const { return images_.count(index) != 0; }
     void noter(int index, const QImage& image) { images_[index] = image; }
-    void remplacer(std::map<int, QImage> images) { images_ = std::move(images); }
 
 private:
     std::map<int, QImage> images_;

@@ -18,6 +18,15 @@ struct Tuile {
     // under the eyes of its display node, which reads it without a copy.
     std::shared_ptr<QImage> trait;
     std::shared_ptr<Couche> calqueTrait;
+    // The tile's pixels while the eraser crosses it: a private copy erased in
+    // place under the eyes of the tile's own node, which reads it without
+    // holding a reference to its pixels. It becomes `ctx` when the stroke
+    // ends; until then `ctx` keeps the pixels from before the stroke.
+    std::shared_ptr<QImage> gommee;
+
+    // The tile's pixels as they are now, an eraser stroke in progress included.
+    const QImage& pixels() const { return gommee ? *gommee : ctx; }
+    QImage& pixels() { return gommee ? *gommee : ctx; }
 };
 
 }  // namespace moteur

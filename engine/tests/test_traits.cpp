@@ -144,23 +144,36 @@ TEST_F(Traits, OpacityAppliesOncePerStroke)
 
 TEST_F(Traits, DisplayShowsEachSegmentFromTheBufferItselfAndReportsOnlyItsArea)
 {
-    // The buffer's node reads the pixels in place: painting never copies the
-    // buffer, every segment is on screen at once, and the area reported dirty
-    // is the segment's, not its tiles'.
-    auto l = calque();
-    std::vector<Rectangle> sales;
-    l->calque()->setObservateur([&](const std::vector<Rectangle>& r) { sales.insert(sales.end(), r.begin(), r.end()); });
-    l->debutTrait({20, 50}, 1, brosse(8));
-    const uchar* pixels = l->tuiles()[0].trait->constBits();
-    for (const double x : {60.0, 100.0, 140.0}) {
-        sales.clear();
-        l->ajouterAuTrait({x, 50}, 1);
-        EXPECT_EQ(l->tuiles()[0].trait->constBits(), pixels);
-        EXPECT_EQ(lirePixel(l->calque()->rendreEnImage(600, 300), int(x) - 25, 50).a, 255) << x;
-        ASSERT_EQ(sales.size(), 1u);
-        EXPECT_LT(sales[0].largeur, 80);
-        EXPECT_LT(sales[0].hauteur, 20);
-        EXPECT_TRUE(sales[0].contient(QPointF(x - 25, 50))) << x;
+    // The buffer each tool paints (the brush's stroke buffer, the eraser's
+    // copy of the tile) is read in place by its node: painting never copies
+    // it again, every segment is on screen at once, and the area reported
+    // dirty is the segment's, not its tiles'.
+    struct Cas {
+        bool gomme;
+        Pixel vu;  // on the stroke, over the layer's opaque blue
+    };
+    for (const Cas c : {Cas{false, {255, 0, 0, 255}}, Cas{true, {0, 0, 0, 0}}}) {
+        auto l = calque();
+        QImage plein = contexteBitmap(600, 300);
+        plein.fill(QColor(0, 0, 255));
+        l->poser(plein, Rectangle(0, 0, 600, 300), ModeFusion::copie);
+        std::vector<Rectangle> sales;
+        l->calque()->setObservateur([&](const std::vector<Rectangle>& r) { sales.insert(sales.end(), r.begin(), r.end()); });
+        Pinceau p = brosse(8);
+        p.gomme = c.gomme;
+        l->debutTrait({20, 50}, 1, p);
+        const auto tampon = [&] { return c.gomme ? l->tuiles()[0].gommee : l->tuiles()[0].trait; };
+        const uchar* pixels = tampon()->constBits();
+        for (const double x : {60.0, 100.0, 140.0}) {
+            sales.clear();
+            l->ajouterAuTrait({x, 50}, 1);
+            EXPECT_EQ(tampon()->constBits(), pixels);
+            EXPECT_EQ(lirePixel(l->calque()->rendreEnImage(600, 300), int(x) - 25, 50), c.vu) << x;
+            ASSERT_EQ(sales.size(), 1u);
+            EXPECT_LT(sales[0].largeur, 80);
+            EXPECT_LT(sales[0].hauteur, 20);
+            EXPECT_TRUE(sales[0].contient(QPointF(x - 25, 50))) << x;
+        }
     }
 }
 
@@ -171,18 +184,28 @@ TEST_F(Traits, EraserRemovesCompletelyWhateverItsOpacityAndUndoes)
     plein.fill(QColor(0, 0, 255));
     l->poser(plein, Rectangle(0, 0, 600, 300), ModeFusion::copie);
     const QImage avant = l->image();
+    const auto vu = [&](int x, int y) { return lirePixel(l->calque()->rendreEnImage(600, 300), x, y).a; };
 
     Pinceau gomme = brosse(10, 0.3);
     gomme.gomme = true;
-    const auto r = tracer(*l, {{10, 100}, {400, 100}}, gomme);
+    l->debutTrait({10, 100}, 1, gomme);
+    l->ajouterAuTrait({200, 100}, 1);
+    // Readers see the erasing at once, and keep what they read.
+    const auto lus = l->morceaux();
+    EXPECT_EQ(lirePixel(lus[0].image, 100, 100).a, 0);
+    l->ajouterAuTrait({400, 100}, 1);
+    EXPECT_EQ(lirePixel(lus[0].image, 150, 100).a, 255);
+    const auto r = l->finTrait();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->images().size(), 2u);  // tiles 0 and 1, kept before the stroke
     for (double x : {10.0, 200.0, 300.0, 399.0})
         EXPECT_EQ(alphaEn(*l, x, 100), 0) << x;
     EXPECT_EQ(alphaEn(*l, 200, 120), 255);
+    EXPECT_EQ(vu(200, 100), 0);
     EXPECT_EQ(file.enAttente(), 0u);  // no pending work
     l->restaurer(*r);
     EXPECT_TRUE(memesPixels(l->image(), avant));
+    EXPECT_EQ(vu(200, 100), 255);  // the nodes show the tiles put back
 }
 
 TEST_F(Traits, LaterStrokeMergesTheWaitingOneFirst)
