@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -165,6 +166,11 @@ QImage pressePapiers()
 bool clavierPris()
 {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        ADD_FAILURE() << "no connection to the test display";
+        return false;
+    }
     const xcb_window_t racine = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     auto* r = xcb_grab_keyboard_reply(
         c, xcb_grab_keyboard(c, 0, racine, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
@@ -180,9 +186,13 @@ public:
     Accapareur()
     {
         c_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_))
+            throw std::runtime_error("no connection to the test display");
         const xcb_window_t racine = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
         xcb_key_symbols_t* s = xcb_key_symbols_alloc(c_);
         xcb_keycode_t* codes = xcb_key_symbols_get_keycode(s, 0x32);
+        if (!codes)
+            throw std::runtime_error("the test display has no key for 2");
         for (std::uint16_t v : {0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), int(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)}) {
             xcb_grab_key(c_, 1, racine, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | v, codes[0], XCB_GRAB_MODE_ASYNC,
                          XCB_GRAB_MODE_ASYNC);
