@@ -3,7 +3,8 @@
 // is shown. Reports the cost of each added point (p50, p99, display refresh
 // included: the tree's nodes are updated and its observer told), the time
 // until every tile is merged, and the whole stroke, first call ("froid", on
-// fresh tiles) apart from the steady state.
+// fresh tiles) apart from the steady state. The same stroke with the eraser
+// shows what each segment costs when it writes into the tiles themselves.
 //
 // The reference does the same work with a bare QPainter: the same 1999
 // segments (curves through the midpoints, each with its own pressure-varying
@@ -61,7 +62,7 @@ double centile(std::vector<double> v, double p)
     return v[std::size_t(p * double(v.size() - 1))];
 }
 
-void trait(benchmark::State& etat)
+void trait(benchmark::State& etat, bool gomme)
 {
     FileManuelle file;
     installerFilePrincipale(&file);
@@ -74,7 +75,7 @@ void trait(benchmark::State& etat)
         std::size_t sales = 0;
         calque->calque()->setObservateur([&](const std::vector<Rectangle>& r) { sales += r.size(); });
         mesure.mesurer([&] {
-            calque->debutTrait(points[0].point, points[0].pression, Pinceau{couleur, taille, opacite, false});
+            calque->debutTrait(points[0].point, points[0].pression, Pinceau{couleur, taille, opacite, gomme});
             for (std::size_t i = 1; i < points.size(); ++i) {
                 const auto debut = std::chrono::steady_clock::now();
                 calque->ajouterAuTrait(points[i].point, points[i].pression);
@@ -161,7 +162,8 @@ void reference(benchmark::State& etat)
 int main(int argc, char** argv)
 {
     const auto reglage = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
-    banc::deuxFois("Trait_2000points_4000x3000", trait, reglage);
+    banc::deuxFois("Trait_2000points_4000x3000", [](benchmark::State& etat) { trait(etat, false); }, reglage);
+    banc::deuxFois("Gomme_2000points_4000x3000", [](benchmark::State& etat) { trait(etat, true); }, reglage);
     banc::deuxFois("ReferenceQPainter_memesSegments_4000x3000", reference, reglage);
     return banc::executer(argc, argv);
 }
