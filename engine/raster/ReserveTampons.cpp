@@ -24,6 +24,7 @@ ReserveTampons& ReserveTampons::commune()
 void* ReserveTampons::prendre(bool vierge)
 {
     void* tampon;
+    bool froid = false;
     {
         std::lock_guard garde(verrou_);
         if (chauds_.empty() && froids_.empty())
@@ -34,8 +35,16 @@ void* ReserveTampons::prendre(bool vierge)
         } else {
             tampon = froids_.back();
             froids_.pop_back();
-            return tampon;  // zero pages already
+            froid = true;
         }
+    }
+    if (froid) {
+        // One call maps all the buffer's pages, zeroed and writable: cheaper
+        // than a fault per page, and no page gets the shared zero page on a
+        // first read only to fault again, flushing every core's TLB, when it
+        // is written. Where the kernel cannot, the pages fault in as usual.
+        ::madvise(tampon, taille, MADV_POPULATE_WRITE);
+        return tampon;  // zero already
     }
     if (vierge)
         std::memset(tampon, 0, taille);
