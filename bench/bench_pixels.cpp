@@ -228,6 +228,9 @@ void detourerPortrait(benchmark::State& etat, int largeur, int hauteur)
 int main(int argc, char** argv)
 {
     const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
+    // Up to a second a call: a fixed few calls keep a warm figure beside the
+    // first, where the library would stop at one.
+    const auto quatreFois = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(4); };
     const auto avec = [](auto cas, QPointF graine) {
         return [cas, graine](benchmark::State& etat) { cas(etat, graine); };
     };
@@ -238,9 +241,7 @@ int main(int argc, char** argv)
     banc::deuxFois("Baguette_bruit3pixels_allocationSeule_24Mpx", avec(baguette, graineBruit), manuel);
     banc::deuxFois("Seau_bruit3pixels_allocationSeule_24Mpx", avec(seau, graineBruit), manuel);
     banc::deuxFois("Correcteur_touche40_12Mpx", correcteurTouche, manuel);
-    banc::deuxFois("Correcteur_trait1500_12Mpx", correcteurTrait, manuel);
-    // A second or so a call: a few calls give a warm figure besides the first.
-    const auto quatreFois = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(4); };
+    banc::deuxFois("Correcteur_trait1500_12Mpx", correcteurTrait, quatreFois);
     for (const auto& [nom, largeur, hauteur] : {std::tuple{"Detourer_portrait_1Mpx", 1224, 816},
                                                  std::tuple{"Detourer_portrait_12Mpx", 4242, 2828}}) {
         const auto cas = [largeur, hauteur](benchmark::State& etat) { detourerPortrait(etat, largeur, hauteur); };

@@ -128,7 +128,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);  // fonts for the text layout
     photo();  // made once, outside the timings
-    const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
+    // Up to a second or more a call on a busy machine: a fixed few calls keep
+    // a warm figure beside the first, where the library would stop at one.
+    const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(3); };
     for (const int sigma : {10, 20}) {
         const auto avec = [sigma](auto cas) { return [cas, sigma](benchmark::State& etat) { cas(etat, sigma); }; };
         const std::string suffixe = "_sigma" + std::to_string(sigma) + "_6000x4000";
