@@ -17,6 +17,7 @@ enum class CompressionPng {
 // to exist whole in one buffer. `ligne(y, rgba)` writes row y (asked for top
 // to bottom) as `largeur` straight-alpha pixels, R G B A in memory; it
 // answers false when it cannot (memory running out), which fails the write.
+// The reader (LecteurPng.h) hands rows the other way through the same form.
 struct LignesPng {
     int largeur = 0;
     int hauteur = 0;

@@ -121,16 +121,19 @@ struct Decode {
 CalquePtr calqueLu(const QUuid& id, std::int64_t largeur, std::int64_t hauteur, const QByteArray& octets)
 {
     CalquePeinture::Chargement chargement(id, largeur, hauteur);
+    // Memory running out is told to libpng as a refused row, and thrown again
+    // once it has let go: no exception may cross its frames.
     bool memoireEpuisee = false;
-    const bool lu = lirePng(octets, {int(largeur), int(hauteur), espaceTravail().iccProfile(), [&](int y, uchar* rgba) {
-                                         try {
-                                             chargement.ligne(y, rgba);
-                                             return true;
-                                         } catch (const std::bad_alloc&) {
-                                             memoireEpuisee = true;
-                                             return false;
-                                         }
-                                     }});
+    const LignesPng lignes{int(largeur), int(hauteur), espaceTravail().iccProfile(), [&](int y, uchar* rgba) {
+        try {
+            chargement.ligne(y, rgba);
+            return true;
+        } catch (const std::bad_alloc&) {
+            memoireEpuisee = true;
+            return false;
+        }
+    }};
+    const bool lu = lirePng(octets, lignes);
     if (memoireEpuisee)
         throw std::bad_alloc();
     return lu ? chargement.calque() : nullptr;
