@@ -268,14 +268,36 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
     if (cible.isEmpty())
         return;
     const double sx = contenu.width() / exact.width(), sy = contenu.height() / exact.height();
-    const QRectF source((cible.left() - exact.left()) * sx, (cible.top() - exact.top()) * sy, cible.width() * sx,
-                        cible.height() * sy);
+    QRectF source((cible.left() - exact.left()) * sx, (cible.top() - exact.top()) * sy, cible.width() * sx,
+                  cible.height() * sy);
+    // Magnified, where the rounding reaches past the exact frame, so does the
+    // source past the image; QPainter then shrinks the target to match and
+    // leaves the edge's last device row or column unpainted: a line between
+    // tiles through which what lies beneath shows. The source stays within
+    // the image, stretched by under half a device pixel there. (Reduced, the
+    // shrunk target still covers its edge pixels, and a stretch would move
+    // the picture by up to half a device pixel.)
+    if (sx <= 1 || sy <= 1)
+        source = source.intersected(QRectF(contenu.rect()));
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Nearest applies to magnification only; a reduced image is always smoothed.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !filtreProche_ || sx > 1);
-    painter.drawImage(cible, contenu, source);
+    const bool lisse = !filtreProche_ || sx > 1;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, lisse);
+    if (lisse || cible.size() == source.size()) {
+        painter.drawImage(cible, contenu, source);
+    } else {
+        // Scaled without smoothing, QPainter steps through the source from
+        // the top of the clip, so that a row's pixels would depend on where
+        // the area painted began (the canvas repaints parts of the view in
+        // bands): as a brush, each row is taken from its own position.
+        QBrush brosse(contenu);
+        brosse.setTransform(QTransform::fromTranslate(-source.left(), -source.top()) *
+                            QTransform::fromScale(cible.width() / source.width(), cible.height() / source.height()) *
+                            QTransform::fromTranslate(cible.left(), cible.top()));
+        painter.fillRect(cible, brosse);
+    }
     painter.restore();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <algorithm>
 #include <memory>
 
@@ -11,6 +13,18 @@
 #include "toile/DefilementToile.h"
 
 namespace pravik {
+
+// The areas a widget paints on screen, gathered from its paint events once
+// installed as its event filter.
+struct ZonesPeintes : QObject {
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
 
 // A 600 by 400 drawing in a scroll view at 100 %, with an undo history.
 struct BancGestes : Banc {

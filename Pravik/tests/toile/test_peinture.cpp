@@ -88,16 +88,7 @@ TEST(PeintureToile, TheBrushPaintsANewLayerAboveAnObjectShownWhileDrawnAndUndone
     banc.atelier.setOutil(Outil::pinceau);
     const Tuiles avant = tuiles(banc.pravik);
 
-    // The areas the canvas paints on screen.
-    struct Peintes : QObject {
-        QRegion region;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                region += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } peintes;
+    ZonesPeintes peintes;  // what the canvas paints on screen
     finDuTour();
     banc.toile->installEventFilter(&peintes);
     banc.presser({50, 100});

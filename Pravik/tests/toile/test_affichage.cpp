@@ -1,0 +1,162 @@
+// What the canvas shows of a drawing of one colour: that colour on every row
+// and column of the drawing's area at fractional zooms (the display image is
+// rendered and shown in bands of rows, its tiles placed on whole device
+// pixels, where a tile one pixel short lets the sheet show through as a thin
+// white line); and after a brush stroke repainted only what it changed, the
+// same as the view painted whole. Also run at a desktop scale of 150 %.
+#include <gtest/gtest.h>
+
+#include <QScreen>
+#include <QWindow>
+
+#include "BancGestes.h"
+#include "calques/CalquePeinture.h"
+
+using namespace pravik;
+
+namespace {
+
+const QColor bleu(40, 120, 200);  // sRGB
+
+// Zooms where tile edges fall between device pixels (at 120 %, and at 67 %
+// at a desktop scale of 150 %, a line showed between tiles).
+const double zooms[] = {0.13, 0.33, 0.44, 0.67, 1.2, 1.5};
+
+// The first row of `zone` in `image` holding a pixel more than 3 away from
+// `attendu` in some channel, with that pixel's column and colour; none when
+// every row is right.
+struct Faute {
+    int rangee, colonne;
+    QColor couleur;
+};
+std::optional<Faute> premiereFaute(const QImage& image, const QRect& zone, const QColor& attendu)
+{
+    for (int y = zone.top(); y <= zone.bottom(); ++y) {
+        const auto* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = zone.left(); x <= zone.right(); ++x) {
+            const QRgb p = ligne[x];
+            if (std::abs(qRed(p) - attendu.red()) > 3 || std::abs(qGreen(p) - attendu.green()) > 3 ||
+                std::abs(qBlue(p) - attendu.blue()) > 3)
+                return Faute{y, x, QColor(p)};
+        }
+    }
+    return std::nullopt;
+}
+
+// A 2000 by 1500 drawing covered by one paint layer of one colour, the brush
+// chosen.
+struct BancUni : BancGestes {
+    BancUni() : BancGestes(2000, 1500)
+    {
+        QImage image(int(pravik.largeur()), int(pravik.hauteur()), QImage::Format_ARGB32_Premultiplied);
+        image.fill(bleu);  // untagged: taken as sRGB
+        calque()->poser(image, moteur::Rectangle(0, 0, double(pravik.largeur()), double(pravik.hauteur())),
+                        moteur::ModeFusion::copie);
+        toile->synchroniserCalques();
+        atelier.setTaillePinceau(30);
+        atelier.setOutil(Outil::pinceau);
+        toile->installEventFilter(&peintes);
+    }
+
+    void zoomer(double z)
+    {
+        defilement->zoomer(z, false, true);
+        peintes.region = QRegion();
+        ASSERT_TRUE(attendreQue([&] { return QRegion(interieur()).subtracted(peintes.region).isEmpty(); }));
+    }
+
+    // The drawing's area on the canvas, in widget pixels, less the edge pixels
+    // that the sheet's border and the fractional edge share with what lies around.
+    QRect interieur() const
+    {
+        const QRectF dessin(0, 0, double(pravik.largeur()), double(pravik.hauteur()));
+        return toile->versEcran().mapRect(dessin).toAlignedRect().adjusted(1, 1, -1, -1) & toile->rect();
+    }
+
+    // The device pixels wholly inside an area of the widget.
+    QRect enPixels(const QRect& zone) const
+    {
+        const double dpr = toile->devicePixelRatioF();
+        const QRectF exact(QPointF(zone.topLeft()) * dpr, QSizeF(zone.size()) * dpr);
+        return QRect(QPoint(int(std::ceil(exact.left())), int(std::ceil(exact.top()))),
+                     QPoint(int(std::floor(exact.right())) - 1, int(std::floor(exact.bottom())) - 1));
+    }
+
+    // What the window shows of the canvas now: the window's picture as the
+    // screen holds it, the canvas's part of it. Under a desktop scale the
+    // offscreen screen's picture is cut to the window's size in points: then
+    // the canvas's own picture, from its display image as it stands.
+    QImage aLEcran() const
+    {
+        if (toile->devicePixelRatioF() != 1)
+            return toile->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QWindow* fenetre = defilement->windowHandle();
+        const QImage tout = fenetre->screen()->grabWindow(fenetre->winId()).toImage();
+        const QPoint coin = toile->mapTo(defilement.get(), QPoint(0, 0));
+        return tout.copy(QRect(coin, toile->size())).convertToFormat(QImage::Format_RGB32);
+    }
+
+    ZonesPeintes peintes;  // what the canvas paints on screen
+};
+
+}  // namespace
+
+TEST(AffichageToile, ADrawingOfOneColourShowsItOnEveryRowAtFractionalZooms)
+{
+    BancUni banc;
+    for (const double z : zooms) {
+        SCOPED_TRACE(z);
+        banc.zoomer(z);
+        const QRect dedans = banc.enPixels(banc.interieur());
+        ASSERT_GT(dedans.height(), 100);
+        for (const auto& [image, quoi] : {std::pair{banc.aLEcran(), "shown"},
+                                          std::pair{banc.toile->grab().toImage(), "grabbed"}}) {
+            const auto faute = premiereFaute(image.convertToFormat(QImage::Format_RGB32), dedans, bleu);
+            EXPECT_FALSE(faute) << quoi << ": row " << faute->rangee << ", column " << faute->colonne << " is "
+                                << faute->couleur.name().toStdString() << " in rows " << dedans.top() << "–"
+                                << dedans.bottom();
+        }
+    }
+}
+
+TEST(AffichageToile, WhatAStrokeRepaintsMatchesTheViewPaintedWhole)
+{
+    BancUni banc;
+    banc.atelier.setCouleur(moteur::Teinte::rouge());
+    for (const double z : zooms) {
+        SCOPED_TRACE(z);
+        banc.zoomer(z);
+        // A diagonal stroke across many bands of rows, shown before the release.
+        const QRectF visible = banc.defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
+        const QPointF de = visible.center() - QPointF(visible.width() / 4, visible.height() / 4);
+        const QPointF a = visible.center() + QPointF(visible.width() / 4, visible.height() / 4);
+        // The press shows its tiles' stroke buffers at once; then the drags
+        // are shown together at the next frame, the only paint that follows.
+        banc.presser(de);
+        const QPoint debut = banc.toile->versEcran().map(de).toPoint();
+        ASSERT_TRUE(attendreQue([&] { return banc.peintes.region.contains(debut); }));
+        banc.peintes.region = QRegion();
+        for (int i = 1; i <= 40; ++i)
+            banc.glisser(de + (a - de) * i / 40.0);
+        const QPoint fin = banc.toile->versEcran().map(de + (a - de) * 0.95).toPoint();
+        ASSERT_TRUE(attendreQue([&] { return banc.peintes.region.contains(fin); }));
+        EXPECT_FALSE(QRegion(banc.interieur()).subtracted(banc.peintes.region).isEmpty())
+            << "the whole view was painted again";
+        const QImage montre = banc.aLEcran();
+        EXPECT_GT(QColor(montre.pixel(fin * banc.toile->devicePixelRatioF())).red(), 200);
+
+        // The same tree painted whole, as after a resize; the stroke dropped.
+        QResizeEvent redimension(banc.toile->size(), banc.toile->size());
+        QApplication::sendEvent(banc.toile.get(), &redimension);
+        const QImage entier = banc.toile->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        std::optional<QPoint> difference;
+        for (int y = 0; y < entier.height() && !difference; ++y)
+            for (int x = 0; x < entier.width() && !difference; ++x)
+                if (montre.pixel(x, y) != entier.pixel(x, y))
+                    difference = QPoint(x, y);
+        EXPECT_FALSE(difference) << "row " << difference->y() << ", column " << difference->x() << ": shown "
+                                 << QColor(montre.pixel(*difference)).name().toStdString() << ", whole "
+                                 << QColor(entier.pixel(*difference)).name().toStdString();
+        banc.toile->annulerGeste();
+    }
+}
