@@ -209,38 +209,40 @@ void VueToile::signalerSale(const std::vector<Rectangle>& sales, bool dansLeCach
 {
     // The sheet's and the elements' nodes share the root's coordinates.
     const QTransform t = versEcran();
-    QRegion region;
-    for (const auto& r : sales)
-        region += t.mapRect(r.versQRectF()).toAlignedRect().adjusted(-1, -1, 1, 1);
-    region &= rect();
-    if (region.isEmpty())
-        return;
-    if (dansLeCache)
-        sale_ += region;
     // A stroke changes pixels at every pointer event, far more often than the
     // screen shows a frame: what it changes is shown once per frame.
-    if (std::holds_alternative<geste::Peinture>(geste_)) {
-        aMontrer_ += region;
-        if (!minuteurTrame_.isActive()) {
-            const QScreen* ecran = screen();
-            const double frequence = ecran && ecran->refreshRate() > 0 ? ecran->refreshRate() : 60;
-            minuteurTrame_.start(std::max(1, int(1000 / frequence)));
-        }
-        return;
+    const bool trait = std::holds_alternative<geste::Peinture>(geste_);
+    for (const auto& r : sales) {
+        const QRect zone = t.mapRect(r.versQRectF()).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+        if (zone.isEmpty())
+            continue;
+        if (dansLeCache)
+            sale_.ajouter(zone);
+        if (trait)
+            aMontrer_.ajouter(zone);
+        else
+            update(zone);
     }
-    update(region);
+    if (trait && !aMontrer_.vide() && !minuteurTrame_.isActive()) {
+        const QScreen* ecran = screen();
+        const double frequence = ecran && ecran->refreshRate() > 0 ? ecran->refreshRate() : 60;
+        minuteurTrame_.start(std::max(1, int(1000 / frequence)));
+    }
 }
 
 void VueToile::montrerTrame()
 {
     minuteurTrame_.stop();
-    update(aMontrer_);
-    aMontrer_ = QRegion();
+    update(aMontrer_.region());
+    aMontrer_.vider();
 }
 
 void VueToile::toutRepeindre()
 {
-    sale_ = rect();
+    // Also where the grids follow the widget's size: every size change ends here.
+    sale_.redimensionner(size());
+    sale_.toutAjouter();
+    aMontrer_.redimensionner(size());
     update();
 }
 
@@ -258,13 +260,10 @@ void VueToile::paintEvent(QPaintEvent* evenement)
         // Opaque throughout: without alpha, showing it is a plain copy.
         cache_ = QImage(taille, QImage::Format_RGB32);
         cache_.setDevicePixelRatio(dpr);
-        sale_ = rect();
+        sale_.toutAjouter();
     }
-    // Many small areas are cheaper rendered as one.
-    const QRegion aRendre = sale_.rectCount() > 8 ? QRegion(sale_.boundingRect()) : sale_;
-    for (const QRect& zone : aRendre)
-        rendreCache(zone);
-    sale_ = QRegion();
+    rendreCache(sale_.region());
+    sale_.vider();
 
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -276,41 +275,58 @@ void VueToile::paintEvent(QPaintEvent* evenement)
     dessinerSurcouches(p, evenement->region());
 }
 
-void VueToile::rendreCache(const QRect& zone)
+void VueToile::rendreCache(const QRegion& zone)
 {
     const double dpr = cache_.devicePixelRatio();
-    const QRect pixels = QRectF(QPointF(zone.topLeft()) * dpr, QSizeF(zone.size()) * dpr).toAlignedRect()
-                             .intersected(cache_.rect());
+    QRegion pixels = zone;
+    if (dpr != 1) {
+        pixels = QRegion();
+        for (const QRect& r : zone)
+            pixels += QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect();
+    }
+    pixels &= cache_.rect();
+    if (pixels.isEmpty())
+        return;
+    const QRect bornes = pixels.boundingRect();
+    qint64 aire = 0;
+    for (const QRect& r : pixels)
+        aire += qint64(r.width()) * r.height();
     const QTransform versPixels = versEcran() * QTransform::fromScale(dpr, dpr);
-    // A large area (the whole view after a scroll or a zoom) is rendered in
-    // shares of rows, one per core, each of some 64k pixels at least (below,
-    // waking threads costs more than it saves), each painted band by band;
-    // the tree is only read meanwhile.
+    // Only the region is rendered, not its bounding rectangle: a stroke's
+    // changes over a frame lie along a thin path. A large area (the whole
+    // view after a scroll or a zoom) is rendered in shares of rows, one per
+    // core, each of some 64k pixels of the region at least (below, waking
+    // threads costs more than it saves), each painted band by band; the
+    // tree is only read meanwhile.
     const qsizetype ligne = cache_.bytesPerLine();
     uchar* octets = cache_.bits();  // detached once, before the threads start
-    moteur::enParallele(pixels.height(), [&](int part, int finPart) {
+    const qint64 rangeesParPart = (qint64(1) << 16) * bornes.height() / aire;
+    moteur::enParallele(bornes.height(), [&](int part, int finPart) {
         for (int debut = part; debut < finPart; debut += rangeesParBande) {
             const int fin = std::min(finPart, debut + rangeesParBande);
-            const int haut = pixels.y() + debut;
+            const int haut = bornes.y() + debut;
+            const QRegion dedans = (pixels & QRect(bornes.x(), haut, bornes.width(), fin - debut)).translated(0, -haut);
+            if (dedans.isEmpty())
+                continue;
             QImage bande(octets + qsizetype(haut) * ligne, cache_.width(), fin - debut, ligne, cache_.format());
-            const QRect dedans(pixels.x(), 0, pixels.width(), fin - debut);
             const QTransform t = versPixels * QTransform::fromTranslate(0, -haut);
             {
                 QPainter p(&bande);
-                p.setClipRect(dedans);
+                p.setClipRegion(dedans);
                 p.setCompositionMode(QPainter::CompositionMode_Source);
-                p.fillRect(dedans, fondAutour_);
+                p.fillRect(dedans.boundingRect(), fondAutour_);
                 p.setCompositionMode(QPainter::CompositionMode_SourceOver);
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setRenderHint(QPainter::SmoothPixmapTransform);
                 p.setTransform(t);
-                const Rectangle expose = Rectangle::depuis(t.inverted().mapRect(QRectF(dedans)));
+                const Rectangle expose = Rectangle::depuis(t.inverted().mapRect(QRectF(dedans.boundingRect())));
                 for (const auto& couche : {papier_, contenu_})
                     couche->rendre(p, expose);
             }
-            versSrgb(bande, dedans);
+            for (const QRect& r : dedans)
+                versSrgb(bande, r);
         }
-    }, std::max(64, (1 << 16) / std::max(pixels.width(), 1)));
+    }, int(std::clamp<qint64>(rangeesParPart, rangeesParBande, bornes.height())));
 }
 
 // The gesture, the outline, the handles and the ants are drawn straight in

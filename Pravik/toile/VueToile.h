@@ -31,6 +31,7 @@
 #include "toile/CalqueObjet.h"
 #include "toile/ChampTexte.h"
 #include "toile/Geste.h"
+#include "toile/GrilleSale.h"
 
 class QMimeData;
 class QPainter;
@@ -390,7 +391,7 @@ private:
     // Shows at once what a stroke changed since the last frame.
     void montrerTrame();
     void toutRepeindre();
-    void rendreCache(const QRect& zone);
+    void rendreCache(const QRegion& zone);
     void dessinerSurcouches(QPainter& painter, const QRegion& region);
     std::vector<moteur::Objet> objetsChoisis() const;
     void renumeroter();
@@ -454,8 +455,8 @@ private:
     double grossissement_ = 1;
     QColor fondAutour_;  // P3
     QImage cache_;       // sRGB: the sheet and the elements, the widget's size in device pixels
-    QRegion sale_;       // widget areas of the cache to render again
-    QRegion aMontrer_;   // widget areas a brush stroke changed, shown at the next frame
+    GrilleSale sale_;      // widget areas of the cache to render again
+    GrilleSale aMontrer_;  // widget areas a brush stroke changed, shown at the next frame
     QTimer minuteurTrame_;
 };
 
