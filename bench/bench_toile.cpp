@@ -8,8 +8,10 @@
 // hit tests at the pointer, the drawing and layer update, the repaint of the
 // dirty region) under 2 ms at the 99th percentile.
 // And a 2000-point brush stroke fed as mouse events, at fit and at 100 %:
-// under 4 ms per event at the 99th percentile, and the whole stroke at most
-// 1.5 times the engine's own stroke without the canvas.
+// under 4 ms per event at the 99th percentile, and the whole stroke, its
+// frames painted, at most 1.5 times the engine's own stroke without the
+// canvas (the same points, brush and layer), on every core and on 2, cold
+// and warm.
 // And the layers panel of a drawing with 50 paint layers and 500 objects:
 // one wheel step of its scroll painted, on a new panel (cold) and on one
 // already scrolled (warm): under 8 ms.
@@ -29,6 +31,7 @@
 #include <utility>
 #include <memory>
 
+#include "Banc.h"
 #include "calques/PanneauCalques.h"
 #include "documents/Editeur.h"
 #include "modele/Pravik.h"
@@ -256,10 +259,18 @@ void BM_Glisser1Sur500_100(benchmark::State& etat)
 }
 BENCHMARK(BM_Glisser1Sur500_100)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 
-// A 2000-point brush stroke, width 40, as a wavy line across the visible part
-// of the 6000 by 4000 drawing: `ecran` says where each point lies in it.
-std::vector<QPointF> traitPinceau(const QRectF& visible)
+// A 2000-point brush stroke as a wavy line across the visible part of the
+// 6000 by 4000 drawing at `zoom`, in drawing points; the scene is left at
+// that zoom with the brush chosen, 40 wide.
+std::vector<QPointF> traitPinceau(double zoom)
 {
+    Scene& s = scene();
+    s.defilement->zoomer(zoom, false, true);
+    s.toile->ajusterNettete();
+    s.atelier.setOutil(pravik::Outil::pinceau);
+    s.atelier.setTaillePinceau(40);
+    QApplication::processEvents();
+    const QRectF visible = s.defilement->visible();
     std::vector<QPointF> points;
     for (int i = 0; i < 2000; ++i) {
         const double t = i / 1999.0;
@@ -269,65 +280,83 @@ std::vector<QPointF> traitPinceau(const QRectF& visible)
     return points;
 }
 
-// Each iteration is one whole stroke fed as mouse events to the canvas, each
-// event timed from its dispatch to the end of the event-loop turn after it
-// (the canvas shows the stroke once per screen frame, so some turns paint);
-// the 99th percentile per event is the "p99_ms" counter.
+// Each iteration is one whole stroke fed as mouse events to the canvas, from
+// the press to the end of the event-loop turn after the release; each event
+// timed from its dispatch to the end of the turn after it (the canvas shows
+// the stroke once per screen frame, so some turns paint). The 99th
+// percentile per event is the "p99_ms" counter. The canvas paints on the
+// layer it chooses: a new one above the objects at the first stroke, the
+// same one afterwards.
 void pinceau(benchmark::State& etat, double zoom)
 {
     Scene& s = scene();
-    s.defilement->zoomer(zoom, false, true);
-    s.toile->ajusterNettete();
-    s.atelier.setOutil(pravik::Outil::pinceau);
-    s.atelier.setTaillePinceau(40);
-    QApplication::processEvents();
-    const auto points = traitPinceau(s.defilement->visible());
+    const auto points = traitPinceau(zoom);
     const auto souris = [&](QEvent::Type type, QPointF point, Qt::MouseButton bouton, Qt::MouseButtons boutons) {
         const QPointF local = s.toile->versEcran().map(point);
         QMouseEvent e(type, local, s.toile->mapToGlobal(local), bouton, boutons, Qt::NoModifier);
         QApplication::sendEvent(s.toile, &e);
     };
     std::vector<double> durees;
-    for (auto _ : etat) {
-        const auto debut = std::chrono::steady_clock::now();
-        souris(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            const auto avant = std::chrono::steady_clock::now();
-            souris(QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton);
-            QApplication::processEvents();
-            durees.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - avant).count());
+    {
+        banc::FroidChaud mesure(etat);
+        for (auto _ : etat) {
+            mesure.mesurer([&] {
+                souris(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
+                for (std::size_t i = 1; i < points.size(); ++i) {
+                    const auto avant = std::chrono::steady_clock::now();
+                    souris(QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton);
+                    QApplication::processEvents();
+                    durees.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - avant).count());
+                }
+                souris(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
+                QApplication::processEvents();  // the stroke's last frame shown
+            });
         }
-        souris(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
-        QApplication::processEvents();  // the stroke's last frame shown
-        etat.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
     }
     std::sort(durees.begin(), durees.end());
     if (!durees.empty())
         etat.counters["p99_ms"] = 1000 * durees[std::min(durees.size() - 1, durees.size() * 99 / 100)];
 }
 
-void BM_Pinceau2000_6000x4000_Ajuste(benchmark::State& etat) { pinceau(etat, scene().ajuste); }
-BENCHMARK(BM_Pinceau2000_6000x4000_Ajuste)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_Pinceau2000_6000x4000_100(benchmark::State& etat) { pinceau(etat, 1); }
-BENCHMARK(BM_Pinceau2000_6000x4000_100)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The same stroke straight into a shown 6000 by 4000 layer, without the canvas.
-void BM_Pinceau2000_6000x4000_Moteur(benchmark::State& etat)
+// The engine's own stroke: the same points, brush and pressure straight into
+// a 6000 by 4000 layer whose display tree exists but is shown nowhere. Like
+// the canvas's, one layer takes every stroke, the earlier ones merging as the
+// next one reaches their tiles.
+void pinceauMoteur(benchmark::State& etat, double zoom)
 {
-    auto calque = moteur::CalquePeinture::creer(QUuid::createUuid(), 6000, 4000);
-    calque->calque()->setObservateur([](const std::vector<moteur::Rectangle>&) {});
-    const auto points = traitPinceau(QRectF(2200, 1500, 1600, 1000));
+    static const auto calque = [] {
+        auto c = moteur::CalquePeinture::creer(QUuid::createUuid(), 6000, 4000);
+        c->calque()->setObservateur([](const std::vector<moteur::Rectangle>&) {});
+        return c;
+    }();
+    const auto points = traitPinceau(zoom);
+    const pravik::Atelier& atelier = scene().atelier;
     moteur::Pinceau brosse;
-    brosse.taille = 40;
+    brosse.couleur = atelier.couleur();
+    brosse.taille = atelier.taillePinceau();
+    brosse.opacite = atelier.opacite();
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat) {
-        calque->debutTrait(points.front(), 1, brosse);
-        for (std::size_t i = 1; i < points.size(); ++i)
-            calque->ajouterAuTrait(points[i], 1);
-        benchmark::DoNotOptimize(calque->finTrait());
+        mesure.mesurer([&] {
+            calque->debutTrait(points.front(), 1, brosse);
+            for (std::size_t i = 1; i < points.size(); ++i)
+                calque->ajouterAuTrait(points[i], 1);
+            benchmark::DoNotOptimize(calque->finTrait());
+        });
     }
 }
-BENCHMARK(BM_Pinceau2000_6000x4000_Moteur)->Unit(benchmark::kMillisecond);
+
+// Registered with the other cases by `main`, in this order: the canvas's
+// strokes, then the engine's on the same course.
+void enregistrerPinceaux()
+{
+    const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond); };
+    banc::deuxFois("BM_Pinceau2000_6000x4000_Ajuste", [](benchmark::State& e) { pinceau(e, scene().ajuste); }, manuel);
+    banc::deuxFois("BM_Pinceau2000_6000x4000_100", [](benchmark::State& e) { pinceau(e, 1); }, manuel);
+    banc::deuxFois("BM_Pinceau2000_6000x4000_Ajuste_Moteur",
+                   [](benchmark::State& e) { pinceauMoteur(e, scene().ajuste); }, manuel);
+    banc::deuxFois("BM_Pinceau2000_6000x4000_100_Moteur", [](benchmark::State& e) { pinceauMoteur(e, 1); }, manuel);
+}
 
 // A 1600 by 1000 drawing of 550 elements, one paint layer after every ten
 // objects (of every kind in turn), listed in a panel of a document window's
@@ -423,8 +452,7 @@ public:
             if (nom.find("Glisser1Sur500") != std::string::npos && run.counters.count("p99_ms"))
                 glisser_ = run.counters.at("p99_ms");
             else if (nom.find("Pinceau2000") != std::string::npos)
-                pinceau_[nom.substr(0, nom.find('/'))] = {run.GetAdjustedRealTime(), run.counters.count("p99_ms") ? run.counters.at("p99_ms").value
-                                                                                          : 0.0};
+                pinceau_[nom] = run.counters;
             else if (nom.find("PanneauCalques") != std::string::npos)
                 panneau_[nom.find("Froid") != std::string::npos ? "cold" : "warm"] = run.GetAdjustedRealTime();
             else if (run.time_unit == benchmark::kMicrosecond)
@@ -450,16 +478,23 @@ public:
             std::printf("Dragging one object among 500 at 100 %%: %.2f ms per mouse move at the 99th percentile "
                         "(target < 2)\n",
                         glisser_);
-        const auto moteur = pinceau_.find("BM_Pinceau2000_6000x4000_Moteur");
-        for (const auto& [nom, texte] : {std::pair{"BM_Pinceau2000_6000x4000_Ajuste", "at fit"},
-                                         std::pair{"BM_Pinceau2000_6000x4000_100", "at 100 %"}}) {
-            const auto run = pinceau_.find(nom);
-            if (run == pinceau_.end() || moteur == pinceau_.end())
+        for (const auto& [nom, toile] : pinceau_) {
+            const std::size_t coupure = nom.find('/');
+            const auto moteur = pinceau_.find(nom.substr(0, coupure) + "_Moteur" + nom.substr(coupure));
+            if (moteur == pinceau_.end())
                 continue;
-            std::printf("Brush stroke of 2000 mouse events %s: %.2f ms per event at the 99th percentile "
-                        "(target < 4); whole stroke %.0f ms, engine alone %.0f ms, ratio %.2f (target <= 1.5)\n",
-                        texte, run->second.second, run->second.first, moteur->second.first,
-                        run->second.first / moteur->second.first);
+            const auto valeur = [](const benchmark::UserCounters& c, const char* cle) {
+                return c.count(cle) ? c.at(cle).value : 0.0;
+            };
+            const auto rapport = [&](const char* cle) { return valeur(toile, cle) / valeur(moteur->second, cle); };
+            std::printf("Brush stroke of 2000 mouse events %s, %s: %.2f ms per event at the 99th percentile "
+                        "(target < 4); whole stroke cold %.0f ms, warm %.0f ms (CPU %.0f), engine alone cold %.0f "
+                        "ms, warm %.0f ms (CPU %.0f); ratio cold %.2f, warm %.2f, CPU %.2f (target <= 1.5)\n",
+                        nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %",
+                        nom.substr(coupure + 1, nom.find('/', coupure + 1) - coupure - 1).c_str(), valeur(toile, "p99_ms"), valeur(toile, "froid_ms"),
+                        valeur(toile, "chaud_ms"), valeur(toile, "cpu_chaud_ms"), valeur(moteur->second, "froid_ms"),
+                        valeur(moteur->second, "chaud_ms"), valeur(moteur->second, "cpu_chaud_ms"),
+                        rapport("froid_ms"), rapport("chaud_ms"), rapport("cpu_chaud_ms"));
         }
         for (const auto& [etat, ms] : panneau_)
             std::printf("Layers panel with 50 layers and 500 objects, one scroll step painted (%s): %.2f ms "
@@ -469,7 +504,7 @@ public:
 
 private:
     std::map<std::string, double> panneau_;  // cold and warm scroll step (ms)
-    std::map<std::string, std::pair<double, double>> pinceau_;  // whole stroke (ms), p99 per event (ms)
+    std::map<std::string, benchmark::UserCounters> pinceau_;  // the brush cases' counters, by name
     std::map<std::string, std::pair<double, double>> temps_;  // wall and CPU microseconds
     double glisser_ = 0;
 };
@@ -482,6 +517,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    enregistrerPinceaux();
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
