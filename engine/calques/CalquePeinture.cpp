@@ -335,6 +335,12 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
         zone = zone.reunion(Rectangle::depuis(chemin->boundingRect()));
     zone = zone.agrandi(w / 2 + 2, w / 2 + 2);
 
+    // The eraser copies transparency, which scales each pixel by one minus
+    // the coverage exactly as removing an opaque colour does, byte for byte;
+    // but Qt copies a solid colour inline, where it would hand the removal of
+    // every few rows to its worker threads, which costs more to wake than a
+    // segment takes to draw.
+    const QColor couleur = pinceau_.gomme ? QColor(Qt::transparent) : couleurOpaque_;
     Lot lot;
     for (int i : indicesTuiles(zone)) {
         preparerTuile(i);
@@ -345,16 +351,16 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
             Peintre peintre(cible);
             peintre.translater(-tuile.rect.x, -tuile.rect.y);
             if (pinceau_.gomme)
-                peintre.fusion(ModeFusion::destinationHors);
+                peintre.fusion(ModeFusion::copie);
             if (chemin) {
                 StyleTrait style;
-                style.couleur = couleurOpaque_;
+                style.couleur = couleur;
                 style.largeur = w;
                 style.bouts = Qt::RoundCap;
                 style.jonctions = Qt::RoundJoin;
                 peintre.tracer(*chemin, style);
             } else {
-                peintre.remplirEllipse(Rectangle(de.x() - w / 2, de.y() - w / 2, w, w), couleurOpaque_);
+                peintre.remplirEllipse(Rectangle(de.x() - w / 2, de.y() - w / 2, w, w), couleur);
             }
         }
         // Both buffers are read in place by their node: only the segment's

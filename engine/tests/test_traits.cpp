@@ -208,6 +208,43 @@ TEST_F(Traits, EraserRemovesCompletelyWhateverItsOpacityAndUndoes)
     EXPECT_EQ(vu(200, 100), 255);  // the nodes show the tiles put back
 }
 
+TEST_F(Traits, EraserEdgesKeepExactlyWhatRemovingAnOpaqueColourLeaves)
+{
+    // Translucent colours under a stroke of fractional width and points that
+    // crosses tiles: its antialiased edges are where a wrong blend shows.
+    auto l = calque();
+    QImage fond = contexteBitmap(600, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const auto a = std::uint8_t(40 + (x + 3 * y) % 216);
+            ecrirePixel(fond, x, y, {std::uint8_t(a * (x % 7) / 6), std::uint8_t(a / 2), a, a});
+        }
+    l->poser(fond, Rectangle(0, 0, 600, 300), ModeFusion::copie);
+    const QPointF a(30.3, 40.6), b(420.25, 270.8), milieu = (a + b) / 2;
+    const double w = 13.7;
+    Pinceau gomme = brosse(w);
+    gomme.gomme = true;
+    tracer(*l, {a, b}, gomme);
+
+    // The stroke's dot and its two segments, each removed from the whole picture.
+    QImage attendu = copieDetachee(fond);
+    {
+        Peintre p(attendu);
+        p.fusion(ModeFusion::destinationHors);
+        p.remplirEllipse(Rectangle(a.x() - w / 2, a.y() - w / 2, w, w), Qt::black);
+        StyleTrait style;
+        style.largeur = w;
+        style.bouts = Qt::RoundCap;
+        style.jonctions = Qt::RoundJoin;
+        for (const auto& [de, vers] : {std::pair{a, milieu}, std::pair{milieu, b}}) {
+            QPainterPath segment(de);
+            segment.lineTo(vers);
+            p.tracer(segment, style);
+        }
+    }
+    EXPECT_TRUE(memesPixels(l->image(), attendu));
+}
+
 TEST_F(Traits, LaterStrokeMergesTheWaitingOneFirst)
 {
     auto l = calque();
