@@ -185,6 +185,11 @@ RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, Mo
     illisibles_.reset();
     auto retouche = Retouche::creer();
     const QImage source = imageMoteur(image);
+    // Pixels landing one to one on the tiles' need no smoothing; without it
+    // Qt blends them directly instead of sampling them a few rows at a time
+    // on its worker threads, which for a tile costs more to wake than the
+    // blend takes. The bytes are the same.
+    const bool unAUn = source.width() == largeur_ && source.height() == hauteur_;
     for (int i : indicesTuiles(zone.agrandi(1, 1))) {
         Tuile& tuile = tuiles_[std::size_t(i)];
         QImage& pixels = tuile.pixels();
@@ -193,6 +198,7 @@ RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, Mo
         {
             Peintre peintre(pixels);
             peintre.fusion(mode);
+            peintre.interpolation(!unAUn);
             peintre.dessinerImage(source, Rectangle(-tuile.rect.x, -tuile.rect.y, double(largeur_), double(hauteur_)));
         }
         afficher(tuile);
@@ -440,6 +446,7 @@ void CalquePeinture::fondre(int index, bool majCalque)
     {
         Peintre peintre(tuile.ctx);
         peintre.alpha(attente.opacite);
+        peintre.interpolation(false);  // one to one: see poser()
         peintre.dessinerImage(*tuile.trait, Rectangle(0, 0, tuile.rect.largeur, tuile.rect.hauteur));
     }
     if (majCalque) {
