@@ -11,7 +11,6 @@
 #include "fichiers/EcrivainPng.h"
 #include "fichiers/LecteurPng.h"
 #include "json/Json.h"
-#include "plateforme/Parallele.h"
 #include "raster/Raster.h"
 
 namespace moteur {
@@ -228,13 +227,13 @@ ResultatFichier<Enveloppe> CodecImage::dossierPNG(const QHash<QUuid, QImage>& im
 ResultatFichier<Enveloppe> CodecImage::dossierPNG(const std::vector<QUuid>& ids,
                                                   const std::function<LignesPng(std::size_t)>& lignes)
 {
-    // One picture per core at a time: layers of large drawings are the bulk
-    // of a save.
-    std::vector<std::optional<QByteArray>> donnees(ids.size());
-    enParallele(int(ids.size()), [&](int debut, int fin) {
-        for (int i = debut; i < fin; ++i)
-            donnees[std::size_t(i)] = ecrirePng(lignes(std::size_t(i)), CompressionPng::rapide);
-    }, 1);
+    // All at once: layers of large drawings are the bulk of a save, and
+    // every core compresses pieces of any of them.
+    std::vector<LignesPng> images;
+    images.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        images.push_back(lignes(i));
+    auto donnees = ecrirePngs(images);
     Enveloppe::Entrees entrees;
     for (std::size_t i = 0; i < donnees.size(); ++i) {
         if (!donnees[i])

@@ -76,8 +76,7 @@ struct CodecImage {
     // canonical text followed by ".png". The first failure ends the call.
     static ResultatFichier<Enveloppe> dossierPNG(const QHash<QUuid, QImage>& images);
     // The same folder from pictures given a row at a time: `lignes(i)` gives
-    // the rows of the picture named `ids[i]`; it is called on the thread
-    // that encodes that picture.
+    // the rows of the picture named `ids[i]`.
     static ResultatFichier<Enveloppe> dossierPNG(const std::vector<QUuid>& ids,
                                                  const std::function<LignesPng(std::size_t)>& lignes);
 };

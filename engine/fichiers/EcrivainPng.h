@@ -4,6 +4,7 @@
 #include <QImage>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace moteur {
 
@@ -14,10 +15,11 @@ enum class CompressionPng {
 };
 
 // A picture handed to the PNG writer a row at a time, so that it never has
-// to exist whole in one buffer. `ligne(y, rgba)` writes row y (asked for top
-// to bottom) as `largeur` straight-alpha pixels, R G B A in memory; it
-// answers false when it cannot (memory running out), which fails the write.
-// The reader (LecteurPng.h) hands rows the other way through the same form.
+// to exist whole in one buffer. `ligne(y, rgba)` writes row y as `largeur`
+// straight-alpha pixels, R G B A in memory; it answers false when it cannot
+// (memory running out), which fails the write. The writer asks for rows in
+// any order, from several threads at once. The reader (LecteurPng.h) hands
+// rows the other way through the same form.
 struct LignesPng {
     int largeur = 0;
     int hauteur = 0;
@@ -29,6 +31,11 @@ struct LignesPng {
 // writer fails.
 std::optional<QByteArray> ecrirePng(const LignesPng& lignes, CompressionPng compression);
 std::optional<QByteArray> ecrirePng(const QImage& image, CompressionPng compression);
+
+// Several pictures written quickly at once (`CompressionPng::rapide`), every
+// core compressing pieces of any of them: the time is that of the whole
+// work shared out, not that of the largest picture.
+std::vector<std::optional<QByteArray>> ecrirePngs(const std::vector<LignesPng>& images);
 
 // The rows of an image in any format, with its colour profile. The image is
 // shared, not copied; a null image gives no rows.

@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "fichiers/CodecImage.h"
 #include "fichiers/LecteurPng.h"
+#include "json/Json.h"
 #include "raster/Raster.h"
 
 using namespace moteur;
@@ -330,6 +332,42 @@ TEST(CodecImage, PngRowsPremultiplyAsQtConverts)
     for (int y = 0; y < droites.height(); ++y)
         depuisRgba(droites.constScanLine(y), droites.width(), nous.scanLine(y));
     EXPECT_EQ(nous, parQt);
+}
+
+// Large pictures are compressed in pieces on several cores at once, each
+// piece going on from the rows before it: laid end to end they must make one
+// stream that decodes to every pixel, whatever the shape of the picture and
+// however many pictures are written together.
+TEST(CodecImage, LargePicturesWrittenInPiecesComeBackExactly)
+{
+    // Rows repeat with a period that straddles the pieces, so that the
+    // compressor refers back across them; noise keeps them from being equal.
+    const auto motif = [](int l, int h) {
+        std::mt19937 alea(7);
+        QImage image = contexteBitmap(l, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < l; ++x) {
+                const auto a = std::uint8_t((x * 7 + y % 5 * 31) % 256);
+                ecrirePixel(image, x, y, {std::uint8_t(alea() % 8 == 0 ? alea() % (a + 1) : a / 2), 0,
+                                          std::uint8_t(a / 3), a});
+            }
+        return image;
+    };
+    const QHash<QUuid, QImage> images = {
+        {QUuid::createUuid(), motif(1500, 2000)},  // a few pieces of a few hundred rows
+        {QUuid::createUuid(), motif(40, 60000)},   // narrow rows: a piece starts from many rows before it
+        {QUuid::createUuid(), imageP3()},          // small: one piece, with its profile
+    };
+    const auto dossier = CodecImage::dossierPNG(images);
+    ASSERT_TRUE(dossier);
+    for (auto it = images.cbegin(); it != images.cend(); ++it) {
+        const auto* fichier = dossier->entrees()->at(texteUuid(it.key()) + ".png").contenu();
+        ASSERT_TRUE(fichier);
+        const auto relue = CodecImage::image(*fichier);
+        ASSERT_TRUE(relue) << it->width();
+        EXPECT_EQ(*relue, *it) << it->width();
+        EXPECT_EQ(relue->colorSpace(), it->colorSpace()) << it->width();
+    }
 }
 
 TEST(CodecImage, WrittenImagesOpenInOtherProgramsWithTheirProfile)
