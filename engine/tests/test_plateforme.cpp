@@ -328,8 +328,10 @@ TEST(Parallele, BandsRunOnTheCallersCpus)
 // can start (memory short), the calling thread runs every band.
 TEST(Parallele, AForkedChildRunsParallelWork)
 {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "ThreadSanitizer cannot start threads after a multi-threaded fork";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Their allocators' locks are copied into the child as the parent's
+    // threads held them, and are not reset at fork.
+    GTEST_SKIP() << "the sanitizers cannot start threads after a multi-threaded fork";
 #else
     if (coeursDisponibles() < 2)
         GTEST_SKIP() << "needs at least 2 cores";
@@ -349,7 +351,6 @@ TEST(Parallele, AForkedChildRunsParallelWork)
         enParallele(2, [&](int, int) { ensemble.arrive_and_wait(); }, 1);
         return true;
     }));
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers' own reservations need address space
     EXPECT_TRUE(dansUnEnfant([] {
         const rlimit limite{0, 0};  // not even a thread's stack
         setrlimit(RLIMIT_AS, &limite);
@@ -357,7 +358,6 @@ TEST(Parallele, AForkedChildRunsParallelWork)
         enParallele(1000, [&](int debut, int fin) { elements += fin - debut; }, 1);
         return elements == 1000;
     }));
-#endif
 #endif
 }
 
