@@ -141,6 +141,14 @@ Rectangle Couche::etendue() const
     return Rectangle(0, 0, cadre_.largeur, cadre_.hauteur).reunion(etendueForme());
 }
 
+bool Couche::touche(const Rectangle& expose) const
+{
+    const Rectangle e = expose.standard();
+    return !e.estNul() && !cadre_.estNul() && cadre_.largeur > 0 && cadre_.hauteur > 0 &&
+           cadre_.x < e.x + e.largeur && e.x < cadre_.x + cadre_.largeur && cadre_.y < e.y + e.hauteur &&
+           e.y < cadre_.y + cadre_.hauteur;
+}
+
 Rectangle Couche::etendueForme() const
 {
     if (!forme_ || forme_->chemin.isEmpty())
@@ -170,9 +178,13 @@ void Couche::rendre(QPainter& painter, const Rectangle& expose, const QColorTran
 {
     if (cachee_ || opacite_ <= 0)
         return;
-    const Rectangle exposeLocal = expose.decale(-cadre_.x, -cadre_.y);
     // A leaf outside the exposed area (most tiles and objects of a large
-    // drawing) costs only this test.
+    // drawing) costs only this test; one without a shape covers just its
+    // frame, kept standard, so that a few comparisons decide (the canvas
+    // asks every tile of every layer, band after band).
+    if (enfants_.empty() && !forme_ && !touche(expose))
+        return;
+    const Rectangle exposeLocal = expose.decale(-cadre_.x, -cadre_.y);
     if (enfants_.empty() && !etendue().coupe(exposeLocal))
         return;
     painter.save();

@@ -88,6 +88,7 @@ private:
     void invalider();  // reports the whole frame as dirty
     Rectangle etendue() const;  // the frame's area plus any stroke spilling out
     Rectangle etendueForme() const;  // the shape's path and stroke; null without one
+    bool touche(const Rectangle& expose) const;  // whether the frame meets `expose` (parent coordinates)
     void signaler(const Rectangle& local);
     void dessinerSoi(QPainter& painter, const QColorTransform* conversion) const;
     void dessinerContenu(QPainter& painter, const Rectangle& bornes, const QImage& contenu) const;
