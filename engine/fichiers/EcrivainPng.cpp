@@ -4,11 +4,15 @@
 #include <QRgb>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <png.h>
 #include <span>
 #include <vector>
 #include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "fichiers/PixelsPng.h"
 #include "plateforme/Parallele.h"
@@ -85,6 +89,57 @@ struct Morceau {
     bool ecrit = false;
 };
 
+#if defined(__SSE2__)
+std::uint64_t somme(__m128i v)
+{
+    alignas(16) std::uint32_t voies[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(voies), v);
+    return std::uint64_t(voies[0]) + voies[1] + voies[2] + voies[3];
+}
+#endif
+
+// The Adler-32 check of `n` more bytes, as zlib's own, 32 bytes a step:
+// zlib's loop takes a byte at a time, a tenth of a save's time. Over a step
+// of bytes b0…b31 the second sum grows by 32 times the first plus
+// Σ (32 − i)·bi, which vector sums of absolute differences and multiply-adds
+// give at once.
+uLong adler32Rapide(uLong adler, const uchar* octets, std::size_t n)
+{
+#if defined(__SSE2__)
+    constexpr std::uint64_t base = 65521;
+    std::uint64_t s1 = adler & 0xffff, s2 = adler >> 16;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i poids[] = {_mm_setr_epi16(32, 31, 30, 29, 28, 27, 26, 25),
+                             _mm_setr_epi16(24, 23, 22, 21, 20, 19, 18, 17),
+                             _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9), _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1)};
+    while (n >= 32) {
+        // Blocks short enough that no 32-bit lane overflows before the modulo.
+        const std::size_t pas = std::min<std::size_t>(n / 32, 128);
+        __m128i vs1 = zero, vs1Avant = zero, vs2 = zero;
+        for (std::size_t j = 0; j < pas; ++j, octets += 32) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(octets));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(octets + 16));
+            vs1Avant = _mm_add_epi32(vs1Avant, vs1);
+            vs1 = _mm_add_epi32(vs1, _mm_add_epi32(_mm_sad_epu8(a, zero), _mm_sad_epu8(b, zero)));
+            vs2 = _mm_add_epi32(vs2, _mm_madd_epi16(_mm_unpacklo_epi8(a, zero), poids[0]));
+            vs2 = _mm_add_epi32(vs2, _mm_madd_epi16(_mm_unpackhi_epi8(a, zero), poids[1]));
+            vs2 = _mm_add_epi32(vs2, _mm_madd_epi16(_mm_unpacklo_epi8(b, zero), poids[2]));
+            vs2 = _mm_add_epi32(vs2, _mm_madd_epi16(_mm_unpackhi_epi8(b, zero), poids[3]));
+        }
+        n -= pas * 32;
+        s2 = (s2 + 32 * pas * s1 + 32 * somme(vs1Avant) + somme(vs2)) % base;
+        s1 = (s1 + somme(vs1)) % base;
+    }
+    for (; n > 0; --n) {
+        s1 += *octets++;
+        s2 += s1;
+    }
+    return uLong((s2 % base) << 16 | s1 % base);
+#else
+    return adler32_z(adler, octets, n);
+#endif
+}
+
 // Bytes of a row in the stream: its filter byte, then its pixels.
 std::size_t octetsParLigne(const LignesPng& lignes) { return 1 + std::size_t(lignes.largeur) * 4; }
 
@@ -110,8 +165,8 @@ public:
         for (int y = morceau.debut; y < morceau.fin; ++y) {
             if (!lignes.ligne(y, rangee_.data()))
                 return false;
-            morceau.adler = adler32(morceau.adler, &sansFiltre, 1);
-            morceau.adler = adler32_z(morceau.adler, rangee_.data(), rangee_.size());
+            morceau.adler = adler32Rapide(morceau.adler, &sansFiltre, 1);
+            morceau.adler = adler32Rapide(morceau.adler, rangee_.data(), rangee_.size());
             pousser(&sansFiltre, 1, Z_NO_FLUSH, morceau.deflate);
             pousser(rangee_.data(), rangee_.size(), Z_NO_FLUSH, morceau.deflate);
         }
