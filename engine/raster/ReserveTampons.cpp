@@ -16,9 +16,11 @@ constexpr std::size_t tamponsParBloc = 32;  // 8 MiB
 ReserveTampons& ReserveTampons::commune()
 {
     // 512 warm buffers (128 MiB) cover the undo copies of a large layer
-    // painted over entirely; more is handed back to the system.
-    static ReserveTampons reserve(512);
-    return reserve;
+    // painted over entirely; more is handed back to the system. Never
+    // destroyed: images that outlive it at exit (those of other statics)
+    // still give their buffers back.
+    static ReserveTampons* reserve = new ReserveTampons(512);
+    return *reserve;
 }
 
 void* ReserveTampons::prendre(bool vierge)

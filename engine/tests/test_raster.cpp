@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace moteur;
 
@@ -99,6 +101,43 @@ TEST(ReserveTampons, ReusesWarmBuffersAndHandsTheRestBackZeroed)
     void* froid = reserve.prendre(false);
     EXPECT_EQ(froid, autres[2]);
     EXPECT_TRUE(toutAZero(froid));
+}
+
+TEST(ReserveTampons, NoBufferServesTwoHoldersAtOnce)
+{
+    // Threads taking and giving back at once, past the warm bound: each
+    // holder's bytes stay its own until it gives the buffer back.
+    ReserveTampons reserve(4);
+    std::vector<int> abimes(8, 0);
+    std::vector<std::thread> fils;
+    for (int f = 0; f < 8; ++f)
+        fils.emplace_back([&, f] {
+            for (int tour = 0; tour < 100; ++tour) {
+                void* tampons[3];
+                for (int k = 0; k < 3; ++k) {
+                    tampons[k] = reserve.prendre(k == 0);
+                    std::memset(tampons[k], f * 3 + k + 1, ReserveTampons::taille);
+                }
+                for (int k = 0; k < 3; ++k) {
+                    const auto* octets = static_cast<const unsigned char*>(tampons[k]);
+                    abimes[std::size_t(f)] += octets[0] != f * 3 + k + 1 || octets[ReserveTampons::taille - 1] != f * 3 + k + 1;
+                    reserve.rendre(tampons[k]);
+                }
+            }
+        });
+    for (auto& f : fils)
+        f.join();
+    EXPECT_EQ(std::count(abimes.begin(), abimes.end(), 0), 8);
+    EXPECT_EQ(reserve.chauds(), 4u);
+
+    // An image whose pixels are still shared keeps its buffer out of the reserve.
+    QImage tuile = contexteBitmap(256, 256);
+    tuile.fill(Qt::red);
+    const QImage gardee = tuile;
+    tuile = QImage();
+    const QImage nouvelle = contexteBitmap(256, 256);
+    EXPECT_NE(nouvelle.constBits(), gardee.constBits());
+    EXPECT_EQ(gardee.pixelColor(5, 5), QColor(Qt::red));
 }
 
 TEST(ReserveTampons, TilesComeFromTheReserveAndPrivateCopiesKeepTheirSource)
