@@ -371,8 +371,11 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
         }
         // Both buffers are read in place by their node: only the segment's
         // area needs drawing again.
+        const Rectangle local = zone.decale(-tuile.rect.x, -tuile.rect.y);
+        if (!pinceau_.gomme)
+            tuile.zoneTrait = tuile.zoneTrait.reunion(local);
         if (Couche* noeud = pinceau_.gomme ? tuile.calque.get() : tuile.calqueTrait.get())
-            noeud->contenuChange(zone.decale(-tuile.rect.x, -tuile.rect.y));
+            noeud->contenuChange(local);
     }
 }
 
@@ -392,6 +395,7 @@ void CalquePeinture::preparerTuile(int index)
         }
     } else if (!tuile.trait) {
         tuile.trait = std::make_shared<QImage>(contexteBitmap(tuile.ctx.width(), tuile.ctx.height()));
+        tuile.zoneTrait = Rectangle::nul();
         if (tuile.calqueTrait) {
             // Left by a merge made off the main thread whose refresh has not run.
             afficher(tuile);
@@ -403,7 +407,7 @@ void CalquePeinture::preparerTuile(int index)
             tuile.calqueTrait->setFiltreProche(true);
             tuile.calqueTrait->setOpacite(pinceau_.opacite);
             tuile.calqueTrait->setContenuVivant(tuile.trait);
-            calqueTraits_->ajouter(tuile.calqueTrait);
+            calqueTraits_->ajouter(tuile.calqueTrait);  // still transparent: nothing to show yet
         }
     }
     tuilesDuTrait_.insert(index);
@@ -449,11 +453,22 @@ void CalquePeinture::fondre(int index, bool majCalque)
         peintre.interpolation(false);  // one to one: see poser()
         peintre.dessinerImage(*tuile.trait, Rectangle(0, 0, tuile.rect.largeur, tuile.rect.hauteur));
     }
-    if (majCalque) {
-        afficher(tuile);
-        oublierCalqueTrait(tuile);
-    }
+    if (majCalque)
+        montrerFonte(tuile);
     tuile.trait.reset();
+}
+
+// The merged tile takes the place of the tile under its stroke node: they
+// look the same but for rounding where the stroke painted, and only there
+// is the display told to draw again.
+void CalquePeinture::montrerFonte(Tuile& tuile)
+{
+    if (tuile.calque)
+        tuile.calque->setContenu(tuile.ctx, tuile.zoneTrait);
+    if (tuile.calqueTrait) {
+        tuile.calqueTrait->retirerDuParent(tuile.zoneTrait);
+        tuile.calqueTrait.reset();
+    }
 }
 
 void CalquePeinture::programmerFonte()

@@ -127,6 +127,7 @@ private:
     int rangees() const { return int((hauteur_ + cote - 1) / cote); }
     void afficher(Tuile& tuile);  // pushes the tile's pixels to its display node
     void oublierCalqueTrait(Tuile& tuile);
+    void montrerFonte(Tuile& tuile);
     void finirGomme(int index, Retouche& retouche);
 
     void peindreSegment(QPointF de, QPointF a, double largeur, const QPainterPath* chemin);

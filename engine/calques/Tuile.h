@@ -18,6 +18,9 @@ struct Tuile {
     // under the eyes of its display node, which reads it without a copy.
     std::shared_ptr<QImage> trait;
     std::shared_ptr<Couche> calqueTrait;
+    // What the stroke buffer's segments cover, in the tile's units: the only
+    // area where merging the buffer can change how the tile looks.
+    Rectangle zoneTrait;
     // The tile's pixels while the eraser crosses it: a private copy erased in
     // place under the eyes of the tile's own node, which reads it without
     // holding a reference to its pixels. It becomes `ctx` when the stroke

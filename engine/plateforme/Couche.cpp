@@ -41,6 +41,23 @@ QBrush convertie(const QBrush& brosse, const QColorTransform* conversion)
     return resultat;
 }
 
+// Conservative: only premultiplied pixels are read, where transparent is all
+// bytes zero; the scan stops at the first pixel that shows.
+bool toutTransparent(const QImage& image)
+{
+    if (image.isNull())
+        return true;
+    if (image.pixelFormat().premultiplied() != QPixelFormat::Premultiplied)
+        return false;
+    const auto octetsParLigne = std::size_t(image.width()) * std::size_t(image.depth()) / 8;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* ligne = image.constScanLine(y);
+        if (!std::all_of(ligne, ligne + octetsParLigne, [](uchar o) { return o == 0; }))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Couche> Couche::creer() { return std::shared_ptr<Couche>(new Couche()); }
@@ -70,11 +87,13 @@ void Couche::setOpacite(double opacite)
     invalider();
 }
 
-void Couche::setContenu(const QImage& image)
+void Couche::setContenu(const QImage& image) { setContenu(image, Rectangle(0, 0, cadre_.largeur, cadre_.hauteur)); }
+
+void Couche::setContenu(const QImage& image, const Rectangle& change)
 {
     contenu_ = image;
     vivant_.reset();
-    invalider();
+    contenuChange(change);
 }
 
 void Couche::setContenuVivant(std::shared_ptr<const QImage> image)
@@ -86,9 +105,19 @@ void Couche::setContenuVivant(std::shared_ptr<const QImage> image)
 
 void Couche::contenuChange(const Rectangle& zone)
 {
-    const Rectangle r = zone.intersection(Rectangle(0, 0, cadre_.largeur, cadre_.hauteur));
+    const Rectangle r = rangees(zone);
     if (!r.estVide())
         signaler(r);
+}
+
+// QPainter resamples a scaled image stepping along each row from where the
+// painted span starts, in fixed point: a repaint whose span starts inside the
+// image may round a pixel otherwise than the whole view does. Across the
+// frame's width, the span starts where it does in the whole view.
+Rectangle Couche::rangees(const Rectangle& zone) const
+{
+    return Rectangle(0, zone.minY(), cadre_.largeur, zone.maxY() - zone.minY())
+        .intersection(Rectangle(0, 0, cadre_.largeur, cadre_.hauteur));
 }
 
 void Couche::setForme(std::optional<Forme> forme)
@@ -120,14 +149,20 @@ void Couche::ajouter(const std::shared_ptr<Couche>& enfant)
     garde->retirerDuParent();
     enfants_.push_back(garde);
     garde->parent_ = this;
-    garde->invalider();
+    if (!garde->invisible())
+        garde->invalider();
 }
 
-void Couche::retirerDuParent()
+void Couche::retirerDuParent() { quitterParent(invisible() ? Rectangle::nul() : etendue()); }
+
+void Couche::retirerDuParent(const Rectangle& change) { quitterParent(rangees(change)); }
+
+void Couche::quitterParent(const Rectangle& sale)
 {
     if (!parent_)
         return;
-    invalider();
+    if (!sale.estVide())
+        signaler(sale);
     auto& freres = parent_->enfants_;
     auto garde = shared_from_this();
     freres.erase(std::remove(freres.begin(), freres.end(), garde), freres.end());
@@ -135,6 +170,13 @@ void Couche::retirerDuParent()
 }
 
 void Couche::invalider() { signaler(etendue()); }
+
+bool Couche::invisible() const
+{
+    if (cachee_ || opacite_ <= 0)
+        return true;
+    return !fond_ && !forme_ && enfants_.empty() && toutTransparent(contenu());
+}
 
 Rectangle Couche::etendue() const
 {

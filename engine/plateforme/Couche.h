@@ -44,11 +44,16 @@ public:
     void setOpacite(double opacite);
     const QImage& contenu() const { return vivant_ ? *vivant_ : contenu_; }
     void setContenu(const QImage& image);
+    // Replaces the contents with an image that looks the same as what the
+    // node showed outside `change` (node units): only that area's rows are
+    // reported.
+    void setContenu(const QImage& image, const Rectangle& change);
     // Contents read in place: the owner draws into the image without the copy
     // that a second reference to its pixels would force on every write, and
     // reports each change with `contenuChange`. Replaced by `setContenu`.
     void setContenuVivant(std::shared_ptr<const QImage> image);
-    // Reports part of the contents as changed, in the node's own units.
+    // Reports part of the contents as changed, in the node's own units, on
+    // whole rows of the frame.
     void contenuChange(const Rectangle& zone);
     // Pixels of the contents image per unit of the frame: the image is always
     // drawn over the whole frame; the scale says how finely it was made.
@@ -63,8 +68,14 @@ public:
 
     const std::vector<std::shared_ptr<Couche>>& enfants() const { return enfants_; }
     Couche* parent() const { return parent_; }
+    // Attaching or detaching a node that shows nothing (hidden, faded out, or
+    // bare contents all transparent) reports nothing.
     void ajouter(const std::shared_ptr<Couche>& enfant);
     void retirerDuParent();
+    // Detaches the node reporting only `change` (node units, on whole rows of
+    // the frame): for a node that shows nothing elsewhere, or whose look there
+    // another node has taken over.
+    void retirerDuParent(const Rectangle& change);
 
     // Hears of every change in this node's subtree (the node included), in
     // its own coordinates: the canvas that shows the tree sets it on the root,
@@ -86,6 +97,9 @@ private:
     friend class Lot;
     Couche() = default;
     void invalider();  // reports the whole frame as dirty
+    bool invisible() const;
+    Rectangle rangees(const Rectangle& zone) const;  // `zone`'s rows across the frame
+    void quitterParent(const Rectangle& sale);
     Rectangle etendue() const;  // the frame's area plus any stroke spilling out
     Rectangle etendueForme() const;  // the shape's path and stroke; null without one
     bool touche(const Rectangle& expose) const;  // whether the frame meets `expose` (parent coordinates)

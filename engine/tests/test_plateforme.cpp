@@ -3,6 +3,7 @@
 #include <QColorSpace>
 #include <QPainter>
 #include <atomic>
+#include <functional>
 #include <latch>
 #include <utility>
 #include <thread>
@@ -147,6 +148,73 @@ TEST(Couche, EachObserverHearsOfItsSubtreeInItsOwnCoordinatesOncePerBatch)
     EXPECT_EQ(appels[0].size(), 3u);
     ASSERT_EQ(appelsGroupe.size(), 1u);
     EXPECT_EQ(appelsGroupe[0].size(), 2u);
+}
+
+TEST(Couche, AttachingOrDetachingANodeThatShowsNothingReportsNothing)
+{
+    QImage transparente(8, 8, QImage::Format_ARGB32_Premultiplied);
+    transparente.fill(Qt::transparent);
+    QImage opaque = transparente;
+    opaque.setPixelColor(7, 7, Qt::red);  // the last pixel, where a scan ends
+    QImage brute(8, 8, QImage::Format_ARGB32);  // not premultiplied: not read, taken as showing
+    brute.fill(Qt::transparent);
+    struct Cas {
+        const char* quoi;
+        std::function<void(Couche&)> preparer;
+        bool signale;
+    };
+    const Cas cas[] = {
+        {"no contents", [](Couche&) {}, false},
+        {"transparent contents", [&](Couche& c) { c.setContenu(transparente); }, false},
+        {"one pixel shows", [&](Couche& c) { c.setContenu(opaque); }, true},
+        {"hidden", [&](Couche& c) { c.setContenu(opaque); c.setCachee(true); }, false},
+        {"faded out", [&](Couche& c) { c.setContenu(opaque); c.setOpacite(0); }, false},
+        {"unpremultiplied", [&](Couche& c) { c.setContenu(brute); }, true},
+        {"background", [](Couche& c) { c.setFond(QColor(Qt::white)); }, true},
+        {"a child", [](Couche& c) { c.ajouter(Couche::creer()); }, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        auto racine = Couche::creer();
+        racine->setCadre(Rectangle(0, 0, 100, 100));
+        std::vector<Rectangle> sales;
+        racine->setObservateur([&](const std::vector<Rectangle>& r) { sales.insert(sales.end(), r.begin(), r.end()); });
+        auto noeud = Couche::creer();
+        noeud->setCadre(Rectangle(10, 20, 8, 8));
+        c.preparer(*noeud);
+        const std::vector<Rectangle> attendu =
+            c.signale ? std::vector<Rectangle>{Rectangle(10, 20, 8, 8)} : std::vector<Rectangle>{};
+        racine->ajouter(noeud);
+        EXPECT_EQ(sales, attendu) << "attached";
+        sales.clear();
+        noeud->retirerDuParent();
+        EXPECT_EQ(sales, attendu) << "detached";
+    }
+}
+
+TEST(Couche, ContentsReplacedOrNodeDetachedReportOnlyTheRowsSaidToChange)
+{
+    auto racine = Couche::creer();
+    racine->setCadre(Rectangle(0, 0, 100, 100));
+    auto noeud = Couche::creer();
+    noeud->setCadre(Rectangle(10, 20, 8, 8));
+    noeud->setFond(QColor(Qt::white));
+    racine->ajouter(noeud);
+    std::vector<Rectangle> sales;
+    racine->setObservateur([&](const std::vector<Rectangle>& r) { sales.insert(sales.end(), r.begin(), r.end()); });
+
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    // Across the frame, so that the repaint resamples the image as the whole
+    // view does.
+    noeud->setContenu(image, Rectangle(2, 2, 3, 3));
+    EXPECT_EQ(sales, std::vector<Rectangle>{Rectangle(10, 22, 8, 3)});
+    sales.clear();
+    noeud->setContenu(image, Rectangle::nul());
+    EXPECT_TRUE(sales.empty());
+    noeud->retirerDuParent(Rectangle(-4, -1, 6, 3));  // clipped to the frame
+    EXPECT_EQ(sales, std::vector<Rectangle>{Rectangle(10, 20, 8, 2)});
+    EXPECT_TRUE(racine->enfants().empty());
 }
 
 // Drawn over pixels of another colour space, a tree converts its background,

@@ -35,6 +35,17 @@ protected:
         return c.finTrait();
     }
 
+    // A layer of opaque blue whose display reports each change into `sales`.
+    CalquePtr calqueBleuObserve(std::vector<Rectangle>& sales)
+    {
+        auto l = calque();
+        QImage plein = contexteBitmap(600, 300);
+        plein.fill(QColor(0, 0, 255));
+        l->poser(plein, Rectangle(0, 0, 600, 300), ModeFusion::copie);
+        l->calque()->setObservateur([&sales](const std::vector<Rectangle>& r) { sales.insert(sales.end(), r.begin(), r.end()); });
+        return l;
+    }
+
     static int alphaEn(CalquePeinture& c, double x, double y) { return int(std::lround(c.couleur({x, y})->a * 255)); }
 
     static std::size_t tuilesAvecTampon(const CalquePeinture& c)
@@ -147,18 +158,14 @@ TEST_F(Traits, DisplayShowsEachSegmentFromTheBufferItselfAndReportsOnlyItsArea)
     // The buffer each tool paints (the brush's stroke buffer, the eraser's
     // copy of the tile) is read in place by its node: painting never copies
     // it again, every segment is on screen at once, and the area reported
-    // dirty is the segment's, not its tiles'.
+    // dirty is the segment's rows, not its tiles.
     struct Cas {
         bool gomme;
         Pixel vu;  // on the stroke, over the layer's opaque blue
     };
     for (const Cas c : {Cas{false, {255, 0, 0, 255}}, Cas{true, {0, 0, 0, 0}}}) {
-        auto l = calque();
-        QImage plein = contexteBitmap(600, 300);
-        plein.fill(QColor(0, 0, 255));
-        l->poser(plein, Rectangle(0, 0, 600, 300), ModeFusion::copie);
         std::vector<Rectangle> sales;
-        l->calque()->setObservateur([&](const std::vector<Rectangle>& r) { sales.insert(sales.end(), r.begin(), r.end()); });
+        auto l = calqueBleuObserve(sales);
         Pinceau p = brosse(8);
         p.gomme = c.gomme;
         l->debutTrait({20, 50}, 1, p);
@@ -170,11 +177,40 @@ TEST_F(Traits, DisplayShowsEachSegmentFromTheBufferItselfAndReportsOnlyItsArea)
             EXPECT_EQ(tampon()->constBits(), pixels);
             EXPECT_EQ(lirePixel(l->calque()->rendreEnImage(600, 300), int(x) - 25, 50), c.vu) << x;
             ASSERT_EQ(sales.size(), 1u);
-            EXPECT_LT(sales[0].largeur, 80);
+            EXPECT_EQ(sales[0].largeur, 256);  // the segment's rows across its tile
             EXPECT_LT(sales[0].hauteur, 20);
             EXPECT_TRUE(sales[0].contient(QPointF(x - 25, 50))) << x;
         }
     }
+}
+
+TEST_F(Traits, StartingAndMergingAStrokeReportOnlyWhatItPaints)
+{
+    // A new stroke buffer is transparent, and a merged tile looks as the tile
+    // under its stroke did: neither reports the tile, only the segments' rows.
+    std::vector<Rectangle> sales;
+    auto l = calqueBleuObserve(sales);
+    const auto reunion = [&] {
+        Rectangle tout = Rectangle::nul();
+        for (const Rectangle& r : sales)
+            tout = tout.reunion(r);
+        sales.clear();
+        return tout;
+    };
+    l->debutTrait({20, 50}, 1, brosse(8, 0.6));
+    EXPECT_TRUE(Rectangle(0, 44, 256, 12).contient(reunion()));  // the dot
+    l->ajouterAuTrait({140, 50}, 1);
+    l->ajouterAuTrait({230, 52}, 1);
+    ASSERT_TRUE(l->finTrait());
+    const Rectangle trait(0, 44, 256, 14);
+    EXPECT_TRUE(trait.contient(reunion()));
+    file.executerTout();
+    const Rectangle fonte = reunion();
+    EXPECT_FALSE(fonte.estVide());
+    EXPECT_TRUE(trait.contient(fonte)) << fonte.x << " " << fonte.y << " " << fonte.largeur << " " << fonte.hauteur;
+    EXPECT_EQ(tuilesAvecTampon(*l), 0u);
+    EXPECT_TRUE(l->calque()->enfants()[1]->enfants().empty());
+    EXPECT_TRUE(memesPixels(l->calque()->rendreEnImage(600, 300), l->image()));
 }
 
 TEST_F(Traits, EraserRemovesCompletelyWhateverItsOpacityAndUndoes)

@@ -50,7 +50,7 @@ struct BancUni : BancGestes {
     {
         QImage image(int(pravik.largeur()), int(pravik.hauteur()), QImage::Format_ARGB32_Premultiplied);
         image.fill(bleu);  // untagged: taken as sRGB
-        calque()->poser(image, moteur::Rectangle(0, 0, double(pravik.largeur()), double(pravik.hauteur())),
+        peinture->poser(image, moteur::Rectangle(0, 0, double(pravik.largeur()), double(pravik.hauteur())),
                         moteur::ModeFusion::copie);
         toile->synchroniserCalques();
         atelier.setTaillePinceau(30);
@@ -96,6 +96,29 @@ struct BancUni : BancGestes {
         return tout.copy(QRect(coin, toile->size())).convertToFormat(QImage::Format_RGB32);
     }
 
+    // Whether every finished stroke has merged into the layer's tiles.
+    bool fondu() const
+    {
+        return std::ranges::none_of(peinture->tuiles(), [](const moteur::Tuile& t) { return t.trait != nullptr; });
+    }
+
+    // The first pixel where the window shows something else than the canvas
+    // painted whole (as after a resize), told with both colours.
+    std::optional<std::string> differenceAvecLaVueEntiere(const QImage& montre)
+    {
+        QResizeEvent redimension(toile->size(), toile->size());
+        QApplication::sendEvent(toile.get(), &redimension);
+        const QImage entier = toile->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < entier.height(); ++y)
+            for (int x = 0; x < entier.width(); ++x)
+                if (montre.pixel(x, y) != entier.pixel(x, y))
+                    return "row " + std::to_string(y) + ", column " + std::to_string(x) + ": shown " +
+                           QColor(montre.pixel(x, y)).name().toStdString() + ", whole " +
+                           QColor(entier.pixel(x, y)).name().toStdString();
+        return std::nullopt;
+    }
+
+    moteur::CalquePtr peinture = calque();
     ZonesPeintes peintes;  // what the canvas paints on screen
 };
 
@@ -145,18 +168,43 @@ TEST(AffichageToile, WhatAStrokeRepaintsMatchesTheViewPaintedWhole)
         const QImage montre = banc.aLEcran();
         EXPECT_GT(QColor(montre.pixel(fin * banc.toile->devicePixelRatioF())).red(), 200);
 
-        // The same tree painted whole, as after a resize; the stroke dropped.
-        QResizeEvent redimension(banc.toile->size(), banc.toile->size());
-        QApplication::sendEvent(banc.toile.get(), &redimension);
-        const QImage entier = banc.toile->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        std::optional<QPoint> difference;
-        for (int y = 0; y < entier.height() && !difference; ++y)
-            for (int x = 0; x < entier.width() && !difference; ++x)
-                if (montre.pixel(x, y) != entier.pixel(x, y))
-                    difference = QPoint(x, y);
-        EXPECT_FALSE(difference) << "row " << difference->y() << ", column " << difference->x() << ": shown "
-                                 << QColor(montre.pixel(*difference)).name().toStdString() << ", whole "
-                                 << QColor(entier.pixel(*difference)).name().toStdString();
+        // The same tree painted whole; the stroke dropped.
+        const auto difference = banc.differenceAvecLaVueEntiere(montre);
+        EXPECT_FALSE(difference) << *difference;
         banc.toile->annulerGeste();
+    }
+}
+
+TEST(AffichageToile, AMergedStrokeRepaintsOnlyAroundItselfAndMatchesTheViewPaintedWhole)
+{
+    // The stroke's buffers appear transparent and merge into tiles that look
+    // as the tiles under them did: neither asks for whole tiles again.
+    BancUni banc;
+    banc.atelier.setCouleur(moteur::Teinte::rouge());
+    banc.atelier.setOpacite(0.6);
+    for (const double z : zooms) {
+        SCOPED_TRACE(z);
+        banc.zoomer(z);
+        const QRectF visible = banc.defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
+        const QPointF de = visible.center() - QPointF(visible.width() / 5, visible.height() / 7);
+        const QPointF a = visible.center() + QPointF(visible.width() / 5, visible.height() / 7);
+        banc.peintes.region = QRegion();
+        banc.presser(de);
+        for (int i = 1; i <= 20; ++i)
+            banc.glisser(de + (a - de) * i / 20.0);
+        banc.relacher(a);
+        const QPoint fin = banc.toile->versEcran().map(a).toPoint();
+        ASSERT_TRUE(attendreQue([&] { return banc.fondu() && banc.peintes.region.contains(fin); }));
+
+        // The brush is 30 wide: its segments reach 17 beyond the path, on
+        // rows across their tiles; the canvas repaints in cells of 16 points.
+        const QRectF rangees(std::floor(de.x() / 256) * 256, de.y() - 17, (std::floor(a.x() / 256) + 1) * 256 -
+                             std::floor(de.x() / 256) * 256, a.y() - de.y() + 34);
+        const QRect autour = banc.toile->versEcran().mapRect(rangees).toAlignedRect().adjusted(-18, -18, 18, 18);
+        const QRect hors = banc.peintes.region.subtracted(autour).boundingRect();
+        EXPECT_TRUE(hors.isEmpty()) << "painted beyond the stroke: " << hors.x() << "," << hors.y() << " "
+                                    << hors.width() << "×" << hors.height();
+        const auto difference = banc.differenceAvecLaVueEntiere(banc.aLEcran());
+        EXPECT_FALSE(difference) << *difference;
     }
 }
