@@ -149,11 +149,13 @@ void Couche::ajouter(const std::shared_ptr<Couche>& enfant)
     garde->retirerDuParent();
     enfants_.push_back(garde);
     garde->parent_ = this;
-    if (!garde->invisible())
+    // Asked only when someone listens: a tree built before it is shown (a
+    // layer's hundreds of tiles) reads none of its pixels.
+    if (garde->ecoutee() && !garde->invisible())
         garde->invalider();
 }
 
-void Couche::retirerDuParent() { quitterParent(invisible() ? Rectangle::nul() : etendue()); }
+void Couche::retirerDuParent() { quitterParent(ecoutee() && !invisible() ? etendue() : Rectangle::nul()); }
 
 void Couche::retirerDuParent(const Rectangle& change) { quitterParent(rangees(change)); }
 
@@ -170,6 +172,14 @@ void Couche::quitterParent(const Rectangle& sale)
 }
 
 void Couche::invalider() { signaler(etendue()); }
+
+bool Couche::ecoutee() const
+{
+    for (const Couche* noeud = this; noeud; noeud = noeud->parent_)
+        if (noeud->observateur_)
+            return true;
+    return false;
+}
 
 bool Couche::invisible() const
 {

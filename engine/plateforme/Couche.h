@@ -97,6 +97,7 @@ private:
     friend class Lot;
     Couche() = default;
     void invalider();  // reports the whole frame as dirty
+    bool ecoutee() const;  // whether an observer hears of this node's changes
     bool invisible() const;
     Rectangle rangees(const Rectangle& zone) const;  // `zone`'s rows across the frame
     void quitterParent(const Rectangle& sale);
