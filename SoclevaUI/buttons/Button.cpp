@@ -46,6 +46,10 @@ Button::Button(StyleRef style, ButtonLabel label, QWidget* parent)
     setStyle(style_);
 }
 
+// The effect of a grown toggle reads the style, and Qt still asks it for its
+// bounds while tearing the widget down, after the style is gone: it goes first.
+Button::~Button() { setGraphicsEffect(nullptr); }
+
 void Button::setStyle(StyleRef style)
 {
     style_ = std::move(style);

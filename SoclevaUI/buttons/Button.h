@@ -14,6 +14,7 @@ class Button : public QAbstractButton {
     Q_OBJECT
 public:
     Button(StyleRef style, ButtonLabel label, QWidget* parent = nullptr);
+    ~Button() override;
 
     void setStyle(StyleRef style);
     const ButtonStyle& buttonStyle() const { return *style_; }

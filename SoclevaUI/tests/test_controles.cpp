@@ -13,6 +13,7 @@
 #include <QEnterEvent>
 
 #include <QFontMetricsF>
+#include <QGraphicsEffect>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -195,6 +196,30 @@ TEST_F(Controles, BasculeGrossieDessineeEntiere)
         EXPECT_GT(pixel(i, p.x(), p.y()).alphaF(), 0.5);
         EXPECT_TRUE(proche(QColor(pixel(i, p.x(), p.y()).rgb()), Color::brandAccent().resolve(), 6));
     }
+}
+
+// A grown toggle's effect reads the button's style; Qt still asks the effect
+// for its bounds while tearing the widget down, so the style must outlive it.
+TEST_F(Controles, LEffetDeLaBasculeNeSurvitPasAuStyle)
+{
+    static bool effetVivant = false;
+    static bool styleMortAvantEffet = false;
+    struct StyleGardien final : ButtonStyle {
+        ~StyleGardien() override { styleMortAvantEffet = effetVivant; }
+        QSizeF size(const ButtonLabel&) const override { return {30, 30}; }
+        void paint(QPainter&, const QRectF&, const ButtonLabel&, const ButtonState&) const override {}
+        double pressedScale() const override { return 1; }
+        double onScale() const override { return 1.06; }
+    };
+    QWidget hote;
+    auto* b = new Button(std::make_shared<StyleGardien>(), {{}, Icon::symbol(QStringLiteral("textformat"))}, &hote);
+    ASSERT_TRUE(b->graphicsEffect());
+    effetVivant = true;
+    QObject::connect(b->graphicsEffect(), &QObject::destroyed, [] { effetVivant = false; });
+    hote.show();
+    delete b;
+    EXPECT_FALSE(effetVivant);
+    EXPECT_FALSE(styleMortAvantEffet);
 }
 
 TEST_F(Controles, RangeeOuColonne)
