@@ -2,8 +2,12 @@
 
 #include <QColorSpace>
 #include <QPointF>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include <libheif/heif.h>
 
@@ -79,6 +83,125 @@ QColorSpace espaceDe(const heif_image_handle* poignee)
     }
 }
 
+// The boxes of an ISO base media file, read only as far as needed to find
+// derived pictures pointing at pictures the file does not declare: the
+// libheif this program runs on aborts the whole program on one instead of
+// reporting an error.
+namespace boites {
+
+struct Boite {
+    std::uint32_t type;
+    const std::uint8_t* debut;  // the payload
+    const std::uint8_t* fin;
+};
+
+constexpr std::uint32_t code(const char (&c)[5])
+{
+    return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16
+         | std::uint32_t(std::uint8_t(c[2])) << 8 | std::uint32_t(std::uint8_t(c[3]));
+}
+
+std::uint64_t lire(const std::uint8_t* p, int octets)
+{
+    std::uint64_t v = 0;
+    for (int i = 0; i < octets; ++i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+// The boxes laid end to end in [debut, fin), up to the first that does not
+// fit (libheif itself tolerates trailing bytes).
+std::vector<Boite> suite(const std::uint8_t* debut, const std::uint8_t* fin)
+{
+    std::vector<Boite> liste;
+    while (fin - debut >= 8) {
+        std::uint64_t taille = lire(debut, 4);
+        const std::uint8_t* contenu = debut + 8;
+        if (taille == 1) {
+            if (fin - debut < 16)
+                break;
+            taille = lire(debut + 8, 8);
+            contenu = debut + 16;
+        } else if (taille == 0) {
+            taille = std::uint64_t(fin - debut);
+        }
+        if (taille < std::uint64_t(contenu - debut) || taille > std::uint64_t(fin - debut))
+            break;
+        liste.push_back({std::uint32_t(lire(debut + 4, 4)), contenu, debut + taille});
+        debut += taille;
+    }
+    return liste;
+}
+
+const Boite* trouver(const std::vector<Boite>& liste, std::uint32_t type)
+{
+    const auto it = std::find_if(liste.begin(), liste.end(), [&](const Boite& b) { return b.type == type; });
+    return it == liste.end() ? nullptr : &*it;
+}
+
+// A full box's version; its children or fields follow the 4 bytes of
+// version and flags.
+int version(const Boite& b) { return b.fin - b.debut >= 4 ? b.debut[0] : -1; }
+
+// The pictures the item information declares, by item: only those the
+// decoder can make pixels from or derive pictures with.
+std::set<std::uint64_t> images(const Boite& iinf)
+{
+    const int v = version(iinf);
+    const int compte = v == 0 ? 2 : 4;
+    std::set<std::uint64_t> ids;
+    if (v < 0 || iinf.fin - iinf.debut < 4 + compte)
+        return ids;
+    for (const Boite& infe : suite(iinf.debut + 4 + compte, iinf.fin)) {
+        const int vi = version(infe);
+        const int largeurId = vi == 2 ? 2 : 4;
+        if (infe.type != code("infe") || vi < 2 || infe.fin - infe.debut < 4 + largeurId + 2 + 4)
+            continue;
+        const auto type = std::uint32_t(lire(infe.debut + 4 + largeurId + 2, 4));
+        if (type == code("hvc1") || type == code("grid") || type == code("iden") || type == code("iovl"))
+            ids.insert(lire(infe.debut + 4, largeurId));
+    }
+    return ids;
+}
+
+// Whether a derived picture ("dimg" reference) names an item that is not a
+// declared picture.
+bool deriveeSansSource(const Boite& iref, const std::set<std::uint64_t>& declarees)
+{
+    const int v = version(iref);
+    if (v < 0)
+        return false;
+    const int largeurId = v == 0 ? 2 : 4;
+    for (const Boite& ref : suite(iref.debut + 4, iref.fin)) {
+        if (ref.type != code("dimg") || ref.fin - ref.debut < largeurId + 2)
+            continue;
+        const std::uint8_t* p = ref.debut + largeurId;
+        const auto nombre = lire(p, 2);
+        p += 2;
+        for (std::uint64_t i = 0; i < nombre && ref.fin - p >= largeurId; ++i, p += largeurId)
+            if (!declarees.count(lire(p, largeurId)))
+                return true;
+    }
+    return false;
+}
+
+bool deriveeSansSource(const QByteArray& donnees)
+{
+    const auto* debut = reinterpret_cast<const std::uint8_t*>(donnees.constData());
+    const auto haut = suite(debut, debut + donnees.size());
+    const Boite* meta = trouver(haut, code("meta"));
+    if (!meta || version(*meta) < 0)
+        return false;
+    const auto enfants = suite(meta->debut + 4, meta->fin);
+    const Boite* iref = trouver(enfants, code("iref"));
+    if (!iref)
+        return false;
+    const Boite* iinf = trouver(enfants, code("iinf"));
+    return deriveeSansSource(*iref, iinf ? images(*iinf) : std::set<std::uint64_t>{});
+}
+
+}  // namespace boites
+
 // The file's primary image, its boxes read but no pixel decoded. The
 // context reads the bytes in place: they must outlive it.
 struct Primaire {
@@ -88,6 +211,8 @@ struct Primaire {
 
 ResultatFichier<Primaire> primaire(const QByteArray& donnees, int coteMax)
 {
+    if (boites::deriveeSansSource(donnees))
+        return heicIllisible();
     initialiser();
     Contexte contexte(heif_context_alloc());
     heif_context_set_maximum_image_size_limit(contexte.get(), coteMax);

@@ -170,6 +170,20 @@ QByteArray gifAnnoncant(quint16 largeur, quint16 hauteur)
     return octets;
 }
 
+// A HEIC whose primary picture is derived ("iden") from an item whose
+// declaration is damaged: the decoder must refuse it, not reach the picture.
+QByteArray heicDeriveeSansSource()
+{
+    return QByteArray::fromBase64(
+        "AAAAHGZ0eXBoZWljAAAAAG1pZjFoZWljbWlhZgAAAa1tZXRhAAAAAAAAACFoZGxyAAAAAAAAAABwaWN0AAAAAAAAAAAAAAAAAAAA"
+        "AA5waXRtAAAAAAACAAAAEGlkYXQAAAAAACgAHgAAADhpbG9jAQAAAERAAAIAAQAAAAAAAAHRAAEAAAAAAAABRAACAAEAAAAAAAAA"
+        "AQAAAAAAAAAIAAAAOGlpbmYAAAAAAAIAAAAVaW5mAAJlAAEAAQAAaHZjMQAAAAAVaW5mZQIAAAAAAgAAaWRlbgAAAADYaXBycAAA"
+        "ALZpcGNvAAAAdmh2Y0MBA3AAAAAAAAAAAAAe8AD8/fj4AAANAyAAAQAYQAEMAf//A3AAAAMAkAAAAwAAAwAeugJAIQABACpCAQED"
+        "cAAAAwCQAAADAAADAB6gIIEFluqumubgQEDAgAAAAwCAAAADAIQiAAEABkQBwXPBiQAAABRpc3BlAAAAAAAAAEAAAABAAAAAFGlz"
+        "cGUAAAAAAAAAKAAAAB4AAAAQcGl4aQAAAAADCAgIAAAAGmlwbWEAAAAAAAAAAgABAoECAAICA4QAAAAaaXJlZgAAAAAAAAAOZGlt"
+        "ZwACAAEAAQAAc9kPhF4Gisw=");
+}
+
 }  // namespace
 
 TEST(CodecImage, BytesThatAreNotAnImageDecodeToAnError)
@@ -179,7 +193,7 @@ TEST(CodecImage, BytesThatAreNotAnImageDecodeToAnError)
     for (const QByteArray& octets : {QByteArray(), QByteArray("Liste de courses : pain, lait.\n"),
                                      QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>"),
                                      png.left(png.size() / 2), fixture("scene.heic").left(200),
-                                     fixture("morceau-geant.png")})
+                                     fixture("morceau-geant.png"), heicDeriveeSansSource()})
         EXPECT_EQ(codeDe(octets), C::lectureCorrompue) << octets.left(40).toStdString();
 }
 
