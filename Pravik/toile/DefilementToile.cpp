@@ -36,7 +36,7 @@ DefilementToile::DefilementToile(VueToile& toile, const socleva::Color& fond, QW
 {
     resize(800, 600);
     toile_.setParent(this);
-    toile_.setFondAutour(fond_.resolve());
+    suivreApparence();
     connect(barreH_, &QScrollBar::valueChanged, this, [this](int v) {
         origine_.setX(v / grossissement_);
         disposer();
@@ -71,8 +71,22 @@ void DefilementToile::resizeEvent(QResizeEvent*) { mettreEnPage(); }
 void DefilementToile::changeEvent(QEvent* evenement)
 {
     if (evenement->type() == QEvent::PaletteChange || evenement->type() == QEvent::StyleChange)
-        toile_.setFondAutour(fond_.resolve());
+        suivreApparence();
     QWidget::changeEvent(evenement);
+}
+
+// The surround and the scroll bars take the colour around the drawing: the
+// style's bars would otherwise stay light in the dark appearance.
+void DefilementToile::suivreApparence()
+{
+    const QColor fond = fond_.resolve();
+    toile_.setFondAutour(fond);
+    for (QScrollBar* barre : {barreH_, barreV_}) {
+        QPalette palette = barre->palette();
+        palette.setColor(QPalette::Window, fond);
+        palette.setColor(QPalette::Button, fond);
+        barre->setPalette(palette);
+    }
 }
 
 void DefilementToile::mettreEnPage()

@@ -55,6 +55,7 @@ protected:
 private:
     void mettreEnPage();
     void disposer();  // scroll bars, canvas placement
+    void suivreApparence();
     void grossirAutour(double z, QPointF centre);
     void zoomChange();
     void contraindre();  // centres an axis the drawing does not fill

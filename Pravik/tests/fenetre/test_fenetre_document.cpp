@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "annulation/Annulations.h"
 #include "documents/ControleurDocuments.h"
 #include "documents/DocumentPravik.h"
+#include "toile/DefilementToile.h"
 #include "documents/Editeur.h"
 #include "fenetre/BarreHaut.h"
 #include "fenetre/FenetreDocument.h"
@@ -217,6 +219,13 @@ TEST_F(Fenetre, LaPageEtLeZoomSuiventLApparence)
         const QPoint marge = f.centralWidget()->mapTo(&f, QPoint(3, f.centralWidget()->height() / 2));
         EXPECT_TRUE(memeCouleur(image.pixelColor(marge), Velmora::neige().resolve())) << "sombre " << sombre;
         EXPECT_EQ(f.barre().zoom()->menu()->palette().color(QPalette::ButtonText), Velmora::encre().resolve());
+        // The canvas's scroll bars are drawn in the page's tone, not the style's light grey.
+        const auto* defilement = f.findChild<pravik::DefilementToile*>();
+        ASSERT_TRUE(defilement);
+        const auto barres = defilement->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(barres.size(), 2);
+        for (const QScrollBar* barre : barres)
+            EXPECT_EQ(barre->palette().color(QPalette::Button).lightness() < 128, sombre) << "sombre " << sombre;
     }
     socleva::Appearance::shared().setDark(false);
 }
