@@ -1,12 +1,14 @@
 // Flattening a drawing into single images: the full composite, the raster
 // base under the annotations, the sources of effect boxes and the colour
 // picker.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "composition/Reduction.h"
 #include "modele/Pravik.h"
 #include "plateforme/Parallele.h"
 #include "raster/Raster.h"
@@ -75,6 +77,11 @@ std::vector<const Objet*> boitesDe(const std::vector<Element>& elements, Genre g
 // The part of a picture in a rectangle of it.
 using Lecture = std::function<QImage(const Rectangle&)>;
 
+Lecture lectureDe(const QImage& image)
+{
+    return [&image](const Rectangle& z) { return extraire(image, int(z.x), int(z.y), int(z.largeur), int(z.hauteur)); };
+}
+
 // The way a box's source is made: how far the filter reads around a pixel,
 // the grid its blocks keep to (0: none), and the filter itself.
 struct Filtrage {
@@ -127,17 +134,18 @@ Filtrage blocs(double echelle)
             [cote](const QImage& i) { return Rendu::pixeliser(i, cote); }};
 }
 
-// How the source of a blur or pixelate box is made at a drawing's scale.
-Filtrage filtrage(const Objet& boite, double echelle)
+// How the source of a blur or pixelate box over `zone` is made at a
+// drawing's scale.
+Filtrage filtrage(Genre genre, const Rectangle& zone, double echelle)
 {
-    return boite.genre == Genre::flou ? flou(rayonFlou(boite.rect(), echelle)) : blocs(echelle);
+    return genre == Genre::flou ? flou(rayonFlou(zone, echelle)) : blocs(echelle);
 }
 
 // The filtered raster base over one box and the rectangle it covers; a
 // transparent pixel when the box lies off the picture, so that nothing of it shows.
-std::pair<QImage, Rectangle> sourcePropre(QSize taille, const Lecture& base, const Objet& boite, double echelle)
+std::pair<QImage, Rectangle> sourcePropre(QSize taille, const Lecture& base, const Rectangle& zone, const Filtrage& f)
 {
-    if (auto sous = effetSous(taille, base, boite.rect(), filtrage(boite, echelle)))
+    if (auto sous = effetSous(taille, base, zone, f))
         return *std::move(sous);
     return {contexteBitmap(1, 1), Rectangle(0, 0, 1, 1)};
 }
@@ -150,6 +158,78 @@ QImage effetLocal(QSize taille, const Lecture& base, const std::vector<Rectangle
         if (const auto sous = effetSous(taille, base, zone, f))
             copierDans(resultat, sous->first, int(sous->second.x), int(sous->second.y));
     return resultat;
+}
+
+// A picture of the drawing at `sx` by `sy` of its size: where a rectangle of
+// the drawing lies in it, and back.
+struct Echelle {
+    double sx = 1, sy = 1;
+
+    Rectangle versImage(const Rectangle& r) const { return {r.x * sx, r.y * sy, r.largeur * sx, r.hauteur * sy}; }
+    Rectangle versDessin(const Rectangle& r) const { return {r.x / sx, r.y / sy, r.largeur / sx, r.hauteur / sy}; }
+};
+
+// Adds to `r` the sources of the drawing's blur and pixelate boxes, made from
+// `base`, the raster base in a picture of `dimensions` at `e` of the drawing's
+// size: radii and blocks scale with it. The sources are laid over the drawing
+// (`r.taille`), their rectangles in its units.
+void ajouterSources(Ressources& r, const std::vector<Element>& elements, double echelle, const Lecture& base,
+                    QSize dimensions, Echelle e)
+{
+    const auto flous = boitesDe(elements, Genre::flou), pixels = boitesDe(elements, Genre::pixels);
+    echelle *= e.sy;
+    // Boxes that blur by the usual amount share one source; a taller box,
+    // which blurs more, has its own, so that where boxes overlap each shows
+    // its own blur, as on the canvas.
+    const double usuel = echelle * 10;
+    std::vector<Rectangle> usuelles;
+    for (const Objet* o : flous) {
+        const Rectangle zone = e.versImage(o->rect());
+        if (rayonFlou(zone, echelle) == usuel) {
+            usuelles.push_back(zone);
+        } else {
+            auto [image, dedans] = sourcePropre(dimensions, base, zone, filtrage(Genre::flou, zone, echelle));
+            r.propres.insert(o->id, {std::move(image), e.versDessin(dedans)});
+        }
+    }
+    if (!usuelles.empty())
+        r.floue = effetLocal(dimensions, base, usuelles, flou(usuel));
+    if (!pixels.empty()) {
+        const Filtrage f = blocs(echelle);
+        std::vector<Rectangle> zones;
+        for (const Objet* o : pixels)
+            zones.push_back(e.versImage(o->rect()));
+        r.pixelisee = f.grille > 0 ? effetLocal(dimensions, base, zones, f)
+                                   : f.filtre(base(Rectangle(0, 0, dimensions.width(), dimensions.height())));
+    }
+}
+
+bool aDesBoites(const std::vector<Element>& elements)
+{
+    return std::any_of(elements.begin(), elements.end(), [](const Element& e) {
+        const Objet* o = e.objet();
+        return o && (o->genre == Genre::flou || o->genre == Genre::pixels);
+    });
+}
+
+// The bitmaps of image objects no larger than the largest that an object
+// shows them at `e` of the drawing's size: a painter scaling a picture down
+// by much samples it and loses what lies between its samples.
+void reduireBitmaps(Ressources& r, const std::vector<Element>& elements, Echelle e)
+{
+    QHash<QUuid, QSize> tailles;
+    for (const Element& el : elements)
+        if (const Objet* o = el.objet(); o && o->genre == Genre::image && o->image) {
+            const Rectangle place = e.versImage(o->rect()).standard();
+            const QSize t(std::max(1, int(std::ceil(place.largeur))), std::max(1, int(std::ceil(place.hauteur))));
+            tailles[*o->image] = tailles.value(*o->image).expandedTo(t);
+        }
+    for (auto it = tailles.cbegin(); it != tailles.cend(); ++it) {
+        const auto image = r.images.find(it.key());
+        if (image != r.images.end() && (image->width() > it->width() || image->height() > it->height()))
+            *image = imageMoteur(image->scaled(it->boundedTo(image->size()), Qt::IgnoreAspectRatio,
+                                               Qt::SmoothTransformation));
+    }
 }
 
 }  // namespace
@@ -181,8 +261,14 @@ QImage Pravik::sousMasques(const Rectangle& zone) const
 QImage Pravik::composite(const Rectangle& zone, std::size_t nombre, Contenu contenu, const Ressources& r) const
 {
     nombre = std::min(nombre, elements.size());
-    const auto pixels = pixelsVisibles(elements, nombre);
-    QImage image = contexteBitmap(std::int64_t(zone.largeur), std::int64_t(zone.hauteur));
+    return composite(Vue{zone, QSize(int(zone.largeur), int(zone.hauteur)), 1, 1, pixelsVisibles(elements, nombre)},
+                     contenu, r);
+}
+
+QImage Pravik::composite(const Vue& vue, Contenu contenu, const Ressources& r) const
+{
+    const std::size_t nombre = vue.calques.size();
+    QImage image = contexteBitmap(vue.taille.width(), vue.taille.height());
     if (fond == Fond::blanc && contenu != Contenu::images)
         image.fill(Qt::white);  // white is white in every colour space
     const bool annotations = contenu == Contenu::tout;
@@ -191,12 +277,15 @@ QImage Pravik::composite(const Rectangle& zone, std::size_t nombre, Contenu cont
     for (std::size_t i = 0; i < nombre; ++i)
         if (const Objet* o = elements[i].objet(); o && (annotations || o->genre == Genre::image))
             bornes[i] = Rendu::zone(*o);
+    const Echelle e{vue.sx, vue.sy};
     enBandes(image, [&](Peintre& peintre, const Rectangle& bande) {
-        peintre.translater(-zone.x, -zone.y);
-        const Rectangle dedans = bande.decale(zone.x, zone.y);
+        if (vue.sx != 1 || vue.sy != 1)
+            peintre.mettreAEchelle(vue.sx, vue.sy);
+        peintre.translater(-vue.zone.x, -vue.zone.y);
+        const Rectangle dedans = e.versDessin(bande).decale(vue.zone.x, vue.zone.y);
         for (std::size_t i = 0; i < nombre; ++i) {
             if (const CalquePtr calque = elements[i].calque())
-                composer(peintre, *calque, pixels[i], dedans);
+                composer(peintre, *calque, vue.calques[i], dedans);
             else if (bornes[i] && bornes[i]->coupe(dedans))
                 Rendu::tracer(*elements[i].objet(), peintre, r);
         }
@@ -207,35 +296,11 @@ QImage Pravik::composite(const Rectangle& zone, std::size_t nombre, Contenu cont
 Ressources Pravik::ressources(const std::optional<QImage>& dessous) const
 {
     Ressources r = bitmaps();
-    const auto flous = boitesDe(elements, Genre::flou), pixels = boitesDe(elements, Genre::pixels);
-    if (flous.empty() && pixels.empty())
+    if (!aDesBoites(elements))
         return r;
     // Without a given base, only the parts under the boxes are composed.
-    const Lecture base = dessous ? Lecture([&](const Rectangle& z) {
-        return extraire(*dessous, int(z.x), int(z.y), int(z.largeur), int(z.hauteur));
-    }) : Lecture([this](const Rectangle& z) { return sousMasques(z); });
-    const QSize dimensions{int(largeur_), int(hauteur_)};
-    // Boxes that blur by the usual amount share one source; a taller box,
-    // which blurs more, has its own, so that where boxes overlap each shows
-    // its own blur, as on the canvas.
-    const double usuel = echelle * 10;
-    std::vector<Rectangle> usuelles;
-    for (const Objet* o : flous) {
-        if (rayonFlou(o->rect(), echelle) == usuel)
-            usuelles.push_back(o->rect());
-        else
-            r.propres.insert(o->id, sourcePropre(dimensions, base, *o, echelle));
-    }
-    if (!usuelles.empty())
-        r.floue = effetLocal(dimensions, base, usuelles, flou(usuel));
-    if (!pixels.empty()) {
-        const Filtrage f = blocs(echelle);
-        std::vector<Rectangle> zones;
-        for (const Objet* o : pixels)
-            zones.push_back(o->rect());
-        r.pixelisee = f.grille > 0 ? effetLocal(dimensions, base, zones, f)
-                                   : f.filtre(base(Rectangle(0, 0, dimensions.width(), dimensions.height())));
-    }
+    const Lecture base = dessous ? lectureDe(*dessous) : Lecture([this](const Rectangle& z) { return sousMasques(z); });
+    ajouterSources(r, elements, echelle, base, QSize(int(largeur_), int(hauteur_)), {});
     return r;
 }
 
@@ -244,14 +309,14 @@ Ressources Pravik::ressourcesDe(const Objet& boite) const
     Ressources r{taille(), {}, std::nullopt, std::nullopt};
     if (boite.genre != Genre::flou && boite.genre != Genre::pixels)
         return r;
-    const Filtrage f = filtrage(boite, echelle);
+    const Filtrage f = filtrage(boite.genre, boite.rect(), echelle);
     auto& source = boite.genre == Genre::flou ? r.floue : r.pixelisee;
     if (boite.genre == Genre::pixels && f.grille == 0) {
         source = f.filtre(imageSousMasques());
         return r;
     }
     auto [image, zone] = sourcePropre(QSize(int(largeur_), int(hauteur_)),
-                                      [this](const Rectangle& z) { return sousMasques(z); }, boite, echelle);
+                                      [this](const Rectangle& z) { return sousMasques(z); }, boite.rect(), f);
     source = std::move(image);
     r.zoneEffets = zone;
     return r;
@@ -260,6 +325,26 @@ Ressources Pravik::ressourcesDe(const Objet& boite) const
 QImage Pravik::aplatir() const
 {
     return composite(Rectangle(0, 0, double(largeur_), double(hauteur_)), elements.size(), Contenu::tout, ressources());
+}
+
+QImage Pravik::aplatir(QSize taille) const
+{
+    const QSize entiere{int(largeur_), int(hauteur_)};
+    if (taille == entiere)
+        return aplatir();
+    Vue vue{Rectangle(0, 0, double(largeur_), double(hauteur_)), taille, taille.width() / double(largeur_),
+            taille.height() / double(hauteur_), pixelsVisibles(elements, elements.size())};
+    for (auto& pixels : vue.calques)
+        if (!pixels.empty())
+            pixels = {{reduire(pixels, entiere, taille), vue.zone}};
+    const Echelle e{vue.sx, vue.sy};
+    Ressources r = bitmaps();
+    reduireBitmaps(r, elements, e);
+    if (aDesBoites(elements)) {
+        const QImage base = composite(vue, Contenu::base, r);
+        ajouterSources(r, elements, echelle, lectureDe(base), taille, e);
+    }
+    return composite(vue, Contenu::tout, r);
 }
 
 std::optional<Teinte> Pravik::couleurVisible(QPointF point) const

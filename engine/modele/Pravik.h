@@ -67,6 +67,14 @@ public:
     // the main thread without touching the display trees).
     // Everything seen on the sheet: background, visible layers, all objects.
     QImage aplatir() const;
+    // The same at a smaller `taille` (a preview), no larger than the drawing
+    // on either side: each visible layer is reduced straight from its tiles
+    // (each pixel the average of those it covers, as a smooth downscale
+    // does) and the objects are drawn at that scale, blur and pixelate boxes
+    // from the reduced base by amounts scaled the same. It looks like
+    // aplatir() scaled down, without flattening the drawing at its full
+    // size first. At the drawing's own size, aplatir().
+    QImage aplatir(QSize taille) const;
     // The raster base under the annotations: background, visible layers and
     // image objects.
     QImage imageSousMasques() const;
@@ -161,6 +169,18 @@ private:
     QImage sousMasques(const Rectangle& zone) const;
     // The first `nombre` elements in `zone`, objects drawn with `r`.
     QImage composite(const Rectangle& zone, std::size_t nombre, Contenu contenu, const Ressources& r) const;
+    // What a composite shows: the part `zone` of the drawing in a picture of
+    // `taille`, at `sx` by `sy` of its pixels per drawing pixel, with the
+    // visible paint layers' pixels by element (none for other elements),
+    // laid over the whole drawing when reduced.
+    struct Vue {
+        Rectangle zone;
+        QSize taille;
+        double sx = 1, sy = 1;
+        std::vector<std::vector<CalquePeinture::Morceau>> calques;
+    };
+    // The elements of `vue.calques`, objects drawn with `r`.
+    QImage composite(const Vue& vue, Contenu contenu, const Ressources& r) const;
     Objet transformerObjet(Objet objet, const Transformation& t, const QHash<QUuid, QUuid>& renommage) const;
 
     std::int64_t largeur_;

@@ -50,16 +50,6 @@ struct Designation {
     }
 };
 
-QImage apercuDe(const QImage& composite)
-{
-    const int W = composite.width(), H = composite.height();
-    const double s = std::min(1.0, 512.0 / std::max(W, H));
-    const int l = std::max(1, int(W * s)), h = std::max(1, int(H * s));
-    if (l == W && h == H)
-        return composite;
-    return imageMoteur(composite.scaled(l, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-}
-
 const Enveloppe::Entrees& entreesDe(const Enveloppe::Entrees& paquet, const QString& nom)
 {
     static const Enveloppe::Entrees vide;
@@ -280,7 +270,12 @@ Instantane Pravik::instantane() const
     return s;
 }
 
-QImage Instantane::apercu() const { return apercuDe(dessin->aplatir()); }
+QImage Instantane::apercu() const
+{
+    const double W = double(dessin->largeur()), H = double(dessin->hauteur());
+    const double s = std::min(1.0, 512.0 / std::max(W, H));
+    return dessin->aplatir(QSize(std::max(1, int(W * s)), std::max(1, int(H * s))));
+}
 
 ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
 {
@@ -301,8 +296,7 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
             ids.push_back(calque->id());
         }
     }
-    // The preview is flattened while the layers encode, one core each: the
-    // save then takes about the time of its largest layer.
+    // The preview is made while the layers encode.
     std::optional<ResultatFichier<Enveloppe>> encodes;
     std::optional<ResultatFichier<QByteArray>> apercu;
     enParallele(2, [&](int debut, int fin) {

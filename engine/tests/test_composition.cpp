@@ -12,6 +12,7 @@
 #include "plateforme/FilePrincipale.h"
 #include "raster/Raster.h"
 #include "plateforme/Peintre.h"
+#include "rendu/Bornes.h"
 #include "rendu/Filtres.h"
 #include "rendu/Rendu.h"
 
@@ -374,4 +375,101 @@ TEST_F(Composition, SubjectLiftingAnalysesTheRasterBaseAndOnlyReadsTheDrawing)
     EXPECT_EQ(masque->image.size(), QSize(40, 20));
     EXPECT_EQ(masque->zone, Rectangle(10, 5, 20, 10));
     EXPECT_EQ(ecartMax(d.aplatir(), avant), 0);
+}
+
+namespace {
+
+// A drawing with what a preview must show: two paint layers (one at an
+// opacity, with fine noise that only averaging renders as its mean), a
+// bitmap of one-pixel checks shown at its own size, vector objects, a usual
+// and a tall blur box and a pixelate box.
+std::unique_ptr<Pravik> dessinVarie(int l, int h)
+{
+    auto d = std::make_unique<Pravik>(l, h, Fond::blanc, 1);
+    QImage fond = contexteBitmap(l, h);
+    std::mt19937 alea(3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < l; ++x)
+            ecrirePixel(fond, x, y, {std::uint8_t(x * 255 / l), std::uint8_t(alea() % 256), std::uint8_t(y * 255 / h), 255});
+    Peintre(fond).remplirRect(Rectangle(l * 0.1, h * 0.1, l * 0.3, h * 0.2), Qt::black);
+    d->elements.emplace_back(CalquePeinture::creer(QUuid::createUuid(), l, h, fond));
+    QImage dessus = contexteBitmap(l, h);
+    Peintre(dessus).remplirEllipse(Rectangle(l * 0.4, h * 0.3, l * 0.5, h * 0.6), QColor(0, 160, 40, 200));
+    auto calque = CalquePeinture::creer(QUuid::createUuid(), l, h, dessus);
+    calque->setOpacite(0.6);
+    d->elements.emplace_back(calque);
+    QImage damier = contexteBitmap(300, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            ecrirePixel(damier, x, y, (x + y) % 2 ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 0, 255});
+    const QUuid id = QUuid::createUuid();
+    d->images.insert(id, damier);
+    Objet image = Objet::creer(Genre::image, {l * 0.7, h * 0.05}, {l * 0.7 + 300, h * 0.05 + 200}, Teinte::noir(), 0, 0);
+    image.image = id;
+    d->elements.emplace_back(image);
+    const auto objet = [&](Genre genre, QPointF a, QPointF b, double epaisseur, double police) {
+        Objet o = Objet::creer(genre, a, b, Teinte::rouge(), epaisseur, police);
+        o.texte = "Annotation";
+        o.numero = 7;
+        d->elements.emplace_back(o);
+    };
+    objet(Genre::flou, {l * 0.05, h * 0.28}, {l * 0.35, h * 0.28 + 30}, 0, 0);  // over an edge
+    objet(Genre::flou, {l * 0.55, h * 0.1}, {l * 0.7, h * 0.6}, 0, 0);
+    objet(Genre::pixels, {l * 0.1, h * 0.7}, {l * 0.3, h * 0.9}, 0, 0);
+    objet(Genre::fleche, {l * 0.1, h * 0.95}, {l * 0.9, h * 0.6}, 12, 0);
+    objet(Genre::cadre, {l * 0.6, h * 0.65}, {l * 0.9, h * 0.9}, 8, 0);
+    objet(Genre::ellipse, {l * 0.05, h * 0.05}, {l * 0.3, h * 0.4}, 6, 0);
+    objet(Genre::numero, {l * 0.5, h * 0.2}, {l * 0.5, h * 0.2}, 0, 48);
+    objet(Genre::texte, {l * 0.4, h * 0.45}, {l * 0.4, h * 0.45}, 0, 60);
+    return d;
+}
+
+}  // namespace
+
+TEST_F(Composition, AReducedFlattenLooksLikeTheFlattenScaledDown)
+{
+    // Compared with the flatten at full size scaled down smoothly. Layers are
+    // averaged before they are blended, objects drawn at the small scale and
+    // effect boxes filtered small: pixels differ only where an edge, a glyph
+    // or a pixelate block's border meets a small pixel in part, so the mean
+    // difference stays under a level. Away from the text (whose glyphs are
+    // placed and hinted at the small size, up to a third of a pixel
+    // elsewhere) no pixel moves by more than a quarter of the range.
+    const auto d = dessinVarie(1300, 900);
+    const QSize taille(512, 354);
+    const QImage reduit = d->aplatir(taille);
+    const QImage attendu = imageMoteur(d->aplatir().scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    ASSERT_EQ(reduit.size(), taille);
+    EXPECT_LT(ecartMoyen(reduit, attendu), 1.0);
+    QImage a = reduit, b = attendu;
+    for (QImage* image : {&a, &b}) {
+        Peintre p(*image);
+        p.mettreAEchelle(taille.width() / 1300.0, taille.height() / 900.0);
+        p.effacerRect(Rendu::zone(*d->elements.back().objet()).agrandi(4, 4));  // the text
+    }
+    EXPECT_LE(ecartMax(a, b), 64);
+    // Blur and pixelate boxes filter by amounts scaled with the picture: a
+    // blur or blocks of the full size's would differ by several levels
+    // across a box.
+    for (const Element& e : d->elements)
+        if (const Objet* o = e.objet(); o && (o->genre == Genre::flou || o->genre == Genre::pixels)) {
+            const Rectangle r = o->rect();
+            const auto dans = [&](const QImage& image) {
+                return extraire(image, int(r.x * taille.width() / 1300.0) + 2, int(r.y * taille.height() / 900.0) + 2,
+                                int(r.largeur * taille.width() / 1300.0) - 4, int(r.hauteur * taille.height() / 900.0) - 4);
+            };
+            EXPECT_LT(ecartMoyen(dans(reduit), dans(attendu)), 2.0) << nomBrut(o->genre).toStdString();
+        }
+
+    // A drawing one pixel across keeps its size, its other side reduced
+    // alone. Objects there are thinner than a pixel: only the mean holds.
+    struct Cas { int l, h; QSize taille; };
+    for (const Cas& c : {Cas{1, 2000, {1, 512}}, Cas{2000, 1, {512, 1}}}) {
+        const auto fin = dessinVarie(c.l, c.h);
+        const QImage petit = fin->aplatir(c.taille);
+        ASSERT_EQ(petit.size(), c.taille);
+        EXPECT_LT(ecartMoyen(petit, imageMoteur(fin->aplatir().scaled(c.taille, Qt::IgnoreAspectRatio,
+                                                                     Qt::SmoothTransformation))), 3.0)
+            << c.l << "×" << c.h;
+    }
 }

@@ -137,8 +137,12 @@ TEST(Paquet, PreviewIsAtMost512)
 {
     struct Cas { int l, h; QSize attendu; };
     for (const Cas& c : {Cas{1000, 600, {512, 307}}, Cas{300, 200, {300, 200}}, Cas{4000, 1, {512, 1}}}) {
-        const Pravik d(c.l, c.h, Fond::blanc, 1);
-        EXPECT_EQ(d.instantane().apercu().size(), c.attendu);
+        Pravik d(c.l, c.h, Fond::blanc, 1);
+        d.elements.emplace_back(Objet::creer(Genre::ellipse, {0, 0}, {c.l * 0.8, c.h * 0.8}, Teinte::rouge(), 3, 0));
+        const QImage apercu = d.instantane().apercu();
+        EXPECT_EQ(apercu.size(), c.attendu);
+        if (c.attendu == QSize(c.l, c.h))  // small enough: the flatten itself
+            EXPECT_EQ(apercu, d.aplatir());
     }
     // It shows what the sheet shows, annotations included.
     Pravik annote(100, 100, Fond::blanc, 1);
