@@ -39,43 +39,43 @@ std::vector<Portee> portees(int source, int reduit)
     return p;
 }
 
-// One source row reduced along its length: the weighted sums of each
-// channel over the pixels each result pixel covers. `tuiles` holds the row
-// in each tile of its band, left to right.
-void reduireLigne(const std::vector<const std::uint32_t*>& tuiles, const std::vector<Portee>& colonnes,
-                  std::vector<float>& sommes)
+// Adds a source row to the column sums of a result row, by `poids` in
+// 256ths: the loops run over contiguous bytes, which the compiler turns into
+// vector code.
+void ajouterLigne(const std::vector<const uchar*>& tuiles, int largeur, std::uint32_t poids,
+                  std::vector<std::uint32_t>& colonnes)
 {
-    const auto pixel = [&](int x) { return tuiles[unsigned(x) / cote][unsigned(x) % cote]; };
-    const auto ajouter = [](float* s, std::uint32_t p, float poids) {
-        for (int c = 0; c < 4; ++c)
-            s[c] += poids * float((p >> (8 * c)) & 0xffu);
-    };
-    for (std::size_t i = 0; i < colonnes.size(); ++i) {
-        const Portee& p = colonnes[i];
-        std::array<std::uint32_t, 4> entiers{};
-        for (int x = p.debut + 1; x < p.fin - 1; ++x) {
-            const std::uint32_t v = pixel(x);
-            for (int c = 0; c < 4; ++c)
-                entiers[std::size_t(c)] += (v >> (8 * c)) & 0xffu;
-        }
-        float* s = &sommes[i * 4];
-        for (int c = 0; c < 4; ++c)
-            s[c] = float(entiers[std::size_t(c)]);
-        ajouter(s, pixel(p.debut), p.premier);
-        if (p.fin - 1 > p.debut)
-            ajouter(s, pixel(p.fin - 1), p.dernier);
+    for (std::size_t c = 0; c < tuiles.size(); ++c) {
+        const uchar* octets = tuiles[c];
+        std::uint32_t* s = &colonnes[c * cote * 4];
+        const std::size_t n = std::min<std::size_t>(cote, std::size_t(largeur) - c * cote) * 4;
+        if (poids == 256)
+            for (std::size_t k = 0; k < n; ++k)
+                s[k] += std::uint32_t(octets[k]) << 8;
+        else
+            for (std::size_t k = 0; k < n; ++k)
+                s[k] += poids * octets[k];
     }
 }
 
-// A result row from its sums: averages rounded, no colour above the alpha
-// (which rounding apart could otherwise give).
-void ecrireLigne(const float* sommes, const std::vector<Portee>& colonnes, float etendue, std::uint32_t* ligne)
+// A result row from the column sums of its source rows: each pixel the
+// weighted sum of the columns it covers over its area, rounded, no colour
+// above the alpha (which rounding apart could otherwise give).
+void ecrireLigne(const std::vector<std::uint32_t>& sommes, const std::vector<Portee>& colonnes, float etendue,
+                 std::uint32_t* ligne)
 {
     for (std::size_t i = 0; i < colonnes.size(); ++i) {
-        const float echelle = 1.f / (colonnes[i].etendue * etendue);
+        const Portee& p = colonnes[i];
+        std::array<float, 4> s{};
+        for (int x = p.debut; x < p.fin; ++x) {
+            const float poids = p.poids(x);
+            for (std::size_t k = 0; k < 4; ++k)
+                s[k] += poids * float(sommes[std::size_t(x) * 4 + k]);
+        }
+        const float echelle = 1.f / (256.f * p.etendue * etendue);
         std::array<std::uint32_t, 4> c{};
         for (std::size_t k = 0; k < 4; ++k)
-            c[k] = std::min(255u, std::uint32_t(std::lround(sommes[i * 4 + k] * echelle)));
+            c[k] = std::min(255u, std::uint32_t(std::lround(s[k] * echelle)));
         const std::uint32_t alpha = c[3];
         ligne[i] = std::min(c[0], alpha) | std::min(c[1], alpha) << 8 | std::min(c[2], alpha) << 16 | alpha << 24;
     }
@@ -91,34 +91,25 @@ QImage reduire(const std::vector<CalquePeinture::Morceau>& morceaux, QSize sourc
     const std::size_t parRangee = (unsigned(W) + cote - 1) / cote;
     uchar* sortie = resultat.bits();  // detached once, before the threads start
     const qsizetype pas = resultat.bytesPerLine();
-    // Rows counted from the top, as the result's memory runs; each band of
-    // result rows reads the source rows under it once.
+    // Rows counted from the top, as the result's memory runs. Each result
+    // row sums its source rows down each column first, then across.
     enParallele(h, [&](int debut, int fin) {
-        const std::size_t largeurSommes = std::size_t(l) * 4;
-        std::vector<float> sommes(std::size_t(fin - debut) * largeurSommes), ligne(largeurSommes);
-        std::vector<const std::uint32_t*> tuiles(parRangee);
-        int premier = debut;  // the first result row still taking source rows
-        for (int Y = rangs[std::size_t(debut)].debut; Y < rangs[std::size_t(fin - 1)].fin; ++Y) {
-            const int y = H - 1 - Y;  // tiles run bottom up
-            const std::size_t rangee = std::size_t(unsigned(y) / cote) * parRangee;
-            for (std::size_t c = 0; c < parRangee; ++c) {
-                const auto& [image, rect] = morceaux[rangee + c];
-                tuiles[c] = reinterpret_cast<const std::uint32_t*>(
-                    image.constScanLine(image.height() - 1 - (y - int(rect.y))));
+        std::vector<std::uint32_t> sommes(std::size_t(W) * 4);
+        std::vector<const uchar*> tuiles(parRangee);
+        for (int j = debut; j < fin; ++j) {
+            const Portee& rang = rangs[std::size_t(j)];
+            std::fill(sommes.begin(), sommes.end(), 0);
+            for (int Y = rang.debut; Y < rang.fin; ++Y) {
+                const int y = H - 1 - Y;  // tiles run bottom up
+                const std::size_t rangee = std::size_t(unsigned(y) / cote) * parRangee;
+                for (std::size_t c = 0; c < parRangee; ++c) {
+                    const auto& [image, rect] = morceaux[rangee + c];
+                    tuiles[c] = image.constScanLine(image.height() - 1 - (y - int(rect.y)));
+                }
+                ajouterLigne(tuiles, W, std::uint32_t(std::lround(rang.poids(Y) * 256)), sommes);
             }
-            reduireLigne(tuiles, colonnes, ligne);
-            while (rangs[std::size_t(premier)].fin <= Y)
-                ++premier;
-            for (int j = premier; j < fin && rangs[std::size_t(j)].debut <= Y; ++j) {
-                const float poids = rangs[std::size_t(j)].poids(Y);
-                float* s = &sommes[std::size_t(j - debut) * largeurSommes];
-                for (std::size_t k = 0; k < largeurSommes; ++k)
-                    s[k] += poids * ligne[k];
-            }
+            ecrireLigne(sommes, colonnes, rang.etendue, reinterpret_cast<std::uint32_t*>(sortie + j * pas));
         }
-        for (int j = debut; j < fin; ++j)
-            ecrireLigne(&sommes[std::size_t(j - debut) * largeurSommes], colonnes, rangs[std::size_t(j)].etendue,
-                        reinterpret_cast<std::uint32_t*>(sortie + j * pas));
     }, 8);
     return resultat;
 }
