@@ -1,13 +1,15 @@
 #include "Banc.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 
-#include "AffiniteRestreinte.h"
 #include "plateforme/Parallele.h"
 #include "raster/ReserveTampons.h"
 
@@ -28,6 +30,64 @@ std::int64_t ligneStatut(const char* nom)
     return 0;
 }
 
+// Every thread of the process, by kernel id.
+std::vector<pid_t> filsDuProcessus()
+{
+    std::vector<pid_t> fils;
+    for (const auto& tache : std::filesystem::directory_iterator("/proc/self/task"))
+        fils.push_back(pid_t(std::stol(tache.path().filename().string())));
+    return fils;
+}
+
+// Keeps the whole process on the first `nombre` CPUs of the calling thread's
+// set while it lives: every thread running now (Qt's pool and the engine's
+// workers, started by an earlier case on every core, would otherwise go on
+// running everywhere), the threads started meanwhile (they take their
+// creator's set) and the thread count of Qt's pool, which QImage's
+// conversions and smooth scaling share out their rows on. All of it is put
+// back after, every thread of the process included.
+class CoeursRestreints {
+public:
+    explicit CoeursRestreints(int nombre) : poolAvant_(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        sched_getaffinity(0, sizeof avant_, &avant_);
+        cpu_set_t reduit;
+        CPU_ZERO(&reduit);
+        for (int cpu = 0, pris = 0; cpu < CPU_SETSIZE && pris < nombre; ++cpu)
+            if (CPU_ISSET(cpu, &avant_)) {
+                CPU_SET(cpu, &reduit);
+                ++pris;
+            }
+        fils_ = lier(reduit);
+        QThreadPool::globalInstance()->setMaxThreadCount(CPU_COUNT(&reduit));
+    }
+    ~CoeursRestreints()
+    {
+        lier(avant_);
+        QThreadPool::globalInstance()->setMaxThreadCount(poolAvant_);
+    }
+    CoeursRestreints(const CoeursRestreints&) = delete;
+    CoeursRestreints& operator=(const CoeursRestreints&) = delete;
+
+    // How many threads were bound.
+    int fils() const { return fils_; }
+
+private:
+    // Binds every thread of the process to `ensemble`; a thread that ended
+    // meanwhile is let be.
+    static int lier(const cpu_set_t& ensemble)
+    {
+        int lies = 0;
+        for (const pid_t f : filsDuProcessus())
+            lies += sched_setaffinity(f, sizeof ensemble, &ensemble) == 0;
+        return lies;
+    }
+
+    cpu_set_t avant_;
+    int poolAvant_;
+    int fils_ = 0;
+};
+
 }  // namespace
 
 void surCoeurs(const std::string& nom, int coeurs, std::function<void(benchmark::State&)> cas,
@@ -35,9 +95,11 @@ void surCoeurs(const std::string& nom, int coeurs, std::function<void(benchmark:
 {
     auto* b = benchmark::RegisterBenchmark((nom + "/coeurs:" + std::to_string(coeurs)).c_str(),
                                            [cas, coeurs, froid = FroidChaud::Appel()](benchmark::State& etat) mutable {
-        const AffiniteRestreinte affinite(coeurs);
+        const CoeursRestreints restriction(coeurs);
         froidDuCas = &froid;
         etat.counters["fils"] = moteur::coeursDisponibles();
+        etat.counters["fils_lies"] = restriction.fils();
+        etat.counters["pool_qt"] = QThreadPool::globalInstance()->maxThreadCount();
         cas(etat);
     });
     b->Unit(benchmark::kMillisecond);
@@ -118,7 +180,9 @@ std::int64_t picPendant(const std::function<void()>& travail)
 
 int executer(int argc, char** argv)
 {
-    std::printf("Cœurs disponibles : %d (chaque cas tourne aussi sur 2)\n", moteur::coeursDisponibles());
+    std::printf("Cœurs disponibles : %d (chaque cas tourne aussi sur 2). Chaque cas lie tous les fils du processus "
+                "à ses cœurs (« fils_lies ») et limite le pool de fils de Qt à leur nombre (« pool_qt »).\n",
+                moteur::coeursDisponibles());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

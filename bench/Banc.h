@@ -18,7 +18,10 @@
 namespace banc {
 
 // Registers `cas` as "<nom>/coeurs:N", run on the first N cores of the
-// process's affinity set, in milliseconds. `reglage` (manual timing,
+// process's affinity set, in milliseconds: every thread of the process is
+// bound to them and Qt's thread pool limited to N threads while it runs
+// (counters "fils_lies" and "pool_qt"), so that no thread an earlier case
+// started on every core flatters its figures. `reglage` (manual timing,
 // units…) applies to it; without it the case uses real time, since the
 // engine's work runs on several threads.
 void surCoeurs(const std::string& nom, int coeurs, std::function<void(benchmark::State&)> cas,
