@@ -2,8 +2,9 @@
 // blur boxes, and flattening it (target: under 100 ms), and the same drawing
 // at 1500×1000 (where more bands must not cost more).
 //
-// Saving is the snapshot taken on the main thread (layer pixels and the
-// flattened preview) and the package encoded from it on a worker. The
+// Saving is the snapshot taken on the main thread and the package encoded
+// from it on a worker: the layers' files and the preview, which is made at
+// its own scale (timed apart too, beside a full flatten scaled down). The
 // encoding is compared with libpng at the engine's own settings (RGBA, level
 // 3, no row filter, from the same premultiplied layers) on one thread and on
 // one thread per layer (target: at most 1.0× the latter); a plain
@@ -281,6 +282,23 @@ void decoderEnPlace(benchmark::State& etat)
         });
 }
 
+// The package's preview (512 × 341), made at its own scale; as context, the
+// drawing flattened at full size and then scaled down smoothly, as a
+// preview could otherwise be made.
+void apercu(benchmark::State& etat, bool aplatirPuisReduire)
+{
+    const Instantane s = dessin()->instantane();
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] {
+            if (aplatirPuisReduire)
+                benchmark::DoNotOptimize(s.dessin->aplatir().scaled(512, 341, Qt::IgnoreAspectRatio,
+                                                                   Qt::SmoothTransformation));
+            else
+                benchmark::DoNotOptimize(s.apercu());
+        });
+}
+
 void aplatir(benchmark::State& etat, QSize taille)
 {
     const auto d = dessin(taille.width(), taille.height());
@@ -307,6 +325,8 @@ int main(int argc, char** argv)
     banc::deuxFois("ReferenceLibpng_memesReglages_unFilParCalque_3x6000x4000", avec(libpngMemesReglages, true),
                    manuel);
     banc::deuxFois("Contexte_QImageWriterDefaut_3x6000x4000", qimageWriterDefaut, manuel);
+    banc::deuxFois("Apercu_3x6000x4000", avec(apercu, false), manuel);
+    banc::deuxFois("Contexte_AplatirPuisReduire_3x6000x4000", avec(apercu, true), manuel);
     banc::deuxFois("Ouvrir_3x6000x4000", ouvrir, manuel);
     banc::deuxFois("ReferenceLibpng_decodage_unFilParCalque_3x6000x4000", avec(decoderEnParallele, decodeLibpng),
                    manuel);
