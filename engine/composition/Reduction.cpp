@@ -17,11 +17,10 @@ constexpr unsigned cote = CalquePeinture::cote;
 
 // The source pixels that one pixel of the result covers along one side:
 // [debut, fin), the first and the last only in part (by `premier` and
-// `dernier`; one weight when they are the same pixel), `etendue` in all.
+// `dernier`; one weight when they are the same pixel).
 struct Portee {
     int debut, fin;
     float premier, dernier;
-    float etendue;
 
     float poids(int x) const { return x == debut ? premier : x == fin - 1 ? dernier : 1.f; }
 };
@@ -34,7 +33,7 @@ std::vector<Portee> portees(int source, int reduit)
     for (int i = 0; i < reduit; ++i) {
         const double a = i * f, b = i + 1 == reduit ? source : (i + 1) * f;
         const int debut = int(std::floor(a)), fin = std::min(source, int(std::ceil(b)));
-        p.push_back({debut, fin, float(std::min(debut + 1.0, b) - a), float(b - std::max(fin - 1.0, a)), float(b - a)});
+        p.push_back({debut, fin, float(std::min(debut + 1.0, b) - a), float(b - std::max(fin - 1.0, a))});
     }
     return p;
 }
@@ -58,21 +57,25 @@ void ajouterLigne(const std::vector<const uchar*>& tuiles, int largeur, std::uin
     }
 }
 
-// A result row from the column sums of its source rows: each pixel the
-// weighted sum of the columns it covers over its area, rounded, no colour
-// above the alpha (which rounding apart could otherwise give).
-void ecrireLigne(const std::vector<std::uint32_t>& sommes, const std::vector<Portee>& colonnes, float etendue,
-                 std::uint32_t* ligne)
+// A result row from the column sums of its source rows, whose weights add
+// up to `poidsLignes`: each pixel the weighted sum of the columns it covers
+// over the sum of the weights, rounded, no colour above the alpha (which
+// rounding apart could otherwise give). Dividing by the weights as summed,
+// rather than by the area they stand for, keeps an even colour exact.
+void ecrireLigne(const std::vector<std::uint32_t>& sommes, const std::vector<Portee>& colonnes,
+                 std::uint32_t poidsLignes, std::uint32_t* ligne)
 {
     for (std::size_t i = 0; i < colonnes.size(); ++i) {
         const Portee& p = colonnes[i];
         std::array<float, 4> s{};
+        float poidsColonnes = 0;
         for (int x = p.debut; x < p.fin; ++x) {
             const float poids = p.poids(x);
+            poidsColonnes += poids;
             for (std::size_t k = 0; k < 4; ++k)
                 s[k] += poids * float(sommes[std::size_t(x) * 4 + k]);
         }
-        const float echelle = 1.f / (256.f * p.etendue * etendue);
+        const float echelle = 1.f / (float(std::max(poidsLignes, 1u)) * poidsColonnes);
         std::array<std::uint32_t, 4> c{};
         for (std::size_t k = 0; k < 4; ++k)
             c[k] = std::min(255u, std::uint32_t(std::lround(s[k] * echelle)));
@@ -99,6 +102,7 @@ QImage reduire(const std::vector<CalquePeinture::Morceau>& morceaux, QSize sourc
         for (int j = debut; j < fin; ++j) {
             const Portee& rang = rangs[std::size_t(j)];
             std::fill(sommes.begin(), sommes.end(), 0);
+            std::uint32_t poidsLignes = 0;
             for (int Y = rang.debut; Y < rang.fin; ++Y) {
                 const int y = H - 1 - Y;  // tiles run bottom up
                 const std::size_t rangee = std::size_t(unsigned(y) / cote) * parRangee;
@@ -106,9 +110,11 @@ QImage reduire(const std::vector<CalquePeinture::Morceau>& morceaux, QSize sourc
                     const auto& [image, rect] = morceaux[rangee + c];
                     tuiles[c] = image.constScanLine(image.height() - 1 - (y - int(rect.y)));
                 }
-                ajouterLigne(tuiles, W, std::uint32_t(std::lround(rang.poids(Y) * 256)), sommes);
+                const auto poids = std::uint32_t(std::lround(rang.poids(Y) * 256));
+                ajouterLigne(tuiles, W, poids, sommes);
+                poidsLignes += poids;
             }
-            ecrireLigne(sommes, colonnes, rang.etendue, reinterpret_cast<std::uint32_t*>(sortie + j * pas));
+            ecrireLigne(sommes, colonnes, poidsLignes, reinterpret_cast<std::uint32_t*>(sortie + j * pas));
         }
     }, 8);
     return resultat;

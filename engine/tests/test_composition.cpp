@@ -473,3 +473,18 @@ TEST_F(Composition, AReducedFlattenLooksLikeTheFlattenScaledDown)
             << c.l << "×" << c.h;
     }
 }
+
+TEST_F(Composition, AReducedFlattenKeepsAnEvenColourExact)
+{
+    // Whatever part of a pixel each result pixel covers, the weights add up
+    // to the whole: an opaque layer stays opaque, an even colour even.
+    struct Cas { int l, h; QSize taille; };
+    for (const Cas& c : {Cas{600, 513, {512, 437}}, Cas{1300, 900, {512, 354}}, Cas{513, 7, {512, 6}}}) {
+        Pravik d(c.l, c.h, Fond::transparent, 1);
+        calqueRempli(d, Rectangle(0, 0, c.l, c.h), QColor(200, 100, 50));
+        const QImage reduit = d.aplatir(c.taille);
+        QImage attendu = contexteBitmap(c.taille.width(), c.taille.height());
+        attendu.fill(QColor(200, 100, 50));
+        EXPECT_EQ(ecartMax(reduit, attendu), 0) << c.l << "×" << c.h;
+    }
+}
