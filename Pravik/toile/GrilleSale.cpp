@@ -29,6 +29,21 @@ void GrilleSale::ajouter(const QRect& zone)
 
 void GrilleSale::toutAjouter() { ajouter(QRect(QPoint(0, 0), taille_)); }
 
+void GrilleSale::retirer(const QRect& zone)
+{
+    // The first and last whole cells; the bounds stay as they are, a little wide.
+    const QRect dedans = zone & QRect(QPoint(0, 0), taille_);
+    const int gauche = (dedans.left() + cote - 1) / cote, haut = (dedans.top() + cote - 1) / cote;
+    const int droite = dedans.right() == taille_.width() - 1 ? colonnes_ - 1 : (dedans.right() + 1) / cote - 1;
+    const int bas = dedans.bottom() == taille_.height() - 1 ? rangees_ - 1 : (dedans.bottom() + 1) / cote - 1;
+    if (dedans.isEmpty() || gauche > droite || haut > bas)
+        return;
+    for (int r = haut; r <= bas; ++r) {
+        auto* ligne = cellules_.data() + std::size_t(r) * std::size_t(colonnes_);
+        std::fill(ligne + gauche, ligne + droite + 1, 0);
+    }
+}
+
 void GrilleSale::vider()
 {
     for (int r = bornes_.top(); r <= bornes_.bottom(); ++r) {

@@ -20,6 +20,8 @@ public:
     void redimensionner(QSize taille);
     void ajouter(const QRect& zone);
     void toutAjouter();
+    // Unmarks the cells that `zone` wholly covers; those it only meets stay.
+    void retirer(const QRect& zone);
     void vider();
     bool vide() const { return bornes_.isEmpty(); }
     // The marked cells as a region of the widget: each row's runs of cells,
@@ -27,7 +29,7 @@ public:
     QRegion region() const;
 
 private:
-    QSize taille_;
+    QSize taille_{0, 0};  // nothing marked before the first size
     int colonnes_ = 0, rangees_ = 0;
     std::vector<unsigned char> cellules_;  // row-major, 1 when marked
     QRect bornes_;  // the marked cells' bounds, in cells

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Tokens.h"
 #include "annulation/Annulations.h"
@@ -50,6 +51,48 @@ const QColorTransform& versEcranSrgb()
     return transformation;
 }
 
+// An area of the widget in device pixels, those it touches.
+QRect enPixels(const QRect& zone, double dpr)
+{
+    return dpr == 1 ? zone : QRectF(QPointF(zone.topLeft()) * dpr, QSizeF(zone.size()) * dpr).toAlignedRect();
+}
+
+// The rows [haut, haut + hauteur) of an image held in `octets`, as an image
+// of their own that paints in place.
+QImage bandeDe(uchar* octets, const QImage& image, int haut, int hauteur)
+{
+    return QImage(octets + qsizetype(haut) * image.bytesPerLine(), image.width(), hauteur, image.bytesPerLine(),
+                  image.format());
+}
+
+// Paints into `bande` over `dedans` (band pixels) with `t` mapping the root's
+// coordinates to the band: the surround's colour first when there is one,
+// then what `rendre` draws of the drawing's area it is given.
+template <class Rendre>
+void peindreBande(QImage& bande, const QRegion& dedans, const QTransform& t, const QColor* fond, Rendre&& rendre)
+{
+    QPainter p(&bande);
+    p.setClipRegion(dedans);
+    if (fond) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(dedans.boundingRect(), *fond);
+    }
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(t);
+    rendre(p, Rectangle::depuis(t.inverted().mapRect(QRectF(dedans.boundingRect()))));
+}
+
+// Copies the areas `dedans` of `source` into `cible`, two bands of one image size.
+void copierZones(const QImage& source, QImage& cible, const QRegion& dedans)
+{
+    for (const QRect& r : dedans)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(cible.scanLine(y) + qsizetype(r.x()) * 4, source.constScanLine(y) + qsizetype(r.x()) * 4,
+                        std::size_t(r.width()) * 4);
+}
+
 // Converts an area of the (opaque) display image in place.
 void versSrgb(QImage& image, const QRect& zone)
 {
@@ -87,6 +130,8 @@ VueToile::~VueToile()
     // The steps registered here call back into this canvas: they go with it.
     if (annulations_)
         annulations_->retirer(this);
+    if (calquePeint_)
+        calquePeint_->setObservateur({});
 }
 
 void VueToile::creerArbre()
@@ -111,9 +156,11 @@ void VueToile::creerArbre()
     poignees_->setForme(forme(QColor(Qt::white), accent_));
     // The sheet and the elements are rendered once into the display image;
     // the overlays above them are drawn over it at every paint.
-    racine_->setObservateur([this](const std::vector<Rectangle>& sales) { signalerSale(sales, false); });
+    racine_->setObservateur(
+        [this](const std::vector<Rectangle>& sales) { signalerSale(sales, Provenance::surcouches); });
     for (const auto& couche : {papier_, contenu_})
-        couche->setObservateur([this](const std::vector<Rectangle>& sales) { signalerSale(sales, true); });
+        couche->setObservateur(
+            [this](const std::vector<Rectangle>& sales) { signalerSale(sales, Provenance::elements); });
 }
 
 double VueToile::unite() const { return 1 / std::max(zoom_, 0.01); }
@@ -205,7 +252,7 @@ QTransform VueToile::versEcran() const
 
 QPointF VueToile::versDessin(QPointF pointEcran) const { return versEcran().inverted().map(pointEcran); }
 
-void VueToile::signalerSale(const std::vector<Rectangle>& sales, bool dansLeCache)
+void VueToile::signalerSale(const std::vector<Rectangle>& sales, Provenance provenance)
 {
     // The sheet's and the elements' nodes share the root's coordinates.
     const QTransform t = versEcran();
@@ -216,8 +263,10 @@ void VueToile::signalerSale(const std::vector<Rectangle>& sales, bool dansLeCach
         const QRect zone = t.mapRect(r.versQRectF()).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
         if (zone.isEmpty())
             continue;
-        if (dansLeCache)
+        if (provenance != Provenance::surcouches)
             sale_.ajouter(zone);
+        if (provenance == Provenance::elements)
+            dessousSale_.ajouter(enPixels(zone, cache_.devicePixelRatio()));
         if (trait)
             aMontrer_.ajouter(zone);
         else
@@ -242,6 +291,7 @@ void VueToile::toutRepeindre()
     // Also where the grids follow the widget's size: every size change ends here.
     sale_.redimensionner(size());
     sale_.toutAjouter();
+    dessousSale_.toutAjouter();
     aMontrer_.redimensionner(size());
     update();
 }
@@ -261,6 +311,7 @@ void VueToile::paintEvent(QPaintEvent* evenement)
         cache_ = QImage(taille, QImage::Format_RGB32);
         cache_.setDevicePixelRatio(dpr);
         sale_.toutAjouter();
+        dessous_ = QImage();
     }
     rendreCache(sale_.region());
     sale_.vider();
@@ -282,7 +333,7 @@ void VueToile::rendreCache(const QRegion& zone)
     if (dpr != 1) {
         pixels = QRegion();
         for (const QRect& r : zone)
-            pixels += QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect();
+            pixels += enPixels(r, dpr);
     }
     pixels &= cache_.rect();
     if (pixels.isEmpty())
@@ -292,41 +343,110 @@ void VueToile::rendreCache(const QRegion& zone)
     for (const QRect& r : pixels)
         aire += qint64(r.width()) * r.height();
     const QTransform versPixels = versEcran() * QTransform::fromScale(dpr, dpr);
+    // Under the painted layer, what `dessous_` holds is copied: only what it
+    // lacks of the region is rendered there first.
+    const std::optional<std::size_t> place = placeCalquePeint();
+    const QRegion aRefaire = place ? preparerDessous() & pixels : QRegion();
+    const auto& enfants = contenu_->enfants();
+    const Rectangle cadre = contenu_->cadre();
+    const auto rendreElements = [&](QPainter& p, const Rectangle& expose, std::size_t debut, std::size_t fin) {
+        p.translate(cadre.x, cadre.y);
+        for (std::size_t i = debut; i < fin; ++i)
+            enfants[i]->rendre(p, expose.decale(-cadre.x, -cadre.y));
+    };
     // Only the region is rendered, not its bounding rectangle: a stroke's
     // changes over a frame lie along a thin path. A large area (the whole
     // view after a scroll or a zoom) is rendered in shares of rows, one per
     // core, each of some 64k pixels of the region at least (below, waking
     // threads costs more than it saves), each painted band by band; the
     // tree is only read meanwhile.
-    const qsizetype ligne = cache_.bytesPerLine();
     uchar* octets = cache_.bits();  // detached once, before the threads start
+    uchar* octetsDessous = place ? dessous_.bits() : nullptr;
     const qint64 rangeesParPart = (qint64(1) << 16) * bornes.height() / aire;
     moteur::enParallele(bornes.height(), [&](int part, int finPart) {
         for (int debut = part; debut < finPart; debut += rangeesParBande) {
             const int fin = std::min(finPart, debut + rangeesParBande);
             const int haut = bornes.y() + debut;
-            const QRegion dedans = (pixels & QRect(bornes.x(), haut, bornes.width(), fin - debut)).translated(0, -haut);
+            const QRect rangees(bornes.x(), haut, bornes.width(), fin - debut);
+            const QRegion dedans = (pixels & rangees).translated(0, -haut);
             if (dedans.isEmpty())
                 continue;
-            QImage bande(octets + qsizetype(haut) * ligne, cache_.width(), fin - debut, ligne, cache_.format());
+            QImage bande = bandeDe(octets, cache_, haut, fin - debut);
             const QTransform t = versPixels * QTransform::fromTranslate(0, -haut);
-            {
-                QPainter p(&bande);
-                p.setClipRegion(dedans);
-                p.setCompositionMode(QPainter::CompositionMode_Source);
-                p.fillRect(dedans.boundingRect(), fondAutour_);
-                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                p.setRenderHint(QPainter::Antialiasing);
-                p.setRenderHint(QPainter::SmoothPixmapTransform);
-                p.setTransform(t);
-                const Rectangle expose = Rectangle::depuis(t.inverted().mapRect(QRectF(dedans.boundingRect())));
-                for (const auto& couche : {papier_, contenu_})
-                    couche->rendre(p, expose);
+            if (!place) {
+                peindreBande(bande, dedans, t, &fondAutour_, [&](QPainter& p, const Rectangle& expose) {
+                    papier_->rendre(p, expose);
+                    contenu_->rendre(p, expose);
+                });
+            } else {
+                QImage sous = bandeDe(octetsDessous, dessous_, haut, fin - debut);
+                const QRegion refaire = (aRefaire & rangees).translated(0, -haut);
+                if (!refaire.isEmpty())
+                    peindreBande(sous, refaire, t, &fondAutour_, [&](QPainter& p, const Rectangle& expose) {
+                        papier_->rendre(p, expose);
+                        rendreElements(p, expose, 0, *place);
+                    });
+                copierZones(sous, bande, dedans);
+                peindreBande(bande, dedans, t, nullptr, [&](QPainter& p, const Rectangle& expose) {
+                    rendreElements(p, expose, *place, enfants.size());
+                });
             }
             for (const QRect& r : dedans)
                 versSrgb(bande, r);
         }
     }, int(std::clamp<qint64>(rangeesParPart, rangeesParBande, bornes.height())));
+    for (const QRect& r : aRefaire)
+        dessousSale_.retirer(r);
+}
+
+void VueToile::peindreSur(const std::shared_ptr<Couche>& calque)
+{
+    if (calque == calquePeint_)
+        return;
+    if (calquePeint_)
+        calquePeint_->setObservateur({});
+    calquePeint_ = calque;
+    // The observer lives in the node: a pointer to it is enough.
+    Couche* noeud = calque.get();
+    calquePeint_->setObservateur(
+        [this, noeud](const std::vector<Rectangle>& sales) {
+            // In the root's coordinates, where the element nodes lie.
+            const Rectangle cadre = noeud->cadre(), parent = contenu_->cadre();
+            std::vector<Rectangle> dansLaRacine;
+            dansLaRacine.reserve(sales.size());
+            for (const Rectangle& r : sales)
+                dansLaRacine.push_back(r.decale(cadre.x + parent.x, cadre.y + parent.y));
+            signalerSale(dansLaRacine, Provenance::calquePeint);
+        },
+        true);
+    dessousSale_.toutAjouter();
+}
+
+std::optional<std::size_t> VueToile::placeCalquePeint() const
+{
+    // The element nodes' parent must add nothing of its own, as a group
+    // opacity would, for its children to be composed in two passes.
+    const Couche& parent = *contenu_;
+    if (!calquePeint_ || parent.cachee() || parent.opacite() != 1 || parent.fond() || parent.forme() ||
+        !parent.contenu().isNull())
+        return std::nullopt;
+    const auto& enfants = parent.enfants();
+    const auto trouve = std::find(enfants.begin(), enfants.end(), calquePeint_);
+    if (trouve == enfants.end())
+        return std::nullopt;
+    return std::size_t(trouve - enfants.begin());
+}
+
+QRegion VueToile::preparerDessous()
+{
+    // The nodes put under the painted layer, or taken from there, report
+    // their areas as they are attached and detached, as any change there does.
+    if (dessous_.size() != cache_.size()) {
+        dessous_ = QImage(cache_.size(), cache_.format());
+        dessousSale_.redimensionner(cache_.size());
+        dessousSale_.toutAjouter();
+    }
+    return dessousSale_.region();
 }
 
 // The gesture, the outline, the handles and the ants are drawn straight in

@@ -385,9 +385,20 @@ private:
     void creerArbre();
     // Puts the preview node into the element nodes, above the topmost paint layer.
     void insererApercu(std::vector<std::shared_ptr<moteur::Couche>>& couches) const;
-    // Areas of the tree changed; those of the sheet and the elements
-    // (`dansLeCache`) must be rendered into the display image again.
-    void signalerSale(const std::vector<moteur::Rectangle>& sales, bool dansLeCache);
+    // Where a change of the tree lies: in the overlays, drawn over the display
+    // image; in the sheet or the elements, rendered into it (and kept in
+    // `dessous_` when under the layer being painted); or in that layer.
+    enum class Provenance { surcouches, elements, calquePeint };
+    // Areas of the tree changed, in the root's coordinates.
+    void signalerSale(const std::vector<moteur::Rectangle>& sales, Provenance provenance);
+    // The brush paints `calque`: its node is observed apart from the others,
+    // so that what lies under it is kept while it alone changes.
+    void peindreSur(const std::shared_ptr<moteur::Couche>& calque);
+    // The place of the painted layer among the element nodes, when the view
+    // can be composed as `dessous_` under that layer and what lies above it.
+    std::optional<std::size_t> placeCalquePeint() const;
+    // Makes `dessous_` the display image's size; its device pixels to render again.
+    QRegion preparerDessous();
     // Shows at once what a stroke changed since the last frame.
     void montrerTrame();
     void toutRepeindre();
@@ -456,6 +467,13 @@ private:
     QColor fondAutour_;  // P3
     QImage cache_;       // sRGB: the sheet and the elements, the widget's size in device pixels
     GrilleSale sale_;      // widget areas of the cache to render again
+    // The layer the brush painted last, whose node is observed alone, and the
+    // display image as rendered under it (in the drawing's colours): the
+    // surround, the sheet and the elements below that layer. A stroke's
+    // repaints copy it rather than render all of that again.
+    std::shared_ptr<moteur::Couche> calquePeint_;
+    QImage dessous_;
+    GrilleSale dessousSale_;  // device-pixel areas of `dessous_` to render again
     GrilleSale aMontrer_;  // widget areas a brush stroke changed, shown at the next frame
     QTimer minuteurTrame_;
 };

@@ -74,6 +74,7 @@ void VueToile::commencerPeinture(QPointF point, double pression, bool gomme)
                 calques.push_back(calque);
     } else {
         calques.push_back(calqueAPeindre());
+        peindreSur(calques.front()->calque());
     }
     for (const CalquePtr& calque : calques)
         calque->debutTrait(point, pression, pinceau);

@@ -212,7 +212,7 @@ Rectangle Couche::etendueForme() const
 void Couche::signaler(const Rectangle& local)
 {
     // Every node on the way up that has an observer hears of it, in its own
-    // coordinates (inside its frame).
+    // coordinates (inside its frame), up to one that hears of it alone.
     Rectangle r = local;
     for (const Couche* noeud = this; noeud; noeud = noeud->parent_) {
         if (noeud->observateur_) {
@@ -221,6 +221,8 @@ void Couche::signaler(const Rectangle& local)
                 Lot::noter(partage, r);
             else
                 noeud->observateur_({r});
+            if (noeud->seul_)
+                return;
         }
         r = r.decale(noeud->cadre_.x, noeud->cadre_.y);
     }

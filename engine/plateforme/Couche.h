@@ -79,8 +79,14 @@ public:
 
     // Hears of every change in this node's subtree (the node included), in
     // its own coordinates: the canvas that shows the tree sets it on the root,
-    // and on the parts of the tree it keeps apart.
-    void setObservateur(Observateur observateur) { observateur_ = std::move(observateur); }
+    // and on the parts of the tree it keeps apart. Alone (`seul`), it is the
+    // only one to hear of them: the observers above hear nothing of this
+    // subtree (the canvas tells the layer being painted from those under it).
+    void setObservateur(Observateur observateur, bool seul = false)
+    {
+        observateur_ = std::move(observateur);
+        seul_ = seul && observateur_;
+    }
 
     // Paints the tree into `painter`, whose transform maps this node's parent
     // coordinates (y-up) to the device. Nodes outside `expose` are skipped.
@@ -127,6 +133,7 @@ private:
     std::vector<std::shared_ptr<Couche>> enfants_;
     Couche* parent_ = nullptr;
     Observateur observateur_;
+    bool seul_ = false;  // the observer hears of the subtree's changes alone
 };
 
 // A scoped batch of layer changes on this thread: dirty rectangles are

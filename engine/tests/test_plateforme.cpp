@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <latch>
+#include <optional>
 #include <utility>
 #include <thread>
 #include <sys/resource.h>
@@ -148,6 +149,49 @@ TEST(Couche, EachObserverHearsOfItsSubtreeInItsOwnCoordinatesOncePerBatch)
     EXPECT_EQ(appels[0].size(), 3u);
     ASSERT_EQ(appelsGroupe.size(), 1u);
     EXPECT_EQ(appelsGroupe[0].size(), 2u);
+}
+
+TEST(Couche, AnObserverThatHearsAloneKeepsItsSubtreeFromTheObserversAbove)
+{
+    auto racine = Couche::creer();
+    racine->setCadre(Rectangle(0, 0, 100, 100));
+    auto groupe = Couche::creer();
+    groupe->setCadre(Rectangle(10, 20, 50, 50));
+    auto feuille = Couche::creer();
+    feuille->setCadre(Rectangle(5, 5, 4, 4));
+    auto voisine = Couche::creer();
+    voisine->setCadre(Rectangle(0, 0, 3, 3));
+    groupe->ajouter(feuille);
+    racine->ajouter(groupe);
+    racine->ajouter(voisine);
+
+    std::vector<Rectangle> racineEntend, groupeEntend;
+    const auto ecouter = [](std::vector<Rectangle>& dans) {
+        return [&dans](const std::vector<Rectangle>& r) { dans.insert(dans.end(), r.begin(), r.end()); };
+    };
+    racine->setObservateur(ecouter(racineEntend));
+    groupe->setObservateur(ecouter(groupeEntend), true);
+    for (const bool enLot : {false, true}) {
+        SCOPED_TRACE(enLot);
+        racineEntend.clear();
+        groupeEntend.clear();
+        {
+            std::optional<Lot> lot;
+            if (enLot)
+                lot.emplace();
+            feuille->setOpacite(enLot ? 0.5 : 0.4);  // inside the group
+            groupe->setOpacite(enLot ? 0.7 : 0.6);   // the group itself
+            voisine->setOpacite(enLot ? 0.2 : 0.3);  // beside it
+        }
+        EXPECT_EQ(groupeEntend, (std::vector<Rectangle>{Rectangle(5, 5, 4, 4), Rectangle(0, 0, 50, 50)}));
+        EXPECT_EQ(racineEntend, std::vector<Rectangle>{Rectangle(0, 0, 3, 3)});
+    }
+
+    // Without an observer the group hides nothing.
+    racineEntend.clear();
+    groupe->setObservateur({}, true);
+    feuille->setCachee(true);
+    EXPECT_EQ(racineEntend, std::vector<Rectangle>{Rectangle(15, 25, 4, 4)});
 }
 
 TEST(Couche, AttachingOrDetachingANodeThatShowsNothingReportsNothing)

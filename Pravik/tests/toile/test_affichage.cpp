@@ -208,3 +208,44 @@ TEST(AffichageToile, AMergedStrokeRepaintsOnlyAroundItselfAndMatchesTheViewPaint
         EXPECT_FALSE(difference) << *difference;
     }
 }
+
+TEST(AffichageToile, WhatLiesUnderThePaintedLayerIsShownAsItChanges)
+{
+    // The painted layer above the blue one, the brush translucent: what lies
+    // under its stroke shows through it.
+    BancUni banc;
+    banc.atelier.setCouleur(moteur::Teinte::rouge());
+    banc.atelier.setOpacite(0.6);
+    banc.zoomer(0.33);
+    banc.toile->nouveauCalque();
+    const moteur::CalquePtr peint = banc.pravik.calques().back();
+    const QRectF visible = banc.defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
+    const QPointF de = visible.center() - QPointF(visible.width() / 4, 0), a = de + QPointF(visible.width() / 2, 0);
+    banc.tirer(de, a);
+    ASSERT_TRUE(attendreQue([&] { return banc.fondu(); }));
+    const QPoint surLeTrait = banc.toile->versEcran().map((de + a) / 2).toPoint();
+
+    QImage vert(int(banc.pravik.largeur()), int(banc.pravik.hauteur()), QImage::Format_ARGB32_Premultiplied);
+    vert.fill(QColor(0, 100, 0, 128));
+    const moteur::Rectangle tout(0, 0, double(banc.pravik.largeur()), double(banc.pravik.hauteur()));
+    const std::pair<const char*, std::function<void()>> changements[] = {
+        {"the layer under it repainted", [&] { banc.peinture->poser(vert, tout, moteur::ModeFusion::copie); }},
+        {"the layer under it hidden", [&] { banc.toile->basculerVisibiliteCalque(banc.peinture); }},
+        {"the layer under it shown again", [&] { banc.toile->basculerVisibiliteCalque(banc.peinture); }},
+        {"the painted layer moved under the other", [&] { banc.toile->deplacerCalque(peint->id(), -1); }},
+    };
+    for (const auto& [quoi, changer] : changements) {
+        SCOPED_TRACE(quoi);
+        // The view painted whole keeps under the painted layer all there is.
+        ASSERT_FALSE(banc.differenceAvecLaVueEntiere(banc.aLEcran()));
+        const QImage avant = banc.aLEcran();
+        banc.peintes.region = QRegion();
+        changer();
+        ASSERT_TRUE(attendreQue([&] { return banc.peintes.region.contains(surLeTrait); }));
+        const QImage montre = banc.aLEcran();
+        EXPECT_NE(montre.pixel(surLeTrait * banc.toile->devicePixelRatioF()),
+                  avant.pixel(surLeTrait * banc.toile->devicePixelRatioF()));
+        const auto difference = banc.differenceAvecLaVueEntiere(montre);
+        EXPECT_FALSE(difference) << *difference;
+    }
+}
