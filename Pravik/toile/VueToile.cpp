@@ -13,6 +13,7 @@
 #include "outils/Atelier.h"
 #include "plateforme/Parallele.h"
 #include "raster/Raster.h"
+#include "toile/ConversionEcran.h"
 
 namespace pravik {
 
@@ -96,9 +97,8 @@ void copierZones(const QImage& source, QImage& cible, const QRegion& dedans)
 // Converts an area of the (opaque) display image in place.
 void versSrgb(QImage& image, const QRect& zone)
 {
-    uchar* debut = image.bits() + qsizetype(zone.y()) * image.bytesPerLine() + qsizetype(zone.x()) * 4;
-    QImage morceau(debut, zone.width(), zone.height(), image.bytesPerLine(), image.format());
-    morceau.applyColorTransform(versEcranSrgb());
+    static const ConversionEcran conversion(versEcranSrgb());
+    conversion.convertir(image, zone);
 }
 
 }  // namespace

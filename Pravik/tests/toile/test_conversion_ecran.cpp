@@ -1,0 +1,81 @@
+// The display image's conversion to the screen's colours that remembers the
+// colours it met gives the bytes QImage's own conversion gives, for colours
+// outside the screen's gamut too, whether a colour was met before or not,
+// and on rows of many colours that it converts directly.
+#include <gtest/gtest.h>
+
+#include <QColorSpace>
+#include <QRandomGenerator>
+#include <vector>
+
+#include "raster/Raster.h"
+#include "toile/ConversionEcran.h"
+
+using namespace pravik;
+
+namespace {
+
+QColorTransform versSrgb()
+{
+    return moteur::espaceTravail().transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
+}
+
+QRgb octets(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
+
+// The first pixel where two images differ in their bytes (the alpha byte,
+// which QImage::pixel hides in this format, included), told; none when they
+// are the same.
+std::optional<std::string> difference(const QImage& a, const QImage& b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (octets(a, x, y) != octets(b, x, y))
+                return "at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                       QString::number(octets(a, x, y), 16).toStdString() + " instead of " +
+                       QString::number(octets(b, x, y), 16).toStdString();
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(ConversionEcran, GivesTheBytesOfQtsOwnConversion)
+{
+    // Black, white, greys, the edges of each channel, the drawing space's
+    // primaries (beyond the screen's gamut) and some colours between; in
+    // the image's alpha byte, which the conversion makes opaque, any value.
+    std::vector<QRgb> table = {0xff000000, 0xffffffff, 0xff808080, 0xff010101, 0xfffefefe, 0xffff0000,
+                               0xff00ff00, 0xff0000ff, 0xffffff00, 0xff00ffff, 0xffff00ff, 0xff01fe7f,
+                               0xff284878, 0x00000000, 0x00ff0000, 0x7f00ff00, 0x01123456};
+    QRandomGenerator hasard(21);
+    for (int i = 0; i < 40; ++i)
+        table.push_back(hasard.generate());
+
+    // Rows of the table's colours, repeated (met before) in various orders;
+    // then rows of many new colours each, which the conversion takes whole.
+    const int largeur = int(table.size()) * 2;
+    QImage image(largeur, 12, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < largeur; ++x)
+            ligne[x] = y < 6 ? table[std::size_t((x * (y + 1) + y) % int(table.size()))] : hasard.generate();
+    }
+    QImage attendue = image.copy();
+    attendue.applyColorTransform(versSrgb());
+
+    const ConversionEcran conversion(versSrgb());
+    for (const bool dejaVues : {false, true}) {
+        SCOPED_TRACE(dejaVues ? "colours met before" : "new colours");
+        QImage convertie = image.copy();
+        conversion.convertir(convertie, convertie.rect());
+        const auto ecart = difference(convertie, attendue);
+        EXPECT_FALSE(ecart) << *ecart;
+    }
+
+    // Only the area asked for changes.
+    QImage partielle = image.copy();
+    const QRect zone(3, 2, 20, 5);
+    conversion.convertir(partielle, zone);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < largeur; ++x)
+            ASSERT_EQ(octets(partielle, x, y), octets(zone.contains(x, y) ? attendue : image, x, y)) << x << "," << y;
+}
