@@ -159,6 +159,16 @@ void CalquePeinture::afficher(Tuile& tuile)
         tuile.calque->setContenu(tuile.ctx);
 }
 
+void CalquePeinture::afficherPareil(Tuile& tuile)
+{
+    if (!tuile.calque)
+        return;
+    if (tuile.gommee)
+        tuile.calque->setContenuVivant(tuile.gommee, Rectangle::nul());
+    else
+        tuile.calque->setContenu(tuile.ctx, Rectangle::nul());
+}
+
 std::vector<int> CalquePeinture::indicesTuiles(const Rectangle& dans) const
 {
     const Rectangle r = dans.intersection(Rectangle(0, 0, double(largeur_), double(hauteur_)));
@@ -391,7 +401,7 @@ void CalquePeinture::preparerTuile(int index)
     if (pinceau_.gomme) {
         if (!tuile.gommee) {
             tuile.gommee = std::make_shared<QImage>(copieDetachee(tuile.ctx));
-            afficher(tuile);
+            afficherPareil(tuile);
         }
     } else if (!tuile.trait) {
         tuile.trait = std::make_shared<QImage>(contexteBitmap(tuile.ctx.width(), tuile.ctx.height()));
@@ -420,7 +430,7 @@ void CalquePeinture::finirGomme(int index, Retouche& retouche)
     retouche.noter(index, tuile.ctx);
     tuile.ctx = std::move(*tuile.gommee);
     tuile.gommee.reset();
-    afficher(tuile);
+    afficherPareil(tuile);
 }
 
 void CalquePeinture::oublierCalqueTrait(Tuile& tuile)

@@ -126,6 +126,9 @@ private:
     CalquePeinture(const QUuid& id, std::int64_t largeur, std::int64_t hauteur);
     int rangees() const { return int((hauteur_ + cote - 1) / cote); }
     void afficher(Tuile& tuile);  // pushes the tile's pixels to its display node
+    // Gives the tile's node its pixels as held now, the same as it shows (the
+    // erased copy made, or become the tile): nothing to draw again.
+    void afficherPareil(Tuile& tuile);
     void oublierCalqueTrait(Tuile& tuile);
     void montrerFonte(Tuile& tuile);
     void finirGomme(int index, Retouche& retouche);

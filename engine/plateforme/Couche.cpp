@@ -98,9 +98,15 @@ void Couche::setContenu(const QImage& image, const Rectangle& change)
 
 void Couche::setContenuVivant(std::shared_ptr<const QImage> image)
 {
+    setContenuVivant(std::move(image), Rectangle::nul());
+    invalider();
+}
+
+void Couche::setContenuVivant(std::shared_ptr<const QImage> image, const Rectangle& change)
+{
     vivant_ = std::move(image);
     contenu_ = QImage();
-    invalider();
+    contenuChange(change);
 }
 
 void Couche::contenuChange(const Rectangle& zone)

@@ -52,6 +52,9 @@ public:
     // that a second reference to its pixels would force on every write, and
     // reports each change with `contenuChange`. Replaced by `setContenu`.
     void setContenuVivant(std::shared_ptr<const QImage> image);
+    // The same, for an image that looks as what the node showed outside
+    // `change` (node units): only that area's rows are reported.
+    void setContenuVivant(std::shared_ptr<const QImage> image, const Rectangle& change);
     // Reports part of the contents as changed, in the node's own units, on
     // whole rows of the frame.
     void contenuChange(const Rectangle& zone);

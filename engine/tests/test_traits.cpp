@@ -213,6 +213,24 @@ TEST_F(Traits, StartingAndMergingAStrokeReportOnlyWhatItPaints)
     EXPECT_TRUE(memesPixels(l->calque()->rendreEnImage(600, 300), l->image()));
 }
 
+TEST_F(Traits, AnEraserStrokeReportsOnlyTheRowsItsSegmentsErase)
+{
+    // The tile's node shows the erased copy in place of the tile, then the
+    // tile that the copy becomes: the same pixels each time, nothing to draw.
+    std::vector<Rectangle> sales;
+    auto l = calqueBleuObserve(sales);
+    Pinceau gomme = brosse(10, 1);
+    gomme.gomme = true;
+    l->debutTrait({20, 100}, 1, gomme);
+    l->ajouterAuTrait({140, 100}, 1);
+    l->ajouterAuTrait({300, 102}, 1);
+    ASSERT_TRUE(l->finTrait());
+    ASSERT_FALSE(sales.empty());
+    for (const Rectangle& r : sales)
+        EXPECT_TRUE(Rectangle(0, 92, 512, 18).contient(r)) << r.x << " " << r.y << " " << r.largeur << " " << r.hauteur;
+    EXPECT_TRUE(memesPixels(l->calque()->rendreEnImage(600, 300), l->image()));
+}
+
 TEST_F(Traits, EraserRemovesCompletelyWhateverItsOpacityAndUndoes)
 {
     auto l = calque();
