@@ -2,6 +2,7 @@
 
 #include <QColorSpace>
 #include <QRgb>
+#include <algorithm>
 #include <cstring>
 #include <png.h>
 #include <vector>
@@ -53,35 +54,6 @@ bool formeAttendue(png_structp png, png_infop info, const LignesPng& lignes)
            || QColorSpace::fromIccProfile(duFichier) == QColorSpace::fromIccProfile(lignes.profil);
 }
 
-// libpng reports errors by long jump: this function holds no C++ object whose
-// destructor the jump could skip. `rangee` holds one row of the picture.
-bool decoder(const QByteArray* donnees, const LignesPng* lignes, uchar* rangee)
-{
-    Lecture lecture{reinterpret_cast<const uchar*>(donnees->constData()), std::size_t(donnees->size())};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, echec, avertissement);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &lecture, lireOctets);
-    png_read_info(png, info);
-    if (!formeAttendue(png, info, *lignes)) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    for (int y = 0; y < lignes->hauteur; ++y) {
-        png_read_row(png, rangee, nullptr);
-        if (!lignes->ligne(y, rangee))
-            png_error(png, "memoire epuisee");
-    }
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
-}
-
 }  // namespace
 
 bool morceauxPngEntiers(const QByteArray& donnees)
@@ -108,12 +80,88 @@ void depuisRgba(const uchar* rgba, int n, uchar* premultiplies)
 
 bool lirePng(const QByteArray& donnees, const LignesPng& lignes)
 {
-    if (lignes.largeur < 1 || lignes.hauteur < 1 || donnees.size() < 8
+    LecturePng lecture(donnees, lignes);
+    return lecture.lire(lignes.hauteur) == LecturePng::Etat::finie;
+}
+
+struct LecturePng::Png {
+    LignesPng lignes;
+    Lecture lecture;
+    std::vector<uchar> rangee{};  // one row of the picture
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    int lues = 0;
+    Etat etat = Etat::enCours;
+
+    ~Png()
+    {
+        if (png)
+            png_destroy_read_struct(&png, &info, nullptr);
+    }
+
+    // libpng reports errors by long jump: these two functions hold no C++
+    // object whose destructor the jump could skip.
+
+    // Reads the header, which must announce the form `lignes` asks for.
+    bool ouvrir()
+    {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, echec, avertissement);
+        if (!png)
+            return false;
+        info = png_create_info_struct(png);
+        if (!info || setjmp(png_jmpbuf(png)))
+            return false;
+        png_set_read_fn(png, &lecture, lireOctets);
+        png_read_info(png, info);
+        return formeAttendue(png, info, lignes);
+    }
+
+    // Hands over the next `n` rows, and reads the file's end after the last.
+    bool avancer(int n)
+    {
+        if (setjmp(png_jmpbuf(png)))
+            return false;
+        for (const int fin = std::min(lignes.hauteur, lues + n); lues < fin; ++lues) {
+            png_read_row(png, rangee.data(), nullptr);
+            if (!lignes.ligne(lues, rangee.data()))
+                png_error(png, "memoire epuisee");
+        }
+        if (lues == lignes.hauteur)
+            png_read_end(png, nullptr);
+        return true;
+    }
+};
+
+LecturePng::LecturePng(const QByteArray& donnees, LignesPng lignes)
+    : png_(new Png{.lignes = std::move(lignes),
+                   .lecture = {reinterpret_cast<const uchar*>(donnees.constData()), std::size_t(donnees.size())}})
+{
+    const LignesPng& l = png_->lignes;
+    if (l.largeur < 1 || l.hauteur < 1 || donnees.size() < 8
         || png_sig_cmp(reinterpret_cast<png_const_bytep>(donnees.constData()), 0, 8) != 0
         || !morceauxPngEntiers(donnees))
-        return false;
-    std::vector<uchar> rangee(std::size_t(lignes.largeur) * 4);
-    return decoder(&donnees, &lignes, rangee.data());
+        png_->etat = Etat::echouee;
 }
+
+LecturePng::~LecturePng() = default;
+
+LecturePng::Etat LecturePng::lire(int n)
+{
+    Png& p = *png_;
+    if (p.etat != Etat::enCours)
+        return p.etat;
+    if (!p.png) {
+        p.rangee.resize(std::size_t(p.lignes.largeur) * 4);
+        if (!p.ouvrir())
+            return p.etat = Etat::echouee;
+    }
+    if (!p.avancer(n))
+        return p.etat = Etat::echouee;
+    if (p.lues == p.lignes.hauteur)
+        p.etat = Etat::finie;
+    return p.etat;
+}
+
+int LecturePng::lignesLues() const { return png_->lues; }
 
 }  // namespace moteur

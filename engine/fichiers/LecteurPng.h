@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <memory>
 
 #include "fichiers/EcrivainPng.h"
 
@@ -17,6 +18,30 @@ namespace moteur {
 // for damaged bytes or a refused row, possibly after some rows were handed
 // over.
 bool lirePng(const QByteArray& donnees, const LignesPng& lignes);
+
+// The same reading done a few rows at a time, so that it can be shared out
+// with other work: each call of lire() may come from another thread, one at
+// a time. `donnees` must outlive the reading.
+class LecturePng {
+public:
+    enum class Etat { enCours, finie, echouee };
+
+    LecturePng(const QByteArray& donnees, LignesPng lignes);
+    ~LecturePng();
+    LecturePng(const LecturePng&) = delete;
+    LecturePng& operator=(const LecturePng&) = delete;
+
+    // Hands over the next `n` rows (fewer at the end), then checks the end of
+    // the file after the last. Once the reading has failed or ended, does
+    // nothing more and answers the same.
+    Etat lire(int n);
+    // The rows handed over so far.
+    int lignesLues() const;
+
+private:
+    struct Png;
+    std::unique_ptr<Png> png_;
+};
 
 // `n` straight RGBA pixels as the engine format (premultiplied ARGB32),
 // rounded exactly as Qt converts them: the inverse of versRgba() for every

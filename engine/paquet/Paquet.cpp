@@ -105,47 +105,81 @@ struct Decode {
     std::optional<QImage> image;
 };
 
-// The layer read from its file a row at a time straight into its tiles, so
-// that no picture of the whole layer is ever held; nothing for a file of
-// another form than the engine writes, or a damaged one.
-CalquePtr calqueLu(const QUuid& id, std::int64_t largeur, std::int64_t hauteur, const QByteArray& octets)
-{
-    CalquePeinture::Chargement chargement(id, largeur, hauteur);
-    // Memory running out is told to libpng as a refused row, and thrown again
-    // once it has let go: no exception may cross its frames.
-    bool memoireEpuisee = false;
-    const LignesPng lignes{int(largeur), int(hauteur), espaceTravail().iccProfile(), [&](int y, uchar* rgba) {
-        try {
-            chargement.ligne(y, rgba);
-            return true;
-        } catch (const std::bad_alloc&) {
-            memoireEpuisee = true;
-            return false;
-        }
-    }};
-    const bool lu = lirePng(octets, lignes);
-    if (memoireEpuisee)
-        throw std::bad_alloc();
-    return lu ? chargement.calque() : nullptr;
-}
+// A file decoded a step at a time, so that the files of a package share
+// the cores however many they are. A layer file is read straight into the
+// layer's tiles, a row of tiles per step, so that no picture of the whole
+// layer is ever held. Any other file, and a layer file of another form than
+// the engine writes or found damaged part way, is decoded whole in one step.
+class Decodage {
+public:
+    Decodage(const AFaire& fichier, std::int64_t largeur, std::int64_t hauteur) : fichier_(fichier)
+    {
+        if (!fichier.calque)
+            return;
+        chargement_.emplace(*fichier.calque, largeur, hauteur);
+        // Memory running out is told to libpng as a refused row, and thrown
+        // again once it has let go: no exception may cross its frames.
+        lecture_.emplace(*fichier.octets,
+                         LignesPng{int(largeur), int(hauteur), espaceTravail().iccProfile(), [this](int y, uchar* rgba) {
+                             try {
+                                 chargement_->ligne(y, rgba);
+                                 return true;
+                             } catch (const std::bad_alloc&) {
+                                 memoireEpuisee_ = true;
+                                 return false;
+                             }
+                         }});
+    }
+    Decodage(const Decodage&) = delete;
+    Decodage& operator=(const Decodage&) = delete;
 
-// Each file decoded, in parallel, layer files into layers of the drawing's
-// size where they can be.
+    // The next step; whether steps are left.
+    bool avancer()
+    {
+        if (lecture_) {
+            // File rows run top down, tile rows bottom up: the first step
+            // ends at the top row of tiles' bottom.
+            const int hauteur = int(chargement_->calque()->hauteur()), lues = lecture_->lignesLues();
+            const auto etat = lecture_->lire(lues == 0 ? (hauteur - 1) % CalquePeinture::cote + 1 : CalquePeinture::cote);
+            if (memoireEpuisee_)
+                throw std::bad_alloc();
+            if (etat == LecturePng::Etat::enCours)
+                return true;
+            if (etat == LecturePng::Etat::finie)
+                resultat_.calque = chargement_->calque();
+            // The tiles of a layer read in part go before its picture is
+            // decoded whole.
+            lecture_.reset();
+            chargement_.reset();
+            if (resultat_.calque)
+                return false;
+        }
+        if (auto image = CodecImage::image(*fichier_.octets, fichier_.limites))
+            resultat_.image = std::move(*image);
+        return false;
+    }
+
+    Decode& resultat() { return resultat_; }
+
+private:
+    const AFaire& fichier_;
+    std::optional<CalquePeinture::Chargement> chargement_;
+    std::optional<LecturePng> lecture_;
+    bool memoireEpuisee_ = false;
+    Decode resultat_;
+};
+
+// Each file decoded, all side by side, layer files into layers of the
+// drawing's size where they can be.
 std::vector<Decode> decoderTout(const std::vector<AFaire>& fichiers, std::int64_t largeur, std::int64_t hauteur)
 {
-    std::vector<Decode> decodes(fichiers.size());
-    enParallele(int(fichiers.size()), [&](int debut, int fin) {
-        for (int i = debut; i < fin; ++i) {
-            const AFaire& f = fichiers[std::size_t(i)];
-            Decode& d = decodes[std::size_t(i)];
-            if (f.calque)
-                d.calque = calqueLu(*f.calque, largeur, hauteur, *f.octets);
-            if (d.calque)
-                continue;
-            if (auto image = CodecImage::image(*f.octets, f.limites))
-                d.image = std::move(*image);
-        }
-    }, 1);
+    std::vector<std::unique_ptr<Decodage>> decodages;
+    for (const AFaire& f : fichiers)
+        decodages.push_back(std::make_unique<Decodage>(f, largeur, hauteur));
+    entrelacer(int(decodages.size()), [&](int i) { return decodages[std::size_t(i)]->avancer(); });
+    std::vector<Decode> decodes;
+    for (const auto& d : decodages)
+        decodes.push_back(std::move(d->resultat()));
     return decodes;
 }
 

@@ -13,6 +13,7 @@
 #include <sched.h>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace moteur {
 
@@ -292,6 +293,46 @@ void enParallele(int n, const std::function<void(int, int)>& bande, int minimum)
     Equipe::commune().executer(travail);
     if (travail.erreur)
         std::rethrow_exception(travail.erreur);
+}
+
+void entrelacer(int n, const std::function<bool(int)>& pas)
+{
+    struct Flux {
+        int pas = 0;
+        bool pris = false;
+        bool fini = false;
+    };
+    std::vector<Flux> flux(std::size_t(std::max(n, 0)));
+    std::mutex verrou;
+    bool arret = false;
+    // The free stream with the fewest steps made; none when every stream is
+    // done or under way. Under the lock.
+    const auto suivant = [&]() -> Flux* {
+        Flux* choisi = nullptr;
+        for (Flux& f : flux)
+            if (!f.pris && !f.fini && (!choisi || f.pas < choisi->pas))
+                choisi = &f;
+        return arret ? nullptr : choisi;
+    };
+    enParallele(n, [&](int, int) {
+        std::unique_lock tenu(verrou);
+        while (Flux* f = suivant()) {
+            f->pris = true;
+            tenu.unlock();
+            bool encore = false;
+            try {
+                encore = pas(int(f - flux.data()));
+            } catch (...) {
+                tenu.lock();
+                arret = true;
+                throw;
+            }
+            tenu.lock();
+            f->pris = false;
+            f->fini = !encore;
+            ++f->pas;
+        }
+    }, 1);
 }
 
 }  // namespace moteur

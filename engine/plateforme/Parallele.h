@@ -28,4 +28,16 @@ std::optional<int> coeursDuQuota(std::string_view cpuMax);
 // thread once every band is done; the first, when several throw.
 void enParallele(int n, const std::function<void(int debut, int fin)>& bande, int minimum = 64);
 
+// Runs `n` streams of work side by side, each a sequence of steps that must
+// follow one another: `pas(flux)` does the next step of stream `flux` and
+// answers whether steps are left. Steps of different streams run at once on
+// the available cores, never two of one stream, each on whichever thread is
+// free (a stream's state must not be tied to a thread). A free thread takes
+// up the stream that has made the fewest steps: more streams than cores then
+// share the cores evenly, as the kernel would time-slice a thread per
+// stream, and end together rather than one after another.
+// What a step throws is thrown again on the calling thread once the steps
+// under way are done; no further step starts.
+void entrelacer(int n, const std::function<bool(int flux)>& pas);
+
 }  // namespace moteur

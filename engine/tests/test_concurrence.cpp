@@ -150,3 +150,24 @@ TEST(Concurrence, ParallelCallsFromSeveralThreadsAndFromBands)
     EXPECT_GT(elements, appelants * externes * internes - internes);
     EXPECT_LT(elements, appelants * externes * internes);
 }
+
+// On every core, each stream's steps still run once each, in order, one at a
+// time, each seeing what the one before did on whatever thread it ran.
+TEST(Concurrence, InterleavedStreamsRunTheirStepsInOrderOneAtATime)
+{
+    const int flux = 2 * coeursDisponibles() + 1;
+    constexpr int longueur = 200;
+    std::vector<std::atomic<bool>> enCours(static_cast<std::size_t>(flux));
+    std::vector<int> faits(static_cast<std::size_t>(flux));  // each written by one step at a time
+    std::atomic<int> chevauchements = 0;
+    entrelacer(flux, [&](int f) {
+        if (enCours[std::size_t(f)].exchange(true))
+            ++chevauchements;
+        const bool encore = ++faits[std::size_t(f)] < longueur + f;
+        enCours[std::size_t(f)] = false;
+        return encore;
+    });
+    EXPECT_EQ(chevauchements, 0);
+    for (int f = 0; f < flux; ++f)
+        EXPECT_EQ(faits[std::size_t(f)], longueur + f);
+}

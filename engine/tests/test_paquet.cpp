@@ -469,7 +469,8 @@ QByteArray abimeALaFin(QByteArray png)
 // A layer file in any other form than the engine writes opens as its picture
 // decoded whole (converted to the drawing's colours, scaled to its size); a
 // damaged one leaves the layer empty and its bytes kept, even when the
-// reading into tiles got part way through it.
+// reading into tiles got part way through it. The layers around it, read
+// into their tiles meanwhile, open whole.
 TEST(Paquet, LayerFilesOfOtherFormsOpenAsTheirPicture)
 {
     constexpr int L = 300, H = 270;
@@ -495,16 +496,22 @@ TEST(Paquet, LayerFilesOfOtherFormsOpenAsTheirPicture)
         {"JPEG", jpeg.data()},
         {"abîmé vers la fin", abimeALaFin(engine)},
     };
-    const QString nom = texteUuid(QUuid(1u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)) + ".png";
+    const auto nom = [](uint i) { return texteUuid(QUuid(i, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)) + ".png"; };
+    const QImage voisin = bruit(L, H, 7);
+    const QByteArray fichierVoisin = *CodecImage::png(voisin);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        const auto lu = Pravik::lire(paquetBrut(L, H, 1, {{nom, Enveloppe::fichier(c.octets)}}));
+        const auto lu = Pravik::lire(paquetBrut(L, H, 3, {{nom(1), Enveloppe::fichier(fichierVoisin)},
+                                                          {nom(2), Enveloppe::fichier(c.octets)},
+                                                          {nom(3), Enveloppe::fichier(fichierVoisin)}}));
         ASSERT_TRUE(lu) << lu.erreur().message.toStdString();
-        const auto calque = (*lu)->elements[0].calque();
+        const auto calque = (*lu)->elements[1].calque();
         const auto image = CodecImage::image(c.octets);
         const auto attendu = CalquePeinture::creer(QUuid(), L, H, image ? std::optional(*image) : std::nullopt);
         EXPECT_EQ(calque->image(), attendu->image());
         EXPECT_EQ(calque->octetsIllisibles().has_value(), !image);
+        for (const std::size_t autre : {0, 2})
+            EXPECT_EQ((*lu)->elements[autre].calque()->image(), CalquePeinture::creer(QUuid(), L, H, voisin)->image());
     }
 }
 

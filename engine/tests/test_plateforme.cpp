@@ -7,6 +7,7 @@
 #include <latch>
 #include <optional>
 #include <utility>
+#include <vector>
 #include <thread>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -471,6 +472,37 @@ TEST(Parallele, AForkedChildRunsParallelWork)
         return elements == 1000;
     }));
 #endif
+}
+
+// More streams than cores take turns, the stream with the fewest steps
+// first, so that they end together rather than one after another; a step
+// that throws ends the whole call.
+TEST(Parallele, InterleavedStreamsTakeTurns)
+{
+    AffiniteRestreinte un(1);
+    struct Cas {
+        std::vector<int> longueurs;
+        std::optional<std::pair<int, int>> echec;  // stream and step that throw
+        std::vector<int> ordre;
+    };
+    const Cas cas[] = {
+        {{3, 1, 2}, std::nullopt, {0, 1, 2, 0, 2, 0}},
+        {{5, 5}, std::pair(1, 1), {0, 1, 0, 1}},
+    };
+    for (const Cas& c : cas) {
+        std::vector<int> ordre, faits(c.longueurs.size());
+        const auto pas = [&](int flux) {
+            ordre.push_back(flux);
+            if (c.echec == std::pair(flux, faits[std::size_t(flux)]))
+                throw std::bad_alloc();
+            return ++faits[std::size_t(flux)] < c.longueurs[std::size_t(flux)];
+        };
+        if (c.echec)
+            EXPECT_THROW(entrelacer(int(c.longueurs.size()), pas), std::bad_alloc);
+        else
+            entrelacer(int(c.longueurs.size()), pas);
+        EXPECT_EQ(ordre, c.ordre);
+    }
 }
 
 TEST(Parallele, CgroupQuotaInWholeCores)
