@@ -1,5 +1,6 @@
 #include "toile/ConversionEcran.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pravik {
@@ -23,15 +24,13 @@ void ConversionEcran::convertir(QImage& image, const QRect& zone) const
         return;
     const auto place = [](QRgb couleur) { return std::size_t((couleur * 0x9E3779B1u) >> (32 - bitsMemoire)); };
     const int largeur = dedans.width();
-    std::vector<int> colonnes;  // of the colours not remembered
-    std::vector<QRgb> couleurs, converties;  // those colours, and their conversions
-    colonnes.reserve(std::size_t(largeur));
-    couleurs.reserve(std::size_t(largeur));
-    converties.reserve(std::size_t(largeur));
+    // Per row: the columns of the colours not remembered, those colours, and
+    // their conversions.
+    std::vector<int> colonnes(std::size_t(largeur), 0);
+    std::vector<QRgb> couleurs(std::size_t(largeur), 0), converties(std::size_t(largeur), 0);
     for (int y = dedans.top(); y <= dedans.bottom(); ++y) {
         QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y)) + dedans.x();
-        colonnes.clear();
-        couleurs.clear();
+        std::size_t n = 0;
         for (int x = 0; x < largeur; ++x) {
             // The image has no alpha: its conversion makes every pixel opaque.
             const QRgb couleur = ligne[x] | opaque;
@@ -39,20 +38,20 @@ void ConversionEcran::convertir(QImage& image, const QRect& zone) const
             if (QRgb(mot >> 32) == couleur) {
                 ligne[x] = QRgb(mot);
             } else {
-                colonnes.push_back(x);
-                couleurs.push_back(couleur);
+                colonnes[n] = x;
+                couleurs[n++] = couleur;
             }
         }
-        if (couleurs.empty())
+        if (n == 0)
             continue;
-        converties.assign(couleurs.begin(), couleurs.end());
-        convertirDirectement(converties.data(), int(converties.size()), 1, qsizetype(converties.size()) * 4);
-        for (std::size_t i = 0; i < converties.size(); ++i) {
+        std::copy_n(couleurs.begin(), n, converties.begin());
+        convertirDirectement(converties.data(), int(n), 1, qsizetype(n) * 4);
+        for (std::size_t i = 0; i < n; ++i) {
             ligne[colonnes[i]] = converties[i];
             memoire_[place(couleurs[i])].store(std::uint64_t(couleurs[i]) << 32 | converties[i],
                                                std::memory_order_relaxed);
         }
-        if (2 * couleurs.size() > std::size_t(largeur) && y < dedans.bottom()) {
+        if (2 * n > std::size_t(largeur) && y < dedans.bottom()) {
             convertirDirectement(reinterpret_cast<QRgb*>(image.scanLine(y + 1)) + dedans.x(), largeur,
                                  dedans.bottom() - y, image.bytesPerLine());
             return;
