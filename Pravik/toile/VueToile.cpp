@@ -131,7 +131,8 @@ VueToile::~VueToile()
     if (annulations_)
         annulations_->retirer(this);
     if (calquePeint_)
-        calquePeint_->setObservateur({});
+        for (const auto& noeud : {calquePeint_->calque(), calquePeint_->calqueTraits()})
+            noeud->setObservateur({});
 }
 
 void VueToile::creerArbre()
@@ -266,7 +267,9 @@ void VueToile::signalerSale(const std::vector<Rectangle>& sales, Provenance prov
         if (provenance != Provenance::surcouches)
             sale_.ajouter(zone);
         if (provenance == Provenance::elements)
-            dessousSale_.ajouter(enPixels(zone, cache_.devicePixelRatio()));
+            dessous_.ajouter(enPixels(zone, cache_.devicePixelRatio()));
+        if (provenance == Provenance::calquePeint)
+            sousTraits_.ajouter(enPixels(zone, cache_.devicePixelRatio()));
         if (trait)
             aMontrer_.ajouter(zone);
         else
@@ -291,7 +294,8 @@ void VueToile::toutRepeindre()
     // Also where the grids follow the widget's size: every size change ends here.
     sale_.redimensionner(size());
     sale_.toutAjouter();
-    dessousSale_.toutAjouter();
+    dessous_.toutAjouter();
+    sousTraits_.toutAjouter();
     aMontrer_.redimensionner(size());
     update();
 }
@@ -311,7 +315,8 @@ void VueToile::paintEvent(QPaintEvent* evenement)
         cache_ = QImage(taille, QImage::Format_RGB32);
         cache_.setDevicePixelRatio(dpr);
         sale_.toutAjouter();
-        dessous_ = QImage();
+        dessous_.oublier();
+        sousTraits_.oublier();
     }
     rendreCache(sale_.region());
     sale_.vider();
@@ -343,25 +348,46 @@ void VueToile::rendreCache(const QRegion& zone)
     for (const QRect& r : pixels)
         aire += qint64(r.width()) * r.height();
     const QTransform versPixels = versEcran() * QTransform::fromScale(dpr, dpr);
-    // Under the painted layer, what `dessous_` holds is copied: only what it
-    // lacks of the region is rendered there first.
+    // Under the painted layer, and under its strokes, what the levels hold is
+    // copied: only what they lack of the region is rendered there first (the
+    // second wherever the first changes).
+    // Whatever makes the painted layer compose otherwise (faded, hidden,
+    // detached) reports its whole frame, and so does the change back: the
+    // second level is then rendered again whole.
     const std::optional<std::size_t> place = placeCalquePeint();
-    const QRegion aRefaire = place ? preparerDessous() & pixels : QRegion();
+    const bool enDeux = place && calquePeintEnDeux();
+    const QRegion refaireDessous = place ? dessous_.preparer(cache_) & pixels : QRegion();
+    const QRegion refaireSousTraits =
+        enDeux ? (sousTraits_.preparer(cache_) & pixels) | refaireDessous : QRegion();
     const auto& enfants = contenu_->enfants();
     const Rectangle cadre = contenu_->cadre();
+    const Rectangle cadreCalque = place ? enfants[*place]->cadre().decale(cadre.x, cadre.y) : Rectangle();
+    const Couche* tuilesPeintes = enDeux ? calquePeint_->calqueTuiles().get() : nullptr;
+    const Couche* traitsPeints = enDeux ? calquePeint_->calqueTraits().get() : nullptr;
+    // Element nodes [debut, fin), then nodes of the painted layer.
     const auto rendreElements = [&](QPainter& p, const Rectangle& expose, std::size_t debut, std::size_t fin) {
+        p.save();
         p.translate(cadre.x, cadre.y);
         for (std::size_t i = debut; i < fin; ++i)
             enfants[i]->rendre(p, expose.decale(-cadre.x, -cadre.y));
+        p.restore();
+    };
+    const auto rendreDansCalque = [&](QPainter& p, const Rectangle& expose, const Couche& noeud) {
+        p.save();
+        p.translate(cadreCalque.x, cadreCalque.y);
+        noeud.rendre(p, expose.decale(-cadreCalque.x, -cadreCalque.y));
+        p.restore();
     };
     // Only the region is rendered, not its bounding rectangle: a stroke's
     // changes over a frame lie along a thin path. A large area (the whole
     // view after a scroll or a zoom) is rendered in shares of rows, one per
     // core, each of some 64k pixels of the region at least (below, waking
     // threads costs more than it saves), each painted band by band; the
-    // tree is only read meanwhile.
-    uchar* octets = cache_.bits();  // detached once, before the threads start
-    uchar* octetsDessous = place ? dessous_.bits() : nullptr;
+    // tree is only read meanwhile. The images' pixels are detached once,
+    // before the threads start.
+    uchar* octets = cache_.bits();
+    uchar* octetsDessous = place ? dessous_.image().bits() : nullptr;
+    uchar* octetsSousTraits = enDeux ? sousTraits_.image().bits() : nullptr;
     const qint64 rangeesParPart = (qint64(1) << 16) * bornes.height() / aire;
     moteur::enParallele(bornes.height(), [&](int part, int finPart) {
         for (int debut = part; debut < finPart; debut += rangeesParBande) {
@@ -378,14 +404,32 @@ void VueToile::rendreCache(const QRegion& zone)
                     papier_->rendre(p, expose);
                     contenu_->rendre(p, expose);
                 });
-            } else {
-                QImage sous = bandeDe(octetsDessous, dessous_, haut, fin - debut);
-                const QRegion refaire = (aRefaire & rangees).translated(0, -haut);
-                if (!refaire.isEmpty())
-                    peindreBande(sous, refaire, t, &fondAutour_, [&](QPainter& p, const Rectangle& expose) {
-                        papier_->rendre(p, expose);
-                        rendreElements(p, expose, 0, *place);
+                for (const QRect& r : dedans)
+                    versSrgb(bande, r);
+                continue;
+            }
+            QImage sous = bandeDe(octetsDessous, dessous_.image(), haut, fin - debut);
+            const QRegion refaire = (refaireDessous & rangees).translated(0, -haut);
+            if (!refaire.isEmpty())
+                peindreBande(sous, refaire, t, &fondAutour_, [&](QPainter& p, const Rectangle& expose) {
+                    papier_->rendre(p, expose);
+                    rendreElements(p, expose, 0, *place);
+                });
+            if (enDeux) {
+                QImage sousTraits = bandeDe(octetsSousTraits, sousTraits_.image(), haut, fin - debut);
+                const QRegion refaireTraits = (refaireSousTraits & rangees).translated(0, -haut);
+                if (!refaireTraits.isEmpty()) {
+                    copierZones(sous, sousTraits, refaireTraits);
+                    peindreBande(sousTraits, refaireTraits, t, nullptr, [&](QPainter& p, const Rectangle& expose) {
+                        rendreDansCalque(p, expose, *tuilesPeintes);
                     });
+                }
+                copierZones(sousTraits, bande, dedans);
+                peindreBande(bande, dedans, t, nullptr, [&](QPainter& p, const Rectangle& expose) {
+                    rendreDansCalque(p, expose, *traitsPeints);
+                    rendreElements(p, expose, *place + 1, enfants.size());
+                });
+            } else {
                 copierZones(sous, bande, dedans);
                 peindreBande(bande, dedans, t, nullptr, [&](QPainter& p, const Rectangle& expose) {
                     rendreElements(p, expose, *place, enfants.size());
@@ -395,31 +439,41 @@ void VueToile::rendreCache(const QRegion& zone)
                 versSrgb(bande, r);
         }
     }, int(std::clamp<qint64>(rangeesParPart, rangeesParBande, bornes.height())));
-    for (const QRect& r : aRefaire)
-        dessousSale_.retirer(r);
+    dessous_.rendu(refaireDessous);
+    sousTraits_.rendu(refaireSousTraits);
 }
 
-void VueToile::peindreSur(const std::shared_ptr<Couche>& calque)
+void VueToile::peindreSur(const moteur::CalquePtr& calque)
 {
     if (calque == calquePeint_)
         return;
     if (calquePeint_)
-        calquePeint_->setObservateur({});
+        for (const auto& noeud : {calquePeint_->calque(), calquePeint_->calqueTraits()})
+            noeud->setObservateur({});
     calquePeint_ = calque;
+    observerAPart(calque->calque(), Provenance::calquePeint);
+    observerAPart(calque->calqueTraits(), Provenance::traitsPeints);
+    dessous_.toutAjouter();
+    sousTraits_.toutAjouter();
+}
+
+void VueToile::observerAPart(const std::shared_ptr<Couche>& noeud, Provenance provenance)
+{
     // The observer lives in the node: a pointer to it is enough.
-    Couche* noeud = calque.get();
-    calquePeint_->setObservateur(
-        [this, noeud](const std::vector<Rectangle>& sales) {
+    Couche* observe = noeud.get();
+    noeud->setObservateur(
+        [this, observe, provenance](const std::vector<Rectangle>& sales) {
             // In the root's coordinates, where the element nodes lie.
-            const Rectangle cadre = noeud->cadre(), parent = contenu_->cadre();
+            QPointF decalage;
+            for (const Couche* n = observe; n && n != racine_.get(); n = n->parent())
+                decalage += QPointF(n->cadre().x, n->cadre().y);
             std::vector<Rectangle> dansLaRacine;
             dansLaRacine.reserve(sales.size());
             for (const Rectangle& r : sales)
-                dansLaRacine.push_back(r.decale(cadre.x + parent.x, cadre.y + parent.y));
-            signalerSale(dansLaRacine, Provenance::calquePeint);
+                dansLaRacine.push_back(r.decale(decalage.x(), decalage.y()));
+            signalerSale(dansLaRacine, provenance);
         },
         true);
-    dessousSale_.toutAjouter();
 }
 
 std::optional<std::size_t> VueToile::placeCalquePeint() const
@@ -431,22 +485,18 @@ std::optional<std::size_t> VueToile::placeCalquePeint() const
         !parent.contenu().isNull())
         return std::nullopt;
     const auto& enfants = parent.enfants();
-    const auto trouve = std::find(enfants.begin(), enfants.end(), calquePeint_);
+    const auto trouve = std::find(enfants.begin(), enfants.end(), calquePeint_->calque());
     if (trouve == enfants.end())
         return std::nullopt;
     return std::size_t(trouve - enfants.begin());
 }
 
-QRegion VueToile::preparerDessous()
+bool VueToile::calquePeintEnDeux() const
 {
-    // The nodes put under the painted layer, or taken from there, report
-    // their areas as they are attached and detached, as any change there does.
-    if (dessous_.size() != cache_.size()) {
-        dessous_ = QImage(cache_.size(), cache_.format());
-        dessousSale_.redimensionner(cache_.size());
-        dessousSale_.toutAjouter();
-    }
-    return dessousSale_.region();
+    const Couche& racine = *calquePeint_->calque();
+    const std::vector<std::shared_ptr<Couche>> attendus{calquePeint_->calqueTuiles(), calquePeint_->calqueTraits()};
+    return !racine.cachee() && racine.opacite() == 1 && !racine.fond() && !racine.forme() &&
+           racine.contenu().isNull() && racine.enfants() == attendus;
 }
 
 // The gesture, the outline, the handles and the ants are drawn straight in

@@ -31,6 +31,7 @@
 #include "toile/CalqueObjet.h"
 #include "toile/ChampTexte.h"
 #include "toile/Geste.h"
+#include "toile/Niveau.h"
 #include "toile/GrilleSale.h"
 
 class QMimeData;
@@ -387,18 +388,24 @@ private:
     void insererApercu(std::vector<std::shared_ptr<moteur::Couche>>& couches) const;
     // Where a change of the tree lies: in the overlays, drawn over the display
     // image; in the sheet or the elements, rendered into it (and kept in
-    // `dessous_` when under the layer being painted); or in that layer.
-    enum class Provenance { surcouches, elements, calquePeint };
+    // `dessous_` when under the layer being painted); in that layer's tiles
+    // (kept in `sousTraits_`); or in its strokes.
+    enum class Provenance { surcouches, elements, calquePeint, traitsPeints };
     // Areas of the tree changed, in the root's coordinates.
     void signalerSale(const std::vector<moteur::Rectangle>& sales, Provenance provenance);
-    // The brush paints `calque`: its node is observed apart from the others,
-    // so that what lies under it is kept while it alone changes.
-    void peindreSur(const std::shared_ptr<moteur::Couche>& calque);
+    // The brush paints `calque`: its nodes are observed apart from the
+    // others, so that what lies under it and under its strokes is kept while
+    // they alone change.
+    void peindreSur(const moteur::CalquePtr& calque);
+    // Observes `noeud` alone, its changes told as coming from `provenance`.
+    void observerAPart(const std::shared_ptr<moteur::Couche>& noeud, Provenance provenance);
     // The place of the painted layer among the element nodes, when the view
     // can be composed as `dessous_` under that layer and what lies above it.
     std::optional<std::size_t> placeCalquePeint() const;
-    // Makes `dessous_` the display image's size; its device pixels to render again.
-    QRegion preparerDessous();
+    // Whether the painted layer composes as its tiles, then its strokes over
+    // them, with nothing of its own (no group opacity): the view is then
+    // `sousTraits_` under the strokes and what lies above them.
+    bool calquePeintEnDeux() const;
     // Shows at once what a stroke changed since the last frame.
     void montrerTrame();
     void toutRepeindre();
@@ -467,13 +474,14 @@ private:
     QColor fondAutour_;  // P3
     QImage cache_;       // sRGB: the sheet and the elements, the widget's size in device pixels
     GrilleSale sale_;      // widget areas of the cache to render again
-    // The layer the brush painted last, whose node is observed alone, and the
-    // display image as rendered under it (in the drawing's colours): the
-    // surround, the sheet and the elements below that layer. A stroke's
-    // repaints copy it rather than render all of that again.
-    std::shared_ptr<moteur::Couche> calquePeint_;
-    QImage dessous_;
-    GrilleSale dessousSale_;  // device-pixel areas of `dessous_` to render again
+    // The layer the brush painted last, whose nodes are observed alone, and
+    // the display image as rendered under it: the surround, the sheet and
+    // the elements below that layer; and under its strokes: that and its
+    // tiles. A stroke's repaints copy them rather than render all of that
+    // again.
+    moteur::CalquePtr calquePeint_;
+    Niveau dessous_;
+    Niveau sousTraits_;
     GrilleSale aMontrer_;  // widget areas a brush stroke changed, shown at the next frame
     QTimer minuteurTrame_;
 };

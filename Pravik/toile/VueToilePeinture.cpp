@@ -74,7 +74,7 @@ void VueToile::commencerPeinture(QPointF point, double pression, bool gomme)
                 calques.push_back(calque);
     } else {
         calques.push_back(calqueAPeindre());
-        peindreSur(calques.front()->calque());
+        peindreSur(calques.front());
     }
     for (const CalquePtr& calque : calques)
         calque->debutTrait(point, pression, pinceau);

@@ -149,6 +149,18 @@ const std::shared_ptr<Couche>& CalquePeinture::calque()
     return calque_;
 }
 
+const std::shared_ptr<Couche>& CalquePeinture::calqueTuiles()
+{
+    calque();
+    return calqueImage_;
+}
+
+const std::shared_ptr<Couche>& CalquePeinture::calqueTraits()
+{
+    calque();
+    return calqueTraits_;
+}
+
 void CalquePeinture::afficher(Tuile& tuile)
 {
     if (!tuile.calque)

@@ -90,6 +90,10 @@ public:
     // The display tree: a root holding one node per tile under the stroke
     // buffers' nodes. Built on first call, the same object afterwards.
     const std::shared_ptr<Couche>& calque();
+    // The root's two children: the tiles' nodes' parent, and above it the
+    // stroke buffers' nodes' parent (the tree built if need be).
+    const std::shared_ptr<Couche>& calqueTuiles();
+    const std::shared_ptr<Couche>& calqueTraits();
 
     // Draws `image` (the layer's size) with `mode` into the tiles that `zone`
     // touches and returns their former images.

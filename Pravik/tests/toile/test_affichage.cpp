@@ -232,6 +232,14 @@ TEST(AffichageToile, WhatLiesUnderThePaintedLayerIsShownAsItChanges)
         {"the layer under it repainted", [&] { banc.peinture->poser(vert, tout, moteur::ModeFusion::copie); }},
         {"the layer under it hidden", [&] { banc.toile->basculerVisibiliteCalque(banc.peinture); }},
         {"the layer under it shown again", [&] { banc.toile->basculerVisibiliteCalque(banc.peinture); }},
+        // Faded, the painted layer composes as a whole again; what changed
+        // meanwhile under it shows once it is opaque.
+        {"the layer under it repainted while the painted layer is faded",
+         [&] {
+             banc.toile->definirOpaciteCalque(peint, 0.5);
+             banc.peinture->poser(vert, tout, moteur::ModeFusion::normal);
+             banc.toile->definirOpaciteCalque(peint, 1);
+         }},
         {"the painted layer moved under the other", [&] { banc.toile->deplacerCalque(peint->id(), -1); }},
     };
     for (const auto& [quoi, changer] : changements) {
