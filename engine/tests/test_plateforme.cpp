@@ -115,18 +115,26 @@ TEST(Couche, RendersTreeWithGroupOpacityAndHiddenNodes)
     EXPECT_NEAR(lirePixel(image, 1, 1).r, 128, 1);
 }
 
+// A root holding a group, which holds a leaf, and a neighbour of the group.
+struct ArbreObserve {
+    ArbreObserve()
+    {
+        racine->setCadre(Rectangle(0, 0, 100, 100));
+        groupe->setCadre(Rectangle(10, 20, 50, 50));
+        feuille->setCadre(Rectangle(5, 5, 4, 4));
+        voisine->setCadre(Rectangle(0, 0, 3, 3));
+        groupe->ajouter(feuille);
+        racine->ajouter(groupe);
+        racine->ajouter(voisine);
+    }
+    std::shared_ptr<Couche> racine = Couche::creer(), groupe = Couche::creer(), feuille = Couche::creer(),
+                            voisine = Couche::creer();
+};
+
 TEST(Couche, EachObserverHearsOfItsSubtreeInItsOwnCoordinatesOncePerBatch)
 {
-    auto racine = Couche::creer();
-    racine->setCadre(Rectangle(0, 0, 100, 100));
-    auto groupe = Couche::creer();
-    groupe->setCadre(Rectangle(10, 20, 50, 50));
-    auto feuille = Couche::creer();
-    feuille->setCadre(Rectangle(5, 5, 4, 4));
-    auto voisine = Couche::creer();
-    groupe->ajouter(feuille);
-    racine->ajouter(groupe);
-    racine->ajouter(voisine);
+    ArbreObserve arbre;
+    auto& [racine, groupe, feuille, voisine] = arbre;
 
     std::vector<std::vector<Rectangle>> appels, appelsGroupe;
     racine->setObservateur([&](const std::vector<Rectangle>& r) { appels.push_back(r); });
@@ -154,17 +162,8 @@ TEST(Couche, EachObserverHearsOfItsSubtreeInItsOwnCoordinatesOncePerBatch)
 
 TEST(Couche, AnObserverThatHearsAloneKeepsItsSubtreeFromTheObserversAbove)
 {
-    auto racine = Couche::creer();
-    racine->setCadre(Rectangle(0, 0, 100, 100));
-    auto groupe = Couche::creer();
-    groupe->setCadre(Rectangle(10, 20, 50, 50));
-    auto feuille = Couche::creer();
-    feuille->setCadre(Rectangle(5, 5, 4, 4));
-    auto voisine = Couche::creer();
-    voisine->setCadre(Rectangle(0, 0, 3, 3));
-    groupe->ajouter(feuille);
-    racine->ajouter(groupe);
-    racine->ajouter(voisine);
+    ArbreObserve arbre;
+    auto& [racine, groupe, feuille, voisine] = arbre;
 
     std::vector<Rectangle> racineEntend, groupeEntend;
     const auto ecouter = [](std::vector<Rectangle>& dans) {
