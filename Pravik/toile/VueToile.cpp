@@ -451,10 +451,13 @@ void VueToile::peindreSur(const moteur::CalquePtr& calque)
         for (const auto& noeud : {calquePeint_->calque(), calquePeint_->calqueTraits()})
             noeud->setObservateur({});
     calquePeint_ = calque;
+    // Made again, whole, when next used.
+    dessous_.oublier();
+    sousTraits_.oublier();
+    if (!calque)
+        return;
     observerAPart(calque->calque(), Provenance::calquePeint);
     observerAPart(calque->calqueTraits(), Provenance::traitsPeints);
-    dessous_.toutAjouter();
-    sousTraits_.toutAjouter();
 }
 
 void VueToile::observerAPart(const std::shared_ptr<Couche>& noeud, Provenance provenance)

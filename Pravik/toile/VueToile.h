@@ -395,7 +395,7 @@ private:
     void signalerSale(const std::vector<moteur::Rectangle>& sales, Provenance provenance);
     // The brush paints `calque`: its nodes are observed apart from the
     // others, so that what lies under it and under its strokes is kept while
-    // they alone change.
+    // they alone change. None: the brush was put down, and what it kept goes.
     void peindreSur(const moteur::CalquePtr& calque);
     // Observes `noeud` alone, its changes told as coming from `provenance`.
     void observerAPart(const std::shared_ptr<moteur::Couche>& noeud, Provenance provenance);

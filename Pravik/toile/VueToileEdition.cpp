@@ -169,6 +169,8 @@ void VueToile::outilChange()
         idsSelection_.clear();
         mettreAJourSelection();
     }
+    if (outil != Outil::pinceau)
+        peindreSur(nullptr);  // two images of the view's size, kept for the brush alone
     installerCurseurs();
 }
 
