@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -346,6 +347,69 @@ TEST(CodecImage, PngRowsPremultiplyAsQtConverts)
     for (int y = 0; y < droites.height(); ++y)
         depuisRgba(droites.constScanLine(y), droites.width(), nous.scanLine(y));
     EXPECT_EQ(nous, parQt);
+}
+
+// A PNG read a few rows at a time hands every row once, in order, each
+// call stopping after as many rows as it is asked for; a file damaged near
+// its end fails after rows were handed over. Once the reading has ended or
+// failed, it hands over nothing more.
+TEST(CodecImage, PngReadInStepsHandsEveryRowOnce)
+{
+    constexpr int L = 37, H = 200;
+    // Rows that do not compress: the damage lies beyond the data libpng
+    // reads for the first rows.
+    const auto rangee = [](int y, uchar* rgba) {
+        for (int i = 0; i < L * 4; ++i)
+            rgba[i] = uchar((std::uint32_t(i) * 2654435761u + std::uint32_t(y) * 40503u) >> 13);
+        return true;
+    };
+    const QByteArray profil = espaceTravail().iccProfile();
+    const auto png = ecrirePng({L, H, profil, rangee}, CompressionPng::rapide);
+    ASSERT_TRUE(png);
+    QByteArray abime = *png;
+    const qsizetype dernierOctet = abime.lastIndexOf("IEND") - 9;  // of the image data, before its checksum
+    abime[dernierOctet] = char(abime[dernierOctet] ^ 0x5a);
+    using Etat = LecturePng::Etat;
+    struct Cas {
+        const QByteArray* octets;
+        int pas;
+        Etat fin;
+        int appels;  // none when unknown
+    };
+    const Cas cas[] = {
+        {&*png, 1, Etat::finie, H}, {&*png, 7, Etat::finie, 29}, {&*png, H, Etat::finie, 1},
+        {&*png, 1000, Etat::finie, 1}, {&abime, 7, Etat::echouee, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.pas);
+        std::vector<int> lues;
+        bool exactes = true;
+        LecturePng lecture(*c.octets, {L, H, profil, [&](int y, uchar* rgba) {
+                                           std::vector<uchar> attendue(L * 4);
+                                           rangee(y, attendue.data());
+                                           exactes = exactes && std::equal(attendue.begin(), attendue.end(), rgba);
+                                           lues.push_back(y);
+                                           return true;
+                                       }});
+        Etat etat = Etat::enCours;
+        int appels = 0;
+        for (; etat == Etat::enCours; ++appels) {
+            EXPECT_EQ(lecture.lignesLues(), std::min(H, appels * c.pas));
+            etat = lecture.lire(c.pas);
+        }
+        EXPECT_EQ(etat, c.fin);
+        if (c.appels)
+            EXPECT_EQ(appels, c.appels);
+        EXPECT_TRUE(exactes);
+        std::vector<int> dansLOrdre(lues.size());
+        std::iota(dansLOrdre.begin(), dansLOrdre.end(), 0);
+        EXPECT_EQ(lues, dansLOrdre);
+        EXPECT_EQ(int(lues.size()), c.fin == Etat::finie ? H : lecture.lignesLues());
+        if (c.fin == Etat::echouee)
+            EXPECT_GT(lues.size(), 0u);
+        EXPECT_EQ(lecture.lire(c.pas), c.fin);
+        EXPECT_EQ(int(lues.size()), lecture.lignesLues());
+    }
 }
 
 // Large pictures are compressed in pieces on several cores at once, each
