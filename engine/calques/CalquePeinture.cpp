@@ -56,6 +56,8 @@ std::shared_ptr<CalquePeinture> CalquePeinture::creer(const QUuid& id, std::int6
                 Tuile& tuile = calque->tuiles_[std::size_t(r) * std::size_t(colonnes) + std::size_t(c)];
                 tuile.rect = Rectangle(x, y, w, h);
                 tuile.ctx = source.isNull() ? contexteBitmap(w, h) : extraire(source, x, y, w, h);
+                if (source.isNull())
+                    tuile.cleVierge = tuile.ctx.cacheKey();
             }
         }
     }, 2);
@@ -169,6 +171,8 @@ void CalquePeinture::afficher(Tuile& tuile)
         tuile.calque->setContenuVivant(tuile.gommee);
     else
         tuile.calque->setContenu(tuile.ctx);
+    if (tuile.vierge())
+        tuile.calque->savoirTransparent();
 }
 
 void CalquePeinture::afficherPareil(Tuile& tuile)
@@ -429,6 +433,7 @@ void CalquePeinture::preparerTuile(int index)
             tuile.calqueTrait->setFiltreProche(true);
             tuile.calqueTrait->setOpacite(pinceau_.opacite);
             tuile.calqueTrait->setContenuVivant(tuile.trait);
+            tuile.calqueTrait->savoirTransparent();
             calqueTraits_->ajouter(tuile.calqueTrait);  // still transparent: nothing to show yet
         }
     }

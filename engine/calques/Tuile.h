@@ -26,10 +26,14 @@ struct Tuile {
     // holding a reference to its pixels. It becomes `ctx` when the stroke
     // ends; until then `ctx` keeps the pixels from before the stroke.
     std::shared_ptr<QImage> gommee;
+    // The cache key `ctx` had when it was made cleared: every write changes
+    // an image's key, so while it is the same the tile is known transparent.
+    qint64 cleVierge = 0;
 
     // The tile's pixels as they are now, an eraser stroke in progress included.
     const QImage& pixels() const { return gommee ? *gommee : ctx; }
     QImage& pixels() { return gommee ? *gommee : ctx; }
+    bool vierge() const { return !gommee && !ctx.isNull() && ctx.cacheKey() == cleVierge; }
 };
 
 }  // namespace moteur

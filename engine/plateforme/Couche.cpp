@@ -116,6 +116,8 @@ void Couche::contenuChange(const Rectangle& zone)
         signaler(r);
 }
 
+void Couche::savoirTransparent() { cleTransparente_ = contenu().cacheKey(); }
+
 // QPainter resamples a scaled image stepping along each row from where the
 // painted span starts, in fixed point: a repaint whose span starts inside the
 // image may round a pixel otherwise than the whole view does. Across the
@@ -191,7 +193,19 @@ bool Couche::invisible() const
 {
     if (cachee_ || opacite_ <= 0)
         return true;
-    return !fond_ && !forme_ && enfants_.empty() && toutTransparent(contenu());
+    return !fond_ && !forme_ && contenuTransparent() &&
+           std::all_of(enfants_.begin(), enfants_.end(), [](const auto& enfant) { return enfant->invisible(); });
+}
+
+bool Couche::contenuTransparent() const
+{
+    const QImage& image = contenu();
+    if (image.isNull() || image.cacheKey() == cleTransparente_)
+        return true;
+    if (!toutTransparent(image))
+        return false;
+    cleTransparente_ = image.cacheKey();
+    return true;
 }
 
 Rectangle Couche::etendue() const

@@ -58,6 +58,10 @@ public:
     // Reports part of the contents as changed, in the node's own units, on
     // whole rows of the frame.
     void contenuChange(const Rectangle& zone);
+    // The owner knows the contents to be all transparent as they are (a
+    // raster fresh from a cleared buffer): whether the node shows anything is
+    // then answered without reading its pixels, until they are written.
+    void savoirTransparent();
     // Pixels of the contents image per unit of the frame: the image is always
     // drawn over the whole frame; the scale says how finely it was made.
     double echelleContenu() const { return echelleContenu_; }
@@ -71,8 +75,10 @@ public:
 
     const std::vector<std::shared_ptr<Couche>>& enfants() const { return enfants_; }
     Couche* parent() const { return parent_; }
-    // Attaching or detaching a node that shows nothing (hidden, faded out, or
-    // bare contents all transparent) reports nothing.
+    // Attaching or detaching a node that shows nothing reports nothing: it is
+    // hidden or faded out, or has no background and no shape, its contents
+    // are all transparent and none of its children shows anything (a new,
+    // empty layer and its tiles).
     void ajouter(const std::shared_ptr<Couche>& enfant);
     void retirerDuParent();
     // Detaches the node reporting only `change` (node units, on whole rows of
@@ -108,6 +114,7 @@ private:
     void invalider();  // reports the whole frame as dirty
     bool ecoutee() const;  // whether an observer hears of this node's changes
     bool invisible() const;
+    bool contenuTransparent() const;
     Rectangle rangees(const Rectangle& zone) const;  // `zone`'s rows across the frame
     void quitterParent(const Rectangle& sale);
     Rectangle etendue() const;  // the frame's area plus any stroke spilling out
@@ -129,6 +136,9 @@ private:
     mutable QImage converti_;
     mutable qint64 cleConverti_ = 0;
     std::shared_ptr<const QImage> vivant_;
+    // The cache key of the contents image last known all transparent: every
+    // write to an image changes its key, so the knowledge lapses with it.
+    mutable qint64 cleTransparente_ = 0;
     double echelleContenu_ = 1;
     std::optional<Forme> forme_;
     bool filtreProche_ = false;

@@ -202,6 +202,13 @@ TEST(Couche, AttachingOrDetachingANodeThatShowsNothingReportsNothing)
     opaque.setPixelColor(7, 7, Qt::red);  // the last pixel, where a scan ends
     QImage brute(8, 8, QImage::Format_ARGB32);  // not premultiplied: not read, taken as showing
     brute.fill(Qt::transparent);
+    std::shared_ptr<QImage> vivante;  // contents read in place, fresh for each case
+    const auto enfant = [](const QImage& contenu) {
+        auto c = Couche::creer();
+        c->setCadre(Rectangle(0, 0, 8, 8));
+        c->setContenu(contenu);
+        return c;
+    };
     struct Cas {
         const char* quoi;
         std::function<void(Couche&)> preparer;
@@ -215,10 +222,32 @@ TEST(Couche, AttachingOrDetachingANodeThatShowsNothingReportsNothing)
         {"faded out", [&](Couche& c) { c.setContenu(opaque); c.setOpacite(0); }, false},
         {"unpremultiplied", [&](Couche& c) { c.setContenu(brute); }, true},
         {"background", [](Couche& c) { c.setFond(QColor(Qt::white)); }, true},
-        {"a child", [](Couche& c) { c.ajouter(Couche::creer()); }, true},
+        {"empty children", [&](Couche& c) { c.ajouter(Couche::creer()); c.ajouter(enfant(transparente)); }, false},
+        {"a grandchild shows", [&](Couche& c) { c.ajouter(Couche::creer()); c.enfants()[0]->ajouter(enfant(opaque)); },
+         true},
+        {"a child only hidden", [&](Couche& c) { c.ajouter(enfant(opaque)); c.enfants()[0]->setCachee(true); }, false},
+        {"a child with a shape",
+         [&](Couche& c) {
+             QPainterPath carre;
+             carre.addRect(1, 1, 2, 2);
+             c.ajouter(Couche::creer());
+             c.enfants()[0]->setForme(Couche::Forme{carre, QBrush(Qt::red), std::nullopt});
+         },
+         true},
+        {"known transparent", [&](Couche& c) { c.setContenuVivant(vivante); c.savoirTransparent(); }, false},
+        {"known transparent, then drawn on",
+         [&](Couche& c) {
+             c.setContenuVivant(vivante);
+             c.savoirTransparent();
+             QPainter(vivante.get()).fillRect(0, 0, 1, 1, Qt::red);
+         },
+         true},
+        {"known transparent, then replaced",
+         [&](Couche& c) { c.setContenu(transparente); c.savoirTransparent(); c.setContenu(opaque); }, true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
+        vivante = std::make_shared<QImage>(transparente.copy());
         auto racine = Couche::creer();
         racine->setCadre(Rectangle(0, 0, 100, 100));
         std::vector<Rectangle> sales;
