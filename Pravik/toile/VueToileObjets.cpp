@@ -59,13 +59,15 @@ void VueToile::synchroniserCalques()
     if (apercuAffiche())
         insererApercu(couches);
 
-    // Replacing the children re-shows every one of them: only when the order changed.
-    if (contenu_->enfants() != couches) {
-        while (!contenu_->enfants().empty())
-            contenu_->enfants().back()->retirerDuParent();
-        for (const auto& couche : couches)
-            contenu_->ajouter(couche);
-    }
+    // Replacing a child re-shows it: those before the first change stay (a
+    // layer added on top or removed from it re-shows nothing else).
+    const auto& enfants = contenu_->enfants();
+    const auto gardes =
+        std::size_t(std::mismatch(enfants.begin(), enfants.end(), couches.begin(), couches.end()).first - enfants.begin());
+    while (contenu_->enfants().size() > gardes)
+        contenu_->enfants().back()->retirerDuParent();
+    for (std::size_t i = gardes; i < couches.size(); ++i)
+        contenu_->ajouter(couches[i]);
 
     if (const auto actif = atelier_.calqueActif()) {
         const auto calques = pravik_.calques();

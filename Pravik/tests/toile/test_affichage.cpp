@@ -257,3 +257,53 @@ TEST(AffichageToile, WhatLiesUnderThePaintedLayerIsShownAsItChanges)
         EXPECT_FALSE(difference) << *difference;
     }
 }
+
+TEST(AffichageToile, ANewLayerRepaintsNothingUntilPaintedAndItsCreationUndoneShowsWhatWasBelow)
+{
+    // An object on top: the first stroke makes a layer of its own above it.
+    BancUni banc;
+    banc.atelier.setCouleur(moteur::Teinte::rouge());
+    banc.poser(moteur::Genre::cadre, {1700, 1200}, {1900, 1400});
+    banc.toile->synchroniserCalques();
+    banc.zoomer(0.33);
+    const QRectF visible = banc.defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
+    const QPointF de = visible.center() - QPointF(visible.width() / 4, 0), a = de + QPointF(visible.width() / 2, 0);
+    const double dpr = banc.toile->devicePixelRatioF();
+    const QPoint surLeTrait = banc.toile->versEcran().map((de + a) / 2).toPoint();
+    // Far above the stroke's rows of tiles.
+    const QPoint loin = banc.toile->versEcran().map(QPointF(de.x(), visible.bottom() - 10)).toPoint();
+
+    // Made and removed empty, a layer changes nothing on screen.
+    banc.peintes.region = QRegion();
+    banc.toile->nouveauCalque();
+    finDuTour();
+    banc.annulations.annuler();
+    finDuTour();
+    EXPECT_TRUE(banc.peintes.region.isEmpty()) << "repainted for an empty layer";
+    ASSERT_EQ(banc.pravik.elements.size(), 2u);
+
+    // Made by the first stroke, it repaints around the stroke only, and shows it.
+    const QImage avant = banc.aLEcran();
+    banc.peintes.region = QRegion();
+    banc.presser(de);
+    for (int i = 1; i <= 20; ++i)
+        banc.glisser(de + (a - de) * i / 20.0);
+    banc.relacher(a);
+    ASSERT_TRUE(attendreQue([&] { return banc.fondu() && banc.peintes.region.contains(surLeTrait); }));
+    ASSERT_EQ(banc.pravik.elements.size(), 3u);
+    EXPECT_FALSE(banc.peintes.region.contains(loin)) << "repainted far from the stroke";
+    const QImage peint = banc.aLEcran();
+    EXPECT_GT(QColor(peint.pixel(surLeTrait * dpr)).red(), 200);
+    auto difference = banc.differenceAvecLaVueEntiere(peint);
+    EXPECT_FALSE(difference) << *difference;
+
+    // Undone, stroke and layer go: what was below shows again.
+    banc.peintes.region = QRegion();
+    banc.annulations.annuler();
+    ASSERT_TRUE(attendreQue([&] { return banc.peintes.region.contains(surLeTrait); }));
+    ASSERT_EQ(banc.pravik.elements.size(), 2u);
+    const QImage defait = banc.aLEcran();
+    EXPECT_EQ(defait.pixel(surLeTrait * dpr), avant.pixel(surLeTrait * dpr));
+    difference = banc.differenceAvecLaVueEntiere(defait);
+    EXPECT_FALSE(difference) << *difference;
+}
