@@ -305,7 +305,8 @@ void Couche::dessinerSoi(QPainter& painter, const QColorTransform* conversion) c
     Peintre peintre(painter);
     if (fond_)
         peintre.remplirRect(bornes, convertie(*fond_, conversion));
-    if (!contenu().isNull())
+    // Contents known transparent (a layer's tiles not painted yet) draw nothing.
+    if (!contenu().isNull() && contenu().cacheKey() != cleTransparente_)
         dessinerContenu(painter, bornes, conversion ? contenuConverti(*conversion) : contenu());
     if (forme_) {
         // A copy of our own: painting a path caches data in it, and several

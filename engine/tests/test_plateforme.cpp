@@ -263,6 +263,16 @@ TEST(Couche, AttachingOrDetachingANodeThatShowsNothingReportsNothing)
         noeud->retirerDuParent();
         EXPECT_EQ(sales, attendu) << "detached";
     }
+
+    // Known transparent, then drawn on: drawn as it is now.
+    auto noeud = Couche::creer();
+    noeud->setCadre(Rectangle(0, 0, 8, 8));
+    vivante = std::make_shared<QImage>(transparente.copy());
+    noeud->setContenuVivant(vivante);
+    noeud->savoirTransparent();
+    EXPECT_EQ(noeud->rendreEnImage(8, 8), transparente);
+    QPainter(vivante.get()).fillRect(0, 0, 8, 8, Qt::red);
+    EXPECT_EQ(noeud->rendreEnImage(8, 8).pixelColor(4, 4), QColor(Qt::red));
 }
 
 TEST(Couche, ContentsReplacedOrNodeDetachedReportOnlyTheRowsSaidToChange)
