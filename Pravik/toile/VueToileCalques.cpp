@@ -21,7 +21,7 @@ void VueToile::nouveauCalque()
 {
     auto avant = pravik_.elements;
     const std::size_t n = pravik_.calques().size();
-    CalquePtr calque = moteur::CalquePeinture::creer(QUuid::createUuid(), pravik_.largeur(), pravik_.hauteur());
+    CalquePtr calque = moteur::CalquePeinture::vierge(QUuid::createUuid(), pravik_.largeur(), pravik_.hauteur());
     calque->setNom(QStringLiteral("Peinture %1").arg(n + 1));
     pravik_.elements.emplace_back(calque);
     enregistrerAnnulation(QStringLiteral("Nouveau calque"), std::move(avant), {});

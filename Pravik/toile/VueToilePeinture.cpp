@@ -217,7 +217,7 @@ CalquePtr VueToile::calqueCorrections()
         if (calque->nom() == nomCorrections && calque->visible() && calque->opacite() == 1.0)
             return calque;
     }
-    CalquePtr nouveau = moteur::CalquePeinture::creer(QUuid::createUuid(), pravik_.largeur(), pravik_.hauteur());
+    CalquePtr nouveau = moteur::CalquePeinture::vierge(QUuid::createUuid(), pravik_.largeur(), pravik_.hauteur());
     nouveau->setNom(nomCorrections);
     const auto position = haut == elements.rend() ? elements.begin() : haut.base();
     elements.insert(position, moteur::Element(nouveau));

@@ -64,6 +64,31 @@ std::shared_ptr<CalquePeinture> CalquePeinture::creer(const QUuid& id, std::int6
     return calque;
 }
 
+std::shared_ptr<CalquePeinture> CalquePeinture::vierge(const QUuid& id, std::int64_t largeur, std::int64_t hauteur)
+{
+    std::shared_ptr<CalquePeinture> calque(new CalquePeinture(id, largeur, hauteur));
+    if (calque->largeur_ == 0 || calque->hauteur_ == 0)
+        return calque;
+    calque->tuiles_.resize(std::size_t(calque->rangees()) * std::size_t(calque->colonnes_));
+    // Inner tiles, the right and top edges and the corner: four sizes at most.
+    // A tile's pixels shared so are copied before any write, as they are
+    // when shared with an undo record or the display.
+    std::vector<QImage> vierges;
+    for (std::size_t i = 0; i < calque->tuiles_.size(); ++i) {
+        Tuile& tuile = calque->tuiles_[i];
+        const int x = int(i % std::size_t(calque->colonnes_)) * cote, y = int(i / std::size_t(calque->colonnes_)) * cote;
+        tuile.rect = Rectangle(x, y, std::min<std::int64_t>(cote, calque->largeur_ - x),
+                               std::min<std::int64_t>(cote, calque->hauteur_ - y));
+        const QSize taille(int(tuile.rect.largeur), int(tuile.rect.hauteur));
+        auto v = std::find_if(vierges.begin(), vierges.end(), [&](const QImage& image) { return image.size() == taille; });
+        if (v == vierges.end())
+            v = vierges.insert(vierges.end(), contexteBitmap(taille.width(), taille.height()));
+        tuile.ctx = *v;
+        tuile.cleVierge = tuile.ctx.cacheKey();
+    }
+    return calque;
+}
+
 CalquePeinture::Chargement::Chargement(const QUuid& id, std::int64_t largeur, std::int64_t hauteur)
     : calque_(new CalquePeinture(id, largeur, hauteur))
 {

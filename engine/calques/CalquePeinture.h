@@ -43,6 +43,10 @@ public:
     // the layer's size and drawn into the tiles.
     static std::shared_ptr<CalquePeinture> creer(const QUuid& id, std::int64_t largeur, std::int64_t hauteur,
                                                  const std::optional<QImage>& image = std::nullopt);
+    // A new, transparent layer to paint on: its tiles share one cleared
+    // raster per size until each is first written, so that it costs neither
+    // memory nor time until painted.
+    static std::shared_ptr<CalquePeinture> vierge(const QUuid& id, std::int64_t largeur, std::int64_t hauteur);
 
     // Fills a new layer from rows of straight (not premultiplied) R G B A
     // pixels given top row first, as image files hold them: the tiles of each

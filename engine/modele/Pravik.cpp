@@ -73,7 +73,7 @@ Pravik::CalqueAPeindre Pravik::calquePourPeindre()
     if (!elements.empty())
         if (CalquePtr haut = elements.back().calque())
             return {haut, false};
-    CalquePtr nouveau = CalquePeinture::creer(QUuid::createUuid(), largeur_, hauteur_);
+    CalquePtr nouveau = CalquePeinture::vierge(QUuid::createUuid(), largeur_, hauteur_);
     elements.emplace_back(nouveau);
     return {nouveau, true};
 }

@@ -174,3 +174,30 @@ TEST(CalquePeinture, DisplayTreeShowsPixelsAndFollowsOpacityAndVisibility)
     calque->restaurer(*vert);
     EXPECT_TRUE(memesPixels(racine->rendreEnImage(600, 300), tuiles));
 }
+
+TEST(CalquePeinture, ABlankLayerToPaintKeepsEachTilesWritesToItself)
+{
+    // Its tiles start out sharing one cleared raster per size: painted as a
+    // layer made of tiles of its own, it ends the same.
+    auto vierge = CalquePeinture::vierge(QUuid::createUuid(), 1000, 600);
+    auto propre = nouveauCalque(1000, 600);
+    ASSERT_EQ(vierge->tuiles().size(), propre->tuiles().size());
+    for (std::size_t i = 0; i < vierge->tuiles().size(); ++i) {
+        EXPECT_EQ(vierge->tuiles()[i].rect, propre->tuiles()[i].rect) << i;
+        EXPECT_EQ(vierge->tuiles()[i].ctx.size(), propre->tuiles()[i].ctx.size()) << i;
+    }
+    for (const CalquePtr& c : {vierge, propre}) {
+        c->poser(motif(1000, 600, Rectangle(300, 20, 30, 30), Qt::red), Rectangle(300, 20, 30, 30), ModeFusion::normal);
+        Pinceau brosse;
+        c->debutTrait({20, 300}, 1, brosse);
+        c->ajouterAuTrait({990, 590}, 1);
+        c->finTrait();
+        c->toutFondre();
+        brosse.gomme = true;
+        c->debutTrait({10, 590}, 1, brosse);
+        c->ajouterAuTrait({990, 590}, 1);
+        c->finTrait();
+    }
+    EXPECT_TRUE(memesPixels(vierge->image(), propre->image()));
+    EXPECT_TRUE(memesPixels(vierge->tuiles()[2].ctx, contexteBitmap(256, 256)));
+}
