@@ -267,7 +267,7 @@ std::vector<QPointF> traitPinceau(double zoom)
     Scene& s = scene();
     s.defilement->zoomer(zoom, false, true);
     s.toile->ajusterNettete();
-    s.atelier.setOutil(pravik::Outil::pinceau);
+    s.atelier.choisirOutil(pravik::Outil::pinceau);  // as the tools palette does
     s.atelier.setTaillePinceau(40);
     QApplication::processEvents();
     const QRectF visible = s.defilement->visible();

@@ -22,6 +22,12 @@ public:
     void rendu(const QRegion& zone);
     // Forgets the pixels (the display image was made anew).
     void oublier() { image_ = QImage(); }
+    // Becomes a copy of `autre`: its pixels and its areas to render again.
+    void copier(const Niveau& autre)
+    {
+        image_ = autre.image_.copy();
+        sale_ = autre.sale_;
+    }
 
     QImage& image() { return image_; }
 

@@ -109,6 +109,9 @@ VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     minuteurTrame_.setSingleShot(true);
     connect(&minuteurTrame_, &QTimer::timeout, this, &VueToile::montrerTrame);
+    minuteurPinceau_.setSingleShot(true);
+    minuteurPinceau_.setInterval(0);
+    connect(&minuteurPinceau_, &QTimer::timeout, this, &VueToile::preparerPinceau);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // the cursor follows what lies under the pointer
     setAcceptDrops(true);
@@ -329,9 +332,11 @@ void VueToile::paintEvent(QPaintEvent* evenement)
             p.drawImage(morceau, cache_, QRectF(QPointF(morceau.topLeft()) * dpr, QSizeF(morceau.size()) * dpr));
         }
     dessinerSurcouches(p, evenement->region());
+    if (atelier_.outil() == Outil::pinceau && std::holds_alternative<geste::Aucun>(geste_))
+        minuteurPinceau_.start();
 }
 
-void VueToile::rendreCache(const QRegion& zone)
+void VueToile::rendreCache(const QRegion& zone, bool niveauxSeuls)
 {
     const double dpr = cache_.devicePixelRatio();
     QRegion pixels = zone;
@@ -355,13 +360,15 @@ void VueToile::rendreCache(const QRegion& zone)
     // detached) reports its whole frame, and so does the change back: the
     // second level is then rendered again whole.
     const std::optional<std::size_t> place = placeCalquePeint();
-    const bool enDeux = place && calquePeintEnDeux();
+    const bool enDeux = place && calquePeint_ && calquePeintEnDeux();
     const QRegion refaireDessous = place ? dessous_.preparer(cache_) & pixels : QRegion();
     const QRegion refaireSousTraits =
         enDeux ? (sousTraits_.preparer(cache_) & pixels) | refaireDessous : QRegion();
+    if (niveauxSeuls && (refaireDessous | refaireSousTraits).isEmpty())
+        return;
     const auto& enfants = contenu_->enfants();
     const Rectangle cadre = contenu_->cadre();
-    const Rectangle cadreCalque = place ? enfants[*place]->cadre().decale(cadre.x, cadre.y) : Rectangle();
+    const Rectangle cadreCalque = enDeux ? enfants[*place]->cadre().decale(cadre.x, cadre.y) : Rectangle();
     const Couche* tuilesPeintes = enDeux ? calquePeint_->calqueTuiles().get() : nullptr;
     const Couche* traitsPeints = enDeux ? calquePeint_->calqueTraits().get() : nullptr;
     // Element nodes [debut, fin), then nodes of the painted layer.
@@ -424,12 +431,16 @@ void VueToile::rendreCache(const QRegion& zone)
                         rendreDansCalque(p, expose, *tuilesPeintes);
                     });
                 }
+                if (niveauxSeuls)
+                    continue;
                 copierZones(sousTraits, bande, dedans);
                 peindreBande(bande, dedans, t, nullptr, [&](QPainter& p, const Rectangle& expose) {
                     rendreDansCalque(p, expose, *traitsPeints);
                     rendreElements(p, expose, *place + 1, enfants.size());
                 });
             } else {
+                if (niveauxSeuls)
+                    continue;
                 copierZones(sous, bande, dedans);
                 peindreBande(bande, dedans, t, nullptr, [&](QPainter& p, const Rectangle& expose) {
                     rendreElements(p, expose, *place, enfants.size());
@@ -441,23 +452,64 @@ void VueToile::rendreCache(const QRegion& zone)
     }, int(std::clamp<qint64>(rangeesParPart, rangeesParBande, bornes.height())));
     dessous_.rendu(refaireDessous);
     sousTraits_.rendu(refaireSousTraits);
+    // Rendered again alone, the first level no longer matches the second there.
+    if (!enDeux)
+        for (const QRect& r : refaireDessous)
+            sousTraits_.ajouter(r);
 }
 
 void VueToile::peindreSur(const moteur::CalquePtr& calque)
 {
-    if (calque == calquePeint_)
+    if (calque == calquePeint_ && !niveauxAuSommet_)
         return;
     if (calquePeint_)
         for (const auto& noeud : {calquePeint_->calque(), calquePeint_->calqueTraits()})
             noeud->setObservateur({});
+    // Levels made for a layer yet to come on top hold what lies under it
+    // once it is there, as long as it shows nothing; otherwise they are
+    // made again, whole, when next used.
+    const auto& enfants = contenu_->enfants();
+    const bool garder = niveauxAuSommet_ && calque && calque->calque()->invisible() && !enfants.empty() &&
+                        enfants.back() == calque->calque();
+    niveauxAuSommet_ = false;
     calquePeint_ = calque;
-    // Made again, whole, when next used.
-    dessous_.oublier();
-    sousTraits_.oublier();
+    if (!garder) {
+        dessous_.oublier();
+        sousTraits_.oublier();
+    }
     if (!calque)
         return;
     observerAPart(calque->calque(), Provenance::calquePeint);
     observerAPart(calque->calqueTraits(), Provenance::traitsPeints);
+}
+
+moteur::CalquePtr VueToile::calqueVise() const
+{
+    if (const auto& actif = atelier_.calqueActif())
+        for (const moteur::CalquePtr& calque : pravik_.calques())
+            if (calque->id() == *actif)
+                return calque;
+    if (!pravik_.elements.empty())
+        return pravik_.elements.back().calque();
+    return nullptr;
+}
+
+void VueToile::preparerPinceau()
+{
+    const QSize taille = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    if (atelier_.outil() != Outil::pinceau || !std::holds_alternative<geste::Aucun>(geste_) ||
+        cache_.size() != taille)
+        return;
+    const moteur::CalquePtr vise = calqueVise();
+    if (vise != calquePeint_ || (!vise && !niveauxAuSommet_)) {
+        peindreSur(vise);
+        niveauxAuSommet_ = !vise;
+    }
+    rendreCache(rect(), true);
+    // Under a layer still to come, its tiles show nothing: the second
+    // level is the first.
+    if (niveauxAuSommet_ && sousTraits_.image().size() != dessous_.image().size())
+        sousTraits_.copier(dessous_);
 }
 
 void VueToile::observerAPart(const std::shared_ptr<Couche>& noeud, Provenance provenance)
@@ -484,10 +536,12 @@ std::optional<std::size_t> VueToile::placeCalquePeint() const
     // The element nodes' parent must add nothing of its own, as a group
     // opacity would, for its children to be composed in two passes.
     const Couche& parent = *contenu_;
-    if (!calquePeint_ || parent.cachee() || parent.opacite() != 1 || parent.fond() || parent.forme() ||
-        !parent.contenu().isNull())
+    if ((!calquePeint_ && !niveauxAuSommet_) || parent.cachee() || parent.opacite() != 1 || parent.fond() ||
+        parent.forme() || !parent.contenu().isNull())
         return std::nullopt;
     const auto& enfants = parent.enfants();
+    if (!calquePeint_)
+        return enfants.size();
     const auto trouve = std::find(enfants.begin(), enfants.end(), calquePeint_->calque());
     if (trouve == enfants.end())
         return std::nullopt;

@@ -397,10 +397,17 @@ private:
     // others, so that what lies under it and under its strokes is kept while
     // they alone change. None: the brush was put down, and what it kept goes.
     void peindreSur(const moteur::CalquePtr& calque);
+    // The layer the next brush stroke paints on; none when it will add one
+    // on top.
+    moteur::CalquePtr calqueVise() const;
+    // While the brush is the tool and idle, renders what its next stroke
+    // will copy, so that the first stroke costs what the next ones do.
+    void preparerPinceau();
     // Observes `noeud` alone, its changes told as coming from `provenance`.
     void observerAPart(const std::shared_ptr<moteur::Couche>& noeud, Provenance provenance);
     // The place of the painted layer among the element nodes, when the view
     // can be composed as `dessous_` under that layer and what lies above it.
+    // Before a stroke that adds a layer on top, the place after them all.
     std::optional<std::size_t> placeCalquePeint() const;
     // Whether the painted layer composes as its tiles, then its strokes over
     // them, with nothing of its own (no group opacity): the view is then
@@ -409,7 +416,8 @@ private:
     // Shows at once what a stroke changed since the last frame.
     void montrerTrame();
     void toutRepeindre();
-    void rendreCache(const QRegion& zone);
+    // With `niveauxSeuls`, only the levels kept for the brush are rendered.
+    void rendreCache(const QRegion& zone, bool niveauxSeuls = false);
     void dessinerSurcouches(QPainter& painter, const QRegion& region);
     std::vector<moteur::Objet> objetsChoisis() const;
     void renumeroter();
@@ -482,6 +490,10 @@ private:
     moteur::CalquePtr calquePeint_;
     Niveau dessous_;
     Niveau sousTraits_;
+    // No painted layer yet, the levels hold the whole view: what will lie
+    // under a layer the next stroke adds on top.
+    bool niveauxAuSommet_ = false;
+    QTimer minuteurPinceau_;  // the levels prepared once the event loop is idle
     GrilleSale aMontrer_;  // widget areas a brush stroke changed, shown at the next frame
     QTimer minuteurTrame_;
 };

@@ -169,8 +169,12 @@ void VueToile::outilChange()
         idsSelection_.clear();
         mettreAJourSelection();
     }
-    if (outil != Outil::pinceau)
+    if (outil != Outil::pinceau) {
         peindreSur(nullptr);  // two images of the view's size, kept for the brush alone
+        minuteurPinceau_.stop();
+    } else {
+        minuteurPinceau_.start();
+    }
     installerCurseurs();
 }
 

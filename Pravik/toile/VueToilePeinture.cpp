@@ -48,10 +48,8 @@ double VueToile::pression(const QSinglePointEvent& evenement)
 
 CalquePtr VueToile::calqueAPeindre()
 {
-    if (const auto& actif = atelier_.calqueActif())
-        for (const CalquePtr& calque : pravik_.calques())
-            if (calque->id() == *actif)
-                return calque;
+    if (CalquePtr vise = calqueVise())
+        return vise;
     const auto [calque, cree] = pravik_.calquePourPeindre();
     if (cree)
         synchroniserCalques();

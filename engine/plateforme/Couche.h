@@ -107,13 +107,15 @@ public:
     void rendre(QPainter& painter, const Rectangle& expose, const QColorTransform* conversion = nullptr) const;
     // The tree rendered into a transparent raster of the given size.
     QImage rendreEnImage(int largeur, int hauteur) const;
+    // Whether the node and its subtree show nothing: hidden, fully faded, or
+    // nothing but contents known transparent.
+    bool invisible() const;
 
 private:
     friend class Lot;
     Couche() = default;
     void invalider();  // reports the whole frame as dirty
     bool ecoutee() const;  // whether an observer hears of this node's changes
-    bool invisible() const;
     bool contenuTransparent() const;
     Rectangle rangees(const Rectangle& zone) const;  // `zone`'s rows across the frame
     void quitterParent(const Rectangle& sale);

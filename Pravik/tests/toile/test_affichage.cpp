@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "BancGestes.h"
@@ -96,10 +97,12 @@ struct BancUni : BancGestes {
         return tout.copy(QRect(coin, toile->size())).convertToFormat(QImage::Format_RGB32);
     }
 
-    // Whether every finished stroke has merged into the layer's tiles.
+    // Whether every finished stroke has merged into its layer's tiles.
     bool fondu() const
     {
-        return std::ranges::none_of(peinture->tuiles(), [](const moteur::Tuile& t) { return t.trait != nullptr; });
+        return std::ranges::none_of(pravik.calques(), [](const moteur::CalquePtr& calque) {
+            return std::ranges::any_of(calque->tuiles(), [](const moteur::Tuile& t) { return t.trait != nullptr; });
+        });
     }
 
     // The first pixel where the window shows something else than the canvas
@@ -306,4 +309,72 @@ TEST(AffichageToile, ANewLayerRepaintsNothingUntilPaintedAndItsCreationUndoneSho
     EXPECT_EQ(defait.pixel(surLeTrait * dpr), avant.pixel(surLeTrait * dpr));
     difference = banc.differenceAvecLaVueEntiere(defait);
     EXPECT_FALSE(difference) << *difference;
+}
+
+TEST(AffichageToile, WhatChangesBetweenChoosingTheBrushAndItsFirstStrokeShowsInIt)
+{
+    // Once the brush is chosen and the event loop idle, the canvas renders
+    // what the first stroke will copy (here, under a layer that stroke adds
+    // above the object). A change made before the stroke must show in it,
+    // whether the loop went idle again after the change or not.
+    const std::pair<const char*, std::function<void(BancUni&)>> changements[] = {
+        {"zoomed", [](BancUni& b) { b.defilement->zoomer(0.44, false, true); }},
+        {"the blue layer hidden", [](BancUni& b) { b.toile->basculerVisibiliteCalque(b.peinture); }},
+        {"its showing undone", [](BancUni& b) { b.annulations.annuler(); }},
+        {"a layer added on top", [](BancUni& b) { b.toile->nouveauCalque(); }},
+        {"the blue layer chosen to paint on", [](BancUni& b) { b.atelier.setCalqueActif(b.peinture->id()); }},
+    };
+    // The frame shown, then the loop idle: timers started so far fire
+    // before one started now.
+    const auto auRepos = [](BancUni& banc) {
+        finDuTour();
+        banc.toile->repaint();
+        bool fini = false;
+        QTimer::singleShot(0, [&] { fini = true; });
+        ASSERT_TRUE(attendreQue([&] { return fini; }));
+    };
+    // Compared while drawn, or once merged, which renders the merged
+    // tiles' area again.
+    for (const auto& [quoi, changer] : changements)
+        for (const bool reposEntre : {false, true})
+            for (const bool pendant : {true, false}) {
+                SCOPED_TRACE(std::string(quoi) + (reposEntre ? ", then idle" : "") +
+                             (pendant ? ", while drawn" : ", merged"));
+                BancUni banc;
+                banc.atelier.choisirOutil(Outil::selection);
+                banc.atelier.setCouleur(moteur::Teinte::rouge());
+                banc.atelier.setOpacite(0.6);
+                // The blue layer half transparent, over nothing but the
+                // sheet; the object's left edge under the stroke.
+                QImage voile(int(banc.pravik.largeur()), int(banc.pravik.hauteur()),
+                             QImage::Format_ARGB32_Premultiplied);
+                voile.fill(QColor(40, 120, 200, 128));
+                banc.peinture->poser(voile, moteur::Rectangle(0, 0, 2000, 1500), moteur::ModeFusion::copie);
+                banc.poser(moteur::Genre::cadre, {800, 300}, {1700, 1200});
+                banc.toile->synchroniserCalques();
+                banc.toile->basculerVisibiliteCalque(banc.peinture);
+                finDuTour();
+                banc.toile->basculerVisibiliteCalque(banc.peinture);
+                banc.zoomer(0.33);
+                banc.atelier.choisirOutil(Outil::pinceau);
+                auRepos(banc);
+
+                changer(banc);
+                if (reposEntre)
+                    auRepos(banc);
+                const QRectF visible = banc.defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
+                const QPointF de = visible.center() - QPointF(visible.width() / 4, 0);
+                const QPointF a = de + QPointF(visible.width() / 2, 0);
+                const QPoint fin = banc.toile->versEcran().map(de + (a - de) * 0.95).toPoint();
+                banc.presser(de);
+                banc.peintes.region = QRegion();
+                for (int i = 1; i <= 20; ++i)
+                    banc.glisser(de + (a - de) * i / 20.0);
+                if (!pendant)
+                    banc.relacher(a);
+                ASSERT_TRUE(attendreQue([&] { return (pendant || banc.fondu()) && banc.peintes.region.contains(fin); }));
+                const auto difference = banc.differenceAvecLaVueEntiere(banc.aLEcran());
+                EXPECT_FALSE(difference) << *difference;
+                banc.toile->annulerGeste();
+            }
 }
