@@ -94,6 +94,14 @@ void copierZones(const QImage& source, QImage& cible, const QRegion& dedans)
                         std::size_t(r.width()) * 4);
 }
 
+// Whether a node shows exactly its children drawn in turn, adding nothing
+// of its own (no background, shape, contents or group opacity): they can
+// then be composed in separate passes.
+bool composeCommeSesEnfants(const Couche& noeud)
+{
+    return !noeud.cachee() && noeud.opacite() == 1 && !noeud.fond() && !noeud.forme() && noeud.contenu().isNull();
+}
+
 // Converts an area of the (opaque) display image in place.
 void versSrgb(QImage& image, const QRect& zone)
 {
@@ -536,8 +544,7 @@ std::optional<std::size_t> VueToile::placeCalquePeint() const
     // The element nodes' parent must add nothing of its own, as a group
     // opacity would, for its children to be composed in two passes.
     const Couche& parent = *contenu_;
-    if ((!calquePeint_ && !niveauxAuSommet_) || parent.cachee() || parent.opacite() != 1 || parent.fond() ||
-        parent.forme() || !parent.contenu().isNull())
+    if ((!calquePeint_ && !niveauxAuSommet_) || !composeCommeSesEnfants(parent))
         return std::nullopt;
     const auto& enfants = parent.enfants();
     if (!calquePeint_)
@@ -552,8 +559,7 @@ bool VueToile::calquePeintEnDeux() const
 {
     const Couche& racine = *calquePeint_->calque();
     const std::vector<std::shared_ptr<Couche>> attendus{calquePeint_->calqueTuiles(), calquePeint_->calqueTraits()};
-    return !racine.cachee() && racine.opacite() == 1 && !racine.fond() && !racine.forme() &&
-           racine.contenu().isNull() && racine.enfants() == attendus;
+    return composeCommeSesEnfants(racine) && racine.enfants() == attendus;
 }
 
 // The gesture, the outline, the handles and the ants are drawn straight in

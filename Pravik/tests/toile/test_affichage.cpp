@@ -97,6 +97,15 @@ struct BancUni : BancGestes {
         return tout.copy(QRect(coin, toile->size())).convertToFormat(QImage::Format_RGB32);
     }
 
+    // The ends of a stroke through the centre of what is visible of the
+    // drawing, reaching `fx` of its width and `fy` of its height either side.
+    std::pair<QPointF, QPointF> traverseeVisible(double fx, double fy) const
+    {
+        const QRectF visible = defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
+        const QPointF demi(visible.width() * fx, visible.height() * fy);
+        return {visible.center() - demi, visible.center() + demi};
+    }
+
     // Whether every finished stroke has merged into its layer's tiles.
     bool fondu() const
     {
@@ -153,9 +162,7 @@ TEST(AffichageToile, WhatAStrokeRepaintsMatchesTheViewPaintedWhole)
         SCOPED_TRACE(z);
         banc.zoomer(z);
         // A diagonal stroke across many bands of rows, shown before the release.
-        const QRectF visible = banc.defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
-        const QPointF de = visible.center() - QPointF(visible.width() / 4, visible.height() / 4);
-        const QPointF a = visible.center() + QPointF(visible.width() / 4, visible.height() / 4);
+        const auto [de, a] = banc.traverseeVisible(0.25, 0.25);
         // The press shows its tiles' stroke buffers at once; then the drags
         // are shown together at the next frame, the only paint that follows.
         banc.presser(de);
@@ -188,9 +195,7 @@ TEST(AffichageToile, AMergedStrokeRepaintsOnlyAroundItselfAndMatchesTheViewPaint
     for (const double z : zooms) {
         SCOPED_TRACE(z);
         banc.zoomer(z);
-        const QRectF visible = banc.defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
-        const QPointF de = visible.center() - QPointF(visible.width() / 5, visible.height() / 7);
-        const QPointF a = visible.center() + QPointF(visible.width() / 5, visible.height() / 7);
+        const auto [de, a] = banc.traverseeVisible(1.0 / 5, 1.0 / 7);
         banc.peintes.region = QRegion();
         banc.presser(de);
         for (int i = 1; i <= 20; ++i)
@@ -222,8 +227,7 @@ TEST(AffichageToile, WhatLiesUnderThePaintedLayerIsShownAsItChanges)
     banc.zoomer(0.33);
     banc.toile->nouveauCalque();
     const moteur::CalquePtr peint = banc.pravik.calques().back();
-    const QRectF visible = banc.defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
-    const QPointF de = visible.center() - QPointF(visible.width() / 4, 0), a = de + QPointF(visible.width() / 2, 0);
+    const auto [de, a] = banc.traverseeVisible(0.25, 0);
     banc.tirer(de, a);
     ASSERT_TRUE(attendreQue([&] { return banc.fondu(); }));
     const QPoint surLeTrait = banc.toile->versEcran().map((de + a) / 2).toPoint();
@@ -269,12 +273,12 @@ TEST(AffichageToile, ANewLayerRepaintsNothingUntilPaintedAndItsCreationUndoneSho
     banc.poser(moteur::Genre::cadre, {1700, 1200}, {1900, 1400});
     banc.toile->synchroniserCalques();
     banc.zoomer(0.33);
-    const QRectF visible = banc.defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
-    const QPointF de = visible.center() - QPointF(visible.width() / 4, 0), a = de + QPointF(visible.width() / 2, 0);
+    const auto [de, a] = banc.traverseeVisible(0.25, 0);
     const double dpr = banc.toile->devicePixelRatioF();
     const QPoint surLeTrait = banc.toile->versEcran().map((de + a) / 2).toPoint();
     // Far above the stroke's rows of tiles.
-    const QPoint loin = banc.toile->versEcran().map(QPointF(de.x(), visible.bottom() - 10)).toPoint();
+    const double bordVisible = banc.traverseeVisible(0, 0.5).second.y();
+    const QPoint loin = banc.toile->versEcran().map(QPointF(de.x(), bordVisible - 10)).toPoint();
 
     // Made and removed empty, a layer changes nothing on screen.
     banc.peintes.region = QRegion();
@@ -362,9 +366,7 @@ TEST(AffichageToile, WhatChangesBetweenChoosingTheBrushAndItsFirstStrokeShowsInI
                 changer(banc);
                 if (reposEntre)
                     auRepos(banc);
-                const QRectF visible = banc.defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
-                const QPointF de = visible.center() - QPointF(visible.width() / 4, 0);
-                const QPointF a = de + QPointF(visible.width() / 2, 0);
+                const auto [de, a] = banc.traverseeVisible(0.25, 0);
                 const QPoint fin = banc.toile->versEcran().map(de + (a - de) * 0.95).toPoint();
                 banc.presser(de);
                 banc.peintes.region = QRegion();
