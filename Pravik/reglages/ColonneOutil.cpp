@@ -141,7 +141,13 @@ QWidget* ColonneOutil::interrupteurReglage(const QString& libelle, Lien<bool> li
 
 Lien<double> ColonneOutil::lienAtelier(double (Atelier::*lire)() const, void (Atelier::*ecrire)(double))
 {
-    return {[this, lire] { return (atelier_.*lire)(); }, [this, ecrire](const double& v) { (atelier_.*ecrire)(v); }};
+    // The binding holds the Atelier, not the column: GCC 12's undefined-behaviour
+    // checks, on a call through a member pointer whose object is reached from a
+    // lambda's captured `this`, load that `this` on the virtual-call branch only,
+    // and the call then goes through whatever the register held.
+    Atelier* atelier = &atelier_;
+    return {[atelier, lire] { return std::invoke(lire, *atelier); },
+            [atelier, ecrire](const double& v) { std::invoke(ecrire, *atelier, v); }};
 }
 
 Lien<double> ColonneOutil::lienReglage(double (Atelier::*lire)() const, void (Atelier::*ecrire)(double),
