@@ -93,11 +93,13 @@ TEST_P(DocumentPhoto, SOuvreEnPhotoDetacheeDeSonFichier)
     const QImage image = imageTest(40, 30).convertToFormat(QImage::Format_RGB32);
     if (format == u"heic")
         ecrireOctets(chemin, *moteur::CodecImage::encoder(image, moteur::typesImage::heic, 0.9));
-    else if (format == u"gif")  // Qt reads GIF but cannot write it: a 1 × 1 one, by hand
-        ecrireOctets(chemin, QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
-                                        ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
-                                        43));
-    else
+    else if (format == u"gif") {  // Qt reads GIF but cannot write it: a 1 × 1 one, by hand
+        // The pixel's code bytes "D\x01" stand apart: a hex escape would take the D in.
+        static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                                  ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                                  "D\x01\x00;";
+        ecrireOctets(chemin, QByteArray(gif, sizeof gif - 1));
+    } else
         ASSERT_TRUE(QImageWriter(chemin, format.toLatin1()).write(image));
 
     auto ouvert = DocumentPravik::ouvrir(chemin);
