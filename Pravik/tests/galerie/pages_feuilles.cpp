@@ -16,16 +16,13 @@
 
 namespace {
 
-// The sheets work on an editor: its document is left to the end of the
-// process, so that no widget of it outlives the application.
-pravik::Editeur& editeur()
-{
-    return (new pravik::DocumentPravik)->editeur();
-}
-
+// The sheets work on an editor; its document goes once the sheet and every
+// widget in it are gone, while the application still runs.
 pravik::FeuilleReglageVue* feuille(pravik::FeuilleReglage reglage)
 {
-    auto* vue = new pravik::FeuilleReglageVue(reglage, editeur(), nullptr);
+    auto* document = new pravik::DocumentPravik;
+    auto* vue = new pravik::FeuilleReglageVue(reglage, document->editeur(), nullptr);
+    QObject::connect(vue, &QObject::destroyed, [document] { delete document; });
     vue->show();  // the size sheets load the drawing's size as they appear
     return vue;
 }
