@@ -4,11 +4,11 @@
 #include "plateforme/Composition.h"
 #include "theme/Appearance.h"
 #include "theme/Color.h"
+#include "theme/Motion.h"
 #include "theme/Surfaces.h"
 #include "theme/Type.h"
 
 #include <QGuiApplication>
-#include <QPropertyAnimation>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -61,7 +61,10 @@ HintPanel::HintPanel()
     panneau_->setFont(brumelFont(13, 400));
     auto* l = new QVBoxLayout(panneau_);
     l->setContentsMargins(0, 0, 0, 0);
-    fondu_ = new QPropertyAnimation(panneau_, "windowOpacity", panneau_);
+    fondu_ = new Transition(0.0, panneau_);
+    const auto suivreFondu = [this] { panneau_->setWindowOpacity(fondu_->value().toDouble()); };
+    QObject::connect(fondu_, &QVariantAnimation::valueChanged, panneau_, suivreFondu);
+    QObject::connect(fondu_, &Transition::arrived, panneau_, suivreFondu);
     // Hidden while the program is not active; the owner stays recorded.
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, panneau_, [this](Qt::ApplicationState e) {
         if (e != Qt::ApplicationActive)
@@ -106,22 +109,16 @@ void HintPanel::show(QWidget* contenu, const QRect& pres, bool preferBelow, cons
 
     const bool memeClient = panneau_->isVisible() && proprietaire_ && proprietaire_ == owner;
     proprietaire_ = owner;
-    if (!memeClient) {
-        fondu_->stop();
-        panneau_->setWindowOpacity(0);
-    }
+    if (!memeClient)
+        fondu_->jumpTo(0.0);
     panneau_->show();
     panneau_->raise();
     if (memeClient)
         return;  // a hint shown again for the same client does not flicker
-    if (Appearance::shared().reduceMotion()) {
-        panneau_->setWindowOpacity(1);
-        return;
-    }
-    fondu_->setDuration(120);
-    fondu_->setStartValue(panneau_->windowOpacity());
-    fondu_->setEndValue(1.0);
-    fondu_->start();
+    if (Appearance::shared().reduceMotion())
+        fondu_->jumpTo(1.0);
+    else
+        fondu_->animateTo(1.0, Animation::easeOut(0.12));
 }
 
 // The bubble's rounded rectangle as the window's shape, its surface colour
@@ -140,7 +137,7 @@ void HintPanel::hide(const void* owner)
     if (!proprietaire_ || proprietaire_ != owner)
         return;
     proprietaire_ = nullptr;
-    fondu_->stop();
+    fondu_->jumpTo(0.0);
     panneau_->hide();
     panneau_->setParent(nullptr, panneau_->windowFlags());
 }

@@ -4,9 +4,9 @@
 #include <QRectF>
 #include <QWidget>
 
-class QPropertyAnimation;
-
 namespace socleva {
+
+class Transition;
 
 // The one floating panel of the process that shows hover hints: frameless,
 // transparent (or, on a desktop that does not compose windows, opaque and
@@ -19,8 +19,8 @@ public:
 
     // Shows `contenu` (taken over) next to `pres`, a rectangle in global screen
     // coordinates, below it when `preferBelow`, else above; attaches the panel
-    // to `fenetre` when given. Fades in over 0.12 s (at once with reduce
-    // motion) unless it is already showing for the same owner.
+    // to `fenetre` when given. Fades in over 0.12 s on the interface clock (at
+    // once with reduce motion) unless it is already showing for the same owner.
     void show(QWidget* contenu, const QRect& pres, bool preferBelow, const void* owner, QWidget* fenetre);
     void hide(const void* owner);
 
@@ -45,7 +45,7 @@ private:
 
     QWidget* panneau_;
     QPointer<QWidget> contenu_;
-    QPropertyAnimation* fondu_;
+    Transition* fondu_;  // the panel's opacity
     const void* proprietaire_ = nullptr;
     bool compose_;
 };

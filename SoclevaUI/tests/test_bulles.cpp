@@ -1,4 +1,5 @@
-// Hover hints on a real X desktop: real pointer events, the delay on a manual clock.
+// Hover hints on a real X desktop: real pointer events, the delay and the fade
+// on a manual clock.
 #include "hints/Hint.h"
 #include "hints/HintBubble.h"
 #include "hints/HintPanel.h"
@@ -17,9 +18,16 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
+
 using namespace socleva;
 
 namespace {
+
+// What the X server sends back (pointer crossings, a window's place, its
+// pixels) comes when it comes: a busy machine can take seconds.
+bool attendre(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 60000); }
+bool exposee(QWidget* fenetre) { return QTest::qWaitForWindowExposed(fenetre, 60000); }
 
 class Bulles : public ::testing::Test {
 protected:
@@ -36,7 +44,7 @@ protected:
                                Hint::Edge::bottom);
         indice2 = Hint::attach(deux, QStringLiteral("Deux"), QStringLiteral("Le second"));
         fenetre.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+        ASSERT_TRUE(exposee(&fenetre));
         QTest::mouseMove(&fenetre, QPoint(2, 2));
     }
     void TearDown() override
@@ -58,7 +66,7 @@ protected:
 TEST_F(Bulles, RienAvantLeReposPuisUneBulleDe240)
 {
     QTest::mouseMove(un, un->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return indice1->hovering(); }, 2000));
+    ASSERT_TRUE(attendre([&] { return indice1->hovering(); }));
     horloge.advance(0.34);
     EXPECT_FALSE(HintPanel::shared().isShown());
     horloge.advance(0.02);
@@ -67,19 +75,19 @@ TEST_F(Bulles, RienAvantLeReposPuisUneBulleDe240)
     EXPECT_EQ(HintPanel::shared().window()->width(), 240);
     // Below the button (bottom edge), 8 points under it.
     const QRect bouton(un->mapToGlobal(QPoint()), un->size());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return HintPanel::shared().window()->geometry().top() == bouton.bottom() + 1 + 8; }, 2000))
+    EXPECT_TRUE(attendre([&] { return HintPanel::shared().window()->geometry().top() == bouton.bottom() + 1 + 8; }))
         << HintPanel::shared().window()->geometry().top() << " " << bouton.bottom();
 
     // Leaving hides it at once.
     QTest::mouseMove(&fenetre, QPoint(2, 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !indice1->hovering(); }, 2000));
+    ASSERT_TRUE(attendre([&] { return !indice1->hovering(); }));
     EXPECT_FALSE(HintPanel::shared().isShown());
 }
 
 TEST_F(Bulles, UneVueNeCachePasLaBulleDUneAutre)
 {
     QTest::mouseMove(deux, deux->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return indice2->hovering(); }, 2000));
+    ASSERT_TRUE(attendre([&] { return indice2->hovering(); }));
     horloge.advance(0.4);
     ASSERT_EQ(HintPanel::shared().owner(), &indice2->anchor());
     // Above the button (top edge).
@@ -100,7 +108,8 @@ TEST_F(Bulles, FonduSaufPourLeMemeClient)
     const QRect pres(400, 400, 40, 20);
     HintPanel::shared().show(new HintBubble("A", "a"), pres, true, &proprietaireA, &fenetre);
     EXPECT_DOUBLE_EQ(HintPanel::shared().window()->windowOpacity(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return HintPanel::shared().window()->windowOpacity() > 0.99; }, 2000));
+    horloge.advance(0.12);
+    EXPECT_DOUBLE_EQ(HintPanel::shared().window()->windowOpacity(), 1);
     HintPanel::shared().show(new HintBubble("A", "encore"), pres, true, &proprietaireA, &fenetre);
     EXPECT_GT(HintPanel::shared().window()->windowOpacity(), 0.99);
     HintPanel::shared().show(new HintBubble("B", "b"), pres, true, &proprietaireB, &fenetre);
@@ -119,9 +128,9 @@ TEST_F(Bulles, BarreDOngletsLargeurDeLaBulle)
         barre.setWindowFlag(Qt::Window);
         barre.setGeometry(300, 600, largeur, 32);
         barre.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&barre));
+        ASSERT_TRUE(exposee(&barre));
         QTest::mouseMove(&barre, barre.tabRect(0).center().toPoint());  // the selected tab shows its hint too
-        ASSERT_TRUE(QTest::qWaitFor([&] { return barre.hovered().has_value(); }, 2000));
+        ASSERT_TRUE(attendre([&] { return barre.hovered().has_value(); }));
         horloge.advance(0.4);
         ASSERT_TRUE(HintPanel::shared().isShown());
         EXPECT_EQ(HintPanel::shared().window()->width(), std::min(largeur, 240));
@@ -132,9 +141,9 @@ TEST_F(Bulles, BarreDOngletsLargeurDeLaBulle)
     sansDetails.setWindowFlag(Qt::Window);
     sansDetails.setGeometry(300, 600, 200, 32);
     sansDetails.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sansDetails));
+    ASSERT_TRUE(exposee(&sansDetails));
     QTest::mouseMove(&sansDetails, sansDetails.tabRect(0).center().toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sansDetails.hovered().has_value(); }, 2000));
+    ASSERT_TRUE(attendre([&] { return sansDetails.hovered().has_value(); }));
     horloge.advance(0.4);
     EXPECT_TRUE(sansDetails.hintShown());
     EXPECT_FALSE(HintPanel::shared().isShown());
@@ -191,12 +200,12 @@ TEST_F(Bulles, SansCompositeurLesCoinsMontrentLaFenetre)
     HintPanel::shared().show(new HintBubble("A", "a"), QRect(origine + QPoint(230, 100), QSize(40, 10)), false,
                              &proprietaire, &fenetre);
     QWidget* panneau = HintPanel::shared().window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panneau));
+    ASSERT_TRUE(exposee(panneau));
     const QRect cadre = panneau->geometry();
     ASSERT_TRUE(QRect(origine, fenetre.size()).contains(cadre));
     auto ecran = [&] { return QGuiApplication::primaryScreen()->grabWindow(0, cadre.x(), cadre.y(), cadre.width(), cadre.height()).toImage(); };
     const QColor surface = Color::surface().resolve();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ecran().pixelColor(cadre.width() - 6, cadre.height() / 2) == surface; }, 3000));
+    ASSERT_TRUE(attendre([&] { return ecran().pixelColor(cadre.width() - 6, cadre.height() / 2) == surface; }));
     const QImage dessous = fenetre.grab().toImage();
     for (QPoint coin : {QPoint(1, 1), QPoint(cadre.width() - 2, cadre.height() - 2)}) {
         const QColor attendu = dessous.pixelColor(coin + cadre.topLeft() - origine);

@@ -123,6 +123,8 @@ TEST_F(Controles, LongTitreJamaisTronque)
 
 TEST_F(Controles, PressionEtMouvementReduit)
 {
+    ManualClock horloge;
+    Clock::install(&horloge);
     for (bool reduire : {false, true}) {
         Appearance::shared().setReduceMotion(reduire);
         for (const StyleRef& style : {ButtonStyles::pill(), ButtonStyles::icon(), ButtonStyles::tile()}) {
@@ -130,12 +132,14 @@ TEST_F(Controles, PressionEtMouvementReduit)
             b.resize(b.sizeHint());
             b.show();
             QTest::mousePress(&b, Qt::LeftButton, {}, b.rect().center());
-            const double attendu = reduire ? 1 : style->pressedScale();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(b.currentScale() - attendu) < 1e-3; }, 2000));
+            horloge.advance(2);
+            EXPECT_DOUBLE_EQ(b.currentScale(), reduire ? 1 : style->pressedScale());
             QTest::mouseRelease(&b, Qt::LeftButton, {}, b.rect().center());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(b.currentScale() - 1) < 1e-3; }, 2000));
+            horloge.advance(2);
+            EXPECT_DOUBLE_EQ(b.currentScale(), 1);
         }
     }
+    Clock::install(nullptr);
 }
 
 TEST_F(Controles, SurvolDuBoutonIcone)
@@ -162,19 +166,23 @@ TEST_F(Controles, SurvolDuBoutonIcone)
 
 TEST_F(Controles, BasculeGrandit)
 {
+    ManualClock horloge;
+    Clock::install(&horloge);
     Button b(ButtonStyles::toolToggle(), {{}, Icon::symbol(QStringLiteral("textformat"))});
     b.setCheckable(true);
     b.resize(b.sizeHint());
     b.show();
     QTest::mouseClick(&b, Qt::LeftButton, {}, b.rect().center());
     EXPECT_TRUE(b.isChecked());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(b.currentScale() - 1.06) < 1e-3; }, 3000));
+    horloge.advance(2);
+    EXPECT_DOUBLE_EQ(b.currentScale(), 1.06);
     // The accent capsule lies under the icon style's hover capsule: seen once
-    // the pointer has left.
+    // the pointer has left and the hover has faded.
     QEvent sortie(QEvent::Leave);
     QApplication::sendEvent(&b, &sortie);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return proche(pixel(rendu(b), 5, b.height() / 2), Color::brandAccent().resolve(), 6); }, 2000));
+    horloge.advance(1);
+    EXPECT_TRUE(proche(pixel(rendu(b), 5, b.height() / 2), Color::brandAccent().resolve(), 6));
+    Clock::install(nullptr);
 }
 
 // A toggle grown to 1.06 is drawn whole, past its own rectangle.
@@ -418,7 +426,7 @@ TEST_F(Controles, OngletsAccessiblesEtAuClavier)
     fenetre.resize(320, 60);
     fenetre.show();
     fenetre.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fenetre.isActiveWindow(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fenetre.isActiveWindow(); }, 60000));
 
     QAccessibleInterface* ia = QAccessible::queryAccessibleInterface(barre);
     ASSERT_TRUE(ia);
