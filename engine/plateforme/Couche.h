@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -125,6 +126,10 @@ private:
     void signaler(const Rectangle& local);
     void dessinerSoi(QPainter& painter, const QColorTransform* conversion) const;
     void dessinerContenu(QPainter& painter, const Rectangle& bornes, const QImage& contenu) const;
+    // `contenu` halved as often as needed for at most halving to be left to
+    // reach `taille` (device pixels); kept until the contents change.
+    QImage reduitPour(const QImage& contenu, QSizeF taille) const;
+    void oublierReduit() const;
     const QImage& contenuConverti(const QColorTransform& conversion) const;
     void rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal,
                                 const QColorTransform* conversion) const;
@@ -141,6 +146,11 @@ private:
     // The cache key of the contents image last known all transparent: every
     // write to an image changes its key, so the knowledge lapses with it.
     mutable qint64 cleTransparente_ = 0;
+    // The contents reduced by halves as last drawn, and the cache key of the
+    // image it was made from. Several threads may render the tree at once.
+    mutable std::mutex verrouReduit_;
+    mutable QImage reduit_;
+    mutable qint64 cleReduit_ = 0;
     double echelleContenu_ = 1;
     std::optional<Forme> forme_;
     bool filtreProche_ = false;

@@ -300,6 +300,57 @@ TEST(Couche, ContentsReplacedOrNodeDetachedReportOnlyTheRowsSaidToChange)
     EXPECT_TRUE(racine->enfants().empty());
 }
 
+// A view repainted in parts shows what it shows painted whole: a scaled
+// image's pixels do not depend on where the repainted area begins, across
+// its columns or its rows, reduced or magnified, smoothed or not. Noise
+// shows any difference in the sampling.
+TEST(Couche, ScaledContentsShowTheSamePixelsWhereverTheRepaintBegins)
+{
+    QImage bruit(256, 256, QImage::Format_ARGB32_Premultiplied);
+    std::uint32_t graine = 1;
+    for (int y = 0; y < bruit.height(); ++y)
+        for (int x = 0; x < bruit.width(); ++x) {
+            graine = graine * 1664525 + 1013904223;
+            bruit.setPixel(x, y, qRgb(graine >> 24, (graine >> 16) & 255, (graine >> 8) & 255));
+        }
+    auto racine = Couche::creer();
+    auto tuile = Couche::creer();
+    tuile->setCadre(Rectangle(0, 0, 256, 256));
+    tuile->setContenu(bruit);
+    racine->ajouter(tuile);
+    for (const bool proche : {false, true})
+        for (const double zoom : {0.13, 0.2817, 0.33, 0.44, 0.67, 1.2, 2.7}) {
+            SCOPED_TRACE(std::to_string(zoom) + (proche ? ", nearest" : ""));
+            tuile->setFiltreProche(proche);
+            const int cote = int(std::ceil(256 * zoom)) + 40;
+            // Drawn from 17.37, 9.61: edges between device pixels.
+            const auto rendre = [&](const QRect& zone) {
+                QImage image(cote, cote, QImage::Format_RGB32);
+                image.fill(Qt::black);
+                QPainter p(&image);
+                p.setClipRect(zone);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.setTransform(QTransform(zoom, 0, 0, -zoom, 17.37, 9.61 + 256 * zoom));
+                racine->rendre(p, Rectangle(0, 0, 256, 256));
+                return image;
+            };
+            const QImage entier = rendre(QRect(0, 0, cote, cote));
+            for (int debut = 18; debut < cote - 20; debut += 7)
+                for (const QRect& zone : {QRect(debut, 0, cote, cote), QRect(0, debut, cote, cote),
+                                          QRect(debut, debut / 2, 9, cote)}) {
+                    const QImage partie = rendre(zone);
+                    const QRect dedans = zone & partie.rect();
+                    for (int y = dedans.top(); y <= dedans.bottom(); ++y) {
+                        const auto* montre = reinterpret_cast<const QRgb*>(partie.constScanLine(y));
+                        const auto* attendu = reinterpret_cast<const QRgb*>(entier.constScanLine(y));
+                        for (int x = dedans.left(); x <= dedans.right(); ++x)
+                            ASSERT_EQ(montre[x], attendu[x])
+                                << "at " << x << "," << y << ", repainted from " << zone.x() << "," << zone.y();
+                    }
+                }
+        }
+}
+
 // Drawn over pixels of another colour space, a tree converts its background,
 // shape and contents colours, and converts new contents anew.
 TEST(Couche, ConvertsColoursAndContentsWhenAsked)
