@@ -403,16 +403,20 @@ void VueToile::rendreCache(const QRegion& zone, bool niveauxSeuls)
     uchar* octets = cache_.bits();
     uchar* octetsDessous = place ? dessous_.image().bits() : nullptr;
     uchar* octetsSousTraits = enDeux ? sousTraits_.image().bits() : nullptr;
+    // The bands are fixed rows of the display image, whatever the region: a
+    // pixel is always rendered under the same transform, and rounds (where a
+    // tile's edge falls) as it does in the view rendered whole.
+    const int premiere = bornes.top() / rangeesParBande;
+    const int bandes = bornes.bottom() / rangeesParBande + 1 - premiere;
     const qint64 rangeesParPart = (qint64(1) << 16) * bornes.height() / aire;
-    moteur::enParallele(bornes.height(), [&](int part, int finPart) {
-        for (int debut = part; debut < finPart; debut += rangeesParBande) {
-            const int fin = std::min(finPart, debut + rangeesParBande);
-            const int haut = bornes.y() + debut;
-            const QRect rangees(bornes.x(), haut, bornes.width(), fin - debut);
+    moteur::enParallele(bandes, [&](int part, int finPart) {
+        for (int b = premiere + part; b < premiere + finPart; ++b) {
+            const int haut = b * rangeesParBande;
+            const QRect rangees(bornes.x(), haut, bornes.width(), std::min(rangeesParBande, cache_.height() - haut));
             const QRegion dedans = (pixels & rangees).translated(0, -haut);
             if (dedans.isEmpty())
                 continue;
-            QImage bande = bandeDe(octets, cache_, haut, fin - debut);
+            QImage bande = bandeDe(octets, cache_, haut, rangees.height());
             const QTransform t = versPixels * QTransform::fromTranslate(0, -haut);
             if (!place) {
                 peindreBande(bande, dedans, t, &fondAutour_, [&](QPainter& p, const Rectangle& expose) {
@@ -423,7 +427,7 @@ void VueToile::rendreCache(const QRegion& zone, bool niveauxSeuls)
                     versSrgb(bande, r);
                 continue;
             }
-            QImage sous = bandeDe(octetsDessous, dessous_.image(), haut, fin - debut);
+            QImage sous = bandeDe(octetsDessous, dessous_.image(), haut, rangees.height());
             const QRegion refaire = (refaireDessous & rangees).translated(0, -haut);
             if (!refaire.isEmpty())
                 peindreBande(sous, refaire, t, &fondAutour_, [&](QPainter& p, const Rectangle& expose) {
@@ -431,7 +435,7 @@ void VueToile::rendreCache(const QRegion& zone, bool niveauxSeuls)
                     rendreElements(p, expose, 0, *place);
                 });
             if (enDeux) {
-                QImage sousTraits = bandeDe(octetsSousTraits, sousTraits_.image(), haut, fin - debut);
+                QImage sousTraits = bandeDe(octetsSousTraits, sousTraits_.image(), haut, rangees.height());
                 const QRegion refaireTraits = (refaireSousTraits & rangees).translated(0, -haut);
                 if (!refaireTraits.isEmpty()) {
                     copierZones(sous, sousTraits, refaireTraits);
@@ -457,7 +461,7 @@ void VueToile::rendreCache(const QRegion& zone, bool niveauxSeuls)
             for (const QRect& r : dedans)
                 versSrgb(bande, r);
         }
-    }, int(std::clamp<qint64>(rangeesParPart, rangeesParBande, bornes.height())));
+    }, int(std::clamp<qint64>(rangeesParPart / rangeesParBande, 1, bandes)));
     dessous_.rendu(refaireDessous);
     sousTraits_.rendu(refaireSousTraits);
     // Rendered again alone, the first level no longer matches the second there.

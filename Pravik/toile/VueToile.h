@@ -207,6 +207,10 @@ public:
     const std::optional<moteur::Objet>& brouillon() const { return brouillon_; }
     const std::optional<QUuid>& idEnEdition() const { return idEnEdition_; }
 
+    // Whether the screen shows the display as it stands: no change waits to
+    // be painted.
+    bool aJour() const { return sale_.vide() && aMontrer_.vide(); }
+
     // --- Keyboard and cursors.
     // The space bar is held: a press pans the view whatever the tool.
     bool espace() const { return espace_; }

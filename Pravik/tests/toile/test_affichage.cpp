@@ -44,10 +44,10 @@ std::optional<Faute> premiereFaute(const QImage& image, const QRect& zone, const
     return std::nullopt;
 }
 
-// A 2000 by 1500 drawing covered by one paint layer of one colour, the brush
-// chosen.
+// A drawing (2000 by 1500 unless said) covered by one paint layer of one
+// colour, the brush chosen.
 struct BancUni : BancGestes {
-    BancUni() : BancGestes(2000, 1500)
+    explicit BancUni(std::int64_t largeur = 2000, std::int64_t hauteur = 1500) : BancGestes(largeur, hauteur)
     {
         QImage image(int(pravik.largeur()), int(pravik.hauteur()), QImage::Format_ARGB32_Premultiplied);
         image.fill(bleu);  // untagged: taken as sRGB
@@ -63,7 +63,7 @@ struct BancUni : BancGestes {
     {
         defilement->zoomer(z, false, true);
         peintes.region = QRegion();
-        ASSERT_TRUE(attendreQue([&] { return QRegion(interieur()).subtracted(peintes.region).isEmpty(); }));
+        ASSERT_TRUE(attendreQue([&] { return QRegion(interieur()).subtracted(peintes.region).isEmpty() && toile->aJour(); }));
     }
 
     // The drawing's area on the canvas, in widget pixels, less the edge pixels
@@ -101,10 +101,14 @@ struct BancUni : BancGestes {
     // drawing, reaching `fx` of its width and `fy` of its height either side.
     std::pair<QPointF, QPointF> traverseeVisible(double fx, double fy) const
     {
-        const QRectF visible = defilement->visible().intersected(QRectF(0, 0, 2000, 1500));
+        const QRectF visible = defilement->visible().intersected(QRectF(0, 0, double(pravik.largeur()), double(pravik.hauteur())));
         const QPointF demi(visible.width() * fx, visible.height() * fy);
         return {visible.center() - demi, visible.center() + demi};
     }
+
+    // Whether the window shows `point` as painted since `peintes` was
+    // emptied, and nothing changed waits to be painted.
+    bool montreAJour(QPoint point) const { return peintes.region.contains(point) && toile->aJour(); }
 
     // Whether every finished stroke has merged into its layer's tiles.
     bool fondu() const
@@ -121,12 +125,14 @@ struct BancUni : BancGestes {
         QResizeEvent redimension(toile->size(), toile->size());
         QApplication::sendEvent(toile.get(), &redimension);
         const QImage entier = toile->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < entier.height(); ++y)
+        for (int y = 0; y < entier.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(montre.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(entier.constScanLine(y));
             for (int x = 0; x < entier.width(); ++x)
-                if (montre.pixel(x, y) != entier.pixel(x, y))
+                if (a[x] != b[x])
                     return "row " + std::to_string(y) + ", column " + std::to_string(x) + ": shown " +
-                           QColor(montre.pixel(x, y)).name().toStdString() + ", whole " +
-                           QColor(entier.pixel(x, y)).name().toStdString();
+                           QColor(a[x]).name().toStdString() + ", whole " + QColor(b[x]).name().toStdString();
+        }
         return std::nullopt;
     }
 
@@ -172,7 +178,7 @@ TEST(AffichageToile, WhatAStrokeRepaintsMatchesTheViewPaintedWhole)
         for (int i = 1; i <= 40; ++i)
             banc.glisser(de + (a - de) * i / 40.0);
         const QPoint fin = banc.toile->versEcran().map(de + (a - de) * 0.95).toPoint();
-        ASSERT_TRUE(attendreQue([&] { return banc.peintes.region.contains(fin); }));
+        ASSERT_TRUE(attendreQue([&] { return banc.montreAJour(fin); }));
         EXPECT_FALSE(QRegion(banc.interieur()).subtracted(banc.peintes.region).isEmpty())
             << "the whole view was painted again";
         const QImage montre = banc.aLEcran();
@@ -202,7 +208,7 @@ TEST(AffichageToile, AMergedStrokeRepaintsOnlyAroundItselfAndMatchesTheViewPaint
             banc.glisser(de + (a - de) * i / 20.0);
         banc.relacher(a);
         const QPoint fin = banc.toile->versEcran().map(a).toPoint();
-        ASSERT_TRUE(attendreQue([&] { return banc.fondu() && banc.peintes.region.contains(fin); }));
+        ASSERT_TRUE(attendreQue([&] { return banc.fondu() && banc.montreAJour(fin); }));
 
         // The brush is 30 wide: its segments reach 17 beyond the path, on
         // rows across their tiles; the canvas repaints in cells of 16 points.
@@ -229,7 +235,7 @@ TEST(AffichageToile, WhatLiesUnderThePaintedLayerIsShownAsItChanges)
     const moteur::CalquePtr peint = banc.pravik.calques().back();
     const auto [de, a] = banc.traverseeVisible(0.25, 0);
     banc.tirer(de, a);
-    ASSERT_TRUE(attendreQue([&] { return banc.fondu(); }));
+    ASSERT_TRUE(attendreQue([&] { return banc.fondu() && banc.toile->aJour(); }));
     const QPoint surLeTrait = banc.toile->versEcran().map((de + a) / 2).toPoint();
 
     QImage vert(int(banc.pravik.largeur()), int(banc.pravik.hauteur()), QImage::Format_ARGB32_Premultiplied);
@@ -256,7 +262,7 @@ TEST(AffichageToile, WhatLiesUnderThePaintedLayerIsShownAsItChanges)
         const QImage avant = banc.aLEcran();
         banc.peintes.region = QRegion();
         changer();
-        ASSERT_TRUE(attendreQue([&] { return banc.peintes.region.contains(surLeTrait); }));
+        ASSERT_TRUE(attendreQue([&] { return banc.montreAJour(surLeTrait); }));
         const QImage montre = banc.aLEcran();
         EXPECT_NE(montre.pixel(surLeTrait * banc.toile->devicePixelRatioF()),
                   avant.pixel(surLeTrait * banc.toile->devicePixelRatioF()));
@@ -296,7 +302,7 @@ TEST(AffichageToile, ANewLayerRepaintsNothingUntilPaintedAndItsCreationUndoneSho
     for (int i = 1; i <= 20; ++i)
         banc.glisser(de + (a - de) * i / 20.0);
     banc.relacher(a);
-    ASSERT_TRUE(attendreQue([&] { return banc.fondu() && banc.peintes.region.contains(surLeTrait); }));
+    ASSERT_TRUE(attendreQue([&] { return banc.fondu() && banc.montreAJour(surLeTrait); }));
     ASSERT_EQ(banc.pravik.elements.size(), 3u);
     EXPECT_FALSE(banc.peintes.region.contains(loin)) << "repainted far from the stroke";
     const QImage peint = banc.aLEcran();
@@ -307,7 +313,7 @@ TEST(AffichageToile, ANewLayerRepaintsNothingUntilPaintedAndItsCreationUndoneSho
     // Undone, stroke and layer go: what was below shows again.
     banc.peintes.region = QRegion();
     banc.annulations.annuler();
-    ASSERT_TRUE(attendreQue([&] { return banc.peintes.region.contains(surLeTrait); }));
+    ASSERT_TRUE(attendreQue([&] { return banc.montreAJour(surLeTrait); }));
     ASSERT_EQ(banc.pravik.elements.size(), 2u);
     const QImage defait = banc.aLEcran();
     EXPECT_EQ(defait.pixel(surLeTrait * dpr), avant.pixel(surLeTrait * dpr));
@@ -344,7 +350,9 @@ TEST(AffichageToile, WhatChangesBetweenChoosingTheBrushAndItsFirstStrokeShowsInI
             for (const bool pendant : {true, false}) {
                 SCOPED_TRACE(std::string(quoi) + (reposEntre ? ", then idle" : "") +
                              (pendant ? ", while drawn" : ", merged"));
-                BancUni banc;
+                // Small, for the twenty cases to run quickly.
+                BancUni banc(1000, 750);
+                banc.defilement->resize(500, 400);
                 banc.atelier.choisirOutil(Outil::selection);
                 banc.atelier.setCouleur(moteur::Teinte::rouge());
                 banc.atelier.setOpacite(0.6);
@@ -353,8 +361,8 @@ TEST(AffichageToile, WhatChangesBetweenChoosingTheBrushAndItsFirstStrokeShowsInI
                 QImage voile(int(banc.pravik.largeur()), int(banc.pravik.hauteur()),
                              QImage::Format_ARGB32_Premultiplied);
                 voile.fill(QColor(40, 120, 200, 128));
-                banc.peinture->poser(voile, moteur::Rectangle(0, 0, 2000, 1500), moteur::ModeFusion::copie);
-                banc.poser(moteur::Genre::cadre, {800, 300}, {1700, 1200});
+                banc.peinture->poser(voile, moteur::Rectangle(0, 0, 1000, 750), moteur::ModeFusion::copie);
+                banc.poser(moteur::Genre::cadre, {400, 150}, {850, 600});
                 banc.toile->synchroniserCalques();
                 banc.toile->basculerVisibiliteCalque(banc.peinture);
                 finDuTour();
@@ -374,7 +382,7 @@ TEST(AffichageToile, WhatChangesBetweenChoosingTheBrushAndItsFirstStrokeShowsInI
                     banc.glisser(de + (a - de) * i / 20.0);
                 if (!pendant)
                     banc.relacher(a);
-                ASSERT_TRUE(attendreQue([&] { return (pendant || banc.fondu()) && banc.peintes.region.contains(fin); }));
+                ASSERT_TRUE(attendreQue([&] { return (pendant || banc.fondu()) && banc.montreAJour(fin); }));
                 const auto difference = banc.differenceAvecLaVueEntiere(banc.aLEcran());
                 EXPECT_FALSE(difference) << *difference;
                 banc.toile->annulerGeste();
