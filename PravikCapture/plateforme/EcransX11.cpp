@@ -72,7 +72,8 @@ struct EcransX11::Connexion {
     {
         const QByteArray octets = propriete(w, nom, type);
         std::vector<T> valeurs(std::size_t(octets.size()) / sizeof(T));
-        std::memcpy(valeurs.data(), octets.constData(), valeurs.size() * sizeof(T));
+        if (!valeurs.empty())  // an empty vector's data() may be null, which memcpy never takes
+            std::memcpy(valeurs.data(), octets.constData(), valeurs.size() * sizeof(T));
         return valeurs;
     }
 
