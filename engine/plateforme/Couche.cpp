@@ -3,10 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <initializer_list>
 
-#include "plateforme/Parallele.h"
 
 namespace moteur {
 
@@ -60,42 +58,6 @@ bool toutTransparent(const QImage& image)
             return false;
     }
     return true;
-}
-
-// The rounded mean of four pixels, channel by channel: two channels at a time
-// in the halves of a word.
-inline std::uint32_t moyenne(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d)
-{
-    constexpr std::uint32_t masque = 0x00ff00ff, arrondi = 0x00020002;
-    const std::uint32_t paires = (a & masque) + (b & masque) + (c & masque) + (d & masque) + arrondi;
-    const std::uint32_t impaires =
-        ((a >> 8) & masque) + ((b >> 8) & masque) + ((c >> 8) & masque) + ((d >> 8) & masque) + arrondi;
-    return ((paires >> 2) & masque) | (((impaires >> 2) & masque) << 8);
-}
-
-// `image` halved on both sides, an odd last row or column taken with itself:
-// each pixel the rounded mean of the four it covers, channel by channel of
-// its premultiplied (or opaque) pixels.
-QImage moitie(const QImage& image)
-{
-    const QImage source = image.format() == QImage::Format_RGB32 ? image
-                                                                   : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int largeur = source.width(), hauteur = source.height();
-    QImage resultat((largeur + 1) / 2, (hauteur + 1) / 2, source.format());
-    // Written by several threads: the pixels are detached once, before.
-    uchar* octets = resultat.bits();
-    enParallele(resultat.height(), [&](int debut, int fin) {
-        for (int y = debut; y < fin; ++y) {
-            const auto* haut = reinterpret_cast<const std::uint32_t*>(source.constScanLine(2 * y));
-            const auto* bas = reinterpret_cast<const std::uint32_t*>(source.constScanLine(std::min(2 * y + 1, hauteur - 1)));
-            auto* ligne = reinterpret_cast<std::uint32_t*>(octets + qsizetype(y) * resultat.bytesPerLine());
-            for (int x = 0; x < largeur / 2; ++x)
-                ligne[x] = moyenne(haut[2 * x], haut[2 * x + 1], bas[2 * x], bas[2 * x + 1]);
-            if (largeur % 2)
-                ligne[largeur / 2] = moyenne(haut[largeur - 1], haut[largeur - 1], bas[largeur - 1], bas[largeur - 1]);
-        }
-    });
-    return resultat;
 }
 
 // QPainter samples a scaled image in fixed point (1/65536 of a source pixel),
@@ -167,8 +129,15 @@ void Couche::setContenuVivant(std::shared_ptr<const QImage> image, const Rectang
 
 void Couche::contenuChange(const Rectangle& zone)
 {
-    // Live contents change in place, under the same cache key.
-    oublierReduit();
+    // Live contents change in place: their reduction follows.
+    const QImage& image = contenu();
+    if (!image.isNull() && cadre_.largeur > 0 && cadre_.hauteur > 0) {
+        const double sx = image.width() / cadre_.largeur, sy = image.height() / cadre_.hauteur;
+        // The image's rows go down from the top of the frame.
+        reduit_.changer(QRectF(zone.x * sx, (cadre_.hauteur - zone.maxY()) * sy, zone.largeur * sx, zone.hauteur * sy)
+                            .toAlignedRect()
+                            .adjusted(-1, -1, 1, 1));
+    }
     const Rectangle r = rangees(zone);
     if (!r.estVide())
         signaler(r);
@@ -412,20 +381,25 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
                        QPointF(arrondi(exact.right()), arrondi(exact.bottom())));
     if (cible.isEmpty())
         return;
-    // Nearest applies to magnification only; a reduced image is always smoothed.
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (cible.size() == QSizeF(contenu.size())) {
+        // One to one: a plain copy, placed on whole pixels.
+        painter.drawImage(cible.topLeft(), contenu);
+        painter.restore();
+        return;
+    }
+    // Nearest applies to magnification only; a reduced image is always
+    // smoothed, after a reduction by blocks when it is more than twice.
     const bool lisse = !filtreProche_ || contenu.width() > exact.width();
-    // Reduced more than twice, QPainter samples only some source pixels, and
-    // gives a pixel coarser weights or finer ones by where its painted run
-    // began: the contents are first halved until it has twice at most to go.
-    const QImage image = lisse ? reduitPour(contenu, exact.size()) : contenu;
+    const QImage image = lisse ? reduit_.pour(contenu, exact.size(), vivant_ && &contenu == vivant_.get()) : contenu;
     const double sx = pasFixe(image.width() / exact.width()), sy = pasFixe(image.height() / exact.height());
     const QRectF source((cible.left() - exact.left()) * sx, (cible.top() - exact.top()) * sy, cible.width() * sx,
                         cible.height() * sy);
-    painter.save();
     // Source pixels to device pixels: the source's corner on the target's.
     painter.setTransform(QTransform(1 / sx, 0, 0, 1 / sy, cible.left() - source.left() / sx,
                                     cible.top() - source.top() / sy));
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, lisse);
     if (lisse) {
         // Magnified, where the rounding reaches past the exact frame, so does
@@ -445,34 +419,6 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
         painter.fillRect(source, QBrush(image));
     }
     painter.restore();
-}
-
-QImage Couche::reduitPour(const QImage& contenu, QSizeF taille) const
-{
-    QSize voulue = contenu.size();
-    while ((voulue.width() > 1 && voulue.width() > 2 * taille.width()) ||
-           (voulue.height() > 1 && voulue.height() > 2 * taille.height()))
-        voulue = QSize((voulue.width() + 1) / 2, (voulue.height() + 1) / 2);
-    std::lock_guard verrou(verrouReduit_);
-    if (voulue == contenu.size()) {
-        reduit_ = QImage();
-        return contenu;
-    }
-    if (cleReduit_ != contenu.cacheKey() || reduit_.size() != voulue) {
-        QImage image = contenu;
-        while (image.size() != voulue)
-            image = moitie(image);
-        reduit_ = image;
-        cleReduit_ = contenu.cacheKey();
-    }
-    return reduit_;
-}
-
-void Couche::oublierReduit() const
-{
-    std::lock_guard verrou(verrouReduit_);
-    reduit_ = QImage();
-    cleReduit_ = 0;
 }
 
 QImage Couche::rendreEnImage(int largeur, int hauteur) const

@@ -7,10 +7,10 @@
 #include <QPainterPath>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "plateforme/ContenuReduit.h"
 #include "plateforme/Peintre.h"
 #include "plateforme/Rectangle.h"
 
@@ -126,10 +126,6 @@ private:
     void signaler(const Rectangle& local);
     void dessinerSoi(QPainter& painter, const QColorTransform* conversion) const;
     void dessinerContenu(QPainter& painter, const Rectangle& bornes, const QImage& contenu) const;
-    // `contenu` halved as often as needed for at most halving to be left to
-    // reach `taille` (device pixels); kept until the contents change.
-    QImage reduitPour(const QImage& contenu, QSizeF taille) const;
-    void oublierReduit() const;
     const QImage& contenuConverti(const QColorTransform& conversion) const;
     void rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal,
                                 const QColorTransform* conversion) const;
@@ -146,11 +142,7 @@ private:
     // The cache key of the contents image last known all transparent: every
     // write to an image changes its key, so the knowledge lapses with it.
     mutable qint64 cleTransparente_ = 0;
-    // The contents reduced by halves as last drawn, and the cache key of the
-    // image it was made from. Several threads may render the tree at once.
-    mutable std::mutex verrouReduit_;
-    mutable QImage reduit_;
-    mutable qint64 cleReduit_ = 0;
+    mutable ContenuReduit reduit_;  // the contents as last drawn reduced
     double echelleContenu_ = 1;
     std::optional<Forme> forme_;
     bool filtreProche_ = false;

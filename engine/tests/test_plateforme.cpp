@@ -351,6 +351,37 @@ TEST(Couche, ScaledContentsShowTheSamePixelsWhereverTheRepaintBegins)
         }
 }
 
+// Contents written in place and drawn much reduced show each change told,
+// as the same pixels given anew would show.
+TEST(Couche, ContentsWrittenInPlaceShowReducedAsTheyAre)
+{
+    auto vivant = std::make_shared<QImage>(256, 256, QImage::Format_ARGB32_Premultiplied);
+    vivant->fill(QColor(40, 120, 200));
+    auto noeud = Couche::creer();
+    noeud->setCadre(Rectangle(0, 0, 256, 256));
+    noeud->setContenuVivant(vivant);
+    const auto rendre = [](const Couche& couche) {
+        QImage image(60, 60, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(QTransform(0.2, 0, 0, -0.2, 3, 3 + 256 * 0.2));
+        couche.rendre(p, Rectangle(0, 0, 256, 256));
+        return image;
+    };
+    rendre(*noeud);
+    // Near the top of the frame (y up), then a stroke across it.
+    for (const Rectangle& zone : {Rectangle(30, 200, 40, 30), Rectangle(0, 100, 256, 12)}) {
+        SCOPED_TRACE(zone.y);
+        QPainter(vivant.get()).fillRect(QRectF(zone.x, 256 - zone.maxY(), zone.largeur, zone.hauteur), Qt::red);
+        noeud->contenuChange(zone);
+        auto neuf = Couche::creer();
+        neuf->setCadre(noeud->cadre());
+        neuf->setContenu(vivant->copy());
+        EXPECT_EQ(rendre(*noeud), rendre(*neuf));
+    }
+}
+
 // Drawn over pixels of another colour space, a tree converts its background,
 // shape and contents colours, and converts new contents anew.
 TEST(Couche, ConvertsColoursAndContentsWhenAsked)
