@@ -414,6 +414,7 @@ TEST_F(Bureau, LeRaccourciLaDemandeDuBusEtUnSecondLancementOuvrentLeSelecteur)
 TEST_F(Bureau, UneZoneGlisseeDonneExactementLesPixelsDeLEcran)
 {
     DeuxLogos logos;
+    ASSERT_TRUE(logos.prets());
     ASSERT_TRUE(attendre(&DeuxLogos::affiches));
     demarrer();
     const QImage ecran = racine();
@@ -434,6 +435,7 @@ TEST_F(Bureau, UneZoneGlisseeDonneExactementLesPixelsDeLEcran)
 TEST_F(Bureau, UneFenetreEnPartieCouverteEstCaptureeSeuleEtEchapLaisseLAssistantPret)
 {
     DeuxLogos logos;
+    ASSERT_TRUE(logos.prets());
     ASSERT_TRUE(attendre(&DeuxLogos::affiches));
     demarrer();
 
@@ -514,6 +516,7 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     BusPrive bus(QStringLiteral(PRAVIK_SERVICES_PRAVIK));
     ASSERT_TRUE(bus.pret());
     DeuxLogos logos;
+    ASSERT_TRUE(logos.prets());
     ASSERT_TRUE(attendre(&DeuxLogos::affiches));
     demarrer(bus.adresse());
     const QImage ecran = racine();
@@ -624,6 +627,7 @@ bool montre(const QRect& ou, const QImage& image)
 TEST_F(Bureau, UneCaptureEpingleeFlotteSurTousLesBureauxSeDeplaceEtSeFermeDUnDoubleClic)
 {
     DeuxLogos logos;
+    ASSERT_TRUE(logos.prets());
     ASSERT_TRUE(attendre(&DeuxLogos::affiches));
     demarrer();
     const QString panneau = capturerZone();

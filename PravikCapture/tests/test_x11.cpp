@@ -12,7 +12,11 @@ namespace {
 
 class X11 : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(attendre([&] { return logos() == 2; })); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(logos_.prets());
+        ASSERT_TRUE(attendre([&] { return logos() == 2; }));
+    }
     int logos()
     {
         int n = 0;

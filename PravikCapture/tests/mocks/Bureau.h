@@ -1,10 +1,12 @@
 #pragma once
 
 // What the tests on the test desktop share: waiting for a condition with a
-// generous bound, the screen as `xwd` reads it, and plain windows of another
-// program at known places.
+// generous bound, the screen as `xwd` reads it, the window manager's stacking
+// order, and plain windows of another program at known places.
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
 #include <qtestsupport_core.h>
 
 #include <functional>
@@ -26,35 +28,78 @@ inline QImage racine()
     return QImage::fromData(xwd.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
+// Runs an X client tool of the test desktop; what it printed.
+inline QString sortieDe(const QString& programme, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(programme, arguments);
+    p.waitForFinished(15000);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+// The windows the window manager manages, bottom to top, as it lists them on
+// the root window (in decimal, as xdotool names windows).
+inline QStringList empilement()
+{
+    const QString liste = sortieDe(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
+                                                             QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QStringList fenetres;
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+    for (const QRegularExpressionMatch& m : id.globalMatch(liste))
+        fenetres << QString::number(m.captured().toULongLong(nullptr, 16));
+    return fenetres;
+}
+
 // An xlogo window of one plain colour at a known place, ended by its PID.
 class Logo {
 public:
-    Logo(const QString& titre, const QString& couleur, const QString& geometrie)
+    Logo(const QString& titre, const QString& couleur, const QString& geometrie) : titre_(titre)
     {
         p_.start(QStringLiteral("xlogo"), {QStringLiteral("-title"), titre, QStringLiteral("-bg"), couleur, QStringLiteral("-fg"),
                                            couleur, QStringLiteral("-geometry"), geometrie});
         p_.waitForStarted(15000);
     }
+    // Waits until the window manager has let the window go, so that the
+    // windows of the next test are the only ones it lists.
     ~Logo()
     {
         p_.kill();
         p_.waitForFinished(15000);
+        if (!fenetre_.isEmpty())
+            attendre([&] { return !empilement().contains(fenetre_); });
+    }
+
+    // The window, once mapped and listed by the window manager; empty before.
+    QString fenetre()
+    {
+        if (fenetre_.isEmpty()) {
+            const QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                        QStringLiteral("^%1$").arg(titre_)};
+            const QString trouvee = sortieDe(QStringLiteral("xdotool"), arguments).section(QLatin1Char('\n'), 0, 0);
+            if (!trouvee.isEmpty() && empilement().contains(trouvee))
+                fenetre_ = trouvee;
+        }
+        return fenetre_;
     }
 
 private:
+    QString titre_;
+    QString fenetre_;
     QProcess p_;
 };
 
 // Red below, blue above it and over its lower right part, each 400 × 300.
-// Blue starts once red is on the screen, so that it is stacked above.
 struct DeuxLogos {
     std::optional<Logo> rouge, bleu;
 
-    DeuxLogos()
+    DeuxLogos() { erreur_ = placer(); }
+    // Whether both windows are mapped and stacked as said; if not, what the
+    // desktop never did.
+    ::testing::AssertionResult prets() const
     {
-        rouge.emplace(QStringLiteral("Rouge"), QStringLiteral("#ff0000"), QStringLiteral("400x300+100+100"));
-        attendre([] { return racine().pixel(150, 150) == qRgb(255, 0, 0); });
-        bleu.emplace(QStringLiteral("Bleu"), QStringLiteral("#0000ff"), QStringLiteral("400x300+300+250"));
+        if (erreur_.isEmpty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << erreur_.toStdString();
     }
     // Both painted on the screen.
     static bool affiches()
@@ -62,4 +107,27 @@ struct DeuxLogos {
         const QImage r = racine();
         return !r.isNull() && r.pixel(150, 150) == qRgb(255, 0, 0) && r.pixel(450, 500) == qRgb(0, 0, 255);
     }
+
+private:
+    // Blue starts once red is mapped and listed by the window manager, which
+    // stacks a new window above those it has.
+    QString placer()
+    {
+        rouge.emplace(QStringLiteral("Rouge"), QStringLiteral("#ff0000"), QStringLiteral("400x300+100+100"));
+        if (!attendre([&] { return !rouge->fenetre().isEmpty(); }))
+            return QStringLiteral("la fenêtre rouge ne s’est jamais montrée");
+        bleu.emplace(QStringLiteral("Bleu"), QStringLiteral("#0000ff"), QStringLiteral("400x300+300+250"));
+        if (!attendre([&] { return !bleu->fenetre().isEmpty(); }))
+            return QStringLiteral("la fenêtre bleue ne s’est jamais montrée");
+        QStringList ordre;
+        if (!attendre([&] {
+                ordre = empilement();
+                return ordre.indexOf(bleu->fenetre()) > ordre.indexOf(rouge->fenetre());
+            }))
+            return QStringLiteral("la fenêtre bleue (%1) n’est jamais passée devant la rouge (%2) : %3")
+                .arg(bleu->fenetre(), rouge->fenetre(), ordre.join(QLatin1Char(' ')));
+        return {};
+    }
+
+    QString erreur_;
 };
