@@ -1,6 +1,7 @@
 #include "plateforme/EcransX11.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
@@ -30,6 +31,9 @@ Reponse<T> reponse(T* r)
 // windows covered: without a compositor, the root window shows garbage there
 // until they do.
 constexpr unsigned long repeinture = 120;
+// The longest wait for the window manager to take the frames of the hidden
+// windows off the screen.
+constexpr int retraitMax = 5000;
 
 }  // namespace
 
@@ -87,6 +91,13 @@ struct EcransX11::Connexion {
                 return w;
             w = arbre->parent;
         }
+    }
+
+    // Whether the window's frame (or the window, without one) is on the screen.
+    bool cadreAffiche(xcb_window_t w)
+    {
+        const auto attributs = reponse(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, cadre(w)), nullptr));
+        return attributs && attributs->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 };
 
@@ -164,6 +175,16 @@ std::vector<FenetreVisible> EcransX11::fenetresVisibles()
     return fenetres;
 }
 
+// A window's own unmapping is not enough: until the window manager takes its
+// frame off the screen, the frame can go on showing the window's last pixels.
+void EcransX11::attendreRetrait(const std::vector<QWidget*>& fenetres)
+{
+    const QDeadlineTimer limite(retraitMax);
+    const auto affichee = [this](QWidget* w) { return x_->cadreAffiche(xcb_window_t(w->winId())); };
+    while (!limite.hasExpired() && std::any_of(fenetres.begin(), fenetres.end(), affichee))
+        QThread::msleep(5);
+}
+
 Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
 {
     // The assistant's own windows (annotation panels, pins) stay out of the
@@ -178,6 +199,7 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
     }
     if (!caches.empty()) {
         QCoreApplication::processEvents();
+        attendreRetrait(caches);
         QThread::msleep(repeinture);
     }
 

@@ -3,6 +3,9 @@
 #include "plateforme/Ecrans.h"
 
 #include <memory>
+#include <vector>
+
+class QWidget;
 
 // The displays of an X11 session: a photo is a grab of the root window over a
 // display's area, taken with the assistant's own windows hidden; the windows
@@ -21,6 +24,9 @@ public:
     std::vector<FenetreVisible> fenetresVisibles();
 
 private:
+    // Until the window manager has taken `fenetres` off the screen, for a few seconds at most.
+    void attendreRetrait(const std::vector<QWidget*>& fenetres);
+
     struct Connexion;
     std::unique_ptr<Connexion> x_;
 };
