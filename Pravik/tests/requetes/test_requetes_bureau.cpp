@@ -1,7 +1,7 @@
 // Tool requests as other programs send them to the real program on the test
 // desktop: through xdg-open and the desktop entry registered in the test
-// HOME, and straight over the session bus. What the user sees is read back
-// from the screen.
+// HOME, and straight over the session bus. What the user sees is read back as
+// a screen reader reads it.
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDir>
@@ -10,8 +10,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <tesseract/baseapi.h>
-
+#include "Accessibilite.h"
 #include "ProgrammeBureau.h"
 #include "partage/BusPravik.h"
 #include "raster/Raster.h"
@@ -64,36 +63,41 @@ void ouvrir(const QStringList& uris)
     EXPECT_TRUE(reponse.isValid()) << reponse.error().message().toStdString();
 }
 
-// Where the window shows the current tool's name and settings (the right
-// column) and the notices (the toast at the bottom), as parts of its width
-// and height.
-const QRectF colonne(0.7, 0, 0.3, 0.6);
-const QRectF toast(0.2, 0.75, 0.6, 0.25);
+// The running program as a screen reader finds it: its notices, the chosen
+// tool of its palette and the tool settings column.
+class Lecteur {
+public:
+    Lecteur(Accessibilite& accessibilite, const Programme& pravik) : accessibilite_(accessibilite), pravik_(pravik) {}
 
-// The French text of one part of the window, as a reader of the screen finds it.
-QString texte(const QString& fenetre, const QRectF& partie)
-{
-    QProcess p;
-    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -silent -id %1 | convert xwd:- png:-").arg(fenetre)});
-    p.waitForFinished(15000);
-    const QImage image = QImage::fromData(p.readAllStandardOutput(), "PNG");
-    const QRect zone(int(partie.x() * image.width()), int(partie.y() * image.height()), int(partie.width() * image.width()),
-                     int(partie.height() * image.height()));
-    const QImage grande = image.copy(zone)
-                              .scaled(zone.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_RGB888);
-    tesseract::TessBaseAPI ocr;
-    if (grande.isNull() || ocr.Init(nullptr, "fra") != 0)
-        return {};
-    ocr.SetImage(grande.constBits(), grande.width(), grande.height(), 3, int(grande.bytesPerLine()));
-    std::unique_ptr<char[]> lu(ocr.GetUTF8Text());
-    return QString::fromUtf8(lu.get()).simplified();
-}
+    // Something in a window is read, a tool chosen among others.
+    bool pret() { return choisi([](const QString&) { return true; }); }
+    bool montre(const QString& nom) { return lu([&](const Element& p) { return p.trouver(nom); }); }
+    bool choisi(const QString& outil)
+    {
+        return choisi([&](const QString& nom) { return nom == outil; });
+    }
+    bool dansLaColonne(const QString& nom)
+    {
+        return lu([&](const Element& p) {
+            const Element* colonne = p.trouver(QStringLiteral("Réglages de l'outil"));
+            return colonne && colonne->trouver(nom);
+        });
+    }
 
-bool attendreTexte(const QString& fenetre, const QRectF& partie, const QString& attendu)
-{
-    return attendre([&] { return texte(fenetre, partie).contains(attendu); });
-}
+private:
+    bool lu(const std::function<bool(const Element&)>& critere)
+    {
+        const std::optional<Element> programme = accessibilite_.programme(pravik_.processus.processId());
+        return programme && critere(*programme);
+    }
+    bool choisi(const std::function<bool(const QString&)>& outil)
+    {
+        return lu([&](const Element& p) { return p.trouver([&](const Element& e) { return e.coche && outil(e.nom); }); });
+    }
+
+    Accessibilite& accessibilite_;
+    const Programme& pravik_;
+};
 
 }  // namespace
 
@@ -105,14 +109,17 @@ TEST(RequetesBureau, XdgOpenDonneLOutilALaFenetreDeLaPhotoEtDitQuoiFaire)
               QStringLiteral("fr.tulza.pravik.desktop"));
     QTemporaryDir dossier;
     const QString vacances = photo(dossier, QStringLiteral("Vacances d’été.png"));
+    Accessibilite accessibilite;  // on before the program starts, as a screen reader would be
     Programme pravik(programme, {vacances});
-    const QString fenetre = attendreFenetre(QStringLiteral("^Vacances"));
-    ASSERT_FALSE(fenetre.isEmpty());
-    EXPECT_FALSE(texte(fenetre, colonne).contains(QStringLiteral("Sélection rectangle")));
+    Lecteur lecteur(accessibilite, pravik);
+    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Vacances")).isEmpty());
+    ASSERT_TRUE(attendre([&] { return lecteur.pret(); }));
+    EXPECT_FALSE(lecteur.choisi(QStringLiteral("Sélection rectangle")));
 
     ASSERT_TRUE(xdgOpen(lien(QStringLiteral("recadrer"), vacances)));
-    EXPECT_TRUE(attendreTexte(fenetre, toast, QStringLiteral("Tracez la zone à garder")));
-    EXPECT_TRUE(texte(fenetre, colonne).contains(QStringLiteral("Sélection rectangle")));
+    EXPECT_TRUE(attendre([&] { return lecteur.montre(QStringLiteral("Tracez la zone à garder")); }));
+    EXPECT_TRUE(attendre([&] { return lecteur.choisi(QStringLiteral("Sélection rectangle")); }));
+    EXPECT_TRUE(attendre([&] { return lecteur.dansLaColonne(QStringLiteral("Sélection rectangle")); }));
     photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("requete_recadrer"));
     // The link went to the running program: still one window.
     EXPECT_EQ(fenetres(QStringLiteral("^Vacances")).size(), 1);
@@ -125,9 +132,10 @@ TEST(RequetesBureau, LesLiensHostilesNOuvrentRienEtLeProgrammeRestePret)
     QTemporaryDir dossier;
     const QString vacances = photo(dossier, QStringLiteral("Vacances.png"));
     photo(dossier, QStringLiteral("Autre.png"));
+    Accessibilite accessibilite;  // on before the program starts, as a screen reader would be
     Programme pravik(programme, {vacances});
-    const QString fenetre = attendreFenetre(QStringLiteral("^Vacances"));
-    ASSERT_FALSE(fenetre.isEmpty());
+    Lecteur lecteur(accessibilite, pravik);
+    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Vacances")).isEmpty());
 
     // Each would crop the open photo if it were taken.
     const QString recadrer = lien(QStringLiteral("recadrer"), vacances);
@@ -147,11 +155,12 @@ TEST(RequetesBureau, LesLiensHostilesNOuvrentRienEtLeProgrammeRestePret)
     // A sound request still reaches the photo; by then every earlier one has
     // been looked at, and none showed its hint.
     ouvrir({lien(QStringLiteral("annoter"), vacances)});
-    // An option that only the arrow has (its title's serif face reads badly).
-    const bool fleche = attendreTexte(fenetre, colonne, QStringLiteral("Deux pointes"));
+    // An option that only the arrow has.
+    const bool fleche = attendre([&] { return lecteur.dansLaColonne(QStringLiteral("Deux pointes")); });
     photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("requetes_hostiles"));
-    ASSERT_TRUE(fleche) << texte(fenetre, colonne).toStdString();
-    EXPECT_FALSE(texte(fenetre, toast).contains(QStringLiteral("Tracez la zone")));
+    ASSERT_TRUE(fleche);
+    EXPECT_TRUE(lecteur.choisi(QStringLiteral("Flèche")));
+    EXPECT_FALSE(lecteur.montre(QStringLiteral("Tracez la zone à garder")));
     EXPECT_TRUE(fenetres(QStringLiteral("^Autre")).isEmpty());
     EXPECT_EQ(fenetres(QStringLiteral("^Vacances")).size(), 1);
     EXPECT_EQ(pravik.processus.state(), QProcess::Running);

@@ -1,0 +1,80 @@
+#pragma once
+
+// The programs on the test desktop as assistive technologies read them: their
+// shown widgets, with names and states, on the desktop's accessibility bus
+// (AT-SPI), which the test turns on as a screen reader does.
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace bureau {
+
+// Where an element is published on the accessibility bus.
+struct Adresse {
+    QString service;
+    QString chemin;
+    bool operator==(const Adresse&) const = default;
+};
+
+// One shown element of a program, read at one moment, with the shown
+// elements below it.
+struct Element {
+    QString nom;
+    bool coche = false;  // a checked box, tool button or switch
+    std::vector<Element> enfants;
+    Adresse adresse;
+
+    // The first element, this one or below, for which `critere` holds; none when there is none.
+    const Element* trouver(const std::function<bool(const Element&)>& critere) const;
+    const Element* trouver(const QString& cherche) const;
+    // The names of this element and of those below it, in reading order.
+    QStringList noms() const;
+};
+
+class Accessibilite : public QObject {
+    Q_OBJECT
+public:
+    // Turns the desktop's accessibility on: the programs started from then on
+    // publish their widgets.
+    Accessibilite();
+    ~Accessibilite() override;
+
+    // Tells the programs on the session bus at `bus` of the accessibility
+    // bus, as the desktop tells those on its own: a program on a session bus
+    // of its own publishes its widgets too.
+    void annoncerSur(const QString& bus);
+
+    // What the program of process `pid` shows: its windows and its popup
+    // menus below it; none while it has published nothing.
+    std::optional<Element> programme(qint64 pid);
+    // Where `element` stands on the screen.
+    QRect cadre(const Element& element);
+
+private slots:
+    void etatChange(const QDBusMessage& signal);
+
+private:
+    QDBusMessage appeler(const Adresse& a, const QString& interface, const QString& methode,
+                         const QVariantList& arguments = {});
+    QVariant propriete(const Adresse& a, const QString& nom);
+    quint32 etats(const Adresse& a);
+    std::vector<Adresse> enfants(const Adresse& a);
+    Element lire(const Adresse& a);
+
+    QString adresse_;
+    QString nomConnexion_;
+    QDBusConnection bus_{QString()};
+    std::vector<QString> annonces_;  // the connections to other session buses
+    // The windows without a parent that showed (popup menus among them): a
+    // program does not list its popups among its windows.
+    std::vector<Adresse> surgies_;
+};
+
+}  // namespace bureau
