@@ -5,7 +5,6 @@
 #include <cmath>
 #include <initializer_list>
 
-
 namespace moteur {
 
 namespace {
@@ -129,15 +128,6 @@ void Couche::setContenuVivant(std::shared_ptr<const QImage> image, const Rectang
 
 void Couche::contenuChange(const Rectangle& zone)
 {
-    // Live contents change in place: their reduction follows.
-    const QImage& image = contenu();
-    if (!image.isNull() && cadre_.largeur > 0 && cadre_.hauteur > 0) {
-        const double sx = image.width() / cadre_.largeur, sy = image.height() / cadre_.hauteur;
-        // The image's rows go down from the top of the frame.
-        reduit_.changer(QRectF(zone.x * sx, (cadre_.hauteur - zone.maxY()) * sy, zone.largeur * sx, zone.hauteur * sy)
-                            .toAlignedRect()
-                            .adjusted(-1, -1, 1, 1));
-    }
     const Rectangle r = rangees(zone);
     if (!r.estVide())
         signaler(r);
@@ -390,11 +380,9 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
         painter.restore();
         return;
     }
-    // Nearest applies to magnification only; a reduced image is always
-    // smoothed, after a reduction by blocks when it is more than twice.
+    // Nearest applies to magnification only; a reduced image is always smoothed.
     const bool lisse = !filtreProche_ || contenu.width() > exact.width();
-    const QImage image = lisse ? reduit_.pour(contenu, exact.size(), vivant_ && &contenu == vivant_.get()) : contenu;
-    const double sx = pasFixe(image.width() / exact.width()), sy = pasFixe(image.height() / exact.height());
+    const double sx = pasFixe(contenu.width() / exact.width()), sy = pasFixe(contenu.height() / exact.height());
     const QRectF source((cible.left() - exact.left()) * sx, (cible.top() - exact.top()) * sy, cible.width() * sx,
                         cible.height() * sy);
     // Source pixels to device pixels: the source's corner on the target's.
@@ -409,14 +397,14 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
         // stays within the image, stretched by under half a device pixel
         // there. (Reduced, the shrunk target still covers its edge pixels,
         // and a stretch would move the picture by up to half a device pixel.)
-        const QRectF dedans = sx <= 1 || sy <= 1 ? source.intersected(QRectF(image.rect())) : source;
-        painter.drawImage(dedans, image, dedans);
+        const QRectF dedans = sx <= 1 || sy <= 1 ? source.intersected(QRectF(contenu.rect())) : source;
+        painter.drawImage(dedans, contenu, dedans);
     } else {
         // Scaled without smoothing, QPainter steps through the source from
         // the top of the clip, so that a row's pixels would depend on where
         // the area painted began (the canvas repaints parts of the view in
         // bands): as a brush, each row is taken from its own position.
-        painter.fillRect(source, QBrush(image));
+        painter.fillRect(source, QBrush(contenu));
     }
     painter.restore();
 }

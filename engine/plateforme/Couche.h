@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "plateforme/ContenuReduit.h"
 #include "plateforme/Peintre.h"
 #include "plateforme/Rectangle.h"
 
@@ -142,7 +141,6 @@ private:
     // The cache key of the contents image last known all transparent: every
     // write to an image changes its key, so the knowledge lapses with it.
     mutable qint64 cleTransparente_ = 0;
-    mutable ContenuReduit reduit_;  // the contents as last drawn reduced
     double echelleContenu_ = 1;
     std::optional<Forme> forme_;
     bool filtreProche_ = false;
