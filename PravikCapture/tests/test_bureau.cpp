@@ -1,7 +1,8 @@
 // The real pravik-capture on the test desktop (Xvfb, openbox, trayer, a
 // private session bus), driven from outside as a user would: xdotool for the
 // tray icon, the menu and the shortcut, dbus-send for the request of another
-// program. The menu is read back from its pixels by text recognition.
+// program. The menu and the panels' buttons are read as a screen reader reads them.
+#include "Accessibilite.h"
 #include "BusPrive.h"
 #include "ProgrammeBureau.h"
 #include "mocks/Bureau.h"
@@ -15,7 +16,6 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include <tesseract/baseapi.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -56,15 +56,6 @@ QStringList selecteursVisibles()
     return fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), selecteur});
 }
 
-// The pixels of one window, as `import` reads them from the server.
-QImage photo(const QString& fenetre)
-{
-    QProcess p;
-    p.start(QStringLiteral("import"), {QStringLiteral("-window"), fenetre, QStringLiteral("png:-")});
-    p.waitForFinished(15000);
-    return QImage::fromData(p.readAllStandardOutput(), "PNG");
-}
-
 // The pixels of one window as the server holds them for it (its own pixmap
 // when it has one).
 QImage photoXwd(const QString& fenetre)
@@ -73,49 +64,6 @@ QImage photoXwd(const QString& fenetre)
     p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -silent -id %1 | convert xwd:- png:-").arg(fenetre)});
     p.waitForFinished(15000);
     return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-}
-
-// The French text of an image, apostrophes made plain. The greys are
-// stretched so that the light grey of a disabled item reads as well as the rest.
-QString lire(const QImage& image)
-{
-    QImage grande = image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < grande.height(); ++y) {
-        uchar* ligne = grande.scanLine(y);
-        for (int x = 0; x < grande.width(); ++x)
-            ligne[x] = uchar(std::clamp((ligne[x] - 160) * 255 / (235 - 160), 0, 255));
-    }
-    grande = grande.convertToFormat(QImage::Format_RGB888);
-    tesseract::TessBaseAPI ocr;
-    if (ocr.Init(nullptr, "fra") != 0)
-        return {};
-    ocr.SetImage(grande.constBits(), grande.width(), grande.height(), 3, int(grande.bytesPerLine()));
-    std::unique_ptr<char[]> texte(ocr.GetUTF8Text());
-    return QString::fromUtf8(texte.get()).replace(QChar(0x2019), QLatin1Char('\''));
-}
-
-// Where the word `mot` is written in `image` (read as in lire()), or an empty rectangle.
-QRect ouEstEcrit(const QImage& image, const QString& mot)
-{
-    const QImage grande = image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_RGB888);
-    tesseract::TessBaseAPI ocr;
-    if (ocr.Init(nullptr, "fra") != 0)
-        return {};
-    ocr.SetImage(grande.constBits(), grande.width(), grande.height(), 3, int(grande.bytesPerLine()));
-    if (ocr.Recognize(nullptr) != 0)
-        return {};
-    std::unique_ptr<tesseract::ResultIterator> mots(ocr.GetIterator());
-    if (!mots)
-        return {};
-    do {
-        std::unique_ptr<char[]> texte(mots->GetUTF8Text(tesseract::RIL_WORD));
-        int g = 0, h = 0, d = 0, b = 0;
-        if (texte && QString::fromUtf8(texte.get()) == mot && mots->BoundingBox(tesseract::RIL_WORD, &g, &h, &d, &b))
-            return QRect(QPoint(g, h) / 3, QPoint(d, b) / 3);
-    } while (mots->Next(tesseract::RIL_WORD));
-    return {};
 }
 
 // The share of the pixels of `avant` that `apres` shows clearly otherwise.
@@ -226,6 +174,7 @@ protected:
         if (!bus.isEmpty()) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+            accessibilite_.annoncerSur(bus);
             assistant_.setProcessEnvironment(env);
         }
         assistant_.setProcessChannelMode(QProcess::SeparateChannels);
@@ -283,12 +232,15 @@ protected:
         })) << declencheur;
     }
 
-    // The menu's text once it is painted with `attendu` in it.
-    QString texteDuMenu(const QString& menu, const QString& attendu)
+    // What the assistant shows, as a screen reader reads it.
+    std::optional<bureau::Element> lu() { return accessibilite_.programme(assistant_.processId()); }
+    // The names of what the assistant shows, one a line, once `attendu` is among them.
+    QString texteMontre(const QString& attendu)
     {
         QString texte;
         attendre([&] {
-            texte = lire(photo(menu));
+            const std::optional<bureau::Element> assistant = lu();
+            texte = assistant ? assistant->noms().join(QLatin1Char('\n')) : QString();
             return texte.contains(attendu);
         });
         return texte;
@@ -348,21 +300,18 @@ protected:
     {
         bureau::glisser({surLaFeuille(panneau, {-90, 60}), surLaFeuille(panneau, {0, 0}), surLaFeuille(panneau, {90, -60})});
     }
-    // Clicks the button of a panel's action bar that shows `mot`; false when
-    // the word never showed there. The bar is at the bottom of the panel: the
-    // screen is read there, so that the word's place is in screen
-    // coordinates, decorations or not.
-    static bool cliquerBouton(const QString& panneau, const QString& mot)
+    // Clicks the button named `nom` that the assistant shows; false when none showed.
+    bool cliquerBouton(const QString& nom)
     {
-        const QRect cadre = geometrie(panneau);
-        const QRect bande(cadre.left(), cadre.bottom() - 120, cadre.width(), 160);
         QRect bouton;
         if (!attendre([&] {
-                bouton = ouEstEcrit(racine().copy(bande), mot);
+                const std::optional<bureau::Element> assistant = lu();
+                const bureau::Element* trouve = assistant ? assistant->trouver(nom) : nullptr;
+                bouton = trouve ? accessibilite_.cadre(*trouve) : QRect();
                 return !bouton.isEmpty();
             }))
             return false;
-        bureau::cliquer(bande.topLeft() + bouton.center());
+        bureau::cliquer(bouton.center());
         return true;
     }
     static bool visible(const QString& fenetre)
@@ -370,6 +319,7 @@ protected:
         return fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture$")}).contains(fenetre);
     }
 
+    bureau::Accessibilite accessibilite_;  // on before the assistant starts, as a screen reader would be
     QProcess assistant_;
 };
 
@@ -378,10 +328,10 @@ TEST_F(Bureau, LeMenuDuPlateauSAfficheEnFrancaisEtQuitterTermineLAssistant)
     demarrer();
     const QString menu = ouvrirMenu();
     ASSERT_FALSE(menu.isEmpty());
-    const QString texte = texteDuMenu(menu, QStringLiteral("Quitter la capture"));
+    const QString texte = texteMontre(QStringLiteral("Quitter la capture"));
     for (const char* item : {"Capturer une zone", "Ctrl+Maj+2", "Capturer dans 3 secondes", "Capturer dans 5 secondes",
                              "Refaire la dernière zone", "Captures récentes", "Ouvrir Tulza Pravik",
-                             "Quitter la capture d'Tulza Pravik"}) {
+                             "Quitter la capture d’Tulza Pravik"}) {
         EXPECT_TRUE(texte.contains(QString::fromUtf8(item))) << item << " absent de :\n" << texte.toStdString();
     }
 
@@ -481,7 +431,7 @@ TEST_F(Bureau, UnRaccourciDejaPrisEstJournaliseEtLAssistantResteUtilisable)
     demarrer();
     const QString menu = ouvrirMenu();
     ASSERT_FALSE(menu.isEmpty());
-    const QString texte = texteDuMenu(menu, QStringLiteral("Raccourci Ctrl+Maj+2 indisponible"));
+    const QString texte = texteMontre(QStringLiteral("Raccourci Ctrl+Maj+2 indisponible"));
     EXPECT_TRUE(texte.contains(QStringLiteral("Raccourci Ctrl+Maj+2 indisponible"))) << texte.toStdString();
     touches({QStringLiteral("Escape")});
 
@@ -566,7 +516,7 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     executer(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
                                          QStringLiteral("Voir ici")});
     touches({QStringLiteral("Return")});
-    ASSERT_TRUE(cliquerBouton(second, QStringLiteral("Ouvrir"))) << "bouton « Ouvrir dans Tulza Pravik » introuvable";
+    ASSERT_TRUE(cliquerBouton(QStringLiteral("Ouvrir dans Tulza Pravik"))) << "bouton « Ouvrir dans Tulza Pravik » introuvable";
     ASSERT_TRUE(attendre([&] { return !visible(second); }));
 
     // The drawing program shows it as a new document; saved, it holds the
@@ -633,7 +583,7 @@ TEST_F(Bureau, UneCaptureEpingleeFlotteSurTousLesBureauxSeDeplaceEtSeFermeDUnDou
     const QString panneau = capturerZone();
     ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
     const QImage capture = derniereCapture(QSize(500, 400));
-    ASSERT_TRUE(cliquerBouton(panneau, QStringLiteral("Épingler"))) << "bouton « Épingler » introuvable";
+    ASSERT_TRUE(cliquerBouton(QStringLiteral("Épingler"))) << "bouton « Épingler » introuvable";
 
     QString epingle;
     ASSERT_TRUE(attendre([&] {
