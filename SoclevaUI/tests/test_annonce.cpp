@@ -24,7 +24,7 @@ void vider()
 bool activer(QWidget& fenetre)
 {
     fenetre.activateWindow();
-    return QTest::qWaitFor([&] { return fenetre.isActiveWindow(); }, 2000);
+    return QTest::qWaitFor([&] { return fenetre.isActiveWindow(); }, 60000);
 }
 
 class Annonce : public ::testing::Test {

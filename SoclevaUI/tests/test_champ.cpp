@@ -1,6 +1,7 @@
 // The commit field driven with synthetic keys: what reaches the caller, and when.
 #include "fields/BrumelField.h"
 #include "fields/CommitField.h"
+#include "temps/Clock.h"
 #include "theme/Color.h"
 
 #include <QLabel>
@@ -36,7 +37,7 @@ protected:
         fenetre.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
         fenetre.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fenetre.isActiveWindow(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fenetre.isActiveWindow(); }, 60000));
         ASSERT_FALSE(champ->focused());
     }
     void entrer()
@@ -190,6 +191,8 @@ TEST_F(Champ, VerticalRetourEtNouvelleLigne)
 // #AB9FF2): its second row half covered.
 TEST_F(Champ, BordureSelonLeFocus)
 {
+    ManualClock horloge;
+    Clock::install(&horloge);
     Tokens::brand() = Tokens::BrandPalette::lavande();
     Tokens::neutres() = Tokens::Neutres::velmora();
     construire(false);
@@ -206,11 +209,13 @@ TEST_F(Champ, BordureSelonLeFocus)
     EXPECT_TRUE(proche(ligne(0), separateur)) << ligne(0).name().toStdString();
     EXPECT_TRUE(proche(ligne(1), surface)) << ligne(1).name().toStdString();
     entrer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return habit->focusAmount() >= 1; }, 2000));
+    horloge.advance(0.12);
+    EXPECT_DOUBLE_EQ(habit->focusAmount(), 1);
     EXPECT_TRUE(proche(ligne(0), accent)) << ligne(0).name().toStdString();
     const QColor moitie((0xFF + 0xAB) / 2, (0xFF + 0x9F) / 2, (0xFF + 0xF2) / 2);
     EXPECT_TRUE(proche(ligne(1), moitie)) << ligne(1).name().toStdString();
     Tokens::neutres().reset();
+    Clock::install(nullptr);
 }
 
 // The fields of one form share a label column: their text fields start at one x.

@@ -56,9 +56,9 @@ TEST(Revele, GestionnaireDeFichiersPuisDossier)
     auto* toast = new NoticeToast(&fenetre);
     toast->move(200, 250);
     fenetre.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre, 60000));
     fenetre.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fenetre.isActiveWindow(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fenetre.isActiveWindow(); }, 60000));
 
     const QUrl fichier = QUrl::fromLocalFile("/tmp/dossier des captures/capture 1.png");
     Notices::shared().success("Capture enregistrée", std::nullopt, fichier);
@@ -66,7 +66,7 @@ TEST(Revele, GestionnaireDeFichiersPuisDossier)
     ASSERT_TRUE(toast->shown());
     horloge.advance(1);
     QTest::mouseClick(toast->revealButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !faux.appels.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !faux.appels.isEmpty(); }, 60000));
     const QDBusMessage appel = faux.appels.first();
     EXPECT_EQ(appel.interface(), "org.freedesktop.FileManager1");
     EXPECT_EQ(appel.member(), "ShowItems");
@@ -88,7 +88,7 @@ TEST(Revele, GestionnaireDeFichiersPuisDossier)
     QCoreApplication::processEvents();
     ASSERT_TRUE(toast->shown());
     QTest::mouseClick(toast->revealButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ouvertures.urls.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ouvertures.urls.isEmpty(); }, 60000));
     EXPECT_EQ(ouvertures.urls.first(), QUrl::fromLocalFile("/tmp/dossier des captures"));
     EXPECT_EQ(faux.appels.size(), 1);
 

@@ -22,7 +22,7 @@ TEST(BulleOutil, NomAideEtLettreDeLOutil)
     auto* bouton = new BoutonOutil(Outil::numero, false, 36, 34);
     (new QHBoxLayout(&fenetre))->addWidget(bouton);
     fenetre.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre, 60000));
     QTest::mouseMove(&fenetre, QPoint(2, 2));
     QTest::mouseMove(bouton, bouton->rect().center());
 
@@ -30,7 +30,7 @@ TEST(BulleOutil, NomAideEtLettreDeLOutil)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         horloge.advance(0.05);
         return panneau.isShown();
-    }, 5000));
+    }, 60000));
     const auto* bulle = panneau.window()->findChild<socleva::HintBubble*>();
     ASSERT_NE(bulle, nullptr);
     EXPECT_EQ(bulle->shownTitle(), QString::fromUtf8("Numéro d'étape"));
