@@ -3,10 +3,19 @@
 # QGuiApplication or a QApplication before the tests run (fonts, widgets, event
 # loop); without it, plain gtest_main. Tests without DESKTOP run on Qt's
 # offscreen platform; DESKTOP tests run inside scripts/with-desktop (Xvfb,
-# openbox, trayer, a private D-Bus session and a throw-away HOME).
+# openbox, trayer, a private D-Bus session and a throw-away HOME). Every test
+# names the program it runs among its REQUIRED_FILES, from which
+# scripts/sanitizers learns what to build for the tests it runs.
+
+# Compile options of the test programs' own files only: scripts/sanitizers
+# builds them unoptimised (-O0), where they take half the time to build, while
+# the code under test keeps its optimisation.
+set(PRAVIK_OPTIONS_TESTS "" CACHE STRING "extra compile options of the test programs' own files")
+
 function(pravik_test nom)
     cmake_parse_arguments(T "DESKTOP" "APP" "SOURCES;LIBS" ${ARGN})
     add_executable(${nom} ${T_SOURCES})
+    target_compile_options(${nom} PRIVATE ${PRAVIK_OPTIONS_TESTS})
     target_link_libraries(${nom} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
     if(T_APP STREQUAL "widgets")
         target_sources(${nom} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/principal_tests.cpp)
@@ -26,4 +35,5 @@ function(pravik_test nom)
         add_test(NAME ${nom} COMMAND ${nom})
         set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
+    set_tests_properties(${nom} PROPERTIES REQUIRED_FILES $<TARGET_FILE:${nom}>)
 endfunction()
