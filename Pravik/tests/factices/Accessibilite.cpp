@@ -3,7 +3,6 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
@@ -84,11 +83,17 @@ QStringList Element::noms() const
 
 Accessibilite::Accessibilite() : nomConnexion_(QStringLiteral("accessibilite-%1").arg(quintptr(this)))
 {
-    const QString service = QStringLiteral("org.a11y.Bus"), chemin = QStringLiteral("/org/a11y/bus");
-    QDBusInterface(service, chemin, QStringLiteral("org.freedesktop.DBus.Properties"))
-        .call(QStringLiteral("Set"), QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"),
-              QVariant::fromValue(QDBusVariant(true)));
-    adresse_ = QDBusReply<QString>(QDBusInterface(service, chemin, service).call(QStringLiteral("GetAddress"))).value();
+    // Plain calls: an interface object would introspect the service and
+    // leave its description in Qt's cache for good.
+    const auto appelSession = [](const QString& interface, const QString& methode, const QVariantList& arguments) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), interface, methode);
+        message.setArguments(arguments);
+        return QDBusConnection::sessionBus().call(message);
+    };
+    appelSession(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                 {QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(true))});
+    adresse_ = appelSession(QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"), {}).arguments().value(0).toString();
     bus_ = QDBusConnection::connectToBus(adresse_, nomConnexion_);
     // A screen reader hears of a popup when it shows: the programs tell of
     // what shows only once someone listens.
@@ -123,8 +128,9 @@ void Accessibilite::etatChange(const QDBusMessage& signal)
     if (signal.arguments().value(0).toString() != QLatin1String("showing") || signal.arguments().value(1).toInt() != 1
         || std::find(surgies_.begin(), surgies_.end(), source) != surgies_.end())
         return;
-    const Adresse parent = lireAdresse(propriete(source, QStringLiteral("Parent")).value<QDBusArgument>());
-    if (parent.chemin == racine)
+    // An element gone before it is asked about has no parent to read.
+    const QVariant parent = propriete(source, QStringLiteral("Parent"));
+    if (parent.canConvert<QDBusArgument>() && lireAdresse(parent.value<QDBusArgument>()).chemin == racine)
         surgies_.push_back(source);
 }
 
@@ -150,6 +156,8 @@ QRect Accessibilite::cadre(const Element& element)
 {
     const QDBusMessage reponse = appeler(element.adresse, QStringLiteral("org.a11y.atspi.Component"),
                                          QStringLiteral("GetExtents"), {QVariant::fromValue(uint(0))});  // on the screen
+    if (reponse.type() != QDBusMessage::ReplyMessage)
+        return {};
     const QDBusArgument rectangle = reponse.arguments().value(0).value<QDBusArgument>();
     int x = 0, y = 0, largeur = 0, hauteur = 0;
     rectangle.beginStructure();
