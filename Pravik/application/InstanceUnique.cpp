@@ -50,7 +50,8 @@ public slots:
 
 // The capture assistant's hand-off. The package is read before the reply, so
 // that the sender may delete it once answered; a failure is the caller's to
-// tell (its capture is still there).
+// tell (its capture is still there). The token names the hand-off: the same
+// token twice makes one document.
 class AdaptateurDocuments final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "fr.tulza.pravik.Documents")
@@ -58,9 +59,9 @@ public:
     explicit AdaptateurDocuments(QObject* objet) : QDBusAbstractAdaptor(objet) {}
 
 public slots:
-    void OuvrirCopie(const QString& chemin, const QDBusMessage& appel)
+    void OuvrirCopie(const QString& chemin, const QString& jeton, const QDBusMessage& appel)
     {
-        auto ouvert = ControleurDocuments::partage().ouvrirCopie(chemin);
+        auto ouvert = ControleurDocuments::partage().ouvrirCopie(chemin, jeton);
         if (!ouvert)
             repondreErreur(appel, QDBusError::Failed, ouvert.erreur().message);
     }

@@ -94,12 +94,19 @@ moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::essayerOuvrir(con
     return montrer(std::move(*ouvert));
 }
 
-moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::ouvrirCopie(const QString& chemin)
+moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::ouvrirCopie(const QString& chemin, const QString& jeton)
 {
+    if (const QPointer<FenetreDocument> dejaOuverte = remises_.value(jeton); !jeton.isEmpty() && dejaOuverte)
+        return montrer(dejaOuverte.get());
     auto ouvert = DocumentPravik::ouvrirCopie(chemin);
     if (!ouvert)
         return ouvert.erreur();
-    return montrer(std::move(*ouvert));
+    FenetreDocument* fenetre = montrer(std::move(*ouvert));
+    if (!jeton.isEmpty()) {
+        remises_.removeIf([](const auto& remise) { return remise.value().isNull(); });
+        remises_.insert(jeton, fenetre);
+    }
+    return fenetre;
 }
 
 void ControleurDocuments::ouvrirAvecDialogue(QWidget* parent)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QThreadPool>
 #include <mutex>
@@ -31,8 +33,12 @@ public:
     moteur::ResultatFichier<FenetreDocument*> essayerOuvrir(const QString& chemin, QWidget* parent = nullptr);
     void ouvrirAvecDialogue(QWidget* parent);
     // A package handed over by another program, as a new untitled document;
-    // the error goes back to the caller, nothing is shown.
-    moteur::ResultatFichier<FenetreDocument*> ouvrirCopie(const QString& chemin);
+    // the error goes back to the caller, nothing is shown. The sender names
+    // each hand-off by a token: a token already opened brings its window
+    // forward, while it is open, instead of opening the package again, so a
+    // late request and its retry make one document. An empty token opens
+    // every time.
+    moteur::ResultatFichier<FenetreDocument*> ouvrirCopie(const QString& chemin, const QString& jeton = {});
     QList<FenetreDocument*> fenetres() const;
 
     // Most recent first, at most `nombreRecents`, only what still exists.
@@ -71,6 +77,8 @@ private:
     bool ecrivainActif_ = false;
     QThreadPool ecrivain_;
     FenetreDocument* montrer(FenetreDocument* fenetre);
+    // The windows opened for hand-off tokens; gone once closed.
+    QHash<QString, QPointer<FenetreDocument>> remises_;
     // A window for what was read, with the warnings of the reading as notices.
     FenetreDocument* montrer(DocumentPravik::Ouvert ouvert);
 };

@@ -49,10 +49,11 @@ QString appeler(const QString& bus, const QStringList& arguments)
     return QString::fromUtf8(p.readAll());
 }
 
-QString ouvrirCopie(const QString& bus, const QString& chemin)
+QString ouvrirCopie(const QString& bus, const QString& chemin, const QString& jeton = {})
 {
     return appeler(bus, {QStringLiteral("--dest=fr.tulza.pravik"), QStringLiteral("/fr/tulza/pravik"),
-                         QStringLiteral("fr.tulza.pravik.Documents.OuvrirCopie"), QStringLiteral("string:") + chemin});
+                         QStringLiteral("fr.tulza.pravik.Documents.OuvrirCopie"), QStringLiteral("string:") + chemin,
+                         QStringLiteral("string:") + jeton});
 }
 
 }  // namespace
@@ -108,6 +109,29 @@ TEST(ApplicationBureau, UneCopieRemiseOuvreUnDocumentSansTitreQueLExpediteurPeut
         const QString erreur = ouvrirCopie(QStringLiteral("--session"), chemin);
         EXPECT_TRUE(erreur.contains(QStringLiteral("org.freedesktop.DBus.Error.Failed"))) << erreur.toStdString();
     }
+}
+
+// A hand-off whose answer came too late for its sender is sent again under
+// the same token: one document, brought forward. Another token opens anew.
+TEST(ApplicationBureau, UneRemiseRenvoyeeSousLeMemeJetonNOuvreQuUnDocument)
+{
+    QTemporaryDir dossier;
+    ProgrammePravik pravik({photo(dossier, QStringLiteral("Premier.png"))});
+    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Premier")).isEmpty());
+    const QString remis = paquet(dossier, QStringLiteral("Remise.pravik"));
+    const auto remettre = [&](const QString& jeton) {
+        const QString reponse = ouvrirCopie(QStringLiteral("--session"), remis, jeton);
+        EXPECT_TRUE(reponse.startsWith(QStringLiteral("method return"))) << reponse.toStdString();
+    };
+    const auto documents = [] { return fenetres(QStringLiteral("^Sans titre")).size(); };
+
+    remettre(QStringLiteral("jeton-1"));
+    remettre(QStringLiteral("jeton-1"));
+    // Windows show in the order they were asked for: once the third shows,
+    // a second of the first token would show too.
+    remettre(QStringLiteral("jeton-2"));
+    ASSERT_TRUE(attendre([&] { return documents() >= 2; }));
+    EXPECT_EQ(documents(), 2);
 }
 
 // On a bus that knows only the build tree's ".service" files, a hand-off
