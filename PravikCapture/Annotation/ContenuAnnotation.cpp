@@ -9,6 +9,7 @@
 #include "Annotation/BandeOutils.h"
 #include "Annotation/BoutonFond.h"
 #include "Annotation/FenetreAnnotation.h"
+#include "Annotation/IndicateurOccupe.h"
 #include "Annotation/PoigneeGlisser.h"
 #include "Annotation/RangeeAdaptable.h"
 #include "boutons/BoutonPilule.h"
@@ -231,19 +232,38 @@ void ContenuAnnotation::creerMessage()
         opacite->setOpacity(fondu_->valueOr(0.0).toDouble());
     });
     connect(fondu_, &socleva::Transition::arrived, ligneMessage_, [this] {
-        if (!message_)
+        if (!message())
             ligneMessage_->hide();
     });
     ligneMessage_->hide();
+    indicateur_ = new IndicateurOccupe;
+    indicateur_->hide();
+    premierGroupe_->addWidget(indicateur_);
     premierGroupe_->addWidget(ligneMessage_);
 
     connect(&fenetre_, &FenetreAnnotation::lectureChangee, this, [this](bool enCours) {
         if (enCours)
-            afficher(QStringLiteral("Lecture du texte…"));
+            commencer(Travail::lecture, QStringLiteral("Lecture du texte…"));
+        else
+            terminer(Travail::lecture);
+    });
+    connect(&fenetre_, &FenetreAnnotation::lectureDejaEnCours, this, [this] {
+        commencer(Travail::lecture, QStringLiteral("Lecture du texte en cours, patientez…"));
+    });
+    connect(&fenetre_, &FenetreAnnotation::remiseChangee, this, [this](bool enCours) {
+        if (enCours)
+            commencer(Travail::remise, QStringLiteral("Ouverture dans Tulza Pravik…"));
+        else
+            terminer(Travail::remise);
+    });
+    connect(&fenetre_, &FenetreAnnotation::remiseDejaEnCours, this, [this] {
+        commencer(Travail::remise, QStringLiteral("Ouverture dans Tulza Pravik en cours, patientez…"));
     });
     connect(&fenetre_, &FenetreAnnotation::infosMasquees, this, [this](int n) {
         ajouterMasquees(n);
-        afficher(n == 0 ? QStringLiteral("Aucune info à masquer trouvée") : QStringLiteral("%1 infos masquées").arg(n));
+        afficher(n == 0 ? QStringLiteral("Aucune info à masquer trouvée")
+                 : n == 1 ? QStringLiteral("1 info masquée")
+                          : QStringLiteral("%1 infos masquées").arg(n));
     });
     connect(&fenetre_, &FenetreAnnotation::texteCopie, this, [this](bool trouve) {
         afficher(trouve ? QStringLiteral("Texte copié") : QStringLiteral("Aucun texte trouvé"));
@@ -256,15 +276,48 @@ void ContenuAnnotation::creerMessage()
 void ContenuAnnotation::afficher(const QString& texte)
 {
     message_ = texte;
-    ligneMessage_->setText(texte);
-    ligneMessage_->show();
-    const bool reduire = socleva::Appearance::shared().reduceMotion();
-    fondu_->animateTo(1.0, socleva::Motion::adapt(socleva::Motion::snappy(), reduire));
+    montrerEtat();
     socleva::Clock::current().after(3, this, [this] { effacerMessage(); });
 }
 
 void ContenuAnnotation::effacerMessage()
 {
     message_.reset();
-    fondu_->animateTo(0.0, socleva::Animation::easeOut(0.3));
+    montrerEtat();
+}
+
+void ContenuAnnotation::commencer(Travail travail, const QString& texte)
+{
+    std::erase_if(travaux_, [travail](const auto& t) { return t.first == travail; });
+    travaux_.emplace_back(travail, texte);
+    // The work's status replaces an earlier message at once.
+    message_.reset();
+    montrerEtat();
+}
+
+void ContenuAnnotation::terminer(Travail travail)
+{
+    std::erase_if(travaux_, [travail](const auto& t) { return t.first == travail; });
+    montrerEtat();
+}
+
+std::optional<QString> ContenuAnnotation::message() const
+{
+    if (message_ || travaux_.empty())
+        return message_;
+    return travaux_.back().second;
+}
+
+void ContenuAnnotation::montrerEtat()
+{
+    indicateur_->setVisible(!travaux_.empty());
+    const std::optional<QString> texte = message();
+    if (!texte) {
+        fondu_->animateTo(0.0, socleva::Animation::easeOut(0.3));
+        return;
+    }
+    ligneMessage_->setText(*texte);
+    ligneMessage_->show();
+    const bool reduire = socleva::Appearance::shared().reduceMotion();
+    fondu_->animateTo(1.0, socleva::Motion::adapt(socleva::Motion::snappy(), reduire));
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class BandeOutils;
 class FenetreAnnotation;
@@ -43,11 +45,18 @@ public:
 
     // Shows `texte` as the status message and clears it 3 seconds later.
     // Every call schedules its own clearing, which clears whatever message
-    // shows then.
+    // shows then; a work under way shows again once its message is cleared.
     void afficher(const QString& texte);
-    // The status message; none once cleared.
-    const std::optional<QString>& message() const { return message_; }
+    // Work of the panel that takes a while: its status shows with the busy
+    // sign from its start until it ends, whatever clearing falls meanwhile.
+    enum class Travail { lecture, remise };
+    void commencer(Travail travail, const QString& texte);
+    void terminer(Travail travail);
+    // The status message: the last one shown, else the status of the work
+    // started last; none once cleared with no work under way.
+    std::optional<QString> message() const;
     QLabel& ligneMessage() const { return *ligneMessage_; }
+    QWidget& indicateurOccupe() const { return *indicateur_; }
     QAbstractButton& bouton(const QString& texte) const;
 
 private:
@@ -59,6 +68,8 @@ private:
     // The status message after the first group's actions, and what it tells.
     void creerMessage();
     void effacerMessage();
+    // Shows what message() gives, with the busy sign while some work is under way.
+    void montrerEtat();
 
     FenetreAnnotation& fenetre_;
     BandeOutils* bande_ = nullptr;
@@ -69,6 +80,9 @@ private:
     QHBoxLayout* premierGroupe_ = nullptr;
     int masquees_ = 0;
     std::optional<QString> message_;
+    // Work under way, with its status, the last started last.
+    std::vector<std::pair<Travail, QString>> travaux_;
     QLabel* ligneMessage_ = nullptr;
+    QWidget* indicateur_ = nullptr;
     socleva::Transition* fondu_ = nullptr;  // the message's opacity
 };

@@ -61,8 +61,10 @@ FenetreAnnotation::FenetreAnnotation(const QImage& image, const QString& titre, 
     addAction(annulationsPropres_->creerActionAnnuler(this));
     addAction(annulationsPropres_->creerActionRetablir(this));
     connect(annulationsPropres_, &pravik::Annulations::change, this, [this] { ++changements_; });
-    // A text field with the focus takes Ctrl+C for itself first (shortcut
-    // override): copying a typed text does not copy the capture.
+    // Ctrl+C copies the capture even while a text is typed on it: the
+    // canvas's field would keep the key for itself, so the panel takes it
+    // back from every field the canvas opens.
+    vue_->installEventFilter(this);
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &FenetreAnnotation::copierImage);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &FenetreAnnotation::enregistrer);
 }
@@ -76,6 +78,20 @@ void FenetreAnnotation::keyPressEvent(QKeyEvent* evenement)
         return;
     }
     QWidget::keyPressEvent(evenement);
+}
+
+bool FenetreAnnotation::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == vue_ && evenement->type() == QEvent::ChildAdded) {
+        QObject* enfant = static_cast<QChildEvent*>(evenement)->child();
+        if (enfant->isWidgetType())
+            enfant->installEventFilter(this);
+    } else if (objet != vue_ && evenement->type() == QEvent::ShortcutOverride &&
+               static_cast<QKeyEvent*>(evenement)->matches(QKeySequence::Copy)) {
+        evenement->ignore();  // on to the panel's shortcut
+        return true;
+    }
+    return QWidget::eventFilter(objet, evenement);
 }
 
 FenetreAnnotation::~FenetreAnnotation()

@@ -76,14 +76,17 @@ public:
     std::optional<QString> fichierAGlisser();
     // Writes the drawing as a package in the private folder and asks the
     // drawing program, over the session bus, to open a copy of it; closes once
-    // the program has taken it, says why and stays open otherwise.
+    // the program has taken it, says why and stays open otherwise. The panel
+    // stays usable meanwhile; a second request before the answer is refused
+    // (remiseDejaEnCours).
     void ouvrirDansPravik();
     // The hand-off waiting for the drawing program's answer, if any.
     bool remiseEnCours() const { return remise_ != nullptr; }
 
     // --- Reading the capture's text. Both read the pixels of the capture
     // (background, paint layers, placed images), never its annotations, on a
-    // worker thread; one reading at a time, a request during one is ignored.
+    // worker thread; one reading at a time, a request during one is refused
+    // (lectureDejaEnCours).
     // Covers the e-mail addresses, French telephone numbers and card numbers
     // found with blur boxes, all as one undo step "Masquer les infos", then
     // emits infosMasquees. When the drawing changes during the reading, the
@@ -122,8 +125,14 @@ public:
 signals:
     // An output failed; `message` is what the user was told.
     void echecSortie(const QString& message);
+    // A hand-off started or got its answer.
+    void remiseChangee(bool enCours);
+    // A hand-off was asked for while one waits for its answer.
+    void remiseDejaEnCours();
     // A reading of the capture's text started or ended.
     void lectureChangee(bool enCours);
+    // A reading was asked for while one is under way.
+    void lectureDejaEnCours();
     // Redaction added `nombre` blur boxes (0: nothing found).
     void infosMasquees(int nombre);
     // Text copy ended; `trouve`: some text was found and copied.
@@ -134,6 +143,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     // The drawing as every raster output gives it.
@@ -158,6 +168,9 @@ private:
     pravik::DefilementToile* defilement_;
     ContenuAnnotation* contenu_;
     QDBusPendingCallWatcher* remise_ = nullptr;
+    // The token of the drawing's last hand-off, and the change it was made at.
+    QString jetonRemise_;
+    std::uint64_t changementsRemis_ = 0;
     bool fermetureVoulue_ = false;  // closing already agreed: ask nothing more
     std::shared_ptr<Reconnaisseur> reconnaisseur_;
     QFutureWatcher<std::vector<LigneLue>>* lecture_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <QUuid>
 
 #include "Annotation/DossierCaptures.h"
 #include "Annotation/Epingle.h"
@@ -83,23 +84,34 @@ std::optional<QString> FenetreAnnotation::fichierAGlisser()
 
 void FenetreAnnotation::ouvrirDansPravik()
 {
-    if (remise_)
-        return;  // the program has not answered the last request yet
+    if (remise_) {
+        emit remiseDejaEnCours();  // the program has not answered the last request yet
+        return;
+    }
     vue_->terminerEdition();
+    // One token per state of the drawing: sent again unchanged, the capture
+    // still makes one document, even when the program took the first request
+    // after the panel had given up on it.
+    if (jetonRemise_.isEmpty() || changementsRemis_ != changements_) {
+        jetonRemise_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        changementsRemis_ = changements_;
+    }
     auto paquet = remisePravik::ecrirePaquet(*pravik_, nomDeCapture());
     if (!paquet) {
         signalerEchec(QStringLiteral("La capture n’a pas pu être ouverte dans Tulza Pravik. %1").arg(paquet.erreur().message));
         return;
     }
-    remise_ = new QDBusPendingCallWatcher(remisePravik::demanderOuverture(*paquet), this);
+    remise_ = new QDBusPendingCallWatcher(remisePravik::demanderOuverture(*paquet, jetonRemise_), this);
     connect(remise_, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* appel) {
         appel->deleteLater();
         remise_ = nullptr;
+        emit remiseChangee(false);
         const QDBusPendingReply<> reponse = *appel;
         if (reponse.isError()) {
-            signalerEchec(QStringLiteral("Tulza Pravik n’a pas pu ouvrir la capture : %1").arg(reponse.error().message()));
+            signalerEchec(remisePravik::messageEchec(reponse.error()));
             return;
         }
         fermerApresSortie();
     });
+    emit remiseChangee(true);
 }

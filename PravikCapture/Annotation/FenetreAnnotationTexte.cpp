@@ -16,8 +16,10 @@ void FenetreAnnotation::setReconnaisseur(std::shared_ptr<Reconnaisseur> reconnai
 
 void FenetreAnnotation::lireTexte(std::function<void(std::vector<LigneLue>)> suite)
 {
-    if (lecture_)
+    if (lecture_) {
+        emit lectureDejaEnCours();
         return;
+    }
     if (!reconnaisseur_)
         reconnaisseur_ = ReconnaisseurTesseract::partage();
     // The worker holds the recogniser and the picture: it may outlive the panel.

@@ -1,6 +1,8 @@
 #include "Annotation/RemisePravik.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDebug>
 #include <QDBusMessage>
 #include <QDir>
 
@@ -26,12 +28,40 @@ moteur::ResultatFichier<QString> ecrirePaquet(const moteur::Pravik& pravik, cons
     return *chemin;
 }
 
-QDBusPendingCall demanderOuverture(const QString& chemin)
+QDBusPendingCall demanderOuverture(const QString& chemin, const QString& jeton)
 {
     QDBusMessage appel = QDBusMessage::createMethodCall(busPravik::service, busPravik::chemin,
                                                         busPravik::interfaceDocuments, busPravik::methodeOuvrirCopie);
-    appel << chemin;
+    appel << chemin << jeton;
     return QDBusConnection::sessionBus().asyncCall(appel);
+}
+
+QString messageEchec(const QDBusError& erreur)
+{
+    qWarning().noquote() << "Remise à Tulza Pravik refusée :" << erreur.name() << erreur.message();
+    const QString garde = QStringLiteral("\n\nLa capture et ses annotations restent ici.");
+    switch (erreur.type()) {
+    case QDBusError::Failed:
+        // The program's own words, about the package it could not read.
+        return QStringLiteral("Tulza Pravik n’a pas pu ouvrir la capture : %1").arg(erreur.message()) + garde;
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut: {
+        // No answer: the program is stuck, or it went while reading.
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        if (bus && bus->isServiceRegistered(busPravik::service).value())
+            return QStringLiteral("Tulza Pravik ne répond pas. Réessayez dans un moment : la capture ne s’y ouvrira "
+                                  "qu’une fois.") + garde;
+        return QStringLiteral("Tulza Pravik s’est fermé avant d’ouvrir la capture.") + garde;
+    }
+    case QDBusError::ServiceUnknown:
+        return QStringLiteral("Tulza Pravik n’a pas pu être lancé.") + garde;
+    default:
+        // Spawn failures come as errors of their own that Qt does not name.
+        if (erreur.name().startsWith(QStringLiteral("org.freedesktop.DBus.Error.Spawn")))
+            return QStringLiteral("Tulza Pravik n’a pas pu être lancé.") + garde;
+        return QStringLiteral("La capture n’a pas pu être transmise à Tulza Pravik.") + garde;
+    }
 }
 
 }  // namespace remisePravik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusError>
 #include <QDBusPendingCall>
 #include <QString>
 
@@ -19,6 +20,12 @@ moteur::ResultatFichier<QString> ecrirePaquet(const moteur::Pravik& pravik, cons
 
 // Asks the drawing program to open a copy of the package at `chemin`. The
 // answer comes once the program has read it, or with the reason it could not.
-QDBusPendingCall demanderOuverture(const QString& chemin);
+// `jeton` names the hand-off: the program opens one document per token, so a
+// request it answers too late and the user's retry of it make one document.
+QDBusPendingCall demanderOuverture(const QString& chemin, const QString& jeton);
+
+// What to tell the user when the request failed with `erreur`: the bus's own
+// texts are English and technical, they go to the log only.
+QString messageEchec(const QDBusError& erreur);
 
 }  // namespace remisePravik

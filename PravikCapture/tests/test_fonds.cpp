@@ -242,7 +242,7 @@ TEST_F(Annotation, ABackgroundCommitsTheTextBeingTypedInTheSameStep)
     EXPECT_FALSE(f->annulations().peutAnnuler());
 }
 
-// The actions on the capture in place, in their order, then the message.
+// The actions on the capture in place, in their order, then the busy sign and the message.
 TEST_F(Annotation, TheFirstGroupEndsWithTheBackgroundMenuAndThePin)
 {
     const auto f = ouvrir();
@@ -252,9 +252,10 @@ TEST_F(Annotation, TheFirstGroupEndsWithTheBackgroundMenuAndThePin)
         noms << groupe.itemAt(i)->widget()->objectName();
     const QStringList attendus = {QStringLiteral("Masquer les infos"), QStringLiteral("Copier le texte"),
                                   QStringLiteral("Sur un fond"), QStringLiteral("Épingler")};
-    ASSERT_EQ(noms.size(), 5);
+    ASSERT_EQ(noms.size(), 6);
     EXPECT_EQ(noms.mid(0, 4), attendus);
-    EXPECT_EQ(groupe.itemAt(4)->widget(), &f->contenu().ligneMessage());
+    EXPECT_EQ(groupe.itemAt(4)->widget(), &f->contenu().indicateurOccupe());
+    EXPECT_EQ(groupe.itemAt(5)->widget(), &f->contenu().ligneMessage());
 }
 
 // The button reads the present background, also after undo; its menu ticks

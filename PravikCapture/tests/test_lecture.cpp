@@ -100,25 +100,46 @@ TEST_F(Lecture, RedactionCoversEachFindUnderTheAnnotationsAsOneUndoStep)
     EXPECT_TRUE(f->contenu().taille().text().endsWith(QStringLiteral("· 6 info(s) masquée(s)")));
 }
 
-TEST_F(Lecture, RedactionThatFindsNothingSaysSoAndRegistersNothing)
+TEST_F(Lecture, RedactionSaysHowManyItFoundAndFindingNothingRegistersNothing)
 {
+    // One find is told in the singular.
+    lecteur->lignes = {ligne(QStringLiteral("a@b.fr"), 100)};
+    cliquer("Masquer les infos");
+    attendreFin();
+    EXPECT_EQ(f->contenu().message(), QStringLiteral("1 info masquée"));
+    f->annulations().fermerGroupe();
+    f->annulations().annuler();
+
     lecteur->lignes = {ligne(QStringLiteral("Bonjour 01 47 58 23"), 100)};
     cliquer("Masquer les infos");
     attendreFin();
     EXPECT_EQ(f->contenu().message(), QStringLiteral("Aucune info à masquer trouvée"));
     EXPECT_FALSE(f->annulations().peutAnnuler());
-    EXPECT_FALSE(f->contenu().taille().text().contains(QStringLiteral("masquée")));
+    EXPECT_TRUE(f->contenu().taille().text().endsWith(QStringLiteral("· 1 info(s) masquée(s)")));
 }
 
+// However long the reading, its status stays with the busy sign until the
+// result; a second press says that a reading is under way.
 TEST_F(Lecture, WhileReadingThePanelAnswersAndARedactionForAChangedDrawingIsDropped)
 {
+    socleva::ManualClock horloge;
+    socleva::Clock::install(&horloge);
     lecteur->lignes = {ligne(QStringLiteral("a@b.fr"), 100)};
     lecteur->retenir();
+    f->contenu().afficher(QStringLiteral("avant"));
+    horloge.advance(1);
     cliquer("Masquer les infos");
     EXPECT_TRUE(f->lectureEnCours());
     EXPECT_EQ(f->contenu().message(), QStringLiteral("Lecture du texte…"));
-    cliquer("Masquer les infos");  // ignored: one reading at a time
+    EXPECT_TRUE(f->contenu().indicateurOccupe().isVisible());
+    horloge.advance(2.5);  // the earlier message's clearing
+    cliquer("Masquer les infos");  // refused: one reading at a time
     cliquer("Copier le texte");
+    EXPECT_EQ(f->contenu().message(), QStringLiteral("Lecture du texte en cours, patientez…"));
+    horloge.advance(30);
+    EXPECT_EQ(f->contenu().message(), QStringLiteral("Lecture du texte en cours, patientez…"));
+    EXPECT_TRUE(f->contenu().ligneMessage().isVisible());
+    EXPECT_TRUE(f->contenu().indicateurOccupe().isVisible());
     // The user draws meanwhile: the zones may no longer fit the drawing.
     f->vue().ajouterObjet(Objet::creer(Genre::cadre, {10, 10}, {50, 50}, pravik::nuancier()[2], 6, 32),
                           QStringLiteral("Cadre"));
@@ -128,6 +149,10 @@ TEST_F(Lecture, WhileReadingThePanelAnswersAndARedactionForAChangedDrawingIsDrop
     EXPECT_TRUE(flous(*f).empty());
     EXPECT_EQ(f->annulations().nomAnnulation(), QStringLiteral("Cadre"));
     EXPECT_EQ(f->contenu().message(), QStringLiteral("La capture a changé pendant la lecture : rien n'a été masqué"));
+    EXPECT_FALSE(f->contenu().indicateurOccupe().isVisible());
+    horloge.advance(3);
+    EXPECT_FALSE(f->contenu().message());
+    socleva::Clock::install(nullptr);
 }
 
 TEST_F(Lecture, CopyPutsTheLinesInReadingOrderAndLeavesTheClipboardAloneWhenThereIsNoText)

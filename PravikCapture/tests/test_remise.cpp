@@ -1,7 +1,9 @@
 // Handing an annotated capture to the drawing program, against a fake of the
 // program on a private session bus: the package it receives, and a panel that
 // stays open when the program cannot take it.
+#include "Annotation/ContenuAnnotation.h"
 #include "Annotation/FenetreAnnotation.h"
+#include "Annotation/RemisePravik.h"
 #include "InterfaceTest.h"
 #include "mocks/Bureau.h"
 #include "outils/Nuancier.h"
@@ -25,20 +27,29 @@ using moteur::Objet;
 
 namespace {
 
-// The drawing program's receiving side: notes each path, or refuses it.
+// The drawing program's receiving side: notes each path and token, or
+// refuses it, or holds its answer as a stopped program would.
 class FauxPravik : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "fr.tulza.pravik.Documents")
 public:
     QStringList recus;
+    QStringList jetons;
     QString refus;  // when set, every request fails with it
+    bool retenir = false;
+    std::vector<QDBusMessage> retenus;
 
 public Q_SLOTS:
-    void OuvrirCopie(const QString& chemin)
+    void OuvrirCopie(const QString& chemin, const QString& jeton)
     {
         recus << chemin;
-        if (!refus.isEmpty())
+        jetons << jeton;
+        if (retenir) {
+            setDelayedReply(true);
+            retenus.push_back(message());
+        } else if (!refus.isEmpty()) {
             sendErrorReply(QDBusError::Failed, refus);
+        }
     }
 };
 
@@ -59,6 +70,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        QDBusConnection::disconnectFromBus(QStringLiteral("faux-pravik"));
         demon_->terminate();
         demon_->waitForFinished(15000);
         delete demon_;
@@ -66,15 +78,25 @@ protected:
     void SetUp() override { qputenv("XDG_RUNTIME_DIR", session_.path().toUtf8()); }
     void TearDown() override
     {
-        QDBusConnection::sessionBus().unregisterService(busPravik::service);
-        QDBusConnection::sessionBus().unregisterObject(busPravik::chemin);
+        retirer();
         qunsetenv("XDG_RUNTIME_DIR");
     }
+    void retirer()
+    {
+        connexion().unregisterService(busPravik::service);
+        connexion().unregisterObject(busPravik::chemin);
+    }
 
+    // The fake program has a connection of its own, as the real one has:
+    // its answers go through the bus, and may come late.
+    static QDBusConnection connexion()
+    {
+        return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("faux-pravik"));
+    }
     void servir()
     {
-        ASSERT_TRUE(QDBusConnection::sessionBus().registerObject(busPravik::chemin, &pravik_, QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(QDBusConnection::sessionBus().registerService(busPravik::service));
+        ASSERT_TRUE(connexion().registerObject(busPravik::chemin, &pravik_, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(connexion().registerService(busPravik::service));
     }
 
     // A panel with a red arrow drawn on it.
@@ -107,6 +129,7 @@ TEST_F(Remise, ThePackageReachesTheProgramWithItsAnnotationsAndThePanelCloses)
     const QString chemin = pravik_.recus[0];
     EXPECT_TRUE(chemin.startsWith(session_.path() + QStringLiteral("/pravik-capture/Capture du "))) << chemin.toStdString();
     EXPECT_TRUE(chemin.endsWith(QStringLiteral(".pravik")));
+    EXPECT_FALSE(pravik_.jetons[0].isEmpty());
     struct stat etat {};
     ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(chemin).path()).constData(), &etat), 0);
     EXPECT_EQ(etat.st_mode & 0777, 0700u);
@@ -143,7 +166,9 @@ TEST_F(Remise, AHandOffTheProgramCannotTakeKeepsThePanel)
     // Nobody owns the program's name (and the bus cannot start it).
     const auto absent = panneauAnnote(fleche);
     absent->ouvrirDansPravik();
-    ASSERT_TRUE(attendre([&] { return absent->findChild<QMessageBox*>(QStringLiteral("echec")); }));
+    QMessageBox* alerte = nullptr;
+    ASSERT_TRUE(attendre([&] { return (alerte = absent->findChild<QMessageBox*>(QStringLiteral("echec"))); }));
+    EXPECT_TRUE(alerte->text().startsWith(QStringLiteral("Tulza Pravik n’a pas pu être lancé."))) << alerte->text().toStdString();
     EXPECT_TRUE(absent->isVisible());
     EXPECT_FALSE(absent->remiseEnCours());
 
@@ -152,11 +177,95 @@ TEST_F(Remise, AHandOffTheProgramCannotTakeKeepsThePanel)
     pravik_.refus = QStringLiteral("Paquet illisible");
     const auto refuse = panneauAnnote(fleche);
     refuse->ouvrirDansPravik();
-    QMessageBox* alerte = nullptr;
     ASSERT_TRUE(attendre([&] { return (alerte = refuse->findChild<QMessageBox*>(QStringLiteral("echec"))); }));
     EXPECT_TRUE(alerte->text().contains(QStringLiteral("Paquet illisible"))) << alerte->text().toStdString();
     EXPECT_TRUE(refuse->isVisible());
     EXPECT_TRUE(refuse->pravik().objet(fleche.id));
+}
+
+// A program that does not answer (stopped, busy): the panel says it is
+// handing off and stays usable; the bus's own words never show. Sent again
+// unchanged, the capture keeps its token, so the program makes one document
+// of a late request and its retry; once changed, it is another hand-off.
+TEST_F(Remise, WhileTheProgramDoesNotAnswerThePanelWaitsInPlainSightAndARetryKeepsItsToken)
+{
+    servir();
+    pravik_.retenir = true;
+    Objet fleche;
+    const auto f = panneauAnnote(fleche);
+    f->ouvrirDansPravik();
+    ASSERT_TRUE(attendre([&] { return pravik_.retenus.size() == 1; }));
+    EXPECT_TRUE(f->remiseEnCours());
+    EXPECT_EQ(f->contenu().message(), QStringLiteral("Ouverture dans Tulza Pravik…"));
+    EXPECT_TRUE(f->contenu().indicateurOccupe().isVisible());
+    f->ouvrirDansPravik();
+    EXPECT_EQ(f->contenu().message(), QStringLiteral("Ouverture dans Tulza Pravik en cours, patientez…"));
+
+    // The bus gives up waiting, as it does after 25 seconds.
+    const auto abandonner = [&](std::size_t n) {
+        connexion().send(pravik_.retenus[n].createErrorReply(
+            QDBusError::NoReply, QStringLiteral("Did not receive a reply. Possible causes include: …")));
+        QMessageBox* alerte = nullptr;
+        attendre([&] { return (alerte = f->findChild<QMessageBox*>(QStringLiteral("echec"))) && alerte->isVisible(); });
+        return alerte;
+    };
+    QMessageBox* alerte = abandonner(0);
+    ASSERT_TRUE(alerte);
+    EXPECT_TRUE(alerte->text().startsWith(QStringLiteral("Tulza Pravik ne répond pas."))) << alerte->text().toStdString();
+    EXPECT_FALSE(alerte->text().contains(QStringLiteral("reply")));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->pravik().objet(fleche.id));
+    EXPECT_FALSE(f->contenu().indicateurOccupe().isVisible());
+    EXPECT_EQ(pravik_.recus.size(), 1);
+    alerte->close();
+
+    f->ouvrirDansPravik();
+    ASSERT_TRUE(attendre([&] { return pravik_.retenus.size() == 2; }));
+    EXPECT_EQ(pravik_.jetons[1], pravik_.jetons[0]);
+    alerte = abandonner(1);
+    ASSERT_TRUE(alerte);
+    alerte->close();
+
+    // The panel is usable all along: a frame drawn makes the next hand-off another one.
+    f->vue().ajouterObjet(Objet::creer(Genre::cadre, {20, 20}, {60, 60}, pravik::nuancier()[2], 7, 32),
+                          QStringLiteral("Cadre"));
+    f->ouvrirDansPravik();
+    ASSERT_TRUE(attendre([&] { return pravik_.retenus.size() == 3; }));
+    EXPECT_NE(pravik_.jetons[2], pravik_.jetons[0]);
+    connexion().send(pravik_.retenus[2].createReply());
+    ASSERT_TRUE(attendre([&] { return !f->isVisible(); }));
+}
+
+// What the user reads for each way the bus call can fail: French, with the
+// capture kept; the program's own reason when it gives one.
+TEST_F(Remise, EveryFailureOfTheCallIsToldInFrench)
+{
+    const struct {
+        QDBusError erreur;
+        bool programmeSurLeBus;
+        const char* debut;
+    } cas[] = {
+        {QDBusError(QDBusError::NoReply, QStringLiteral("Did not receive a reply")), true, "Tulza Pravik ne répond pas."},
+        {QDBusError(QDBusError::NoReply, QStringLiteral("Message recipient disconnected from message bus without replying")),
+         false, "Tulza Pravik s’est fermé avant d’ouvrir la capture."},
+        {QDBusError(QDBusError::ServiceUnknown, QStringLiteral("The name is not activatable")), false,
+         "Tulza Pravik n’a pas pu être lancé."},
+        {QDBusError(QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.Spawn.ChildExited"),
+                                              QStringLiteral("Process exited with status 1"))),
+         false, "Tulza Pravik n’a pas pu être lancé."},
+        {QDBusError(QDBusError::Failed, QStringLiteral("Paquet illisible")), true,
+         "Tulza Pravik n’a pas pu ouvrir la capture : Paquet illisible"},
+        {QDBusError(QDBusError::AccessDenied, QStringLiteral("Rejected send message")), true,
+         "La capture n’a pas pu être transmise à Tulza Pravik."},
+    };
+    for (const auto& c : cas) {
+        if (c.programmeSurLeBus)
+            servir();
+        const QString texte = remisePravik::messageEchec(c.erreur);
+        EXPECT_TRUE(texte.startsWith(QString::fromUtf8(c.debut))) << texte.toStdString();
+        EXPECT_TRUE(texte.endsWith(QStringLiteral("La capture et ses annotations restent ici."))) << texte.toStdString();
+        retirer();
+    }
 }
 
 }  // namespace
