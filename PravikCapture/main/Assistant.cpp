@@ -2,6 +2,7 @@
 
 #include "fichiers/CodecImage.h"
 #include "main/Historique.h"
+#include "partage/BusPravik.h"
 #include "partage/PaletteFramboise.h"
 #include "plateforme/DemandeCapture.h"
 #include "plateforme/Plateau.h"
@@ -16,9 +17,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDebug>
 #include <QProxyStyle>
-#include <QStandardPaths>
 
 namespace {
 
@@ -175,10 +178,16 @@ void Assistant::rouvrir(const QString& chemin)
 
 void Assistant::ouvrirPravik()
 {
-    // Installed side by side; otherwise wherever the user's PATH finds it.
-    QString pravik = QStandardPaths::findExecutable(QStringLiteral("pravik"), {QCoreApplication::applicationDirPath()});
-    if (pravik.isEmpty())
-        pravik = QStandardPaths::findExecutable(QStringLiteral("pravik"));
-    if (!pravik.isEmpty())
-        QProcess::startDetached(pravik, {});
+    // The bus starts the drawing program when it is not running, wherever it
+    // is installed, and otherwise brings it forward. Nothing is shown when it
+    // cannot; the log says why.
+    QDBusMessage appel = QDBusMessage::createMethodCall(busPravik::service, busPravik::chemin,
+                                                        busPravik::interfaceApplication, QStringLiteral("Activate"));
+    appel << QVariantMap();
+    auto* reponse = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(appel), this);
+    connect(reponse, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher* fini) {
+        fini->deleteLater();
+        if (fini->isError())
+            qWarning().noquote() << "Tulza Pravik n’a pas pu être ouvert :" << fini->error().name() << fini->error().message();
+    });
 }
