@@ -42,6 +42,10 @@ void Pastille::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor couleur = teinte_.versSrgb();
+    // A colour as dark as the dark surfaces around it (the near-black one)
+    // would vanish there: its rim and its ring are drawn light instead.
+    const bool perdue = socleva::Appearance::shared().dark() && qGray(couleur.rgb()) < 64;
+    const QColor clair(255, 255, 255, 150);
     const QRectF cadre(0, 0, 20, 20);
     const double t = anneau();
     if (t > 0) {
@@ -50,14 +54,14 @@ void Pastille::paintEvent(QPaintEvent*)
         p.save();
         p.setOpacity(std::clamp(t, 0.0, 1.0));
         socleva::strokeCapsuleInside(p, QRectF(cadre.center() - QPointF(taille.width(), taille.height()) / 2, taille),
-                                     couleur, 2);
+                                     perdue ? clair : couleur, 2);
         p.restore();
     }
     const QRectF disque = cadre.adjusted(4, 4, -4, -4);
     p.setPen(Qt::NoPen);
     p.setBrush(couleur);
     p.drawEllipse(disque);
-    socleva::strokeCapsuleInside(p, disque, socleva::Color::hairline().resolve(), 1);
+    socleva::strokeCapsuleInside(p, disque, perdue ? clair : socleva::Color::hairline().resolve(), 1);
 }
 
 bool Pastille::hitButton(const QPoint& pos) const

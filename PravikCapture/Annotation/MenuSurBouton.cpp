@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "polices/Police.h"
+
 namespace {
 
 // A 14-point disc of the colour with a faint black rim.
@@ -42,6 +44,9 @@ std::unique_ptr<QMenu> MenuSurBouton::menu(const Liste& liste)
         item->setEnabled(choix->actif);
         if (choix->couleur)
             item->setIcon(pastille(*choix->couleur));
+        // A stamp's symbol shows in colour, as on the capture.
+        if (moteur::symbolesSeuls(choix->titre))
+            item->setFont(moteur::policeSymboles(13));
         QObject::connect(item, &QAction::triggered, item, choix->action);
     }
     return menu;

@@ -15,9 +15,11 @@
 #include "outils/Nuancier.h"
 #include "toile/VueToile.h"
 #include "vues/BoutonOutil.h"
+#include "style/Velmora.h"
 #include "vues/Pastille.h"
 
 #include <QApplication>
+#include <functional>
 #include <QClipboard>
 #include <QColorSpace>
 #include <QDir>
@@ -25,7 +27,6 @@
 #include <QRegularExpression>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -183,6 +184,21 @@ TEST_F(Annotation, TheStampMenuChangesTheChosenStampAsOneStep)
     f->annulations().fermerGroupe();
     f->annulations().annuler();
     EXPECT_EQ(f->pravik().objet(tampon.id)->texte, pravik::tampons()[0]);
+
+    // The symbols show in colour, as on the capture: the heart red, the warning sign yellow.
+    menu->resize(menu->sizeHint());
+    const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto compter = [&](int i, const std::function<bool(QColor)>& teinte) {
+        const QRect ligne = menu->actionGeometry(menu->actions()[i]);
+        const QRect zone(ligne.topLeft() * image.devicePixelRatio(), ligne.size() * image.devicePixelRatio());
+        int n = 0;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int x = zone.left(); x <= zone.right(); ++x)
+                n += teinte(image.pixelColor(x, y));
+        return n;
+    };
+    EXPECT_GT(compter(3, [](QColor c) { return c.red() > 170 && c.green() < 90 && c.blue() < 110; }), 20);
+    EXPECT_GT(compter(6, [](QColor c) { return c.red() > 200 && c.green() > 150 && c.blue() < 90; }), 20);
 }
 
 TEST_F(Annotation, ASwatchRecoloursTheChosenArrowsAsOneStep)
@@ -264,20 +280,50 @@ TEST_F(Annotation, CopyingCommitsTheTextBeingTyped)
                   .convertToFormat(QImage::Format_ARGB32));
 }
 
-// A text field with the focus keeps Ctrl+C for itself: the text is
-// copied and the panel stays open.
-TEST_F(Annotation, CtrlCInATextFieldCopiesTheTextAndLeavesThePanelOpen)
+// Ctrl+C while a label is being typed, with nothing selected in its field:
+// the label is committed and the capture copied with it, as the copy button does.
+TEST_F(Annotation, CtrlCWhileTypingALabelCopiesTheCaptureWithTheLabel)
 {
-    const auto f = ouvrir();
-    QApplication::clipboard()->clear();
-    auto* champ = new QLineEdit(QStringLiteral("Bonjour"), &f->vue());
-    champ->show();
-    champ->setFocus();
-    champ->selectAll();
+    const auto f = ouvrir(capture(400, 300, QColor(40, 120, 200)), {}, 2);
+    QApplication::clipboard()->setText(QStringLiteral("avant"));
+    f->vue().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {100, 150}, {100, 150},
+                                              moteur::Teinte::noir(), 1, 32),
+                         true);
+    pravik::ChampTexte* champ = f->vue().champ();
+    ASSERT_TRUE(champ);
+    ASSERT_TRUE(champ->hasFocus());
+    QTest::keyClicks(champ, QStringLiteral("Ici"));
     QTest::keyClick(champ, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Bonjour"));
-    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasImage());
+
+    EXPECT_FALSE(f->isVisible());
+    const auto objets = f->pravik().objets();
+    ASSERT_EQ(objets.size(), 1u);
+    EXPECT_EQ(objets.front().texte, QStringLiteral("Ici"));
+    const QMimeData* donnees = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(donnees && donnees->hasFormat(QStringLiteral("image/png")));
+    EXPECT_EQ(QImage::fromData(donnees->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_ARGB32),
+              f->pravik().aplatir().convertedToColorSpace(QColorSpace(QColorSpace::SRgb))
+                  .convertToFormat(QImage::Format_ARGB32));
+}
+
+// On the dark strip the near-black swatch keeps a rim that shows.
+TEST_F(Annotation, TheNearBlackSwatchStandsOutOnTheDarkStrip)
+{
+    socleva::Appearance::shared().setDark(true);
+    const auto f = ouvrir();
+    BandeOutils& bande = f->contenu().bande();
+    Pastille* noir = bande.pastilles()[0];
+    ASSERT_EQ(noir->teinte(), pravik::nuancier()[0]);
+    const QImage image = bande.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double dpr = image.devicePixelRatio();
+    const QRect zone(QPoint(noir->mapTo(&bande, QPoint(0, 0)) * dpr), noir->size() * dpr);
+    const int fond = qGray(Velmora::papier().resolve().rgb());
+    int clairs = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            clairs += qGray(image.pixel(x, y)) > fond + 60;
+    socleva::Appearance::shared().setDark(false);
+    EXPECT_GT(clairs, 20);
 }
 
 TEST_F(Annotation, EscapeAsksBeforeLosingAnnotations)
