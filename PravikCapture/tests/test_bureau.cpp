@@ -86,14 +86,20 @@ QString appelerSurBus(const BusPrive& bus, const QStringList& arguments)
     return executer(QStringLiteral("dbus-send"), QStringList{bus.option(), QStringLiteral("--print-reply")} + arguments);
 }
 
+// The PID of the program that owns `nom` on the bus; empty when none does.
+QString pidSurBus(const BusPrive& bus, const QString& nom)
+{
+    return QRegularExpression(QStringLiteral("uint32 (\\d+)"))
+        .match(appelerSurBus(bus, {QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+                                   QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+                                   QStringLiteral("string:") + nom}))
+        .captured(1);
+}
+
 // Ends, by its PID, the program that the bus started for `nom`.
 bool terminerSurBus(const BusPrive& bus, const QString& nom)
 {
-    const QString pid = QRegularExpression(QStringLiteral("uint32 (\\d+)"))
-                            .match(appelerSurBus(bus, {QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
-                                                       QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
-                                                       QStringLiteral("string:") + nom}))
-                            .captured(1);
+    const QString pid = pidSurBus(bus, nom);
     if (pid.isEmpty())
         return false;
     executer(QStringLiteral("kill"), {pid});
@@ -539,6 +545,118 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     EXPECT_EQ(objets[1].genre, moteur::Genre::texte);
     EXPECT_EQ(objets[1].texte, QStringLiteral("Voir ici"));
     EXPECT_TRUE(terminerSurBus(bus, QStringLiteral("fr.tulza.pravik")));
+}
+
+// The drawing program stopped (SIGSTOP) while a capture is handed to it: the
+// panel says that it is handing off and stays usable; when the bus gives up,
+// it says so once, in French, and keeps the capture. Continued, the program
+// makes at most one document of the late request, and the same capture sent
+// again makes no second one. The program is started from the tray menu,
+// through the bus.
+TEST_F(Bureau, UneRemiseAPravikArreteDitPourquoiEnFrancaisEtNOuvreQuUnDocument)
+{
+    BusPrive bus(QStringLiteral(PRAVIK_SERVICES_PRAVIK));
+    ASSERT_TRUE(bus.pret());
+    DeuxLogos logos;
+    ASSERT_TRUE(logos.prets());
+    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
+    demarrer(bus.adresse());
+    // "Ouvrir Tulza Pravik", the last item but one, from the keyboard.
+    ASSERT_FALSE(ouvrirMenu().isEmpty());
+    ASSERT_TRUE(attendre([] { return clavierPris(); }));
+    touches({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
+    ASSERT_FALSE(bureau::attendreFenetre(QStringLiteral("^Bienvenue$")).isEmpty()) << "Tulza Pravik n’a pas démarré";
+    const QString pravik = pidSurBus(bus, QStringLiteral("fr.tulza.pravik"));
+    ASSERT_FALSE(pravik.isEmpty());
+    executer(QStringLiteral("kill"), {QStringLiteral("-STOP"), pravik});
+    // Returns once the program's main thread has answered a call sent now,
+    // so after every request sent before it.
+    const auto attendrePravik = [&] {
+        executer(QStringLiteral("gdbus"),
+                 {QStringLiteral("call"), QStringLiteral("--address"), bus.adresse(), QStringLiteral("--dest"),
+                  QStringLiteral("fr.tulza.pravik"), QStringLiteral("--object-path"), QStringLiteral("/fr/tulza/pravik"),
+                  QStringLiteral("--method"), QStringLiteral("org.freedesktop.Application.ActivateAction"),
+                  QStringLiteral("aucune"), QStringLiteral("[]"), QStringLiteral("{}")});
+    };
+
+    const QString panneau = capturerZone();
+    ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
+    dessinerFleche(panneau);
+    ASSERT_TRUE(cliquerBouton(QStringLiteral("Ouvrir dans Tulza Pravik")));
+    EXPECT_TRUE(texteMontre(QStringLiteral("Ouverture dans Tulza Pravik…")).contains(QStringLiteral("Ouverture dans Tulza Pravik…")));
+    const QString refus = QStringLiteral("Tulza Pravik ne répond pas.");
+    QString texte;
+    ASSERT_TRUE(attendre([&] { return (texte = texteMontre(refus)).contains(refus); }, 120000)) << texte.toStdString();
+    EXPECT_EQ(texte.count(refus), 1) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("reply"))) << texte.toStdString();
+    EXPECT_TRUE(visible(panneau));
+
+    // Continued, the program takes the late request.
+    executer(QStringLiteral("kill"), {QStringLiteral("-CONT"), pravik});
+    attendrePravik();
+    const auto documents = [] { return fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Sans titre")}); };
+    EXPECT_LE(documents().size(), 1);
+    EXPECT_TRUE(visible(panneau));
+
+    // Sent again, the capture leaves the panel and makes no second document.
+    ASSERT_TRUE(cliquerBouton(QStringLiteral("OK")));
+    ASSERT_TRUE(cliquerBouton(QStringLiteral("Ouvrir dans Tulza Pravik")));
+    ASSERT_TRUE(attendre([&] { return !visible(panneau); }));
+    ASSERT_TRUE(attendre([&] { return documents().size() == 1; }));
+    attendrePravik();
+    EXPECT_EQ(documents().size(), 1);
+    EXPECT_TRUE(terminerSurBus(bus, QStringLiteral("fr.tulza.pravik")));
+}
+
+// A label typed on a capture and Ctrl+C at once: the label is committed and
+// the capture copied with it. Before that, a reading of the capture's text
+// shows its status, with the busy sign, until its result.
+TEST_F(Bureau, LaLectureSeVoitJusquASonResultatEtCtrlCCopieLEtiquetteTapee)
+{
+    DeuxLogos logos;
+    ASSERT_TRUE(logos.prets());
+    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
+    demarrer();
+    const QString panneau = capturerZone();
+    ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
+    const QImage zone = derniereCapture(QSize(500, 400));
+    ASSERT_EQ(zone.size(), QSize(500, 400));
+
+    ASSERT_TRUE(cliquerBouton(QStringLiteral("Copier le texte")));
+    const QString lecture = QStringLiteral("Lecture du texte…"), resultat = QStringLiteral("Aucun texte trouvé");
+    const QString debut = texteMontre(lecture);
+    ASSERT_TRUE(debut.contains(lecture) || debut.contains(resultat)) << debut.toStdString();
+    bool toujoursDit = true;
+    ASSERT_TRUE(attendre([&] {
+        const std::optional<bureau::Element> assistant = lu();
+        const bureau::Element* enCours = assistant ? assistant->trouver(lecture) : nullptr;
+        if (assistant && assistant->trouver(resultat))
+            return true;
+        toujoursDit = toujoursDit && enCours && assistant->trouver(QStringLiteral("En cours"));
+        return false;
+    })) << "la lecture n’a pas dit son résultat";
+    EXPECT_TRUE(toujoursDit) << "le statut de la lecture a disparu avant son résultat";
+
+    // The text tool from the strip (the button just clicked holds the keys).
+    ASSERT_TRUE(cliquerBouton(QStringLiteral("Texte")));
+    const QPoint clic = surLaFeuille(panneau, {-120, -100});
+    const QRect sousLeChamp(clic + QPoint(6, 4), QSize(40, 12));
+    const QImage avant = racine().copy(sousLeChamp);
+    bureau::cliquer(clic);
+    ASSERT_TRUE(attendre([&] { return partChangee(avant, racine().copy(sousLeChamp)) > 0.8; }))
+        << "pas de champ de texte là où le clic l’a demandé";
+    executer(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
+                                         QStringLiteral("Voir ici")});
+    touches({QStringLiteral("ctrl+c")});
+    ASSERT_TRUE(attendre([&] { return !visible(panneau); })) << "Ctrl+C n’a pas copié la capture";
+    QImage copie;
+    ASSERT_TRUE(attendre([&] {
+        copie = pressePapiers();
+        return copie.size() == QSize(500, 400);
+    }));
+    // The label, in its bubble, is on the copy.
+    copie = copie.convertedToColorSpace(QColorSpace(QColorSpace::SRgb)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(partChangee(zone.convertToFormat(QImage::Format_RGB32), copie), 0.0005);
 }
 
 // The screen's free area as the window manager gives it (_NET_WORKAREA of
