@@ -38,7 +38,7 @@ QDBusPendingCall demanderOuverture(const QString& chemin, const QString& jeton)
 
 QString messageEchec(const QDBusError& erreur)
 {
-    qWarning().noquote() << "Remise à Tulza Pravik refusée :" << erreur.name() << erreur.message();
+    qWarning().noquote() << "Remise à Tulza Pravik impossible :" << erreur.name() << erreur.message();
     const QString garde = QStringLiteral("\n\nLa capture et ses annotations restent ici.");
     switch (erreur.type()) {
     case QDBusError::Failed:

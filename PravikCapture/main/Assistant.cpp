@@ -187,7 +187,9 @@ void Assistant::ouvrirPravik()
     auto* reponse = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(appel), this);
     connect(reponse, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher* fini) {
         fini->deleteLater();
-        if (fini->isError())
-            qWarning().noquote() << "Tulza Pravik n’a pas pu être ouvert :" << fini->error().name() << fini->error().message();
+        if (fini->isError()) {
+            qWarning().noquote() << "Tulza Pravik n’a pas pu être ouvert :" << fini->error().name()
+                                 << fini->error().message();
+        }
     });
 }

@@ -583,7 +583,8 @@ TEST_F(Bureau, UneRemiseAPravikArreteDitPourquoiEnFrancaisEtNOuvreQuUnDocument)
     ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
     dessinerFleche(panneau);
     ASSERT_TRUE(cliquerBouton(QStringLiteral("Ouvrir dans Tulza Pravik")));
-    EXPECT_TRUE(texteMontre(QStringLiteral("Ouverture dans Tulza Pravik…")).contains(QStringLiteral("Ouverture dans Tulza Pravik…")));
+    const QString attente = QStringLiteral("Ouverture dans Tulza Pravik…");
+    EXPECT_TRUE(texteMontre(attente).contains(attente));
     const QString refus = QStringLiteral("Tulza Pravik ne répond pas.");
     QString texte;
     ASSERT_TRUE(attendre([&] { return (texte = texteMontre(refus)).contains(refus); }, 120000)) << texte.toStdString();
@@ -594,7 +595,9 @@ TEST_F(Bureau, UneRemiseAPravikArreteDitPourquoiEnFrancaisEtNOuvreQuUnDocument)
     // Continued, the program takes the late request.
     executer(QStringLiteral("kill"), {QStringLiteral("-CONT"), pravik});
     attendrePravik();
-    const auto documents = [] { return fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Sans titre")}); };
+    const auto documents = [] {
+        return fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Sans titre")});
+    };
     EXPECT_LE(documents().size(), 1);
     EXPECT_TRUE(visible(panneau));
 

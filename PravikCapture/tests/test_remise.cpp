@@ -168,7 +168,8 @@ TEST_F(Remise, AHandOffTheProgramCannotTakeKeepsThePanel)
     absent->ouvrirDansPravik();
     QMessageBox* alerte = nullptr;
     ASSERT_TRUE(attendre([&] { return (alerte = absent->findChild<QMessageBox*>(QStringLiteral("echec"))); }));
-    EXPECT_TRUE(alerte->text().startsWith(QStringLiteral("Tulza Pravik n’a pas pu être lancé."))) << alerte->text().toStdString();
+    EXPECT_TRUE(alerte->text().startsWith(QStringLiteral("Tulza Pravik n’a pas pu être lancé.")))
+        << alerte->text().toStdString();
     EXPECT_TRUE(absent->isVisible());
     EXPECT_FALSE(absent->remiseEnCours());
 
@@ -211,7 +212,8 @@ TEST_F(Remise, WhileTheProgramDoesNotAnswerThePanelWaitsInPlainSightAndARetryKee
     };
     QMessageBox* alerte = abandonner(0);
     ASSERT_TRUE(alerte);
-    EXPECT_TRUE(alerte->text().startsWith(QStringLiteral("Tulza Pravik ne répond pas."))) << alerte->text().toStdString();
+    EXPECT_TRUE(alerte->text().startsWith(QStringLiteral("Tulza Pravik ne répond pas.")))
+        << alerte->text().toStdString();
     EXPECT_FALSE(alerte->text().contains(QStringLiteral("reply")));
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->pravik().objet(fleche.id));
@@ -246,7 +248,8 @@ TEST_F(Remise, EveryFailureOfTheCallIsToldInFrench)
         const char* debut;
     } cas[] = {
         {QDBusError(QDBusError::NoReply, QStringLiteral("Did not receive a reply")), true, "Tulza Pravik ne répond pas."},
-        {QDBusError(QDBusError::NoReply, QStringLiteral("Message recipient disconnected from message bus without replying")),
+        {QDBusError(QDBusError::NoReply,
+                    QStringLiteral("Message recipient disconnected from message bus without replying")),
          false, "Tulza Pravik s’est fermé avant d’ouvrir la capture."},
         {QDBusError(QDBusError::ServiceUnknown, QStringLiteral("The name is not activatable")), false,
          "Tulza Pravik n’a pas pu être lancé."},
