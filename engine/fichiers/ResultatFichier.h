@@ -16,6 +16,7 @@ struct ErreurFichier {
         lectureTropGrande,  // a file that would need more memory than is allowed
         lectureDonnees,     // a readable file whose records are wrong (the message names the field)
         ecritureInconnue,   // writing failed, for no reason worth telling apart
+        lectureImpossible,  // the system refused the reading: missing, forbidden, not a plain file
     };
     Code code;
     QString message;
@@ -24,6 +25,16 @@ struct ErreurFichier {
 // Numbers in error messages, written the French way: "65 535", and a count
 // of pixels in millions with one decimal, "268,4".
 inline QString enFrancais(std::int64_t n) { return QLocale(QLocale::French).toString(qlonglong(n)); }
+// A size of a file for a message: "512 Mo", "2 Go", "1,06 Go".
+inline QString enOctets(std::int64_t n)
+{
+    const QLocale francais(QLocale::French);
+    if (n >= std::int64_t(1) << 30)
+        return francais.toString(double(n) / double(1 << 30), 'g', 3) + QStringLiteral("\u00a0Go");
+    if (n >= std::int64_t(1) << 20)
+        return francais.toString(double(n) / double(1 << 20), 'g', 3) + QStringLiteral("\u00a0Mo");
+    return francais.toString(double(n) / 1024.0, 'g', 3) + QStringLiteral("\u00a0ko");
+}
 inline QString millionsEnFrancais(std::int64_t n)
 {
     return QLocale(QLocale::French).toString(double(n) / 1e6, 'f', 1);

@@ -1,5 +1,7 @@
 #include "paquet/Enveloppe.h"
 
+#include "fichiers/CauseFichier.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,9 +20,7 @@ namespace moteur {
 
 namespace {
 
-QString nomDe(const QString& chemin) { return QFileInfo(chemin).fileName(); }
-
-QString texteErreur(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString nomDe(const QString& chemin) { return nomAffichable(QFileInfo(chemin).fileName()); }
 
 ErreurFichier lectureCorrompue(const QString& chemin, const QString& raison)
 {
@@ -34,7 +34,17 @@ ErreurFichier ecritureEchouee(const QString& chemin, const QString& raison)
             QStringLiteral("L’enregistrement de « %1 » a échoué : %2.").arg(nomDe(chemin), raison)};
 }
 
-ErreurFichier ecritureEchouee(const QString& chemin, int code) { return ecritureEchouee(chemin, texteErreur(code)); }
+ErreurFichier ecritureEchouee(const QString& chemin, int code)
+{
+    return ecritureEchouee(chemin, causeFichier(code, Acces::ecriture, chemin));
+}
+
+ErreurFichier lectureImpossible(const QString& chemin, int code)
+{
+    return {ErreurFichier::Code::lectureImpossible,
+            QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.")
+                .arg(nomDe(chemin), causeFichier(code, Acces::lecture, chemin))};
+}
 
 // Entry names come from folders on disk or from our own writers; anything
 // that could climb out of the folder is refused.
@@ -95,18 +105,23 @@ Restes restesDe(const QString& chemin)
 
 // ---- Reading -----------------------------------------------------------
 
+// Reading runs twice over the tree: first measuring it from the entries'
+// metadata alone, so that a folder or a file too large is refused before a
+// byte of it is read, then reading it (checked again: it may have grown).
 struct Lecture {
     const Enveloppe::Limites& limites;
     Avertissements& avertissements;
+    QString racine;
+    bool mesure = false;
     qint64 total = 0;
 
     ResultatFichier<Enveloppe> lire(const QString& chemin, const QString& relatif, int profondeur)
     {
         struct stat etat{};
         if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0)
-            return lectureCorrompue(chemin, QStringLiteral("introuvable"));
+            return lectureImpossible(chemin, errno);
         if (S_ISREG(etat.st_mode))
-            return lireFichier(chemin, etat.st_size);
+            return lireFichier(chemin, relatif, etat.st_size);
         if (!S_ISDIR(etat.st_mode))
             return lectureCorrompue(chemin, QStringLiteral("ce n’est ni un fichier ni un dossier"));
         if (profondeur > limites.profondeur)
@@ -138,20 +153,32 @@ struct Lecture {
             return true;
         const QString raison = S_ISLNK(etat.st_mode) ? QStringLiteral("c’est un lien symbolique")
                                                      : QStringLiteral("ce n’est ni un fichier ni un dossier");
-        avertissements.append(QStringLiteral("« %1 » a été ignoré : %2.").arg(relatif, raison));
+        if (!mesure)
+            avertissements.append(QStringLiteral("« %1 » a été ignoré : %2.").arg(nomAffichable(relatif), raison));
         return false;
     }
 
-    ResultatFichier<Enveloppe> lireFichier(const QString& chemin, qint64 taille)
+    ResultatFichier<Enveloppe> lireFichier(const QString& chemin, const QString& relatif, qint64 taille)
     {
         total += taille;
-        if (taille > limites.octetsParFichier || total > limites.octetsEnTout)
+        QString exces;
+        if (taille > limites.octetsParFichier)
+            exces = relatif.isEmpty() ? QStringLiteral("il dépasse %1").arg(enOctets(limites.octetsParFichier))
+                                      : QStringLiteral("son fichier « %1 » dépasse %2")
+                                            .arg(nomAffichable(relatif), enOctets(limites.octetsParFichier));
+        else if (total > limites.octetsEnTout)
+            exces = QStringLiteral("il dépasse %1").arg(enOctets(limites.octetsEnTout));
+        if (!exces.isEmpty())
             return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
-                                 QStringLiteral("Le fichier « %1 » est trop volumineux pour être ouvert.")
-                                     .arg(nomDe(chemin))};
+                                 QStringLiteral("« %1 » est trop volumineux pour être ouvert : %2.")
+                                     .arg(nomDe(racine), exces)};
+        if (mesure)
+            return Enveloppe::fichier({});
         QFile fichier(chemin);
         if (!fichier.open(QIODevice::ReadOnly))
-            return lectureCorrompue(chemin, fichier.errorString());
+            return ErreurFichier{ErreurFichier::Code::lectureImpossible,
+                                 QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.")
+                                     .arg(nomDe(chemin), causeFichier(fichier, Acces::lecture))};
         QByteArray octets = fichier.read(taille + 1);
         if (octets.size() != taille)
             return lectureCorrompue(chemin, QStringLiteral("sa taille a changé pendant la lecture"));
@@ -327,7 +354,7 @@ QString copieRestee(const QString& chemin, int code)
 {
     return QStringLiteral("Le document « %1 » est enregistré, mais une copie cachée de sa version précédente "
                           "n’a pas pu être supprimée (%2) ; elle le sera au prochain enregistrement.")
-        .arg(nomDe(chemin), texteErreur(code));
+        .arg(nomDe(chemin), causeFichier(code, Acces::ecriture, chemin));
 }
 
 struct Installation {
@@ -376,7 +403,10 @@ ResultatFichier<EnveloppeLue> Enveloppe::lire(const QString& demande, const Limi
         avertissements.append(QStringLiteral("Un enregistrement de « %1 » avait été interrompu : "
                                              "sa version précédente a été remise en place.")
                                   .arg(nomDe(*chemin)));
-    Lecture lecture{limites, avertissements};
+    Lecture mesure{limites, avertissements, *chemin, true};
+    if (auto mesuree = mesure.lire(*chemin, QString(), 0); !mesuree)
+        return mesuree.erreur();
+    Lecture lecture{limites, avertissements, *chemin};
     auto lue = lecture.lire(*chemin, QString(), 0);
     if (!lue)
         return lue.erreur();
@@ -396,7 +426,7 @@ ResultatFichier<Avertissements> Enveloppe::ecrire(const QString& demande, const 
             return ecritureEchouee(chemin, code);
         QSaveFile fichier(chemin);
         if (!fichier.open(QIODevice::WriteOnly) || fichier.write(*octets) != octets->size() || !fichier.commit())
-            return ecritureEchouee(chemin, fichier.errorString());
+            return ecritureEchouee(chemin, causeFichier(fichier, Acces::ecriture));
         return Avertissements{};
     }
 
@@ -439,7 +469,7 @@ ResultatFichier<Avertissements> Enveloppe::ecrire(const QString& demande, const 
         if (fd >= 0)
             ::close(fd);
     if (installation.ancienGarde)
-        return ecritureEchouee(chemin, texteErreur(installation.code)
+        return ecritureEchouee(chemin, causeFichier(installation.code, Acces::ecriture, chemin)
                                            + QStringLiteral(" ; la version précédente a été mise à part et sera "
                                                             "remise en place à la prochaine ouverture"));
     if (installation.code)

@@ -30,12 +30,16 @@ public:
     const Entrees* entrees() const { return std::get_if<Entrees>(&contenu_); }
     const QByteArray* contenu() const { return std::get_if<QByteArray>(&contenu_); }
 
-    // How much reading from disk accepts. Below the path given, symbolic
-    // links, pipes and other special entries are left out (and said so):
-    // a package is made of files and folders only.
+    // How much reading from disk accepts, checked from the entries' sizes
+    // before anything is read. Below the path given, symbolic links, pipes
+    // and other special entries are left out (and said so): a package is
+    // made of files and folders only. A file may hold the largest picture the
+    // decoder accepts (2^28 pixels) stored without compression; a whole
+    // package what real drawings reach, far below the memory that its
+    // pictures would take once decoded.
     struct Limites {
-        qint64 octetsParFichier = qint64(1) << 31;
-        qint64 octetsEnTout = qint64(1) << 33;
+        qint64 octetsParFichier = (qint64(1) << 30) + (qint64(1) << 26);
+        qint64 octetsEnTout = qint64(1) << 31;
         int profondeur = 8;
         int entreesParDossier = 100000;
     };

@@ -10,7 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fichiers/CauseFichier.h"
 #include "paquet/Enveloppe.h"
+
+#include <sys/resource.h>
 
 using namespace moteur;
 
@@ -109,6 +112,91 @@ TEST(Enveloppe, ReadingRefusesOversizedFilesAndWritingUnsafeNames)
     // A plain file goes through a save file.
     ASSERT_TRUE(Enveloppe::fichier("simple").ecrire(tmp.filePath("f.png")));
     EXPECT_EQ(*Enveloppe::lire(tmp.filePath("f.png"))->enveloppe.contenu(), "simple");
+}
+
+// The peak memory of the process so far, in bytes.
+qint64 memoireMaximale()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// A folder or a file larger than a document can be is refused from the
+// sizes on disk: not a byte of it is read (the files here are sparse, 3 GB of
+// nothing on disk, which reading would still bring into memory).
+TEST(Enveloppe, ReadingRefusesWhatIsTooLargeBeforeReadingAnything)
+{
+    QTemporaryDir tmp;
+    const QString dossier = tmp.filePath("gros.pravik");
+    ASSERT_TRUE(paquet("1").ecrire(dossier));
+    const qint64 troisGo = qint64(3) << 30;
+    const auto creux = [&](const QString& chemin, qint64 taille) {
+        QFile f(chemin);
+        return f.open(QIODevice::WriteOnly) && f.resize(taille);
+    };
+    // Three files each below the limit of a file, above that of a package together.
+    for (const char* nom : {"images/a.png", "images/b.png", "images/c.png"})
+        ASSERT_TRUE(creux(dossier + '/' + nom, troisGo / 3));
+    ASSERT_TRUE(creux(tmp.filePath("video.png"), troisGo));
+
+    const qint64 avant = memoireMaximale();
+    for (const QString& chemin : {dossier, tmp.filePath("video.png")}) {
+        const auto lu = Enveloppe::lire(chemin);
+        ASSERT_FALSE(lu) << chemin.toStdString();
+        EXPECT_EQ(lu.erreur().code, ErreurFichier::Code::lectureTropGrande);
+        EXPECT_TRUE(lu.erreur().message.contains(QFileInfo(chemin).fileName())) << lu.erreur().message.toStdString();
+    }
+    EXPECT_LT(memoireMaximale() - avant, qint64(50) << 20);
+}
+
+// Every cause is French, whatever the system's language, and the system's
+// own words stay out of the message.
+TEST(CauseFichier, LesErreursDuSystemeSeDisentEnFrancais)
+{
+    struct Cas {
+        int code;
+        Acces acces;
+        const char* cause;
+    };
+    const Cas cas[] = {
+        {ENOSPC, Acces::ecriture, "le disque est plein"},
+        {EACCES, Acces::ecriture, "vous n’avez pas le droit d’écrire ici"},
+        {EACCES, Acces::lecture, "vous n’avez pas le droit de le lire"},
+        {EROFS, Acces::ecriture, "le disque est en lecture seule"},
+        {ENOENT, Acces::lecture, "le fichier est introuvable"},
+        {EDOM, Acces::lecture, "erreur du système n° 33"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(causeFichier(c.code, c.acces, QStringLiteral("/x")), QString::fromUtf8(c.cause)) << c.code;
+
+    // From a Qt file, which keeps only the system's text.
+    QTemporaryDir tmp;
+    QFile absent(tmp.filePath("absent/f.png"));
+    ASSERT_FALSE(absent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(causeFichier(absent, Acces::lecture), QStringLiteral("le fichier est introuvable"));
+
+    // A save into a folder that is gone ends in French too.
+    const auto ecrit = Enveloppe::fichier("x").ecrire(tmp.filePath("absent/doc.png"));
+    ASSERT_FALSE(ecrit);
+    EXPECT_TRUE(ecrit.erreur().message.endsWith(QStringLiteral("le dossier est introuvable.")))
+        << ecrit.erreur().message.toStdString();
+}
+
+TEST(CauseFichier, LesNomsLongsSontAbregesSansCouperUnCaractere)
+{
+    EXPECT_EQ(nomAffichable(QStringLiteral("court.png")), QStringLiteral("court.png"));
+    const QString long_ = QString(100000, QLatin1Char('a')) + QStringLiteral(".png");
+    const QString abrege = nomAffichable(long_);
+    EXPECT_LT(abrege.size(), 100);
+    EXPECT_TRUE(abrege.startsWith(QStringLiteral("aaaa")));
+    EXPECT_TRUE(abrege.endsWith(QStringLiteral("a.png")));
+    EXPECT_TRUE(abrege.contains(QStringLiteral("…")));
+    // Emoji are pairs of UTF-16 units: the cut keeps them whole.
+    QString emojis;
+    for (int i = 0; i < 100; ++i)
+        emojis += QString::fromUtf8("\U0001F600");
+    EXPECT_TRUE(nomAffichable(emojis).isValidUtf16());
 }
 
 TEST(Enveloppe, SavingThroughALinkReplacesTheRealPackageAndKeepsTheLink)
