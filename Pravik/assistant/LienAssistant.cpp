@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "fichiers/CauseFichier.h"
 #include "notices/Notices.h"
 #include "partage/BusCapture.h"
 
@@ -66,7 +67,7 @@ std::optional<QString> ecrireEntree()
         return QStringLiteral("le dossier %1 ne peut pas être créé").arg(QFileInfo(chemin).path());
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly) || fichier.write(entree()) < 0 || !fichier.commit())
-        return fichier.errorString();
+        return moteur::causeFichier(fichier, moteur::Acces::ecriture);
     return std::nullopt;
 }
 
@@ -74,7 +75,7 @@ std::optional<QString> retirerEntree()
 {
     QFile fichier(fichierDemarrage());
     if (fichier.exists() && !fichier.remove())
-        return fichier.errorString();
+        return moteur::causeFichier(fichier, moteur::Acces::ecriture);
     return std::nullopt;
 }
 

@@ -1,12 +1,21 @@
 #include "documents/DocumentPravik.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QThread>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "documents/CheminOctets.h"
 #include "documents/Editeur.h"
 #include "documents/ProchaineFeuille.h"
+#include "fichiers/CauseFichier.h"
 
 namespace pravik {
 
@@ -34,22 +43,91 @@ std::unique_ptr<moteur::Pravik> nouveauDessin()
                                             1.0);
 }
 
+QString nomDe(const QString& chemin) { return moteur::nomAffichable(QFileInfo(chemin).fileName()); }
+
 ErreurFichier fichierCorrompu(const QString& chemin)
 {
     return {ErreurFichier::Code::lectureCorrompue,
             QStringLiteral("Le fichier « %1 » ne peut pas être ouvert : ce n’est pas une image lisible.")
-                .arg(QFileInfo(chemin).fileName())};
+                .arg(nomDe(chemin))};
 }
 
+ErreurFichier illisible(const QString& chemin, const QString& cause)
+{
+    return {ErreurFichier::Code::lectureImpossible,
+            QStringLiteral("« %1 » ne peut pas être ouvert : %2.").arg(nomDe(chemin), cause)};
+}
+
+// The most bytes an image file of these sides may hold: its pixels stored
+// uncompressed at 16 bits a channel, and room for metadata. Without sides
+// (a header not read), those of the largest image the decoder accepts.
+qint64 octetsMax(std::optional<QSize> cotes)
+{
+    const std::int64_t pixels = cotes ? std::int64_t(cotes->width()) * cotes->height()
+                                      : moteur::LimitesDecodage{}.pixelsMax;
+    return pixels * 8 + (qint64(1) << 26);
+}
+
+// The sides a photo file announces, read from its header alone.
+std::optional<QSize> cotesAnnoncees(QFile& fichier)
+{
+    std::optional<QSize> cotes;
+    // The engine's own reading of a header (HEIC's included) from the file's
+    // start, else Qt's reader, which seeks to the header where it lies.
+    if (const auto annoncees = moteur::CodecImage::taille(fichier.peek(qint64(1) << 20)))
+        cotes = annoncees;
+    else if (QImageReader lecteur(&fichier); lecteur.size().isValid())
+        cotes = lecteur.size();
+    fichier.seek(0);
+    return cotes;
+}
+
+// Reads a photo, refusing at once what cannot be one: a missing or
+// forbidden file, a pipe or a device (which would block or never end), and
+// a file larger than its header's sides allow. The bytes read never exceed
+// the size checked, should the file grow meanwhile.
 ResultatFichier<QImage> lirePhoto(const QString& chemin)
 {
-    QFile fichier(chemin);
-    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly))
-        return fichierCorrompu(chemin);
-    auto image = moteur::CodecImage::image(fichier.readAll());
+    const int fd = ::open(octetsDuChemin(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return illisible(chemin, moteur::causeFichier(errno, moteur::Acces::lecture, chemin));
+    struct stat etat{};
+    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+        ::close(fd);
+        return illisible(chemin, QStringLiteral("ce n’est pas un fichier ordinaire"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile fichier;
+    if (!fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return illisible(chemin, moteur::causeFichier(fichier, moteur::Acces::lecture));
+    }
+    const auto cotes = cotesAnnoncees(fichier);
+    const qint64 limite = octetsMax(cotes);
+    if (etat.st_size > limite)
+        return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
+                             QStringLiteral("« %1 » est trop volumineux pour être ouvert : %2 (une image %3 en occupe "
+                                            "au plus %4).")
+                                 .arg(nomDe(chemin), moteur::enOctets(etat.st_size),
+                                      cotes ? QStringLiteral("de %1 × %2 pixels")
+                                                  .arg(moteur::enFrancais(cotes->width()),
+                                                       moteur::enFrancais(cotes->height()))
+                                            : QStringLiteral("ouvrable"),
+                                      moteur::enOctets(limite))};
+    const QByteArray octets = fichier.read(qint64(etat.st_size) + 1);
+    if (octets.size() > etat.st_size)
+        return illisible(chemin, QStringLiteral("sa taille a changé pendant la lecture"));
+    auto image = moteur::CodecImage::image(octets);
     if (!image && image.erreur().code == ErreurFichier::Code::lectureCorrompue)
         return fichierCorrompu(chemin);
     return image;
+}
+
+// A folder is a document only with its header: any other folder is refused
+// before a byte of it is read.
+bool estDocument(const QString& dossier)
+{
+    return QFileInfo(QDir(dossier).filePath(QStringLiteral("document.json"))).isFile();
 }
 
 }  // namespace
@@ -88,10 +166,15 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& ch
         photo->protegerPhoto();
         return Ouvert{std::move(photo), {}};
     }
+    if (!estDocument(absolu))
+        return ErreurFichier{ErreurFichier::Code::lectureCorrompue,
+                             QStringLiteral("Le dossier « %1 » n’est pas un document Pravik : il n’a pas de "
+                                            "« document.json ».")
+                                 .arg(nomDe(absolu))};
     auto lu = moteur::Enveloppe::lire(absolu);
     if (!lu)
         return lu.erreur();
-    auto dessin = moteur::Pravik::lire(lu->enveloppe, {}, QFileInfo(absolu).fileName());
+    auto dessin = moteur::Pravik::lire(lu->enveloppe, {}, nomDe(absolu));
     if (!dessin)
         return dessin.erreur();
     return Ouvert{std::unique_ptr<DocumentPravik>(new DocumentPravik(std::move(*dessin), false, absolu)),
@@ -102,7 +185,7 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrirCopie(const QStrin
 {
     if (!estPaquet(chemin))
         return ErreurFichier{ErreurFichier::Code::lectureCorrompue,
-                             QStringLiteral("« %1 » n’est pas un document Pravik.").arg(QFileInfo(chemin).fileName())};
+                             QStringLiteral("« %1 » n’est pas un document Pravik.").arg(nomDe(chemin))};
     auto ouvert = ouvrir(chemin);
     if (ouvert) {
         DocumentPravik& copie = *ouvert->document;

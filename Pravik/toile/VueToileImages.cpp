@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "fichiers/CauseFichier.h"
 #include "fichiers/CodecImage.h"
 #include "notices/Notices.h"
 #include "outils/Atelier.h"
@@ -49,7 +50,7 @@ QStringList typesImages(const QMimeData& donnees)
 void signalerIllisible(const QString& chemin, const QString& raison)
 {
     socleva::Notices::shared().error(QStringLiteral("Image illisible"),
-                                     QStringLiteral("« %1 » : %2").arg(QFileInfo(chemin).fileName(), raison));
+                                     QStringLiteral("« %1 » : %2").arg(moteur::nomAffichable(QFileInfo(chemin).fileName()), raison));
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ std::vector<QImage> VueToile::lireImages(const QMimeData& donnees)
     for (const QString& chemin : fichiersImages(donnees)) {
         QFile fichier(chemin);
         if (!fichier.open(QIODevice::ReadOnly)) {
-            signalerIllisible(chemin, fichier.errorString());
+            signalerIllisible(chemin, moteur::causeFichier(fichier, moteur::Acces::lecture));
             continue;
         }
         auto image = moteur::CodecImage::image(fichier.readAll());

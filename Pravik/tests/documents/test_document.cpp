@@ -1,10 +1,17 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <thread>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "documents/CheminOctets.h"
 #include "documents/DocumentPravik.h"
 #include "documents/ProchaineFeuille.h"
 #include "fichiers/CodecImage.h"
@@ -138,6 +145,101 @@ TEST(DocumentOuvrir, CeQuiNEstPasUneImageOuUnPaquetEchoue)
         EXPECT_FALSE(ouvert.erreur().message.isEmpty());
     }
     EXPECT_EQ(DocumentPravik::ouvrir(texte).erreur().code, ErreurFichier::Code::lectureCorrompue);
+}
+
+// What cannot be opened says why, and is refused before it is read: a pipe
+// would block the program, a device never ends, and a file of gigabytes
+// would fill the memory.
+TEST(DocumentOuvrir, LaRaisonDUnRefusEstDite)
+{
+    QTemporaryDir dossier;
+    const QString tube = dossier.filePath(QStringLiteral("tube.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+    const QString gros = dossier.filePath(QStringLiteral("video.png"));
+    {
+        // A true PNG header, then 3 GB of nothing (a sparse file).
+        QFile f(gros);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*moteur::CodecImage::png(imageTest(4, 4)));
+        ASSERT_TRUE(f.resize(qint64(3) << 30));
+    }
+    const QString grosDossier = dossier.filePath(QStringLiteral("gros.pravik"));
+    moteur::Pravik dessin(10, 10, moteur::Fond::blanc, 1.0);
+    ASSERT_TRUE(DocumentPravik::ecrire(dessin.instantane(), grosDossier));
+    {
+        QFile f(grosDossier + QStringLiteral("/images/film.mov"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(3) << 30));
+    }
+    const QString dossierQuelconque = dossier.filePath(QStringLiteral("Vacances"));
+    QDir().mkpath(dossierQuelconque);
+
+    struct Cas {
+        QString chemin;
+        ErreurFichier::Code code;
+        QString raison;
+    };
+    const Cas cas[] = {
+        {dossier.filePath(QStringLiteral("absent.png")), ErreurFichier::Code::lectureImpossible,
+         QStringLiteral("le fichier est introuvable")},
+        {tube, ErreurFichier::Code::lectureImpossible, QStringLiteral("ce n’est pas un fichier ordinaire")},
+        {QStringLiteral("/dev/zero"), ErreurFichier::Code::lectureImpossible,
+         QStringLiteral("ce n’est pas un fichier ordinaire")},
+        {gros, ErreurFichier::Code::lectureTropGrande, QStringLiteral("trop volumineux")},
+        {grosDossier, ErreurFichier::Code::lectureTropGrande, QStringLiteral("trop volumineux")},
+        {dossierQuelconque, ErreurFichier::Code::lectureCorrompue, QStringLiteral("n’est pas un document Pravik")},
+    };
+    const auto memoire = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return qint64(usage.ru_maxrss) << 10;
+    };
+    const qint64 avant = memoire();
+    for (const Cas& c : cas) {
+        auto ouvert = DocumentPravik::ouvrir(c.chemin);
+        ASSERT_FALSE(ouvert) << c.chemin.toStdString();
+        EXPECT_EQ(ouvert.erreur().code, c.code) << c.chemin.toStdString();
+        EXPECT_TRUE(ouvert.erreur().message.contains(c.raison)) << ouvert.erreur().message.toStdString();
+        EXPECT_TRUE(ouvert.erreur().message.contains(QFileInfo(c.chemin).fileName()));
+    }
+    EXPECT_LT(memoire() - avant, qint64(50) << 20);
+
+    // A file the user may not read (root reads everything: nothing to check then).
+    if (::geteuid() != 0) {
+        const QString prive = dossier.filePath(QStringLiteral("prive.png"));
+        ASSERT_TRUE(QImageWriter(prive, "png").write(imageTest(2, 2)));
+        QFile::setPermissions(prive, QFileDevice::WriteOwner);
+        EXPECT_TRUE(DocumentPravik::ouvrir(prive).erreur().message.contains(
+            QStringLiteral("vous n’avez pas le droit de le lire")));
+    }
+}
+
+// A name is bytes: one that is not UTF-8 opens as well, from the path that
+// the command line or a "file:" URL gives.
+TEST(DocumentOuvrir, UnNomQuiNEstPasEnUtf8SOuvre)
+{
+    QTemporaryDir dossier;
+    const QByteArray octets = QFile::encodeName(dossier.path()) + "/\xe9t\xe9 \xff.png";
+    {
+        const QByteArray png = *moteur::CodecImage::png(imageTest(6, 5));
+        FILE* f = std::fopen(octets.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(png.constData(), 1, std::size_t(png.size()), f);
+        std::fclose(f);
+    }
+    const QString chemin = cheminDepuisOctets(octets);
+    EXPECT_EQ(octetsDuChemin(chemin), octets);
+    const QString uri = uriDuChemin(chemin);
+    EXPECT_TRUE(uri.endsWith(QStringLiteral("/%E9t%E9%20%FF.png"))) << uri.toStdString();
+    EXPECT_EQ(cheminDepuisUri(uri), chemin);
+    // Text in UTF-8 stays as it is, emoji included.
+    const QString francais = QStringLiteral("/tmp/été 😀.png");
+    EXPECT_EQ(cheminDepuisOctets(francais.toUtf8()), francais);
+    EXPECT_EQ(octetsDuChemin(francais), francais.toUtf8());
+
+    auto ouvert = DocumentPravik::ouvrir(chemin);
+    ASSERT_TRUE(ouvert) << ouvert.erreur().message.toStdString();
+    EXPECT_EQ(ouvert->document->pravik().largeur(), 6);
 }
 
 TEST(DocumentEnregistrer, UnePhotoEnregistreeDonneUnPaquetEtLaPhotoResteIntacte)
