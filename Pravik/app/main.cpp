@@ -8,6 +8,7 @@
 #include "accueil/Accueil.h"
 #include "application/InstanceUnique.h"
 #include "application/PravikApp.h"
+#include "documents/CheminOctets.h"
 #include "partage/PaletteFramboise.h"
 #include "ressources/Bundle.h"
 #include "style/Velmora.h"
@@ -20,7 +21,11 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik"));
     QApplication::setApplicationVersion(QStringLiteral(PRAVIK_VERSION));
 
-    const auto demande = pravik::PravikApp::lireArguments(QApplication::arguments().mid(1));
+    // From the bytes: QApplication::arguments() loses a name that is not UTF-8.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(pravik::cheminDepuisOctets(argv[i]));
+    const auto demande = pravik::PravikApp::lireArguments(arguments);
     pravik::InstanceUnique instance;
     auto ouverture = instance.ouvrir();
     // The running program may quit between our claim and our call: then the

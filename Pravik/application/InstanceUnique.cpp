@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include "documents/ControleurDocuments.h"
+#include "fichiers/CauseFichier.h"
 #include "partage/BusPravik.h"
 
 namespace pravik {
@@ -35,8 +36,14 @@ public slots:
     {
         QMetaObject::invokeMethod(&PravikApp::partage(), [] { PravikApp::partage().activer(); }, Qt::QueuedConnection);
     }
-    void Open(const QStringList& uris, const QVariantMap&)
+    void Open(const QStringList& uris, const QVariantMap&, const QDBusMessage& appel)
     {
+        for (const QString& uri : uris)
+            if (PravikApp::tropLong(uri)) {
+                repondreErreur(appel, QDBusError::InvalidArgs,
+                               QStringLiteral("Adresse trop longue : %1").arg(moteur::nomAffichable(uri)));
+                return;
+            }
         const PravikApp::Demande demande = PravikApp::lireUris(uris);
         QMetaObject::invokeMethod(
             &PravikApp::partage(), [demande] { PravikApp::partage().recevoir(demande); }, Qt::QueuedConnection);
@@ -44,7 +51,7 @@ public slots:
     // The program declares no actions.
     void ActivateAction(const QString& action, const QVariantList&, const QVariantMap&, const QDBusMessage& appel)
     {
-        repondreErreur(appel, QDBusError::InvalidArgs, QStringLiteral("Action inconnue : %1").arg(action));
+        repondreErreur(appel, QDBusError::InvalidArgs, QStringLiteral("Action inconnue : %1").arg(moteur::nomAffichable(action)));
     }
 };
 

@@ -1,27 +1,41 @@
 #include "application/PravikApp.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "assistant/LienAssistant.h"
+#include "documents/CheminOctets.h"
 #include "documents/ControleurDocuments.h"
 #include "fenetre/FenetreDocument.h"
 #include "miseajour/MisesAJour.h"
+#include "fichiers/CauseFichier.h"
 #include "requetes/RecepteurRequetes.h"
 
 namespace pravik {
 
 namespace {
 
+// Whether `texte` is refused for its length, said in the log.
+bool ecarte(const QString& texte)
+{
+    if (!PravikApp::tropLong(texte))
+        return false;
+    qWarning().noquote() << QStringLiteral("Pravik : demande de %1 caractères ignorée : %2")
+                                .arg(texte.size())
+                                .arg(moteur::nomAffichable(texte));
+    return true;
+}
+
 void ajouterArgument(PravikApp::Demande& demande, const QString& argument)
 {
-    const QUrl url(argument);
+    if (ecarte(argument))
+        return;
     if (RecepteurRequetes::estLien(argument))
         demande.requetes.append(argument);
-    else if (url.isLocalFile())
-        demande.fichiers.append(url.toLocalFile());
+    else if (const QString chemin = cheminDepuisUri(argument); !chemin.isEmpty())
+        demande.fichiers.append(chemin);
     else if (!argument.startsWith(QLatin1Char('-')))
         demande.fichiers.append(QFileInfo(argument).absoluteFilePath());
 }
@@ -46,11 +60,12 @@ PravikApp::Demande PravikApp::lireUris(const QStringList& uris)
 {
     Demande demande;
     for (const QString& uri : uris) {
-        const QUrl url(uri);
+        if (ecarte(uri))
+            continue;
         if (RecepteurRequetes::estLien(uri))
             demande.requetes.append(uri);
-        else if (url.isLocalFile())
-            demande.fichiers.append(url.toLocalFile());
+        else if (const QString chemin = cheminDepuisUri(uri); !chemin.isEmpty())
+            demande.fichiers.append(chemin);
     }
     return demande;
 }
@@ -59,7 +74,7 @@ QStringList PravikApp::versUris(const Demande& demande)
 {
     QStringList uris;
     for (const QString& fichier : demande.fichiers)
-        uris.append(QUrl::fromLocalFile(QFileInfo(fichier).absoluteFilePath()).toString(QUrl::FullyEncoded));
+        uris.append(uriDuChemin(QFileInfo(fichier).absoluteFilePath()));
     return uris + demande.requetes;
 }
 
@@ -74,8 +89,11 @@ void PravikApp::lancer(const Demande& demande)
 
 void PravikApp::recevoir(const Demande& demande)
 {
+    // A failure does not stop the openings that follow: all of them are told
+    // in one alert that waits for no answer.
     for (const QString& fichier : demande.fichiers)
-        ControleurDocuments::partage().ouvrir(fichier);
+        if (auto ouvert = ControleurDocuments::partage().essayerOuvrir(fichier); !ouvert)
+            ControleurDocuments::partage().signalerEchec(ouvert.erreur().message);
     for (const QString& requete : demande.requetes)
         recevoirRequete(requete);
 }

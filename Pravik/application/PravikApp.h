@@ -24,8 +24,15 @@ public:
         // which a parsed URL (lower-cased) would no longer allow.
         QStringList requetes;
     };
+    // Whether a text from the command line or the bus is too long to be a
+    // path or a request: a path is at most 4 096 bytes on Linux, three times
+    // that once percent-encoded. Such texts are ignored, never shown.
+    static constexpr qsizetype longueurMax = 16384;
+    static bool tropLong(const QString& texte) { return texte.size() > longueurMax; }
+
     // Program arguments (the program's name left out): a plain path, a
-    // "file:" URL or a tool-request URL each; options are not files.
+    // "file:" URL or a tool-request URL each; options are not files. Paths
+    // are kept byte for byte, whatever their encoding (CheminOctets.h).
     static Demande lireArguments(const QStringList& arguments);
     // The URIs of the desktop's Open call: "file:" URLs and tool requests.
     static Demande lireUris(const QStringList& uris);
@@ -38,7 +45,8 @@ public:
     // capture assistant is set to start with the session, unless the user
     // switched it off, and the update checks start.
     void lancer(const Demande& demande);
-    // A later request: opens the files, passes on the tool requests.
+    // A later request: opens the files, passes on the tool requests. What
+    // cannot be opened is told in one alert that blocks nothing.
     void recevoir(const Demande& demande);
     // Activation with nothing to open: the front window comes forward, or
     // the home window when none is open.

@@ -109,6 +109,33 @@ moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::ouvrirCopie(const
     return fenetre;
 }
 
+void ControleurDocuments::signalerEchec(const QString& message)
+{
+    if (echecs_.size() < echecsListes)
+        echecs_.append(message);
+    else
+        ++autresEchecs_;
+    if (!alerteEchecs_) {
+        alerteEchecs_ = new QMessageBox(QMessageBox::Critical, QStringLiteral("Ouverture impossible"), QString(),
+                                        QMessageBox::Ok);
+        alerteEchecs_->setAttribute(Qt::WA_DeleteOnClose);
+        alerteEchecs_->setWindowModality(Qt::NonModal);
+        alerteEchecs_->setTextFormat(Qt::PlainText);  // file names are no markup
+        connect(alerteEchecs_, &QMessageBox::finished, this, [this] {
+            echecs_.clear();
+            autresEchecs_ = 0;
+        });
+        alerteEchecs_->show();
+        alerteEchecs_->raise();
+    }
+    QString texte = echecs_.join(QStringLiteral("\n\n"));
+    if (autresEchecs_ > 0)
+        texte += autresEchecs_ == 1 ? QStringLiteral("\n\nEt un autre fichier n’a pas pu être ouvert.")
+                                    : QStringLiteral("\n\nEt %1 autres fichiers n’ont pas pu être ouverts.")
+                                          .arg(moteur::enFrancais(autresEchecs_));
+    alerteEchecs_->setText(texte);
+}
+
 void ControleurDocuments::ouvrirAvecDialogue(QWidget* parent)
 {
     if (auto chemin = demanderDocumentAOuvrir(parent))

@@ -11,6 +11,7 @@
 #include "documents/DocumentPravik.h"
 #include "fichiers/ResultatFichier.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace pravik {
@@ -32,6 +33,10 @@ public:
     // The same, leaving what went wrong to the caller.
     moteur::ResultatFichier<FenetreDocument*> essayerOuvrir(const QString& chemin, QWidget* parent = nullptr);
     void ouvrirAvecDialogue(QWidget* parent);
+    // Tells that an opening asked from outside failed. Failures that come
+    // while the alert shows join it: the alert is one, and waits for no
+    // answer, so that the openings queued behind it run on.
+    void signalerEchec(const QString& message);
     // A package handed over by another program, as a new untitled document;
     // the error goes back to the caller, nothing is shown. The sender names
     // each hand-off by a token: a token already opened brings its window
@@ -76,6 +81,13 @@ private:
     std::vector<Ecriture> aEcrire_;
     bool ecrivainActif_ = false;
     QThreadPool ecrivain_;
+    // The alert of the failures from outside, while it shows; the messages
+    // it lists (the first few) and how many more it counts.
+    QPointer<QMessageBox> alerteEchecs_;
+    QStringList echecs_;
+    int autresEchecs_ = 0;
+    static constexpr int echecsListes = 5;
+
     FenetreDocument* montrer(FenetreDocument* fenetre);
     // The windows opened for hand-off tokens; gone once closed.
     QHash<QString, QPointer<FenetreDocument>> remises_;

@@ -1,6 +1,10 @@
 // The one running program of a session, as other programs reach it: a second
 // launch, the desktop's Open over the bus, the capture assistant's hand-off,
 // and the bus starting the program for a call.
+#include <QDBusConnection>
+#include <algorithm>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
@@ -56,7 +60,79 @@ QString ouvrirCopie(const QString& bus, const QString& chemin, const QString& je
                          QStringLiteral("string:") + jeton});
 }
 
+QDBusMessage appelApplication(const QString& methode, const QVariantList& arguments)
+{
+    QDBusMessage appel = QDBusMessage::createMethodCall(QStringLiteral("fr.tulza.pravik"), QStringLiteral("/fr/tulza/pravik"),
+                                                        QStringLiteral("org.freedesktop.Application"), methode);
+    appel.setArguments(arguments);
+    return appel;
+}
+
+// Whether the program's main thread answers a call (an action it does not
+// declare comes back as an error, from its own code).
+bool repond()
+{
+    const QDBusMessage reponse = QDBusConnection::sessionBus().call(
+        appelApplication(QStringLiteral("ActivateAction"),
+                         {QStringLiteral("aucune"), QVariantList(), QVariantMap()}),
+        QDBus::Block, 60000);
+    return reponse.type() == QDBusMessage::ErrorMessage
+           && reponse.errorName() == QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+}
+
 }  // namespace
+
+// Any program of the session may call Open as often as it likes: the
+// failures gather in one alert, and none of them waits inside another.
+TEST(ApplicationBureau, DesMilliersDOuverturesRateesFontUneSeuleAlerte)
+{
+    QTemporaryDir dossier;
+    ProgrammePravik pravik({photo(dossier, QStringLiteral("Premier.png"))});
+    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Premier")).isEmpty());
+
+    const QString faux = dossier.filePath(QStringLiteral("faux.png"));
+    QFile f(faux);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("pas une image");
+    f.close();
+    const QStringList uris{QUrl::fromLocalFile(faux).toString(QUrl::FullyEncoded)};
+    std::vector<QDBusPendingCall> appels;
+    for (int i = 0; i < 10000; ++i)
+        appels.push_back(QDBusConnection::sessionBus().asyncCall(
+            appelApplication(QStringLiteral("Open"), {uris, QVariantMap()}), 120000));
+    EXPECT_TRUE(attendre([&] {
+        return std::all_of(appels.begin(), appels.end(), [](const QDBusPendingCall& a) { return a.isFinished(); });
+    }, 180));
+    EXPECT_TRUE(repond());
+    EXPECT_FALSE(attendreFenetre(QStringLiteral("^Ouverture impossible$")).isEmpty());
+    EXPECT_TRUE(repond());
+    EXPECT_EQ(fenetres(QStringLiteral("^Ouverture impossible$")).size(), 1);
+    EXPECT_EQ(fenetres(QStringLiteral("^Premier")).size(), 1);
+    EXPECT_EQ(pravik.processus.state(), QProcess::Running);
+    photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("application_ouvertures_ratees"));
+}
+
+// A name of megabytes is no path: it is refused at the door, and nothing
+// shows it.
+TEST(ApplicationBureau, UnNomDeVingtMegaoctetsEstRefuse)
+{
+    QTemporaryDir dossier;
+    ProgrammePravik pravik({photo(dossier, QStringLiteral("Premier.png"))});
+    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Premier")).isEmpty());
+
+    const QString uri = QStringLiteral("file:///tmp/") + QString(20 << 20, QLatin1Char('a')) + QStringLiteral(".png");
+    const QDBusMessage reponse = QDBusConnection::sessionBus().call(
+        appelApplication(QStringLiteral("Open"), {QStringList{uri}, QVariantMap()}), QDBus::Block, 60000);
+    EXPECT_EQ(reponse.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    EXPECT_LT(reponse.errorMessage().size(), 200);
+    const QDBusMessage action = QDBusConnection::sessionBus().call(
+        appelApplication(QStringLiteral("ActivateAction"), {QString(20 << 20, QLatin1Char('b')), QVariantList(), QVariantMap()}),
+        QDBus::Block, 60000);
+    EXPECT_LT(action.errorMessage().size(), 200);
+    EXPECT_TRUE(repond());
+    EXPECT_TRUE(fenetres(QStringLiteral("^Ouverture impossible$")).isEmpty());
+    EXPECT_EQ(pravik.processus.state(), QProcess::Running);
+}
 
 TEST(ApplicationBureau, UnSecondLancementEtLeBusOuvrentDansLeProgrammeDejaOuvert)
 {
