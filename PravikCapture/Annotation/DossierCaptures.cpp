@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "fichiers/CauseFichier.h"
+
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,8 +42,9 @@ ResultatFichier<QString> nouveauNom(const QString& nom, const QString& extension
         if (code == 0)
             return chemin;
         if (code != EEXIST)
-            return erreur(QStringLiteral("Impossible d’écrire « %1 » : %2")
-                              .arg(QDir(*lieu).relativeFilePath(chemin), QString::fromLocal8Bit(std::strerror(code))));
+            return erreur(QStringLiteral("Impossible d’écrire « %1 » : %2.")
+                              .arg(moteur::nomAffichable(QDir(*lieu).relativeFilePath(chemin)),
+                                   moteur::causeFichier(code, moteur::Acces::ecriture, chemin)));
     }
     return erreur(QStringLiteral("Trop de captures portent déjà le nom « %1 ».").arg(nom));
 }
@@ -53,9 +55,11 @@ ResultatFichier<QString> dossier()
 {
     const QString chemin = emplacement();
     const QByteArray local = QFile::encodeName(chemin);
-    if (::mkdir(local.constData(), 0700) != 0 && errno != EEXIST)
-        return erreur(QStringLiteral("Impossible de créer le dossier des captures « %1 » : %2")
-                          .arg(chemin, QString::fromLocal8Bit(std::strerror(errno))));
+    if (::mkdir(local.constData(), 0700) != 0 && errno != EEXIST) {
+        const int code = errno;
+        return erreur(QStringLiteral("Impossible de créer le dossier des captures « %1 » : %2.")
+                          .arg(chemin, moteur::causeFichier(code, moteur::Acces::ecriture, chemin)));
+    }
     // Whatever was there already must be our own private folder, not a link
     // or a folder someone else prepared.
     struct stat etat {};
@@ -71,14 +75,18 @@ ResultatFichier<QString> ecrireFichier(const QString& nom, const QString& extens
 {
     return nouveauNom(nom, extension, [&](const QString& chemin) {
         QFile fichier(chemin);
-        if (!fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return QFile::exists(chemin) ? EEXIST : EIO;
-        const bool ecrit = fichier.write(donnees) == donnees.size() && fichier.flush();
-        fichier.close();
-        if (ecrit)
+        errno = 0;
+        if (!fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            const int code = errno ? errno : EIO;
+            return QFile::exists(chemin) ? EEXIST : code;
+        }
+        if (fichier.write(donnees) == donnees.size() && fichier.flush()) {
+            fichier.close();
             return 0;
+        }
+        const int code = errno ? errno : EIO;
         fichier.remove();
-        return EIO;
+        return code;
     });
 }
 

@@ -102,11 +102,12 @@ void FenetreAnnotation::ouvrirDansPravik()
         return;
     }
     remise_ = new QDBusPendingCallWatcher(remisePravik::demanderOuverture(*paquet, jetonRemise_), this);
-    connect(remise_, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* appel) {
+    connect(remise_, &QDBusPendingCallWatcher::finished, this, [this, chemin = *paquet](QDBusPendingCallWatcher* appel) {
         appel->deleteLater();
         remise_ = nullptr;
         emit remiseChangee(false);
         const QDBusPendingReply<> reponse = *appel;
+        remisePravik::oublierPaquet(chemin, reponse.error());
         if (reponse.isError()) {
             signalerEchec(remisePravik::messageEchec(reponse.error()));
             return;

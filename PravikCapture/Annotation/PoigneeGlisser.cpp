@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
+
+#include <utility>
 
 #include "hints/Hint.h"
 #include "style/Velmora.h"
@@ -20,6 +23,14 @@ PoigneeGlisser::PoigneeGlisser(std::function<std::optional<QString>()> fichier, 
     setAccessibleName(QStringLiteral("Glisser"));
     socleva::Hint::attach(this, QStringLiteral("Glisser"),
                           QStringLiteral("Glissez la capture annotée dans un mail, un message ou un document."));
+}
+
+PoigneeGlisser::~PoigneeGlisser() { oublierFichier(); }
+
+void PoigneeGlisser::oublierFichier()
+{
+    if (!glisse_.isEmpty())
+        QFile::remove(std::exchange(glisse_, QString()));
 }
 
 void PoigneeGlisser::paintEvent(QPaintEvent*)
@@ -47,12 +58,15 @@ void PoigneeGlisser::mouseMoveEvent(QMouseEvent* evenement)
         return;
     depart_.reset();
     setDown(false);
+    oublierFichier();
     const auto chemin = fichier_();
     if (!chemin)
         return;
+    glisse_ = *chemin;
     auto* donnees = new QMimeData;
     donnees->setUrls({QUrl::fromLocalFile(*chemin)});
     auto* glisser = new QDrag(this);
     glisser->setMimeData(donnees);
-    glisser->exec(Qt::CopyAction);
+    if (glisser->exec(Qt::CopyAction) == Qt::IgnoreAction)
+        oublierFichier();
 }

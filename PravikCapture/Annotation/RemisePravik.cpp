@@ -64,4 +64,11 @@ QString messageEchec(const QDBusError& erreur)
     }
 }
 
+void oublierPaquet(const QString& chemin, const QDBusError& erreur)
+{
+    const auto type = erreur.type();
+    if (type != QDBusError::NoReply && type != QDBusError::Timeout && type != QDBusError::TimedOut)
+        QDir(chemin).removeRecursively();
+}
+
 }  // namespace remisePravik

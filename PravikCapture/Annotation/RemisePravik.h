@@ -28,4 +28,8 @@ QDBusPendingCall demanderOuverture(const QString& chemin, const QString& jeton);
 // texts are English and technical, they go to the log only.
 QString messageEchec(const QDBusError& erreur);
 
+// Removes the package once the program answered: it has read it, or could
+// not. Without an answer it may still be reading, and the package stays.
+void oublierPaquet(const QString& chemin, const QDBusError& erreur);
+
 }  // namespace remisePravik

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 
 namespace Historique {
 
@@ -58,14 +59,16 @@ QString ecrire(const QByteArray& donnees, const QDateTime& quand, double echelle
     for (int rang = 1; rang <= rangMax; ++rang) {
         const QString nom = nomDeFichier(quand, echelle, rang);
         QFile reserve(d.filePath(nom));
-        if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // Private from its creation: the save file keeps these rights.
+        if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             if (reserve.exists())
                 continue;
             return {};
         }
         reserve.close();
         QSaveFile fichier(d.filePath(nom));
-        if (fichier.open(QIODevice::WriteOnly) && fichier.write(donnees) == donnees.size() && fichier.commit())
+        if (fichier.open(QIODevice::WriteOnly) && fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            && fichier.write(donnees) == donnees.size() && fichier.commit())
             return nom;
         QFile::remove(d.filePath(nom));
         return {};
@@ -93,7 +96,12 @@ QString dossier()
 {
     const QString chemin =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pravik/Captures");
-    QDir().mkpath(chemin);
+    // Captures show whatever was on the screen: with a home others may walk
+    // through, as Debian makes it, the folder must be the user's alone. A
+    // folder made by an earlier version is closed too.
+    QDir().mkpath(QFileInfo(chemin).path());
+    ::mkdir(QFile::encodeName(chemin).constData(), 0700);
+    QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return chemin;
 }
 

@@ -392,9 +392,13 @@ TEST_F(Annotation, SavingWritesThePngOrSaysWhyAndStaysOpen)
     const auto echec = ouvrir();
     flecher(*echec);
     enregistrerVers(*echec, interdit);
-    ASSERT_TRUE(attendre([&] { return echec->findChild<QMessageBox*>(QStringLiteral("echec")); }));
+    QMessageBox* alerte = nullptr;
+    ASSERT_TRUE(attendre([&] { return (alerte = echec->findChild<QMessageBox*>(QStringLiteral("echec"))); }));
     EXPECT_TRUE(echec->isVisible());
     EXPECT_FALSE(QFile::exists(interdit));
+    // The cause is French; the system's English stays in the log.
+    for (const char* anglais : {"denied", "No such", "file system", "not permitted"})
+        EXPECT_FALSE(alerte->text().contains(QLatin1String(anglais))) << alerte->text().toStdString();
 }
 
 TEST_F(Annotation, DraggedFilesAreNewPrivateFilesEvenWithinOneSecond)

@@ -97,6 +97,23 @@ TEST_F(HistoriqueTest, LaPremiereCaptureCreeLeDossierEtEcritUnPngLisible)
     EXPECT_DOUBLE_EQ(liste[0].echelle, 1.5);
 }
 
+// Other users of the machine read neither the folder nor the captures, also
+// when an earlier version made the folder open to all.
+TEST_F(HistoriqueTest, LeDossierEtLesCapturesNeSontLisiblesQueParLUtilisateur)
+{
+    const auto prive = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QDir().mkpath(dossier()));
+    QFile::setPermissions(dossier(), prive | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
+
+    const QString fichier = Historique::ajouter(image(2, 2), 2, a(9, 0, 0));
+    const QString memeSeconde = Historique::ajouter(image(2, 2), 2, a(9, 0, 0));
+    // The owner's, the group's and the others' rights, not those of whoever runs the test.
+    const auto droits = [](const QString& chemin) { return QFileInfo(chemin).permissions() & ~QFileDevice::Permissions(0x0F00); };
+    EXPECT_EQ(droits(dossier()), prive | QFileDevice::ExeOwner);
+    for (const QString& capture : {fichier, memeSeconde})
+        EXPECT_EQ(droits(capture), prive) << capture.toStdString();
+}
+
 TEST_F(HistoriqueTest, DeuxCapturesDeLaMemeSecondeRestentToutesDeuxLaDerniereEnTete)
 {
     const QString premiere = Historique::ajouter(image(2, 2), 2, a(16, 52, 30));

@@ -27,14 +27,16 @@ using moteur::Objet;
 
 namespace {
 
-// The drawing program's receiving side: notes each path and token, or
-// refuses it, or holds its answer as a stopped program would.
+// The drawing program's receiving side: reads each package before it
+// answers, as the program does, and notes its path and token; or refuses it,
+// or holds its answer as a stopped program would.
 class FauxPravik : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "fr.tulza.pravik.Documents")
 public:
     QStringList recus;
     QStringList jetons;
+    std::vector<moteur::ResultatFichier<moteur::EnveloppeLue>> lus;
     QString refus;  // when set, every request fails with it
     bool retenir = false;
     std::vector<QDBusMessage> retenus;
@@ -44,6 +46,7 @@ public Q_SLOTS:
     {
         recus << chemin;
         jetons << jeton;
+        lus.push_back(moteur::Enveloppe::lire(chemin));
         if (retenir) {
             setDelayedReply(true);
             retenus.push_back(message());
@@ -133,8 +136,10 @@ TEST_F(Remise, ThePackageReachesTheProgramWithItsAnnotationsAndThePanelCloses)
     struct stat etat {};
     ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(chemin).path()).constData(), &etat), 0);
     EXPECT_EQ(etat.st_mode & 0777, 0700u);
+    // Read by the program, it is gone from the session's memory.
+    EXPECT_FALSE(QFileInfo::exists(chemin));
 
-    auto lu = moteur::Enveloppe::lire(chemin);
+    const auto& lu = pravik_.lus[0];
     ASSERT_TRUE(lu);
     auto dessin = moteur::Pravik::lire(lu->enveloppe);
     ASSERT_TRUE(dessin);
@@ -156,8 +161,8 @@ TEST_F(Remise, TwoHandOffsWithinOneSecondMakeTwoPackages)
     g->ouvrirDansPravik();
     ASSERT_TRUE(attendre([&] { return pravik_.recus.size() == 2; }));
     EXPECT_NE(pravik_.recus[0], pravik_.recus[1]);
-    for (const QString& chemin : pravik_.recus)
-        EXPECT_TRUE(moteur::Enveloppe::lire(chemin)) << chemin.toStdString();
+    for (const auto& lu : pravik_.lus)
+        EXPECT_TRUE(lu);
 }
 
 TEST_F(Remise, AHandOffTheProgramCannotTakeKeepsThePanel)
@@ -182,6 +187,7 @@ TEST_F(Remise, AHandOffTheProgramCannotTakeKeepsThePanel)
     EXPECT_TRUE(alerte->text().contains(QStringLiteral("Paquet illisible"))) << alerte->text().toStdString();
     EXPECT_TRUE(refuse->isVisible());
     EXPECT_TRUE(refuse->pravik().objet(fleche.id));
+    EXPECT_FALSE(QFileInfo::exists(pravik_.recus.value(0)));
 }
 
 // A program that does not answer (stopped, busy): the panel says it is
