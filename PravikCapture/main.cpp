@@ -6,7 +6,9 @@
 #include "plateforme/EcransPortail.h"
 #include "plateforme/EcransX11.h"
 #include "plateforme/PlateauSysteme.h"
+#include "plateforme/QtFrench.h"
 #include "plateforme/RaccourciX11.h"
+#include "theme/QtPalette.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -19,6 +21,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tulza"));
     QApplication::setApplicationName(QStringLiteral("Pravik"));
     QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik.capture"));
+    // Qt's own dialogs, menus and key names speak French, whatever the system's language.
+    socleva::installQtFrench();
 
     DemandeCaptureDBus demande;
     switch (demande.ouvrir()) {
@@ -44,5 +48,7 @@ int main(int argc, char** argv)
     PanneauxOuverts panneaux;
     QObject::connect(&assistant, &Assistant::annotationDemandee, &panneaux, &PanneauxOuverts::ouvrir);
     assistant.lancer();
+    // Once the interface's colours are set: Qt's own dialogs and menus follow the appearance in them.
+    socleva::dressQtWidgets();
     return app.exec();
 }

@@ -10,8 +10,10 @@
 #include "application/PravikApp.h"
 #include "documents/CheminOctets.h"
 #include "partage/PaletteFramboise.h"
+#include "plateforme/QtFrench.h"
 #include "ressources/Bundle.h"
 #include "style/Velmora.h"
+#include "theme/QtPalette.h"
 
 int main(int argc, char** argv)
 {
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pravik"));
     QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik"));
     QApplication::setApplicationVersion(QStringLiteral(PRAVIK_VERSION));
+    // Qt's own dialogs, menus and key names speak French, whatever the system's language.
+    socleva::installQtFrench();
 
     // From the bytes: QApplication::arguments() loses a name that is not UTF-8.
     QStringList arguments;
@@ -46,6 +50,8 @@ int main(int argc, char** argv)
     Tokens::neutres() = Tokens::Neutres::velmora();
     socleva::BundledFonts::registerFonts();
     VelmoraPolices::inscrire();
+    // Qt's own dialogs and menus follow the appearance, in the interface's colours.
+    socleva::dressQtWidgets();
 
     pravik::PravikApp::partage().definirAccueil([] { pravik::Accueil::ouvrir(); });
     pravik::PravikApp::partage().lancer(demande);

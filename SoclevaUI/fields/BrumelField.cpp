@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 
 namespace socleva {
@@ -28,11 +29,14 @@ BrumelField::BrumelField(QWidget* editeur, QWidget* parent) : QWidget(parent), e
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(12, 7, 12, 7);
     l->addWidget(editeur_);
+    // Bare on the chrome: no frame, and a clear ground in the palette, which
+    // the editor's context menu (a window of its own) does not inherit.
     if (auto* cadre = qobject_cast<QFrame*>(editeur_))
         cadre->setFrameShape(QFrame::NoFrame);
+    if (auto* ligne = qobject_cast<QLineEdit*>(editeur_))
+        ligne->setFrame(false);
     editeur_->setAttribute(Qt::WA_MacShowFocusRect, false);
     editeur_->setAutoFillBackground(false);
-    editeur_->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     editeur_->installEventFilter(this);
     appliquerCouleurs();
     connect(&Appearance::shared(), &Appearance::changed, this, &BrumelField::appliquerCouleurs);
@@ -43,6 +47,7 @@ BrumelField::BrumelField(QWidget* editeur, QWidget* parent) : QWidget(parent), e
 void BrumelField::appliquerCouleurs()
 {
     QPalette pal = editeur_->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
     pal.setColor(QPalette::Text, Color::ink().resolve());
     pal.setColor(QPalette::PlaceholderText, Color::inkMuted().resolve());
     pal.setColor(QPalette::Highlight, Color::accentWash().resolve());
