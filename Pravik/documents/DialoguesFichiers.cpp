@@ -1,8 +1,11 @@
 #include "documents/DialoguesFichiers.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 #include "documents/DocumentPravik.h"
 
@@ -11,18 +14,63 @@ namespace pravik {
 namespace {
 
 const QString filtrePaquet = QStringLiteral("Document Pravik (*.pravik)");
+const QString typePaquet = QStringLiteral("Document Pravik");
 
-// Accepts a ".pravik" folder as the chosen file rather than opening it.
-class DialoguePaquets : public QFileDialog {
+bool paquetPravik(const QString& chemin)
+{
+    const QFileInfo info(QDir::cleanPath(chemin));
+    return info.suffix() == DocumentPravik::extension && info.isDir();
+}
+
+// Shows a package as a document, not as a folder.
+class IconesPaquets : public QFileIconProvider {
 public:
-    using QFileDialog::QFileDialog;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return paquetPravik(info.filePath()) ? QFileIconProvider::icon(File) : QFileIconProvider::icon(info);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        return paquetPravik(info.filePath()) ? typePaquet : QFileIconProvider::type(info);
+    }
+};
+
+// The dialog's model asks the icons on a thread of its own until the model
+// is gone: held in a base, they outlive it.
+struct AvecIcones {
+    IconesPaquets icones;
+};
+
+// Chooses a ".pravik" folder rather than entering it.
+class DialoguePaquets : private AvecIcones, public QFileDialog {
+public:
+    DialoguePaquets(QWidget* parent, const QString& titre) : QFileDialog(parent, titre)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setIconProvider(&icones);
+        // A double click or Return on a package in the list, the folder
+        // list above it or the places beside it enter it like any folder:
+        // it is taken as the choice instead.
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString& dossier) {
+            if (!paquetPravik(dossier))
+                return;
+            selectFile(QDir::cleanPath(dossier));  // back in its folder, chosen
+            accept();
+        });
+    }
+
+    std::optional<QString> choisir()
+    {
+        if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
+            return std::nullopt;
+        return QDir::cleanPath(selectedFiles().constFirst());
+    }
 
 protected:
     void accept() override
     {
         const QStringList choisis = selectedFiles();
-        if (choisis.size() == 1 && choisis.constFirst().endsWith(QLatin1Char('.') + DocumentPravik::extension)
-            && QFileInfo(choisis.constFirst()).isDir()) {
+        if (choisis.size() == 1 && paquetPravik(choisis.constFirst())) {
             if (acceptMode() == AcceptSave && !confirmerRemplacement(choisis.constFirst()))
                 return;
             QDialog::accept();
@@ -36,21 +84,22 @@ private:
     {
         return QMessageBox::warning(this, windowTitle(),
                                     QStringLiteral("« %1 » existe déjà. Voulez-vous le remplacer ?")
-                                        .arg(QFileInfo(chemin).fileName()),
+                                        .arg(QFileInfo(QDir::cleanPath(chemin)).fileName()),
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
     }
 };
 
-std::optional<QString> choisi(DialoguePaquets& dialogue)
-{
-    dialogue.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialogue.selectedFiles().constFirst();
-}
-
 }  // namespace
+
+QString dossierDeDepart(const QString& dossierDocument)
+{
+    for (const QString& dossier :
+         {dossierDocument, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)})
+        if (!dossier.isEmpty() && QFileInfo(dossier).isDir())
+            return dossier;
+    return QDir::homePath();
+}
 
 std::optional<QString> demanderDocumentAOuvrir(QWidget* parent)
 {
@@ -59,17 +108,18 @@ std::optional<QString> demanderDocumentAOuvrir(QWidget* parent)
     dialogue.setNameFilters({QStringLiteral("Documents et images (*.pravik *.png *.jpg *.jpeg *.heic *.heif *.tif "
                                             "*.tiff *.gif *.bmp *.webp)"),
                              filtrePaquet, QStringLiteral("Tous les fichiers (*)")});
-    return choisi(dialogue);
+    return dialogue.choisir();
 }
 
-std::optional<QString> demanderOuEnregistrer(QWidget* parent, const QString& nomPropose)
+std::optional<QString> demanderOuEnregistrer(QWidget* parent, const QString& dossier, const QString& nomPropose)
 {
     DialoguePaquets dialogue(parent, QStringLiteral("Enregistrer"));
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setNameFilter(filtrePaquet);
     dialogue.setDefaultSuffix(DocumentPravik::extension);
+    dialogue.setDirectory(dossierDeDepart(dossier));
     dialogue.selectFile(nomPropose);
-    auto chemin = choisi(dialogue);
+    auto chemin = dialogue.choisir();
     if (chemin && QFileInfo(*chemin).suffix() != DocumentPravik::extension)
         *chemin += QLatin1Char('.') + DocumentPravik::extension;
     return chemin;

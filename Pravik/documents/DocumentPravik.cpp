@@ -197,8 +197,10 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrirCopie(const QStrin
 
 Editeur& DocumentPravik::editeur()
 {
-    if (!editeur_)
+    if (!editeur_) {
         editeur_ = std::make_unique<Editeur>(*pravik_);
+        editeur_->setDossierDocument(dossier());
+    }
     return *editeur_;
 }
 
@@ -207,6 +209,14 @@ void DocumentPravik::setFichier(const QString& chemin)
     fichier_ = chemin;
     if (!chemin.isEmpty())
         nomAffiche_ = nomSansExtension(chemin);
+    if (editeur_)
+        editeur_->setDossierDocument(dossier());
+}
+
+QString DocumentPravik::dossier() const
+{
+    const QString fichier = fichier_.isEmpty() ? source_.value_or(QString()) : fichier_;
+    return fichier.isEmpty() ? QString() : QFileInfo(fichier).absolutePath();
 }
 
 void DocumentPravik::protegerPhoto()

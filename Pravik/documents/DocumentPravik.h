@@ -42,6 +42,8 @@ public:
     // Where the document is saved; empty for a new or detached document.
     const QString& fichier() const { return fichier_; }
     void setFichier(const QString& chemin);
+    // The folder of its file, or of the photo it came from; empty for a new document.
+    QString dossier() const;
     // The name shown in the window title: the file's name without extension,
     // "Sans titre" for a new document.
     const QString& nomAffiche() const { return nomAffiche_; }

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "documents/DialoguesFichiers.h"
 #include "documents/Export.h"
 #include "outils/Atelier.h"
 #include "style/Velmora.h"
@@ -54,6 +55,7 @@ void Editeur::exporter(QWidget* fenetre)
                              QStringLiteral("HEIC (*.heic)"), QStringLiteral("TIFF (*.tiff *.tif)"),
                              QStringLiteral("PDF (*.pdf)")});
     dialogue.setDefaultSuffix(QStringLiteral("png"));
+    dialogue.setDirectory(dossierDeDepart(dossierDocument_));
     dialogue.selectFile(nomExportPropose(fenetre));
     if (dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty())
         ecrireExport(dialogue.selectedFiles().constFirst());

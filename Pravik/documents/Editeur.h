@@ -29,7 +29,7 @@ public:
     DefilementToile& defilement() const { return *defilement_; }
 
     // Asks where to export (PNG, JPEG, HEIC, TIFF or PDF) in a dialog over
-    // `fenetre`, then writes there.
+    // `fenetre`, starting in the document's folder, then writes there.
     void exporter(QWidget* fenetre);
     // The file name the export dialog proposes: the window's title, else
     // "Pravik", followed by ".png".
@@ -43,6 +43,8 @@ public:
     bool collerImages();
     // Undoable when the canvas has an undo history; nothing for the current one.
     void definirFond(moteur::Fond fond);
+    // Where the document lives, told by the document; empty for a new one.
+    void setDossierDocument(const QString& dossier) { dossierDocument_ = dossier; }
 
 private:
     QWidget* fenetre() const;
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<Atelier> atelier_;
     std::unique_ptr<VueToile> vue_;
     std::unique_ptr<DefilementToile> defilement_;
+    QString dossierDocument_;
 };
 
 }  // namespace pravik

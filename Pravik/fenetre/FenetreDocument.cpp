@@ -220,7 +220,7 @@ void FenetreDocument::enregistrer(std::function<void()> ensuite)
 
 void FenetreDocument::enregistrerSous(std::function<void()> ensuite)
 {
-    if (auto chemin = demanderOuEnregistrer(this, document_->nomAffiche() + QStringLiteral(".pravik")))
+    if (auto chemin = demanderOuEnregistrer(this, document_->dossier(), document_->nomAffiche() + QStringLiteral(".pravik")))
         enregistrerVers(*chemin, std::move(ensuite));
 }
 

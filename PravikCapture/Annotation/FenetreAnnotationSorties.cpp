@@ -10,13 +10,13 @@
 #include <QDBusPendingReply>
 #include <QFileDialog>
 #include <QMimeData>
-#include <QStandardPaths>
 #include <QUuid>
 
 #include "Annotation/DossierCaptures.h"
 #include "Annotation/Epingle.h"
 #include "Annotation/FenetreAnnotation.h"
 #include "Annotation/RemisePravik.h"
+#include "documents/DialoguesFichiers.h"
 #include "fichiers/CodecImage.h"
 #include "toile/VueToile.h"
 
@@ -50,8 +50,7 @@ void FenetreAnnotation::enregistrer()
 {
     // What is saved is the drawing now: the dialog keeps the panel from changing meanwhile.
     const QImage image = imageFinale();
-    auto* dialogue = new QFileDialog(this, QStringLiteral("Enregistrer la capture"),
-                                     QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    auto* dialogue = new QFileDialog(this, QStringLiteral("Enregistrer la capture"), pravik::dossierDeDepart({}));
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
     dialogue->setOption(QFileDialog::DontUseNativeDialog);
     dialogue->setAcceptMode(QFileDialog::AcceptSave);
