@@ -61,7 +61,8 @@ void menuFichier(QMenu* fichier, SuiviEditeur* suivi, QWidget* fenetre)
     fichier->addAction(QStringLiteral("Fermer"), QKeySequence::Close, fenetre, &QWidget::close);
     if (document) {
         fichier->addAction(QStringLiteral("Enregistrer"), QKeySequence::Save, document, [document] { document->enregistrer(); });
-        fichier->addAction(QStringLiteral("Enregistrer sous…"), QKeySequence::SaveAs, document,
+        // Qt gives the standard key only where it recognises the desktop.
+        fichier->addAction(QStringLiteral("Enregistrer sous…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), document,
                            [document] { document->enregistrerSous(); });
         fichier->addAction(QStringLiteral("Revenir à la version enregistrée"), document, &FenetreDocument::revenir);
     }
@@ -97,7 +98,8 @@ void installerCommandes(QMenuBar* barre, QWidget* fenetre)
     menuFichier(barre->addMenu(QStringLiteral("&Fichier")), suivi, fenetre);
     menuEdition(barre->addMenu(QStringLiteral("&Édition")), suivi, fenetre);
     new MenuImageComplet(*suivi, barre->addMenu(QStringLiteral("&Image")));
-    new MenuDisposition(*suivi, barre->addMenu(QStringLiteral("&Disposition")));
+    // Alt+D belongs to "Aide", as in French programs.
+    new MenuDisposition(*suivi, barre->addMenu(QStringLiteral("Dis&position")));
     new MenuZoom(*suivi, barre->addMenu(QStringLiteral("&Affichage")));
     QMenu* aide = barre->addMenu(QStringLiteral("Ai&de"));
     aide->addAction(QStringLiteral("Rechercher les mises à jour…"), [] { MisesAJour::partage().controleur().verifier(); });

@@ -12,7 +12,10 @@ namespace pravik {
 
 MenuZoom::MenuZoom(SuiviEditeur& suivi, QMenu* menu) : QObject(menu), suivi_(suivi)
 {
-    suivi_.ajouter(menu, QStringLiteral("Zoom avant"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &zoomAvant);
+    // Ctrl+= too: the key that bears + under = on most keyboards, AZERTY
+    // included, where + itself needs Maj.
+    suivi_.ajouter(menu, QStringLiteral("Zoom avant"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &zoomAvant)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     suivi_.ajouter(menu, QStringLiteral("Zoom arrière"), QKeySequence(Qt::CTRL | Qt::Key_Minus), &zoomArriere);
     suivi_.ajouter(menu, QStringLiteral("Taille réelle"), QKeySequence(Qt::CTRL | Qt::Key_0), &tailleReelle);
     suivi_.ajouter(menu, QStringLiteral("Taille de la fenêtre"), QKeySequence(Qt::CTRL | Qt::Key_9), &tailleFenetre);

@@ -34,7 +34,8 @@ struct Item {
 };
 
 // Every item, in its menu, with its text and shortcut; the document's usual
-// commands take the desktop's standard keys.
+// commands take the desktop's standard keys, and Save As its own on every
+// desktop (Qt knows it only on a few).
 std::vector<Item> items()
 {
     return {
@@ -44,7 +45,7 @@ std::vector<Item> items()
         {"Fichier", "Nouvelle capture (Ctrl+Maj+2)", QKeySequence()},
         {"Fichier", "Fermer", QKeySequence(QKeySequence::Close)},
         {"Fichier", "Enregistrer", QKeySequence(QKeySequence::Save)},
-        {"Fichier", "Enregistrer sous…", QKeySequence(QKeySequence::SaveAs)},
+        {"Fichier", "Enregistrer sous…", QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
         {"Fichier", "Revenir à la version enregistrée", QKeySequence()},
         {"Fichier", "Exporter en image…", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
         {"Fichier", "Imprimer…", QKeySequence(QStringLiteral("Ctrl+P"))},
@@ -164,6 +165,30 @@ TEST_F(Menus, LesCommandesAgissentSurLaFenetreDeDevant)
         a->trigger();
         EXPECT_TRUE(c.fait(*fenetres[0])) << c.titre;
         EXPECT_FALSE(c.fait(*fenetres[1])) << c.titre;
+    }
+}
+
+// Ctrl+= zooms in as Ctrl++ does: + lies above = on most keyboards.
+TEST_F(Menus, LeZoomAvantRepondACtrlPlusEtACtrlEgal)
+{
+    FenetreDocument& f = *fenetres[0];
+    activer(&f);
+    for (const Qt::Key touche : {Qt::Key_Plus, Qt::Key_Equal}) {
+        f.editeur().defilement().zoomer(1, false, true);
+        QTest::keyClick(&f, touche, Qt::ControlModifier);
+        EXPECT_GT(f.editeur().defilement().grossissement(), 1) << QKeySequence(touche).toString().toStdString();
+    }
+}
+
+// Alt and a letter open one menu of the bar, never two.
+TEST_F(Menus, ChaqueMenuASaLettre)
+{
+    QList<QKeySequence> lettres;
+    for (const QAction* menu : fenetres[0]->menuBar()->actions()) {
+        const QKeySequence lettre = QKeySequence::mnemonic(menu->text());
+        EXPECT_FALSE(lettre.isEmpty()) << menu->text().toStdString();
+        EXPECT_FALSE(lettres.contains(lettre)) << menu->text().toStdString();
+        lettres.append(lettre);
     }
 }
 
