@@ -198,11 +198,12 @@ inline std::unique_ptr<moteur::Pravik> lirePaquet(const QString& chemin)
     return pravik ? std::move(*pravik) : nullptr;
 }
 
-// Runs a program; at the end, makes sure it is gone.
+// Runs a program, in `dossier` when one is given; at the end, makes sure it is gone.
 struct Programme {
-    Programme(const QString& programme, const QStringList& arguments)
+    Programme(const QString& programme, const QStringList& arguments, const QString& dossier = {})
     {
         processus.setProcessChannelMode(QProcess::ForwardedChannels);
+        processus.setWorkingDirectory(dossier);
         processus.start(programme, arguments);
     }
     ~Programme()

@@ -1,0 +1,171 @@
+// Qt's own dialogs and menus in the real program on the test desktop, started
+// in a system language that is not French, in light and in dark: read as a
+// screen reader reads them, they speak French.
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Accessibilite.h"
+#include "ProgrammeBureau.h"
+#include "documents/DocumentPravik.h"
+
+namespace {
+
+using namespace bureau;
+
+// What Qt's file, print and colour dialogs, message boxes and text fields'
+// menus show when no French catalogue is loaded. Words that French writes
+// the same way (Options, Type, Sat, Val, HTML, OK) are left out.
+const QStringList anglais = {
+    QStringLiteral("Look in"), QStringLiteral("File name"), QStringLiteral("Files of type"), QStringLiteral("Save"),
+    QStringLiteral("Open"), QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Back"),
+    QStringLiteral("Forward"), QStringLiteral("Parent Directory"), QStringLiteral("Create New Folder"),
+    QStringLiteral("List View"), QStringLiteral("Detail View"), QStringLiteral("Name"), QStringLiteral("Size"),
+    QStringLiteral("Date Modified"), QStringLiteral("Computer"), QStringLiteral("Print"),
+    QStringLiteral("Printer"), QStringLiteral("Print to File (PDF)"), QStringLiteral("Properties"),
+    QStringLiteral("Print range"), QStringLiteral("Print all"), QStringLiteral("Current Page"),
+    QStringLiteral("Selection"), QStringLiteral("Collate"), QStringLiteral("Reverse"),
+    QStringLiteral("Output Settings"), QStringLiteral("Duplex Printing"), QStringLiteral("Color Mode"),
+    QStringLiteral("Grayscale"), QStringLiteral("Location"), QStringLiteral("Output file"),
+    QStringLiteral("Basic colors"), QStringLiteral("Custom colors"), QStringLiteral("Pick Screen Color"),
+    QStringLiteral("Add to Custom Colors"), QStringLiteral("Hue"), QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue"), QStringLiteral("Undo"),
+    QStringLiteral("Redo"), QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"),
+    QStringLiteral("Delete"), QStringLiteral("Select All"), QStringLiteral("Yes"), QStringLiteral("No"),
+};
+
+// The names the program shows now that read as English.
+QStringList enAnglais(const Element& programme)
+{
+    QStringList trouves;
+    for (const QString& nom : programme.noms()) {
+        // A menu item's name may end with its shortcut after a tab.
+        const QString net = nom.section(QLatin1Char('\t'), 0, 0)
+                                .remove(QLatin1Char('&'))
+                                .remove(QRegularExpression(QStringLiteral("\\s*:$")))
+                                .trimmed();
+        if (anglais.contains(net, Qt::CaseInsensitive) || net.contains(QLatin1String("Shift")))
+            trouves << nom;
+    }
+    return trouves;
+}
+
+// The program in a system language other than French, light or dark.
+class FrancaisBureau : public ::testing::TestWithParam<bool> {
+protected:
+    FrancaisBureau()
+    {
+        qputenv("LANG", "C.UTF-8");
+        qunsetenv("LANGUAGE");
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+        qputenv("SOCLEVA_COLOR_SCHEME", sombre() ? "dark" : "light");
+    }
+    bool sombre() const { return GetParam(); }
+
+    std::optional<Element> lu() { return accessibilite.programme(pravik->processus.processId()); }
+
+    // Waits until the window titled `titre` shows its content to a screen
+    // reader, checks that nothing the program shows then is English, and
+    // closes the window with Escape.
+    void lireFenetre(const QString& titre)
+    {
+        const QString fenetre = attendreFenetre(QLatin1Char('^') + QRegularExpression::escape(titre) + QLatin1Char('$'));
+        ASSERT_FALSE(fenetre.isEmpty()) << titre.toStdString();
+        std::optional<Element> programme;
+        ASSERT_TRUE(attendre([&] {
+            programme = lu();
+            if (!programme)
+                return false;
+            // The window itself, among the program's windows.
+            const auto f = std::find_if(programme->enfants.begin(), programme->enfants.end(),
+                                        [&](const Element& e) { return e.nom == titre; });
+            return f != programme->enfants.end() && f->noms().size() > 8;
+        })) << titre.toStdString();
+        EXPECT_EQ(enAnglais(*programme), QStringList()) << titre.toStdString();
+        photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("francais_%1_%2").arg(titre, sombre() ? "sombre" : "clair"));
+        ASSERT_TRUE(touches(fenetre, {QStringLiteral("Escape")}));
+        EXPECT_TRUE(attendre([&] { return !affichee(fenetre); })) << titre.toStdString();
+    }
+
+    QTemporaryDir dossier;
+    Accessibilite accessibilite;  // on before the program starts, as a screen reader would be
+    std::unique_ptr<Programme> pravik;
+};
+
+}  // namespace
+
+TEST_P(FrancaisBureau, LesDialoguesEtLeMenuDesChampsParlentFrancais)
+{
+    pravik = std::make_unique<Programme>(QStringLiteral(PRAVIK_PROGRAMME), QStringList(), dossier.path());
+    const QString fenetre = nouvelleFeuilleDepuisAccueil();
+    ASSERT_FALSE(fenetre.isEmpty());
+
+    const std::pair<const char*, const char*> dialogues[] = {
+        {"ctrl+o", "Ouvrir"}, {"ctrl+s", "Enregistrer"}, {"ctrl+shift+e", "Exporter"}, {"ctrl+p", "Imprimer"}};
+    for (const auto& [touche, titre] : dialogues) {
+        const QString motif = QStringLiteral("^%1$").arg(QString::fromUtf8(titre));
+        ASSERT_TRUE(insister(fenetre, QString::fromUtf8(touche), [&] { return !fenetres(motif).isEmpty(); })) << titre;
+        lireFenetre(QString::fromUtf8(titre));
+    }
+
+    // The colour panel, from the swatch of the current colour.
+    std::optional<Element> programme = lu();
+    ASSERT_TRUE(programme);
+    const Element* pastille = programme->trouver(QStringLiteral("Couleur en cours"));
+    ASSERT_TRUE(pastille);
+    cliquer(accessibilite.cadre(*pastille).center());
+    lireFenetre(QStringLiteral("Couleurs"));
+
+    // A text field's menu, in the home window's size fields.
+    ASSERT_TRUE(touches(fenetre, {QStringLiteral("ctrl+n")}));
+    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Bienvenue$")).isEmpty());
+    const Element* largeur = nullptr;
+    ASSERT_TRUE(attendre([&] {
+        programme = lu();
+        largeur = programme ? programme->trouver(QStringLiteral("Largeur")) : nullptr;
+        return largeur != nullptr;
+    }));
+    const QPoint champ = accessibilite.cadre(*largeur).center();
+    xdotool({QStringLiteral("mousemove"), QString::number(champ.x()), QString::number(champ.y()),
+             QStringLiteral("click"), QStringLiteral("3")});
+    // Its last item, in either language, its shortcut after it.
+    ASSERT_TRUE(attendre([&] {
+        programme = lu();
+        return programme && programme->trouver([](const Element& e) {
+            return e.nom.startsWith(QStringLiteral("Tout sélectionner")) || e.nom.startsWith(QLatin1String("Select All"));
+        });
+    }));
+    photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("francais_menu_%1").arg(sombre() ? "sombre" : "clair"));
+    EXPECT_EQ(enAnglais(*programme), QStringList());
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Apparences, FrancaisBureau, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "sombre" : "clair"; });
+
+// In the Open dialog a package is a document: a double click opens it
+// instead of walking into its folders.
+TEST(DialoguesBureau, UnDoubleClicSurUnPaquetOuvreLeDocument)
+{
+    QTemporaryDir dossier;
+    moteur::Pravik dessin(300, 200, moteur::Fond::blanc, 1.0);
+    ASSERT_TRUE(pravik::DocumentPravik::ecrire(dessin.instantane(), dossier.filePath(QStringLiteral("Essai.pravik"))));
+    Accessibilite accessibilite;
+    Programme pravik(QStringLiteral(PRAVIK_PROGRAMME), {}, dossier.path());
+    const QString fenetre = nouvelleFeuilleDepuisAccueil();
+    ASSERT_TRUE(insister(fenetre, QStringLiteral("ctrl+o"), [] { return !fenetres(QStringLiteral("^Ouvrir$")).isEmpty(); }));
+    const Element* paquet = nullptr;
+    std::optional<Element> programme;
+    ASSERT_TRUE(attendre([&] {
+        programme = accessibilite.programme(pravik.processus.processId());
+        paquet = programme ? programme->trouver(QStringLiteral("Essai.pravik")) : nullptr;
+        return paquet != nullptr;
+    }));
+    const QPoint point = accessibilite.cadre(*paquet).center();
+    xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    EXPECT_FALSE(attendreFenetre(QStringLiteral("^Essai")).isEmpty());
+    EXPECT_TRUE(fenetres(QStringLiteral("^Ouvrir$")).isEmpty());
+}
