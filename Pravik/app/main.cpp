@@ -5,8 +5,10 @@
 #include <QDebug>
 
 #include "Tokens.h"
+#include "icones/Icones.h"
 #include "accueil/Accueil.h"
 #include "application/InstanceUnique.h"
+#include "application/LigneDeCommande.h"
 #include "application/PravikApp.h"
 #include "documents/CheminOctets.h"
 #include "partage/PaletteFramboise.h"
@@ -15,6 +17,14 @@
 
 int main(int argc, char** argv)
 {
+    const ligneDeCommande::Programme programme{
+        "pravik", "Pravik", PRAVIK_VERSION, "[FICHIER… | tulza-pravik://…]",
+        "Dessin, retouche photo et annotation de captures d’écran.\n\n"
+        "Ouvre les documents (.pravik) et les images donnés, sinon l’accueil. Si Pravik\n"
+        "est déjà ouvert, c’est lui qui les ouvre."};
+    if (const auto code = ligneDeCommande::repondre(argc, argv, programme))
+        return *code;
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tulza"));
     QApplication::setApplicationName(QStringLiteral("Pravik"));
@@ -44,6 +54,7 @@ int main(int argc, char** argv)
 
     Tokens::brand() = paletteFramboise();
     Tokens::neutres() = Tokens::Neutres::velmora();
+    QApplication::setWindowIcon(icones::iconeApplication(icones::Programme::pravik, paletteFramboise()));
     socleva::BundledFonts::registerFonts();
     VelmoraPolices::inscrire();
 
