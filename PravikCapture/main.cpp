@@ -3,8 +3,8 @@
 #include "Annotation/PanneauxOuverts.h"
 #include "application/LigneDeCommande.h"
 #include "icones/Icones.h"
-#include "partage/PaletteFramboise.h"
 #include "main/Assistant.h"
+#include "partage/PaletteFramboise.h"
 #include "plateforme/DemandeCaptureDBus.h"
 #include "plateforme/EcransPortail.h"
 #include "plateforme/EcransX11.h"
@@ -28,7 +28,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tulza"));
-    // Trays title the assistant's icon with the application's name.
+    // Trays title the assistant's icon with the application's name; it also
+    // names the assistant's own settings file, apart from the drawing program's.
     QApplication::setApplicationName(QStringLiteral("Capture d’Tulza Pravik"));
     QApplication::setApplicationVersion(QStringLiteral(PRAVIK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik.capture"));

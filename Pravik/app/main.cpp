@@ -5,12 +5,12 @@
 #include <QDebug>
 
 #include "Tokens.h"
-#include "icones/Icones.h"
 #include "accueil/Accueil.h"
 #include "application/InstanceUnique.h"
 #include "application/LigneDeCommande.h"
 #include "application/PravikApp.h"
 #include "documents/CheminOctets.h"
+#include "icones/Icones.h"
 #include "partage/PaletteFramboise.h"
 #include "ressources/Bundle.h"
 #include "style/Velmora.h"

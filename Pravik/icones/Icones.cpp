@@ -60,10 +60,12 @@ public:
     {
         return QPixmap::fromImage(rendre(svg_, std::min(taille.width(), taille.height())));
     }
+    // What a window manager or a tray is given at once (all of them, on X11):
+    // small enough to be light for every window.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> tailles;
-        for (int cote : cotesTheme())
+        for (int cote : {16, 22, 24, 32, 48, 64, 128})
             tailles.append(QSize(cote, cote));
         return tailles;
     }
