@@ -1,7 +1,10 @@
 // pravik-capture: the capture assistant in the tray. One instance per session:
 // a second launch asks the running one for a capture and exits.
 #include "Annotation/PanneauxOuverts.h"
+#include "application/LigneDeCommande.h"
+#include "icones/Icones.h"
 #include "main/Assistant.h"
+#include "partage/PaletteFramboise.h"
 #include "plateforme/DemandeCaptureDBus.h"
 #include "plateforme/EcransPortail.h"
 #include "plateforme/EcransX11.h"
@@ -17,12 +20,24 @@
 
 int main(int argc, char** argv)
 {
+    const ligneDeCommande::Programme programme{
+        "pravik-capture", "Capture d’Tulza Pravik", PRAVIK_VERSION, "",
+        "Assistant de capture d’écran, dans la zone de notification : Ctrl+Maj+2 capture\n"
+        "une zone ou une fenêtre et l’ouvre pour l’annoter. Lancé alors qu’il est déjà\n"
+        "ouvert, il lui demande une capture."};
+    if (const auto code = ligneDeCommande::repondre(argc, argv, programme))
+        return *code;
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tulza"));
-    QApplication::setApplicationName(QStringLiteral("Pravik"));
+    // Trays title the assistant's icon with the application's name; it also
+    // names the assistant's own settings file, apart from the drawing program's.
+    QApplication::setApplicationName(QStringLiteral("Capture d’Tulza Pravik"));
+    QApplication::setApplicationVersion(QStringLiteral(PRAVIK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik.capture"));
     // Qt's own dialogs, menus and key names speak French, whatever the system's language.
     socleva::installQtFrench();
+    QApplication::setWindowIcon(icones::iconeApplication(icones::Programme::capture, paletteFramboise()));
 
     DemandeCaptureDBus demande;
     switch (demande.ouvrir()) {

@@ -7,8 +7,10 @@
 #include "Tokens.h"
 #include "accueil/Accueil.h"
 #include "application/InstanceUnique.h"
+#include "application/LigneDeCommande.h"
 #include "application/PravikApp.h"
 #include "documents/CheminOctets.h"
+#include "icones/Icones.h"
 #include "partage/PaletteFramboise.h"
 #include "plateforme/QtFrench.h"
 #include "ressources/Bundle.h"
@@ -17,6 +19,14 @@
 
 int main(int argc, char** argv)
 {
+    const ligneDeCommande::Programme programme{
+        "pravik", "Pravik", PRAVIK_VERSION, "[FICHIER… | tulza-pravik://…]",
+        "Dessin, retouche photo et annotation de captures d’écran.\n\n"
+        "Ouvre les documents (.pravik) et les images donnés, sinon l’accueil. Si Pravik\n"
+        "est déjà ouvert, c’est lui qui les ouvre."};
+    if (const auto code = ligneDeCommande::repondre(argc, argv, programme))
+        return *code;
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tulza"));
     QApplication::setApplicationName(QStringLiteral("Pravik"));
@@ -48,6 +58,7 @@ int main(int argc, char** argv)
 
     Tokens::brand() = paletteFramboise();
     Tokens::neutres() = Tokens::Neutres::velmora();
+    QApplication::setWindowIcon(icones::iconeApplication(icones::Programme::pravik, paletteFramboise()));
     socleva::BundledFonts::registerFonts();
     VelmoraPolices::inscrire();
     // Qt's own dialogs and menus follow the appearance, in the interface's colours.

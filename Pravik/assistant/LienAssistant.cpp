@@ -50,10 +50,10 @@ QByteArray entree()
 {
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
-                          "Name=Pravik Capture\n"
+                          "Name=Capture d’Tulza Pravik\n"
                           "Comment=Assistant de capture d’écran de Pravik\n"
                           "Exec=%1\n"
-                          "Icon=fr.tulza.pravik\n"
+                          "Icon=fr.tulza.pravik.capture\n"
                           "NoDisplay=true\n"
                           "X-GNOME-Autostart-enabled=true\n")
         .arg(pourExec(programmeAssistant()))

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QSettings>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include "documents/DialoguesFichiers.h"
 #include "documents/DocumentPravik.h"
+#include "documents/RecentsBureau.h"
 #include "fenetre/FenetreDocument.h"
 #include "notices/Notices.h"
 
@@ -158,6 +161,9 @@ void ControleurDocuments::noterRecent(const QString& chemin)
     liste.removeAll(cible);
     liste.prepend(cible);
     ecrireRecents(liste.mid(0, nombreRecents));
+    // The desktop's own recent list shows it too, as file choosers read it.
+    ecrivain_.start([xbel = recentsBureau::fichier(), cible, type = QMimeDatabase().mimeTypeForFile(cible).name(),
+                     quand = QDateTime::currentDateTimeUtc()] { recentsBureau::noter(xbel, cible, type, quand); });
 }
 
 void ControleurDocuments::oublierRecent(const QString& chemin)

@@ -20,8 +20,8 @@ class FenetreDocument;
 
 // The process-wide keeper of document windows: makes new documents, opens
 // files (bringing forward a window that already shows one), remembers the
-// recently opened ones in the settings, and quits by closing every window
-// (each may ask to save first).
+// recently opened ones in the settings and in the desktop's recent list, and
+// quits by closing every window (each may ask to save first).
 class ControleurDocuments : public QObject {
     Q_OBJECT
 public:
@@ -48,12 +48,14 @@ public:
 
     // Most recent first, at most `nombreRecents`, only what still exists.
     QStringList recents() const;
-    // Noting a document returns at once: the settings file is written on a
-    // worker, so that the end of a save or an opening never waits for the disk.
+    // Noting a document returns at once: the settings file and the desktop's
+    // recent list are written on a worker, so that the end of a save or an
+    // opening never waits for the disk.
     void noterRecent(const QString& chemin);
     // Returns once the list is written.
     void oublierRecent(const QString& chemin);
-    // Waits until the list noted last is in its settings file.
+    // Waits until the list noted last is in its settings file (and the
+    // desktop's recent list).
     void attendreRecents();
     static constexpr int nombreRecents = 10;
 

@@ -101,7 +101,7 @@ Epingle& Epingle::epingler(const QImage& image, double echelle)
 
 Epingle::Epingle(const QImage& image, const QRectF& cadre)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      vue_(new VueEpingle(image, this))
+      vue_(new VueEpingle(image, this)), forme_(*this)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Capture épinglée"));
@@ -124,8 +124,7 @@ void Epingle::fermer()
 void Epingle::resizeEvent(QResizeEvent*)
 {
     vue_->setGeometry(rect());
-    // No compositor is needed for the rounded corners: the window is cut to them.
-    setMask(QRegion(coins(rect()).toFillPolygon().toPolygon()));
+    forme_.faconner(coins(rect()));
 }
 
 VueEpingle::VueEpingle(const QImage& image, QWidget* parent)
@@ -153,7 +152,9 @@ void VueEpingle::paintEvent(QPaintEvent*)
     // The image fills the pin with its proportions kept, in rounded corners.
     const QSizeF taille = QSizeF(image_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
     const QRectF place(QPointF(width() - taille.width(), height() - taille.height()) / 2, taille);
-    p.setClipPath(coins(rect()));
+    // A translucent pin rounds its own corners; an opaque one is cut to them.
+    if (window()->testAttribute(Qt::WA_TranslucentBackground))
+        p.setClipPath(coins(rect()));
     p.drawImage(place, image_);
 }
 

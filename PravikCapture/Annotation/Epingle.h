@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "plateforme/FenetreArrondie.h"
+
 class QAbstractButton;
 
 class VueEpingle;
@@ -46,6 +48,7 @@ private:
     Epingle(const QImage& image, const QRectF& cadre);
 
     VueEpingle* vue_;
+    socleva::FenetreArrondie forme_;
 };
 
 // What a pin shows: the image filling it with its proportions kept, in

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 
 namespace {
@@ -14,15 +15,15 @@ constexpr int cote = 120;
 Decompte::Decompte()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint
                            | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus),
-      etiquette_(this)
+      forme_(*this), etiquette_(this)
 {
     setWindowTitle(QStringLiteral("Décompte de la capture"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(cote, cote);
-    // Round without a compositor too: outside the disc there is no window.
-    setMask(QRegion(rect(), QRegion::Ellipse));
+    QPainterPath disque;
+    disque.addEllipse(QRectF(rect()));
+    forme_.faconner(disque);
     etiquette_.setFont(socleva::interFont(56, 300));
     etiquette_.setAlignment(Qt::AlignCenter);
     QPalette couleurs = etiquette_.palette();
@@ -53,6 +54,12 @@ void Decompte::afficher(int n)
 void Decompte::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // Cut to the disc, the window cannot be see-through: the disc takes its
+    // colour at full opacity.
+    if (!forme_.translucide()) {
+        p.fillRect(rect(), QColor::fromRgbF(0.1f, 0.1f, 0.12f));
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgbF(0.1f, 0.1f, 0.12f, 0.75f));

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "plateforme/FenetreArrondie.h"
+
 // The countdown of a delayed capture: a dark disc 120 across with one large
 // number, centred on the display under the pointer, above every window and
 // letting every click through. One panel serves every delayed capture.
@@ -18,5 +20,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    socleva::FenetreArrondie forme_;
     QLabel etiquette_;
 };

@@ -1,6 +1,7 @@
 #include "main/Assistant.h"
 
 #include "fichiers/CodecImage.h"
+#include "icones/Icones.h"
 #include "main/Historique.h"
 #include "partage/BusPravik.h"
 #include "partage/PaletteFramboise.h"
@@ -9,8 +10,6 @@
 #include "plateforme/RaccourciGlobal.h"
 #include "ressources/Bundle.h"
 #include "style/Velmora.h"
-#include "theme/Color.h"
-#include "theme/Icon.h"
 
 #include <QApplication>
 #include <QFile>
@@ -113,8 +112,8 @@ void Assistant::refaire()
 
 void Assistant::installerMenus()
 {
-    const QIcon icone(QPixmap::fromImage(
-        socleva::Icon::symbol(QStringLiteral("camera.viewfinder")).render(QSize(64, 64), socleva::Color::ink().resolve())));
+    // Drawn to read on dark and light panels alike, whatever the appearance.
+    const QIcon icone = icones::iconePlateau(paletteFramboise());
 
     menu_.clear();
     // Qt shows a shortcut from the text after a tab: this keeps its French key names.

@@ -2,6 +2,7 @@
 // triggers of a capture and what becomes of a capture.
 #include "Capture/PanneauSelection.h"
 #include "Capture/VueSelection.h"
+#include "icones/Icones.h"
 #include "main/Assistant.h"
 #include "main/Historique.h"
 #include "mocks/DonneesJetables.h"
@@ -100,6 +101,8 @@ TEST_F(AssistantTest, LeLancementMetLeMenuEnPlaceSansOuvrirDeFenetre)
     EXPECT_EQ(plateau.menu, &a.menu());
     EXPECT_EQ(plateau.infobulle, QStringLiteral("Capture d’Tulza Pravik (Ctrl+Maj+2)"));
     EXPECT_FALSE(plateau.icone.isNull());
+    // Trays that look icons up by name draw the symbolic one in their colours.
+    EXPECT_EQ(plateau.icone.name(), icones::nomSymbolique());
     EXPECT_EQ(Tokens::brand().name, "Framboise");
     EXPECT_EQ(raccourci.inscriptions, 1);
     for (QWidget* w : QApplication::topLevelWidgets())

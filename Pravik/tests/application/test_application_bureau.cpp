@@ -138,7 +138,11 @@ TEST(ApplicationBureau, UnSecondLancementEtLeBusOuvrentDansLeProgrammeDejaOuvert
 {
     QTemporaryDir dossier;
     ProgrammePravik premier({});
-    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Bienvenue$")).isEmpty());
+    const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
+    ASSERT_FALSE(accueil.isEmpty());
+    // Its windows carry the program's icon, for the window manager and alt-tab.
+    const QString icone = executer(QStringLiteral("xprop"), {QStringLiteral("-id"), accueil, QStringLiteral("_NET_WM_ICON")});
+    EXPECT_TRUE(icone.contains(QLatin1String("Icon (32 x 32)"))) << icone.left(200).toStdString();
 
     // A second launch from another working folder, with a relative path.
     photo(dossier, QStringLiteral("Lancement.png"));
