@@ -9,6 +9,7 @@
 #include "application/InstanceUnique.h"
 #include "application/PravikApp.h"
 #include "documents/CheminOctets.h"
+#include "focus/FocusRing.h"
 #include "partage/PaletteFramboise.h"
 #include "ressources/Bundle.h"
 #include "style/Velmora.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     socleva::BundledFonts::registerFonts();
     VelmoraPolices::inscrire();
 
+    // Whatever the keyboard moves the focus to shows it.
+    socleva::FocusRing::install();
     pravik::PravikApp::partage().definirAccueil([] { pravik::Accueil::ouvrir(); });
     pravik::PravikApp::partage().lancer(demande);
     return app.exec();
