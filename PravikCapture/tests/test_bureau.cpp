@@ -747,3 +747,27 @@ TEST_F(Bureau, UneCaptureEpingleeFlotteSurTousLesBureauxSeDeplaceEtSeFermeDUnDou
 }
 
 }  // namespace
+
+// A screen reader finds a name on every control of the annotation panel; a
+// click on a swatch of the strip leaves the keyboard with the canvas.
+TEST_F(Bureau, LePanneauDAnnotationNommeSesControlesEtGardeLeClavierALaToile)
+{
+    demarrer();
+    const QString panneau = capturerZone();
+    ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
+    std::optional<bureau::Element> assistant;
+    ASSERT_TRUE(attendre([&] {
+        assistant = lu();
+        return assistant && assistant->trouver(QStringLiteral("Épingler"));
+    }));
+    EXPECT_EQ(assistant->controlesSansNom(), QStringList());
+
+    ASSERT_TRUE(cliquerBouton(QStringLiteral("Couleur")));
+    ASSERT_TRUE(bureau::touches(panneau, {QStringLiteral("r")}));
+    EXPECT_TRUE(attendre([&] {
+        assistant = lu();
+        return assistant && assistant->trouver([](const bureau::Element& e) {
+            return e.coche && e.nom == QStringLiteral("Rectangle");
+        });
+    }));
+}
