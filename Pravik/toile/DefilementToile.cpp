@@ -160,6 +160,7 @@ void DefilementToile::zoomerAutour(double z, QPointF point)
 {
     if (animation_)
         animation_->stop();
+    suitLaFenetre_ = false;  // a zoom of the user's own
     const QPointF sous = toile_.versDessin(point);
     grossissement_ = std::clamp(z, grossissementMin, grossissementMax);
     disposer();  // the scroll bars may come or go with the new size

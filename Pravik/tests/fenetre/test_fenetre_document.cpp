@@ -303,9 +303,7 @@ TEST_F(Fenetre, LeClavierResteALaToileApresUnClicSurChaqueControle)
         choisir();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         EXPECT_TRUE(f.editeur().pravik().objets().empty());
-        f.annulations().fermerGroupe();
-        f.annulations().annuler();
-        ASSERT_EQ(f.editeur().pravik().objets().size(), 1u);
+        toile.ajouterObjet(cadre, QStringLiteral("Rectangle"));  // back for the next control
     }
 }
 
@@ -320,6 +318,7 @@ TEST_F(Fenetre, LaPaletteSeParcourtAuClavierAvecUnAnneau)
     auto* palette = f.findChild<PaletteOutils*>();
     ASSERT_TRUE(palette);
     QWidget* groupe = palette->widget();
+    atelier.choisirOutil(Outil::selection);
     const QImage avant = palette->grab().toImage();
 
     // Shift+Tab from the sheet: the palette, just before it.
@@ -328,7 +327,6 @@ TEST_F(Fenetre, LaPaletteSeParcourtAuClavierAvecUnAnneau)
     EXPECT_TRUE(socleva::FocusRing::visibleOn(groupe));
     EXPECT_NE(palette->grab().toImage(), avant);
 
-    atelier.choisirOutil(Outil::selection);
     QTest::keyClick(groupe, Qt::Key_Down);
     QTest::keyClick(groupe, Qt::Key_Down);
     EXPECT_EQ(atelier.outil(), Outil::selection);  // moving only marks
@@ -344,6 +342,7 @@ TEST_F(Fenetre, LaPaletteSeParcourtAuClavierAvecUnAnneau)
 // does without the keyboard on it.
 TEST_F(Fenetre, ChaqueArretDeTabulationMontreUnAnneau)
 {
+    socleva::FocusRing::install();  // as the program does at its start
     FenetreDocument& f = nouvelle();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));

@@ -310,7 +310,8 @@ std::optional<Element> lireQuand(Accessibilite& accessibilite, const Programme& 
 bool controle(const Element& e, const QString& nom)
 {
     static const QStringList roles = {QStringLiteral("push button"), QStringLiteral("toggle button"),
-                                      QStringLiteral("slider"), QStringLiteral("page tab")};
+                                      QStringLiteral("check box"), QStringLiteral("slider"),
+                                      QStringLiteral("page tab")};
     return e.nom == nom && roles.contains(e.role);
 }
 
@@ -338,7 +339,7 @@ TEST(PravikBureau, ChaqueControleEstNommeEtLeClavierResteALaToile)
     const QString fenetre = attendreFenetre(QStringLiteral("^Sans titre"));
     ASSERT_TRUE(activer(fenetre));
     lu = lireQuand(accessibilite, pravik, [](const Element& p) { return p.trouver(QStringLiteral("Zoom avant")); });
-    ASSERT_TRUE(lu);
+    ASSERT_TRUE(lu && lu->trouver(QStringLiteral("Zoom avant"))) << (lu ? lu->noms().join(QLatin1Char('|')).toStdString() : "");
     EXPECT_EQ(lu->controlesSansNom(), QStringList()) << "document";
 
     // Each control clicked where the screen reader places it, then a letter.
@@ -360,8 +361,9 @@ TEST(PravikBureau, ChaqueControleEstNommeEtLeClavierResteALaToile)
         lu = lireQuand(accessibilite, pravik, [&](const Element& p) {
             return p.trouver([&](const Element& e) { return controle(e, nom); });
         });
-        ASSERT_TRUE(lu) << c.controle;
-        const QRect cadre = accessibilite.cadre(*lu->trouver([&](const Element& e) { return controle(e, nom); }));
+        const Element* trouve = lu ? lu->trouver([&](const Element& e) { return controle(e, nom); }) : nullptr;
+        ASSERT_TRUE(trouve) << c.controle;
+        const QRect cadre = accessibilite.cadre(*trouve);
         ASSERT_FALSE(cadre.isEmpty()) << c.controle;
         cliquer(cadre.center());
         ASSERT_TRUE(touches(fenetre, {QString::fromLatin1(c.touche)}));
@@ -372,6 +374,6 @@ TEST(PravikBureau, ChaqueControleEstNommeEtLeClavierResteALaToile)
 
     // The layers panel, shown by the last tab, names its controls too.
     lu = lireQuand(accessibilite, pravik, [](const Element& p) { return p.trouver(QStringLiteral("Nouveau calque")); });
-    ASSERT_TRUE(lu);
+    ASSERT_TRUE(lu && lu->trouver(QStringLiteral("Nouveau calque")));
     EXPECT_EQ(lu->controlesSansNom(), QStringList()) << "calques";
 }

@@ -117,13 +117,14 @@ TEST(DefilementToile, AnimatedZoomEndsAtItsTargetAndKeepsFollowing)
 
 namespace {
 
-// A wheel turned over the canvas at `point` (widget coordinates), as the
-// window delivers it: to the canvas first, which leaves it to the scroll view.
-void tourner(Banc& banc, QPointF point, QPoint angle, Qt::KeyboardModifiers touches)
+// A wheel turned over the canvas at `point` (its coordinates, which are the
+// scroll view's too). The window gives it to the canvas, which leaves it to
+// the scroll view; a synthetic one does not travel up, so it goes there.
+void tourner(BancDefilement& banc, QPointF point, QPoint angle, Qt::KeyboardModifiers touches)
 {
     QWheelEvent e(point, banc.toile->mapToGlobal(point), QPoint(), angle, Qt::NoButton, touches, Qt::NoScrollPhase,
                   false);
-    QApplication::sendEvent(banc.toile.get(), &e);
+    QApplication::sendEvent(banc.defilement.get(), &e);
 }
 
 void pincer(Banc& banc, QPointF point, double valeur)
