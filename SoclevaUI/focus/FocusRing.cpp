@@ -27,9 +27,11 @@ void FocusRing::install()
         return;
     installe = true;
     // The ring lives in the parent of the control it marks and goes with
-    // it: a new one is made when needed.
+    // it: a new one is made when one is to be shown.
     static QPointer<FocusRing> anneau;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* maintenant) {
+        if (!anneau && !marquable(maintenant))
+            return;
         if (!anneau)
             anneau = new FocusRing;
         anneau->suivre(maintenant);
@@ -43,6 +45,11 @@ bool FocusRing::hasOwnRing(const QWidget* widget) { return widget->property(prop
 bool FocusRing::visibleOn(const QWidget* widget)
 {
     return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+bool FocusRing::marquable(const QWidget* cible)
+{
+    return cible && !cible->isWindow() && !hasOwnRing(cible) && visibleOn(cible);
 }
 
 void FocusRing::paint(QPainter& p, const QRectF& cadre)
@@ -71,7 +78,7 @@ void FocusRing::suivre(QWidget* cible)
     if (cible_)
         cible_->removeEventFilter(this);
     cible_ = cible;
-    if (!cible || cible->isWindow() || hasOwnRing(cible) || !visibleOn(cible)) {
+    if (!marquable(cible)) {
         hide();
         cible_ = nullptr;
         return;

@@ -37,6 +37,8 @@ protected:
 
 private:
     FocusRing();
+    // Whether the shared ring goes on `cible`.
+    static bool marquable(const QWidget* cible);
     void suivre(QWidget* cible);
     void placer();
 

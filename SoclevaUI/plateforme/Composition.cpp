@@ -49,8 +49,11 @@ bool desktopComposites()
 
 void passPointerThrough(QWidget* fenetre)
 {
+    // Only on X itself: other platforms (offscreen) may answer the X11
+    // interface without a connection.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !fenetre->windowHandle())
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() ||
+        !fenetre->windowHandle())
         return;
     xcb_connection_t* connexion = x11->connection();
     const xcb_xfixes_region_t vide = xcb_generate_id(connexion);
