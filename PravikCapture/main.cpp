@@ -1,6 +1,7 @@
 // pravik-capture: the capture assistant in the tray. One instance per session:
 // a second launch asks the running one for a capture and exits.
 #include "Annotation/PanneauxOuverts.h"
+#include "focus/FocusRing.h"
 #include "application/LigneDeCommande.h"
 #include "icones/Icones.h"
 #include "main/Assistant.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
         ecrans = std::make_unique<EcransPortail>();
     else
         ecrans = std::make_unique<EcransX11>();
+    // Whatever the keyboard moves the focus to shows it.
+    socleva::FocusRing::install();
     Assistant assistant({raccourci, plateau, demande, *ecrans});
     PanneauxOuverts panneaux;
     QObject::connect(&assistant, &Assistant::annotationDemandee, &panneaux, &PanneauxOuverts::ouvrir);

@@ -10,6 +10,7 @@
 #include "application/LigneDeCommande.h"
 #include "application/PravikApp.h"
 #include "documents/CheminOctets.h"
+#include "focus/FocusRing.h"
 #include "icones/Icones.h"
 #include "partage/PaletteFramboise.h"
 #include "plateforme/QtFrench.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
     // Qt's own dialogs and menus follow the appearance, in the interface's colours.
     socleva::dressQtWidgets();
 
+    // Whatever the keyboard moves the focus to shows it.
+    socleva::FocusRing::install();
     pravik::PravikApp::partage().definirAccueil([] { pravik::Accueil::ouvrir(); });
     pravik::PravikApp::partage().lancer(demande);
     return app.exec();

@@ -35,6 +35,7 @@ PanneauCalques::PanneauCalques(Editeur& editeur, Atelier& atelier, QWidget* pare
 {
     setWidgetResizable(true);
     setFrameShape(NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the controls inside are the keyboard's stops
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
@@ -100,6 +101,7 @@ QWidget* PanneauCalques::creerEntete()
 QWidget* PanneauCalques::creerOutils()
 {
     curseur_ = new Curseur(0, 1);
+    curseur_->setAccessibleName(QStringLiteral("Opacité"));
     connect(curseur_, &QSlider::valueChanged, this, [this](int position) {
         if (const moteur::CalquePtr calque = calqueChoisi())
             changerOpacite(curseur_->valeurDe(position), calque);

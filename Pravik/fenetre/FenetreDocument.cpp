@@ -30,6 +30,7 @@
 #include "requetes/AccueilOutilDemande.h"
 #include "style/Velmora.h"
 #include "theme/Appearance.h"
+#include "toile/ClavierALaToile.h"
 #include "toile/DefilementToile.h"
 #include "toile/VueToile.h"
 #include "vues/PaletteOutils.h"
@@ -114,15 +115,20 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
     colonne->addWidget(barre_);
     auto* rangee = new QHBoxLayout;
     rangee->setSpacing(0);
-    rangee->addWidget(new PaletteOutils(e.atelier(), page));
+    auto* palette = new PaletteOutils(e.atelier(), page);
+    rangee->addWidget(palette);
     colonne_ = creerColonneDroite(page);
     rangee->addWidget(creerTable(), 1);
     rangee->addWidget(colonne_);
     rangee->setContentsMargins(0, 4, 0, 0);
     colonne->addLayout(rangee, 1);
     setCentralWidget(page);
-    // The tool letters and the arrows act as soon as the window opens.
+    // The tool letters and the arrows act as soon as the window opens, and
+    // after any click on the window's controls.
     e.vue().setFocus();
+    new ClavierALaToile(this);
+    // The Tab key goes as the eye does: toolbar, palette, sheet, column.
+    QWidget::setTabOrder(palette->widget(), &e.vue());
 
     toast_ = new socleva::NoticeToast(page);
     creerMenus();

@@ -29,7 +29,9 @@ MenuPressePapiers::MenuPressePapiers(SuiviEditeur& suivi, QMenu* menu) : QObject
     menu->addAction(QStringLiteral("Coller"), QKeySequence(Qt::CTRL | Qt::Key_V), this, [this] { coller(suivi_.editeur()); });
     // Never a text field's: chosen while one is being edited, it still
     // deletes the chosen objects of the drawing.
-    supprimer_ = menu->addAction(QStringLiteral("Supprimer"), this, [this] {
+    // Its key also works wherever the focus is in the window; a text field
+    // being typed in keeps it for itself (shortcut override).
+    supprimer_ = menu->addAction(QStringLiteral("Supprimer"), QKeySequence::Delete, this, [this] {
         if (Editeur* e = suivi_.editeur())
             e->vue().supprimerSelection();
     });

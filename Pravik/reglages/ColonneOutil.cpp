@@ -18,6 +18,7 @@ ColonneOutil::ColonneOutil(Atelier& atelier, std::function<double()> echelle, QW
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the controls inside are the keyboard's stops
     setWidgetResizable(true);
     setAccessibleName(QStringLiteral("Réglages de l'outil"));
 

@@ -38,7 +38,7 @@ void ChampTexte::setGrossissement(double grossissement)
 bool ChampTexte::event(QEvent* evenement)
 {
     if (evenement->type() == QEvent::Paint) {
-        // A rounded white field, its border in the margins around the text.
+        // A rounded field, its border in the margins around the text.
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(palette().color(QPalette::Mid), 1));

@@ -2,6 +2,7 @@
 
 #include <QEasingCurve>
 #include <QEvent>
+#include <QNativeGestureEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVariantAnimation>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr double margeAjustement = 0.94;
 constexpr int dureeZoomMs = 250;
+// Ctrl+wheel: one notch of a mouse wheel (120 eighths of a degree) zooms
+// by about a fifth; a touchpad's finer steps by as much in proportion.
+constexpr double zoomParHuitieme = 1.0015;
 
 QEasingCurve sortieDouce()
 {
@@ -48,6 +52,8 @@ DefilementToile::DefilementToile(VueToile& toile, const socleva::Color& fond, QW
         zoomChange();
     });
     connect(&toile_, &VueToile::tailleChangee, this, [this] { disposer(); });
+    // A pinch lands on the canvas, which leaves it to the scroll view.
+    toile_.installEventFilter(this);
     disposer();
 }
 
@@ -150,6 +156,34 @@ void DefilementToile::zoomer(double z, bool anime, bool manuel)
     });
 }
 
+void DefilementToile::zoomerAutour(double z, QPointF point)
+{
+    if (animation_)
+        animation_->stop();
+    suitLaFenetre_ = false;  // a zoom of the user's own
+    const QPointF sous = toile_.versDessin(point);
+    grossissement_ = std::clamp(z, grossissementMin, grossissementMax);
+    disposer();  // the scroll bars may come or go with the new size
+    // The widget's y runs down from the top, the drawing's up from the bottom.
+    const double hauteur = tailleContenu().height();
+    origine_ = QPointF(sous.x() - point.x() / grossissement_, sous.y() - (hauteur - point.y()) / grossissement_);
+    disposer();
+    zoomChange();
+}
+
+bool DefilementToile::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet != &toile_ || evenement->type() != QEvent::NativeGesture)
+        return QWidget::eventFilter(objet, evenement);
+    const auto* geste = static_cast<QNativeGestureEvent*>(evenement);
+    if (geste->gestureType() != Qt::ZoomNativeGesture)
+        return false;
+    // The gesture gives the change of magnification since its last step.
+    zoomerAutour(grossissement_ * (1 + geste->value()), geste->position());
+    evenement->accept();
+    return true;
+}
+
 void DefilementToile::grossirAutour(double z, QPointF centre)
 {
     grossissement_ = z;
@@ -223,10 +257,21 @@ void DefilementToile::suivreBarres()
 
 void DefilementToile::wheelEvent(QWheelEvent* evenement)
 {
-    const QPoint pas = evenement->pixelDelta().isNull() ? evenement->angleDelta() / 2 : evenement->pixelDelta();
+    evenement->accept();
+    const Qt::KeyboardModifiers touches = evenement->modifiers();
+    if (touches & Qt::ControlModifier) {
+        const QPoint angle = evenement->angleDelta();
+        const int huitiemes = angle.y() != 0 ? angle.y() : angle.x();
+        zoomerAutour(grossissement_ * std::pow(zoomParHuitieme, huitiemes),
+                     toile_.mapFrom(this, evenement->position()));
+        return;
+    }
+    QPoint pas = evenement->pixelDelta().isNull() ? evenement->angleDelta() / 2 : evenement->pixelDelta();
+    // Shift turns a vertical wheel sideways.
+    if ((touches & Qt::ShiftModifier) && pas.x() == 0)
+        pas = QPoint(pas.y(), 0);
     barreH_->setValue(barreH_->value() - pas.x());
     barreV_->setValue(barreV_->value() - pas.y());
-    evenement->accept();
 }
 
 }  // namespace pravik

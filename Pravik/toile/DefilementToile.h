@@ -46,11 +46,17 @@ public:
     void ajusterALaFenetre(bool anime);
     // `manuel`: the user chose this zoom, so resizes no longer refit.
     void zoomer(double z, bool anime, bool manuel);
+    // A zoom of the pointer or the fingers (Ctrl+wheel, a pinch): at once,
+    // within the limits, the drawing point at `point` (widget coordinates)
+    // staying under it. It ends the following of the window, as any
+    // magnification not made by the scroll view itself does.
+    void zoomerAutour(double z, QPointF point);
 
 protected:
     void resizeEvent(QResizeEvent* evenement) override;
     void wheelEvent(QWheelEvent* evenement) override;
     void changeEvent(QEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void mettreEnPage();

@@ -229,6 +229,10 @@ public:
     // view are left as they were at its press, no step is registered and the
     // rest of the drag does nothing. Whether there was a gesture to drop.
     bool annulerGeste();
+    // Ends the gesture in progress as its release would, where it stands: the
+    // rest of the drag does nothing. An undo or redo ends it first, so that
+    // it never runs under a stroke being painted.
+    void terminerGeste();
     // Starts the object of an object tool at a press on nothing it can take:
     // dragged out live, or added at once for a stamp or a step number.
     void commencerCreation(Outil outil, QPointF point);

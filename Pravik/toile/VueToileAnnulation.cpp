@@ -11,10 +11,15 @@ namespace pravik {
 void VueToile::setAnnulations(Annulations* annulations)
 {
     if (annulations_)
-        disconnect(annulations_, &Annulations::avantRejouer, this, &VueToile::terminerEdition);
+        disconnect(annulations_, &Annulations::avantRejouer, this, nullptr);
     annulations_ = annulations;
+    // A gesture or a text in progress becomes a step of its own first: the
+    // undo then takes it back, and a redo brings it again.
     if (annulations_)
-        connect(annulations_, &Annulations::avantRejouer, this, &VueToile::terminerEdition);
+        connect(annulations_, &Annulations::avantRejouer, this, [this] {
+            terminerGeste();
+            terminerEdition();
+        });
 }
 
 void VueToile::enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> elements, Retouches retouches)

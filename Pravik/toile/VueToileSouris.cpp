@@ -154,6 +154,11 @@ void VueToile::mouseReleaseEvent(QMouseEvent* evenement)
     if (evenement->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(evenement);
     // The last drag position is the one that counts.
+    terminerGeste();
+}
+
+void VueToile::terminerGeste()
+{
     Geste fini = std::exchange(geste_, geste::Aucun{});
     std::visit(
         [&](auto& g) {

@@ -42,8 +42,15 @@ void VueToile::editerTexte(const Objet& objet, bool nouveau)
     champ->setObjectName(objet.id.toString(QUuid::WithoutBraces));
     champ->setPlainText(objet.texte);
     champ->moveCursor(QTextCursor::End);
+    // The text shows as it will on the sheet: in its colour, over the sheet
+    // and what lies on it, whatever the interface's appearance.
     QPalette palette = champ->palette();
-    palette.setColor(QPalette::Text, objet.couleur.versSrgb());
+    const QColor couleur = objet.couleur.versSrgb();
+    QColor indication = couleur;
+    indication.setAlphaF(0.45f * couleur.alphaF());
+    palette.setColor(QPalette::Text, couleur);
+    palette.setColor(QPalette::PlaceholderText, indication);
+    palette.setColor(QPalette::Base, Qt::transparent);
     champ->setPalette(palette);
     connect(champ, &QPlainTextEdit::textChanged, this, [this] {
         // While typing the margin follows the object's own size.

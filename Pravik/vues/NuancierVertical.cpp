@@ -35,10 +35,13 @@ protected:
         const QColor bord = Velmora::encre().opacity(0.12).resolve();
         const QRectF anneau(0, 0, 40, 40);
         const QRectF disque = anneau.adjusted(3, 3, -3, -3);
+        const QColor couleur = atelier_.couleur().versSrgb();
         p.setPen(Qt::NoPen);
-        p.setBrush(atelier_.couleur().versSrgb());
+        p.setBrush(couleur);
         p.drawEllipse(disque);
-        socleva::strokeCapsuleInside(p, disque, bord, 1);
+        // A disc close to the card's colour gets a rim in ink, so that it shows.
+        socleva::strokeCapsuleInside(p, disque, Pastille::bordNecessaire(couleur) ? Velmora::encre().resolve() : bord,
+                                     1);
         socleva::strokeCapsuleInside(p, anneau, bord, 1);
     }
     bool hitButton(const QPoint& pos) const override

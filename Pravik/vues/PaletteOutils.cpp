@@ -6,6 +6,7 @@
 #include "theme/Appearance.h"
 #include "vues/Apparition.h"
 #include "vues/BoutonOutil.h"
+#include "vues/GroupeClavier.h"
 #include "vues/NuancierVertical.h"
 
 #include <QPainter>
@@ -91,6 +92,10 @@ PaletteOutils::PaletteOutils(pravik::Atelier& atelier, QWidget* parent) : QScrol
     carteOutils_->setFixedWidth(86);
     carteNuancier_->setFixedWidth(86);
     setWidget(contenu);
+    // The tools and the swatches are one stop of the Tab key, moved through
+    // with the arrows; the scroll area itself is none.
+    setFocusPolicy(Qt::NoFocus);
+    new GroupeClavier(contenu, QStringLiteral("Outils"));
 
     connect(&atelier_, &pravik::Atelier::outilChanged, this, &PaletteOutils::suivreOutil);
     connect(&atelier_, &pravik::Atelier::outilChanged, this, &PaletteOutils::suivreModeTampon);

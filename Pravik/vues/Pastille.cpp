@@ -1,5 +1,6 @@
 #include "vues/Pastille.h"
 
+#include "style/Velmora.h"
 #include "theme/Appearance.h"
 #include "theme/Color.h"
 #include "theme/Surfaces.h"
@@ -51,10 +52,14 @@ void Pastille::paintEvent(QPaintEvent*)
     if (t > 0) {
         const double echelle = 0.7 + 0.3 * t;
         const QSizeF taille = cadre.size() * echelle;
+        const QRectF anneau(cadre.center() - QPointF(taille.width(), taille.height()) / 2, taille);
         p.save();
         p.setOpacity(std::clamp(t, 0.0, 1.0));
-        socleva::strokeCapsuleInside(p, QRectF(cadre.center() - QPointF(taille.width(), taille.height()) / 2, taille),
-                                     perdue ? clair : couleur, 2);
+        socleva::strokeCapsuleInside(p, anneau, perdue ? clair : couleur, 2);
+        // Any other ring close to the card's colour (white on light) would
+        // not show either: an ink edge inside it marks the choice.
+        if (!perdue && bordNecessaire(couleur))
+            socleva::strokeCapsuleInside(p, anneau.adjusted(2, 2, -2, -2), Velmora::encre().resolve(), 1);
         p.restore();
     }
     const QRectF disque = cadre.adjusted(4, 4, -4, -4);
@@ -62,6 +67,11 @@ void Pastille::paintEvent(QPaintEvent*)
     p.setBrush(couleur);
     p.drawEllipse(disque);
     socleva::strokeCapsuleInside(p, disque, perdue ? clair : socleva::Color::hairline().resolve(), 1);
+}
+
+bool Pastille::bordNecessaire(const QColor& couleur)
+{
+    return socleva::Color::contrastRatio(couleur, Velmora::papier().resolve()) < contrasteMinimal;
 }
 
 bool Pastille::hitButton(const QPoint& pos) const

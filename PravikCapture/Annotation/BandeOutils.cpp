@@ -12,6 +12,7 @@
 #include "theme/Surfaces.h"
 #include "vues/Apparition.h"
 #include "vues/BoutonOutil.h"
+#include "vues/GroupeClavier.h"
 #include "vues/Pastille.h"
 
 using pravik::Outil;
@@ -89,6 +90,8 @@ BandeOutils::BandeOutils(pravik::Atelier& atelier, QWidget* parent) : QWidget(pa
     apparitionTampon_ = new Apparition(choixTampon_);
     apparitionNuances_ = new Apparition(nuances_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // One stop of the Tab key, moved through with the arrows.
+    new GroupeClavier(this, QStringLiteral("Outils"));
 
     connect(&atelier_, &pravik::Atelier::outilChanged, this, &BandeOutils::suivreOutil);
     connect(&atelier_, &pravik::Atelier::outilChanged, this, &BandeOutils::suivreTampon);

@@ -17,6 +17,7 @@
 #include "outils/Nuancier.h"
 #include "style/Velmora.h"
 #include "theme/Surfaces.h"
+#include "toile/ClavierALaToile.h"
 #include "toile/DefilementToile.h"
 #include "toile/VueToile.h"
 
@@ -51,6 +52,7 @@ FenetreAnnotation::FenetreAnnotation(const QImage& image, const QString& titre, 
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->addWidget(contenu_);
+    new pravik::ClavierALaToile(this);
 
     const QRectF visible = zoneVisible();
     const QSizeF taille = tailleContenu(QSizeF(image.width(), image.height()) / echelle, visible);

@@ -2,6 +2,7 @@
 
 #include "Capture/PanneauSelection.h"
 #include "Capture/VueSelection.h"
+#include "hints/HintPanel.h"
 #include "plateforme/Ecrans.h"
 #include "plateforme/RaccourciGlobal.h"
 #include "temps/Clock.h"
@@ -42,11 +43,19 @@ bool Captureur::autorisationEcran()
     return true;
 }
 
+// A hint left on the screen would be in the picture.
+void Captureur::cacherBulle()
+{
+    socleva::HintPanel& panneau = socleva::HintPanel::shared();
+    panneau.hide(panneau.owner());
+}
+
 void Captureur::capturer()
 {
     if (enCours_ || !autorisationEcran())
         return;
     enCours_ = true;
+    cacherBulle();
     QMetaObject::invokeMethod(this, &Captureur::photographier, Qt::QueuedConnection);
 }
 
@@ -87,6 +96,7 @@ void Captureur::refaire()
         return;
     }
     enCours_ = true;
+    cacherBulle();
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -58,6 +58,7 @@ public:
 
 private:
     void photographier();
+    static void cacherBulle();
     void montrerPanneaux(std::vector<PhotoEcran> photos);
     void terminer(const ResultatSelection& resultat, QScreen* ecran, VueSelection* vue);
     void fermerPanneaux();

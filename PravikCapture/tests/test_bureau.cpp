@@ -306,6 +306,13 @@ protected:
     {
         bureau::glisser({surLaFeuille(panneau, {-90, 60}), surLaFeuille(panneau, {0, 0}), surLaFeuille(panneau, {90, -60})});
     }
+    // The field a text is typed in on the sheet, as a screen reader finds it
+    // (it shows the sheet through it, so nothing on the screen tells it).
+    bool champOuvert()
+    {
+        const std::optional<bureau::Element> assistant = lu();
+        return assistant && assistant->trouver([](const bureau::Element& e) { return e.role == QStringLiteral("text"); });
+    }
     // Clicks the button named `nom` that the assistant shows; false when none showed.
     bool cliquerBouton(const QString& nom)
     {
@@ -506,19 +513,16 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     EXPECT_LT(differents, 20000);
 
     // Another zone: an arrow, then a text: the text tool by its letter, a
-    // click on the sheet and, once the field has opened there (over the
-    // captured red, just right of and below the click), the words and Return.
+    // click on the sheet and, once the field has opened there, the words and
+    // Return.
     // Then "Ouvrir dans Tulza Pravik".
     const QString second = capturerZone();
     ASSERT_FALSE(second.isEmpty());
     dessinerFleche(second);
     ASSERT_TRUE(bureau::touches(second, {QStringLiteral("t")}));
     const QPoint clic = surLaFeuille(second, {-120, -100});
-    const QRect sousLeChamp(clic + QPoint(6, 4), QSize(40, 12));
-    const QImage avant = racine().copy(sousLeChamp);
     bureau::cliquer(clic);
-    ASSERT_TRUE(attendre([&] { return partChangee(avant, racine().copy(sousLeChamp)) > 0.8; }))
-        << "pas de champ de texte là où le clic l’a demandé";
+    ASSERT_TRUE(attendre([&] { return champOuvert(); })) << "pas de champ de texte après le clic";
     executer(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
                                          QStringLiteral("Voir ici")});
     touches({QStringLiteral("Return")});
@@ -643,11 +647,8 @@ TEST_F(Bureau, LaLectureSeVoitJusquASonResultatEtCtrlCCopieLEtiquetteTapee)
     // The text tool from the strip (the button just clicked holds the keys).
     ASSERT_TRUE(cliquerBouton(QStringLiteral("Texte")));
     const QPoint clic = surLaFeuille(panneau, {-120, -100});
-    const QRect sousLeChamp(clic + QPoint(6, 4), QSize(40, 12));
-    const QImage avant = racine().copy(sousLeChamp);
     bureau::cliquer(clic);
-    ASSERT_TRUE(attendre([&] { return partChangee(avant, racine().copy(sousLeChamp)) > 0.8; }))
-        << "pas de champ de texte là où le clic l’a demandé";
+    ASSERT_TRUE(attendre([&] { return champOuvert(); })) << "pas de champ de texte après le clic";
     executer(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
                                          QStringLiteral("Voir ici")});
     touches({QStringLiteral("ctrl+c")});
@@ -747,3 +748,27 @@ TEST_F(Bureau, UneCaptureEpingleeFlotteSurTousLesBureauxSeDeplaceEtSeFermeDUnDou
 }
 
 }  // namespace
+
+// A screen reader finds a name on every control of the annotation panel; a
+// click on a swatch of the strip leaves the keyboard with the canvas.
+TEST_F(Bureau, LePanneauDAnnotationNommeSesControlesEtGardeLeClavierALaToile)
+{
+    demarrer();
+    const QString panneau = capturerZone();
+    ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
+    std::optional<bureau::Element> assistant;
+    ASSERT_TRUE(attendre([&] {
+        assistant = lu();
+        return assistant && assistant->trouver(QStringLiteral("Épingler"));
+    }));
+    EXPECT_EQ(assistant->controlesSansNom(), QStringList());
+
+    ASSERT_TRUE(cliquerBouton(QStringLiteral("Couleur")));
+    ASSERT_TRUE(bureau::touches(panneau, {QStringLiteral("r")}));
+    EXPECT_TRUE(attendre([&] {
+        assistant = lu();
+        return assistant && assistant->trouver([](const bureau::Element& e) {
+            return e.coche && e.nom == QStringLiteral("Rectangle");
+        });
+    }));
+}

@@ -21,6 +21,10 @@ Hint::Hint(QWidget* vue, QString titre, QString detail, std::optional<QString> r
     : QObject(vue), titre_(std::move(titre)), detail_(std::move(detail)), raccourci_(std::move(raccourci)), bord_(bord)
 {
     ancre_.setView(vue);
+    // An icon button has no text of its own: assistive technology names it
+    // by the hint's title.
+    if (vue->accessibleName().isEmpty())
+        vue->setAccessibleName(titre_);
     vue->setAccessibleDescription(detail_);
     vue->setAttribute(Qt::WA_Hover);
     vue->installEventFilter(this);
@@ -40,6 +44,13 @@ bool Hint::eventFilter(QObject* objet, QEvent* e)
         });
         break;
     case QEvent::Leave:
+        survol_ = false;
+        HintPanel::shared().hide(&ancre_);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A press acts: the bubble goes at once and comes back only with the
+        // next entry of the pointer.
         survol_ = false;
         HintPanel::shared().hide(&ancre_);
         break;

@@ -113,6 +113,9 @@ void HintPanel::show(QWidget* contenu, const QRect& pres, bool preferBelow, cons
         fondu_->jumpTo(0.0);
     panneau_->show();
     panneau_->raise();
+    // A click that lands on the bubble, the pointer just arrived on the
+    // control beneath, is that control's.
+    passPointerThrough(panneau_);
     if (memeClient)
         return;  // a hint shown again for the same client does not flicker
     if (Appearance::shared().reduceMotion())

@@ -3,7 +3,10 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <QWidget>
+
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <cstdlib>
 #include <memory>
@@ -42,6 +45,22 @@ bool desktopComposites()
     if (!x11 || !x11->connection())
         return true;
     return selectionPossedee(x11->connection(), "_NET_WM_CM_S" + QByteArray::number(ecranX()));
+}
+
+void passPointerThrough(QWidget* fenetre)
+{
+    // Only on X itself: other platforms (offscreen) may answer the X11
+    // interface without a connection.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() ||
+        !fenetre->windowHandle())
+        return;
+    xcb_connection_t* connexion = x11->connection();
+    const xcb_xfixes_region_t vide = xcb_generate_id(connexion);
+    xcb_xfixes_create_region(connexion, vide, 0, nullptr);
+    xcb_xfixes_set_window_shape_region(connexion, xcb_window_t(fenetre->winId()), XCB_SHAPE_SK_INPUT, 0, 0, vide);
+    xcb_xfixes_destroy_region(connexion, vide);
+    xcb_flush(connexion);
 }
 
 }  // namespace socleva

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace socleva {
 
 // Whether the desktop composes windows, so that a translucent window shows
@@ -7,5 +9,10 @@ namespace socleva {
 // _NET_WM_CM_S<screen>; without one, the transparent pixels of a window are
 // drawn black. Wayland always composes; other platforms are taken to.
 bool desktopComposites();
+
+// Lets every pointer event through `fenetre` (a shown top-level window) to
+// what lies beneath, at the window system itself: on X11 its input region is
+// emptied, whatever shape it is given. Nothing elsewhere.
+void passPointerThrough(QWidget* fenetre);
 
 }  // namespace socleva

@@ -2,6 +2,8 @@
 
 #include "AccessibleTabBar.h"
 
+#include "focus/FocusRing.h"
+
 #include "hints/HintBubble.h"
 #include "hints/HintPanel.h"
 #include "temps/Clock.h"
@@ -30,6 +32,7 @@ TabBar::TabBar(int nombre, double largeurInitiale, QWidget* parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::setOwnRing(this);
     AccessibleTabBar::installFactory();
     ancre_.setView(this);
     connect(&glissement_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
@@ -152,9 +155,9 @@ void TabBar::paintEvent(QPaintEvent*)
         paintTab(p, i, cadres[i]);
     // The focus ring, once the keyboard is in use in the window: around the tab
     // it acts from, or the whole bar.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (FocusRing::visibleOn(this)) {
         const int onglet = focusedTab();
-        strokeCapsuleInside(p, onglet >= 0 ? cadres[onglet] : QRectF(rect()), Color::brandAccent().resolve(), 2);
+        FocusRing::paint(p, onglet >= 0 ? cadres[onglet] : QRectF(rect()));
     }
 }
 
@@ -171,6 +174,16 @@ void TabBar::leaveEvent(QEvent*)
 {
     if (survole_)
         quitter(*survole_);
+}
+
+// A press acts: the hint goes at once, until the pointer enters a tab again.
+void TabBar::mousePressEvent(QMouseEvent* e)
+{
+    QWidget::mousePressEvent(e);
+    if (bulle_) {
+        bulle_ = false;
+        mettreAJourBulle();
+    }
 }
 
 void TabBar::mouseReleaseEvent(QMouseEvent* e)

@@ -1,5 +1,8 @@
 #include "Color.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Appearance.h"
 
 namespace socleva {
@@ -9,6 +12,17 @@ QColor versQColor(const Tokens::RGB& c) { return QColor::fromRgbF(float(c.r), fl
 QColor Color::resolve() const { return resolve(Appearance::shared().dark()); }
 
 QColor Color::resolve(bool dark) const { return versQColor(dark ? paire_.dark : paire_.light); }
+
+double Color::contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto lineaire = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto luminance = [&](const QColor& c) {
+        const QColor s = c.toRgb();
+        return 0.2126 * lineaire(s.redF()) + 0.7152 * lineaire(s.greenF()) + 0.0722 * lineaire(s.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 Color Color::opacity(double opacite) const
 {

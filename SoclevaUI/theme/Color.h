@@ -23,6 +23,10 @@ public:
 
     bool operator==(const Color&) const = default;
 
+    // The contrast ratio of two opaque sRGB colours, from their relative
+    // luminances: 1 for equal colours, 21 for black on white.
+    static double contrastRatio(const QColor& a, const QColor& b);
+
     static Color canvas();
     static Color panel();
     static Color surface();

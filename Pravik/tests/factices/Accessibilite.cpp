@@ -81,6 +81,20 @@ QStringList Element::noms() const
     return liste;
 }
 
+QStringList Element::controlesSansNom() const
+{
+    static const QStringList controles = {QStringLiteral("push button"),  QStringLiteral("toggle button"),
+                                          QStringLiteral("radio button"), QStringLiteral("check box"),
+                                          QStringLiteral("slider"),       QStringLiteral("page tab"),
+                                          QStringLiteral("combo box"),    QStringLiteral("spin button")};
+    QStringList liste;
+    if (nom.trimmed().isEmpty() && controles.contains(role))
+        liste.append(role);
+    for (const Element& enfant : enfants)
+        liste += enfant.controlesSansNom();
+    return liste;
+}
+
 Accessibilite::Accessibilite() : nomConnexion_(QStringLiteral("accessibilite-%1").arg(quintptr(this)))
 {
     // Plain calls: an interface object would introspect the service and
@@ -204,7 +218,11 @@ std::vector<Adresse> Accessibilite::enfants(const Adresse& a)
 // The element with its shown elements below it; hidden ones are not read.
 Element Accessibilite::lire(const Adresse& a)
 {
-    Element element{propriete(a, QStringLiteral("Name")).toString(), false, {}, a};
+    Element element{propriete(a, QStringLiteral("Name")).toString(),
+                    appeler(a, interfaceElement, QStringLiteral("GetRoleName")).arguments().value(0).toString(),
+                    false,
+                    {},
+                    a};
     for (const Adresse& enfant : enfants(a)) {
         const quint32 e = etats(enfant);
         if (!(e & visible))

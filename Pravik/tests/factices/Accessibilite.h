@@ -27,6 +27,7 @@ struct Adresse {
 // elements below it.
 struct Element {
     QString nom;
+    QString role;        // as assistive technology says it: "push button", "slider"…
     bool coche = false;  // a checked box, tool button or switch
     std::vector<Element> enfants;
     Adresse adresse;
@@ -36,6 +37,9 @@ struct Element {
     const Element* trouver(const QString& cherche) const;
     // The names of this element and of those below it, in reading order.
     QStringList noms() const;
+    // The controls, this one or below, that a user acts on (buttons, sliders,
+    // tabs, check boxes) and that have no name: their roles, in reading order.
+    QStringList controlesSansNom() const;
 };
 
 class Accessibilite : public QObject {

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <functional>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,13 @@
 #include "fenetre/FenetreDocument.h"
 #include "fenetre/Zoom.h"
 #include "buttons/Button.h"
+#include "focus/FocusRing.h"
+#include "reglages/CurseurReglage.h"
+#include "reglages/StylePret.h"
+#include "tabs/TabBar.h"
+#include "vues/BoutonOutil.h"
+#include "vues/PaletteOutils.h"
+#include "vues/Pastille.h"
 #include "outils/Atelier.h"
 #include "toile/VueToile.h"
 
@@ -228,4 +236,155 @@ TEST_F(Fenetre, LaPageEtLeZoomSuiventLApparence)
             EXPECT_EQ(barre->palette().color(QPalette::Button).lightness() < 128, sombre) << "sombre " << sombre;
     }
     socleva::Appearance::shared().setDark(false);
+}
+
+namespace {
+
+// The first shown widget of type W in the window for which `critere` holds.
+template <typename W>
+W* premier(QWidget& fenetre, const std::function<bool(W*)>& critere = [](W*) { return true; })
+{
+    for (W* w : fenetre.findChildren<W*>())
+        if (w->isVisible() && critere(w))
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
+// A click on any kind of control leaves the keyboard with the canvas: a
+// tool letter then chooses the tool, and Delete deletes the chosen object.
+TEST_F(Fenetre, LeClavierResteALaToileApresUnClicSurChaqueControle)
+{
+    FenetreDocument& f = nouvelle();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    VueToile& toile = f.editeur().vue();
+    Atelier& atelier = f.editeur().atelier();
+    const moteur::Objet cadre =
+        moteur::Objet::creer(moteur::Genre::cadre, {100, 100}, {300, 250}, moteur::Teinte::noir(), 4, 32);
+    toile.ajouterObjet(cadre, QStringLiteral("Rectangle"));
+    const auto choisir = [&] {
+        atelier.choisirOutil(Outil::selection);
+        toile.definirIdsSelection({cadre.id});
+        toile.mettreAJourSelection();
+    };
+
+    struct Cas {
+        const char* nom;
+        std::function<QWidget*()> trouver;
+        QPoint point;  // where it is clicked; the middle when null
+    };
+    auto* palette = f.findChild<PaletteOutils*>();
+    ASSERT_TRUE(palette);
+    const Cas cas[] = {
+        {"outil", [&] { return static_cast<QWidget*>(palette->bouton(Outil::pinceau)); }, {}},
+        {"pastille", [&] { return static_cast<QWidget*>(premier<Pastille>(*palette)); }, {}},
+        {"style prêt", [&] { return static_cast<QWidget*>(premier<BoutonStylePret>(f)); }, {}},
+        {"curseur", [&] { return static_cast<QWidget*>(premier<Curseur>(f)); }, {}},
+        {"bouton de la barre",
+         [&] {
+             return static_cast<QWidget*>(premier<socleva::Button>(
+                 f, [](socleva::Button* b) { return b->accessibleName() == QStringLiteral("Zoom avant"); }));
+         },
+         {}},
+        {"onglet", [&] { return static_cast<QWidget*>(premier<socleva::TabBar>(f)); }, {10, 10}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        choisir();
+        QWidget* controle = c.trouver();
+        ASSERT_TRUE(controle);
+        QTest::mouseClick(controle, Qt::LeftButton, {}, c.point.isNull() ? controle->rect().center() : c.point);
+        EXPECT_EQ(QApplication::focusWidget(), &toile);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E);
+        EXPECT_EQ(atelier.outil(), Outil::gomme);
+        choisir();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        EXPECT_TRUE(f.editeur().pravik().objets().empty());
+        toile.ajouterObjet(cadre, QStringLiteral("Rectangle"));  // back for the next control
+    }
+}
+
+// The palette is one stop of the Tab key, moved through with the arrows,
+// Space choosing; the stop shows a ring that a click never shows.
+TEST_F(Fenetre, LaPaletteSeParcourtAuClavierAvecUnAnneau)
+{
+    FenetreDocument& f = nouvelle();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Atelier& atelier = f.editeur().atelier();
+    auto* palette = f.findChild<PaletteOutils*>();
+    ASSERT_TRUE(palette);
+    QWidget* groupe = palette->widget();
+    atelier.choisirOutil(Outil::selection);
+    const QImage avant = palette->grab().toImage();
+
+    // Shift+Tab from the sheet: the palette, just before it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), groupe);
+    EXPECT_TRUE(socleva::FocusRing::visibleOn(groupe));
+    EXPECT_NE(palette->grab().toImage(), avant);
+
+    QTest::keyClick(groupe, Qt::Key_Down);
+    QTest::keyClick(groupe, Qt::Key_Down);
+    EXPECT_EQ(atelier.outil(), Outil::selection);  // moving only marks
+    QTest::keyClick(groupe, Qt::Key_Space);
+    EXPECT_EQ(atelier.outil(), Outil::lasso);
+    QTest::keyClick(groupe, Qt::Key_Left);
+    QTest::keyClick(groupe, Qt::Key_Return);
+    EXPECT_EQ(atelier.outil(), Outil::zone);
+}
+
+// A Tab walk through the window: it reaches the toolbar, the palette, the
+// settings column or the layers panel, and every stop looks other than it
+// does without the keyboard on it.
+TEST_F(Fenetre, ChaqueArretDeTabulationMontreUnAnneau)
+{
+    socleva::FocusRing::install();  // as the program does at its start
+    FenetreDocument& f = nouvelle();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.editeur().atelier().choisirOutil(Outil::fleche);  // the column shows sliders and swatches
+    VueToile& toile = f.editeur().vue();
+    for (const bool calques : {false, true}) {
+        SCOPED_TRACE(calques ? "calques" : "outil");
+        f.editeur().atelier().setCalquesVisibles(calques);
+        QCoreApplication::processEvents();
+        toile.setFocus(Qt::MouseFocusReason);
+        struct Arret {
+            QPointer<QWidget> widget;
+            QImage vu;
+        };
+        std::vector<Arret> arrets;
+        for (int i = 0; i < 300; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* ici = QApplication::focusWidget();
+            if (ici == &toile)
+                break;
+            const QRect zone(ici->mapTo(&f, QPoint()), ici->size());
+            arrets.push_back({ici, f.grab(zone).toImage()});
+        }
+        ASSERT_EQ(QApplication::focusWidget(), &toile);
+        const auto atteint = [&](const std::function<bool(QWidget*)>& critere) {
+            return std::any_of(arrets.begin(), arrets.end(), [&](const Arret& a) { return a.widget && critere(a.widget); });
+        };
+        EXPECT_TRUE(atteint([](QWidget* w) { return w->accessibleName() == QStringLiteral("Annuler"); }));
+        EXPECT_TRUE(atteint([&](QWidget* w) { return w == f.findChild<PaletteOutils*>()->widget(); }));
+        if (calques)
+            EXPECT_TRUE(atteint([](QWidget* w) { return w->accessibleName() == QStringLiteral("Nouveau calque"); }));
+        else
+            EXPECT_TRUE(atteint([](QWidget* w) { return qobject_cast<Curseur*>(w) != nullptr; }));
+
+        // Without the keyboard on them, every stop looks otherwise.
+        toile.setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        for (const Arret& a : arrets) {
+            ASSERT_TRUE(a.widget);
+            SCOPED_TRACE(a.widget->metaObject()->className());
+            SCOPED_TRACE(a.widget->accessibleName().toStdString());
+            EXPECT_NE(f.grab(QRect(a.widget->mapTo(&f, QPoint()), a.widget->size())).toImage(), a.vu);
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xfixes.h>
 
+#include "Accessibilite.h"
 #include "ProgrammeBureau.h"
 #include "outils/Nuancier.h"
 #include "raster/Raster.h"
@@ -290,4 +291,89 @@ TEST(PravikBureau, FermerUnDessinModifieDemandeEtChaqueReponseFaitCeQuElleDit)
         ASSERT_EQ(relu->objets().size(), 1u);
         EXPECT_EQ(relu->objets().front().genre, moteur::Genre::cadre);
     }
+}
+
+namespace {
+
+// What the program shows, as a screen reader reads it, once `critere` holds.
+std::optional<Element> lireQuand(Accessibilite& accessibilite, const Programme& programme,
+                                 const std::function<bool(const Element&)>& critere)
+{
+    std::optional<Element> lu;
+    attendre([&] {
+        lu = accessibilite.programme(programme.processus.processId());
+        return lu && critere(*lu);
+    });
+    return lu;
+}
+
+bool controle(const Element& e, const QString& nom)
+{
+    static const QStringList roles = {QStringLiteral("push button"), QStringLiteral("toggle button"),
+                                      QStringLiteral("check box"), QStringLiteral("slider"),
+                                      QStringLiteral("page tab")};
+    return e.nom == nom && roles.contains(e.role);
+}
+
+bool outilChoisi(const Element& p, const QString& outil)
+{
+    return p.trouver([&](const Element& e) { return e.coche && e.nom == outil; });
+}
+
+}  // namespace
+
+// A screen reader finds a name on every control of the home and document
+// windows (the layers panel too). Then a click on each kind of control
+// leaves the keyboard with the canvas: the next tool letter still chooses.
+TEST(PravikBureau, ChaqueControleEstNommeEtLeClavierResteALaToile)
+{
+    Accessibilite accessibilite;  // on before the program starts, as a screen reader would be
+    ProgrammePravik pravik({});
+    const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
+    ASSERT_FALSE(accueil.isEmpty());
+    auto lu = lireQuand(accessibilite, pravik, [](const Element& p) { return !p.enfants.empty(); });
+    ASSERT_TRUE(lu);
+    EXPECT_EQ(lu->controlesSansNom(), QStringList()) << "accueil";
+
+    ASSERT_TRUE(touches(accueil, {QStringLiteral("Return")}));
+    const QString fenetre = attendreFenetre(QStringLiteral("^Sans titre"));
+    ASSERT_TRUE(activer(fenetre));
+    lu = lireQuand(accessibilite, pravik, [](const Element& p) { return p.trouver(QStringLiteral("Zoom avant")); });
+    ASSERT_TRUE(lu && lu->trouver(QStringLiteral("Zoom avant"))) << (lu ? lu->noms().join(QLatin1Char('|')).toStdString() : "");
+    EXPECT_EQ(lu->controlesSansNom(), QStringList()) << "document";
+
+    // Each control clicked where the screen reader places it, then a letter.
+    struct Cas {
+        const char* controle;
+        const char* touche;
+        const char* outil;
+    };
+    const Cas cas[] = {
+        {"Flèche", "l", "Trait"},               // a tool of the palette
+        {"Couleur", "o", "Cercle"},             // a swatch
+        {"Rouge, épais", "r", "Rectangle"},     // a preset of the column
+        {"Épaisseur", "a", "Flèche"},           // a slider of the column
+        {"Zoom avant", "v", "Sélection"},       // a button of the toolbar
+        {"Calques", "b", "Pinceau"},            // a tab of the toolbar
+    };
+    for (const Cas& c : cas) {
+        const QString nom = QString::fromUtf8(c.controle);
+        lu = lireQuand(accessibilite, pravik, [&](const Element& p) {
+            return p.trouver([&](const Element& e) { return controle(e, nom); });
+        });
+        const Element* trouve = lu ? lu->trouver([&](const Element& e) { return controle(e, nom); }) : nullptr;
+        ASSERT_TRUE(trouve) << c.controle;
+        const QRect cadre = accessibilite.cadre(*trouve);
+        ASSERT_FALSE(cadre.isEmpty()) << c.controle;
+        cliquer(cadre.center());
+        ASSERT_TRUE(touches(fenetre, {QString::fromLatin1(c.touche)}));
+        EXPECT_TRUE(lireQuand(accessibilite, pravik, [&](const Element& p) {
+            return outilChoisi(p, QString::fromUtf8(c.outil));
+        })) << c.controle;
+    }
+
+    // The layers panel, shown by the last tab, names its controls too.
+    lu = lireQuand(accessibilite, pravik, [](const Element& p) { return p.trouver(QStringLiteral("Nouveau calque")); });
+    ASSERT_TRUE(lu && lu->trouver(QStringLiteral("Nouveau calque")));
+    EXPECT_EQ(lu->controlesSansNom(), QStringList()) << "calques";
 }

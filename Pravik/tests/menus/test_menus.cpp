@@ -54,7 +54,7 @@ std::vector<Item> items()
         {"Édition", "Couper", QKeySequence(QStringLiteral("Ctrl+X"))},
         {"Édition", "Copier l'image", QKeySequence(QStringLiteral("Ctrl+C"))},
         {"Édition", "Coller", QKeySequence(QStringLiteral("Ctrl+V"))},
-        {"Édition", "Supprimer", QKeySequence()},
+        {"Édition", "Supprimer", QKeySequence(QKeySequence::Delete)},
         {"Disposition", "Dupliquer", QKeySequence(QStringLiteral("Ctrl+J"))},
         {"Disposition", "Choisir tous les objets", QKeySequence(QStringLiteral("Ctrl+Alt+A"))},
         {"Disposition", "Mettre au premier plan", QKeySequence(QStringLiteral("Ctrl+Shift+]"))},

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QWheelEvent>
+
 #include "Banc.h"
 #include "style/Velmora.h"
 #include "theme/Appearance.h"
@@ -108,4 +113,71 @@ TEST(DefilementToile, AnimatedZoomEndsAtItsTargetAndKeepsFollowing)
     // The canvas ignores the last step when it is within 0.0001 of the one before.
     EXPECT_NEAR(banc.toile->zoom(), 0.5, 1e-4);
     EXPECT_TRUE(banc.defilement->suitLaFenetre());
+}
+
+namespace {
+
+// A wheel turned over the canvas at `point` (its coordinates, which are the
+// scroll view's too). The window gives it to the canvas, which leaves it to
+// the scroll view; a synthetic one does not travel up, so it goes there.
+void tourner(BancDefilement& banc, QPointF point, QPoint angle, Qt::KeyboardModifiers touches)
+{
+    QWheelEvent e(point, banc.toile->mapToGlobal(point), QPoint(), angle, Qt::NoButton, touches, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(banc.defilement.get(), &e);
+}
+
+void pincer(Banc& banc, QPointF point, double valeur)
+{
+    QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, point, point,
+                          banc.toile->mapToGlobal(point), valeur, QPointF());
+    QApplication::sendEvent(banc.toile.get(), &e);
+}
+
+}  // namespace
+
+// Ctrl+wheel and a pinch zoom around the pointer: the drawing point under it
+// stays there. Both end the following of the window and stop at the limits.
+TEST(DefilementToile, PointerZoomsKeepThePointUnderThePointer)
+{
+    BancDefilement banc(4000, 3000, 1000, 800);
+    const QPointF pointeur(700, 300);
+    const QPointF sous = banc.toile->versDessin(pointeur);
+
+    tourner(banc, pointeur, {0, 120}, Qt::ControlModifier);
+    const double apresCran = banc.defilement->grossissement();
+    EXPECT_GT(apresCran, 0.235 * 1.1);
+    EXPECT_NEAR(banc.toile->versDessin(pointeur).x(), sous.x(), 0.5);
+    EXPECT_NEAR(banc.toile->versDessin(pointeur).y(), sous.y(), 0.5);
+    EXPECT_EQ(banc.toile->zoom(), apresCran);
+    EXPECT_FALSE(banc.defilement->suitLaFenetre());
+
+    pincer(banc, pointeur, 0.5);
+    EXPECT_NEAR(banc.defilement->grossissement(), apresCran * 1.5, 1e-9);
+    EXPECT_NEAR(banc.toile->versDessin(pointeur).x(), sous.x(), 0.5);
+    EXPECT_NEAR(banc.toile->versDessin(pointeur).y(), sous.y(), 0.5);
+
+    tourner(banc, pointeur, {0, -120 * 40}, Qt::ControlModifier);
+    EXPECT_EQ(banc.defilement->grossissement(), DefilementToile::grossissementMin);
+    for (int i = 0; i < 20; ++i)
+        pincer(banc, pointeur, 1);
+    EXPECT_EQ(banc.defilement->grossissement(), DefilementToile::grossissementMax);
+}
+
+// The wheel alone scrolls up and down, with Shift sideways; the zoom stays.
+TEST(DefilementToile, TheWheelScrollsAndShiftTurnsItSideways)
+{
+    BancDefilement banc(4000, 3000, 1000, 800);
+    banc.defilement->zoomer(1, false, true);
+    const QPointF depart = banc.defilement->origine();
+
+    tourner(banc, {500, 400}, {0, -240}, Qt::NoModifier);
+    EXPECT_EQ(banc.defilement->origine().x(), depart.x());
+    EXPECT_LT(banc.defilement->origine().y(), depart.y());  // down the drawing: y runs up
+
+    const QPointF avant = banc.defilement->origine();
+    tourner(banc, {500, 400}, {0, -240}, Qt::ShiftModifier);
+    EXPECT_GT(banc.defilement->origine().x(), avant.x());
+    EXPECT_EQ(banc.defilement->origine().y(), avant.y());
+    EXPECT_EQ(banc.defilement->grossissement(), 1);
 }

@@ -118,6 +118,35 @@ TEST(PeintureToile, TheBrushPaintsANewLayerAboveAnObjectShownWhileDrawnAndUndone
     EXPECT_EQ(BancPeinture::alpha(calque, {150, 200}), 255);
 }
 
+// Ctrl+Z while the button is still down: the stroke ends where it stands and
+// is the step undone; redo brings it back, and the rest of the drag paints
+// nothing. The previous stroke is left alone.
+TEST(PeintureToile, AnUndoInTheMiddleOfAStrokeEndsItAndTakesItBack)
+{
+    BancPeinture banc;
+    banc.atelier.setOutil(Outil::pinceau);
+    banc.peindre({50, 50}, {250, 50});
+    const Tuiles avant = tuiles(banc.pravik);
+    const CalquePtr calque = banc.pravik.calques().back();
+
+    banc.presser({50, 100});
+    for (int i = 1; i <= 5; ++i)
+        banc.glisser({50.0 + 20 * i, 100});
+    banc.annulations.annuler();
+    finDuTour();
+    EXPECT_EQ(tuiles(banc.pravik), avant);
+    EXPECT_EQ(BancPeinture::alpha(calque, {150, 50}), 255);
+    EXPECT_EQ(banc.annulations.nomRetablissement(), QStringLiteral("Pinceau"));
+
+    banc.glisser({300, 100});
+    banc.relacher({300, 100});
+    EXPECT_EQ(tuiles(banc.pravik), avant);
+    banc.annulations.retablir();
+    finDuTour();
+    EXPECT_EQ(BancPeinture::alpha(calque, {120, 100}), 255);
+    EXPECT_EQ(BancPeinture::alpha(calque, {250, 100}), 0);
+}
+
 TEST(PeintureToile, TheBrushGoesIntoTheActiveLayerEvenHidden)
 {
     BancPeinture banc;

@@ -272,3 +272,29 @@ TEST(TexteToile, FieldSitsOverTheTextAtEveryZoom)
         EXPECT_NEAR(champ->cursorRect().height(), ligne * zoom, 2 + zoom);
     }
 }
+
+// The field shows the text as the sheet will: near-black on the white sheet
+// even when the interface around is dark, and nothing of its own behind it.
+TEST(TexteToile, TheFieldShowsTheTextOnTheSheetWhateverTheInterface)
+{
+    BancTexte banc;
+    QPalette sombre = banc.defilement->palette();
+    sombre.setColor(QPalette::Base, QColor(24, 24, 28));
+    sombre.setColor(QPalette::Text, QColor(235, 235, 235));
+    sombre.setColor(QPalette::PlaceholderText, QColor(200, 200, 200));
+    banc.defilement->setPalette(sombre);
+    VueToile& toile = *banc.toile;
+    toile.editerTexte(Objet::creer(Genre::texte, {100, 300}, {100, 300}, moteur::Teinte::noir(), 1, 48), true);
+    banc.taper("Mot");
+    ChampTexte* champ = toile.champ();
+    ASSERT_TRUE(champ);
+    const QImage vu = toile.grab(champ->geometry()).toImage();
+    // Past the text, inside the border: the sheet's white.
+    const QColor fond = vu.pixelColor(vu.width() - 8, vu.height() / 2);
+    EXPECT_GE(fond.lightness(), 245) << fond.name().toStdString();
+    // The letters, in the object's near-black.
+    int sombres = 0;
+    for (int x = 0; x < vu.width() / 2; ++x)
+        sombres += vu.pixelColor(x, vu.height() / 2).lightness() < 80;
+    EXPECT_GT(sombres, 0);
+}

@@ -8,6 +8,8 @@
 #include "vues/BoutonOutil.h"
 
 #include <QHBoxLayout>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace pravik;
@@ -43,6 +45,49 @@ TEST(BulleOutil, NomAideEtLettreDeLOutil)
     EXPECT_EQ(const_cast<socleva::HintBubble*>(bulle)->grab().toImage(), attendue.grab().toImage());
     // Below the button.
     EXPECT_GE(panneau.window()->geometry().top(), bouton->mapToGlobal(QPoint(0, bouton->height())).y());
+    panneau.hide(panneau.owner());
+    socleva::Clock::install(nullptr);
+}
+
+// A bubble shown over the next button lets a click through to it: the click
+// arrives while the bubble is still on the screen (the program handles no
+// event until the pointer has moved and clicked).
+TEST(BulleOutil, UnClicTraverseLaBulle)
+{
+    socleva::BundledFonts::registerFonts();
+    socleva::ManualClock horloge;
+    socleva::Clock::install(&horloge);
+    QWidget fenetre;
+    fenetre.setGeometry(300, 300, 80, 120);
+    auto* haut = new BoutonOutil(Outil::pinceau, false, 36, 34);
+    auto* bas = new BoutonOutil(Outil::gomme, false, 36, 34);
+    auto* pile = new QVBoxLayout(&fenetre);
+    pile->setSpacing(2);
+    pile->addWidget(haut);
+    pile->addWidget(bas);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre, 60000));
+    QTest::mouseMove(&fenetre, QPoint(2, 2));
+    QTest::mouseMove(haut, haut->rect().center());
+    auto& panneau = socleva::HintPanel::shared();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        horloge.advance(0.05);
+        return panneau.isShown();
+    }, 60000));
+    QCoreApplication::processEvents();
+    // A point of the lower button under the bubble.
+    const QRect bulle = panneau.window()->geometry();
+    const QRect cible(bas->mapToGlobal(QPoint(0, 0)), bas->size());
+    const QRect dessous = bulle.intersected(cible);
+    ASSERT_FALSE(dessous.isEmpty());
+
+    QSignalSpy clics(bas, &QAbstractButton::clicked);
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(dessous.center().x()),
+                                              QString::number(dessous.center().y()), QStringLiteral("click"),
+                                              QStringLiteral("1")});
+    ASSERT_TRUE(xdotool.waitForFinished(30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clics.count() == 1; }, 30000));
     panneau.hide(panneau.owner());
     socleva::Clock::install(nullptr);
 }

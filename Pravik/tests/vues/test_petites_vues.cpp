@@ -1,6 +1,7 @@
 #include "InterfaceTest.h"
 
 #include "outils/Nuancier.h"
+#include "style/Velmora.h"
 #include "theme/Color.h"
 #include "vues/BoutonOutil.h"
 #include "vues/MascottePalette.h"
@@ -69,6 +70,34 @@ TEST_P(PetitesVues, PastilleDisqueAnneauEtBordure)
     libre->setChoisie(true);
     QTRY_COMPARE_WITH_TIMEOUT(libre->anneau(), 1.0, 5000);
     EXPECT_TRUE(memeCouleur(pixel(&fenetre, libre, {10, 1}), bleu, 12));
+}
+
+// A chosen swatch stands out from the card it sits on (3:1 at least
+// somewhere in its ring) in both appearances, white and near-black included.
+TEST_P(PetitesVues, LeChoixSeVoitQuelleQueSoitLaCouleur)
+{
+    const QColor papier = Velmora::papier().resolve();
+    QWidget carte;
+    carte.setAutoFillBackground(true);
+    QPalette p = carte.palette();
+    p.setColor(QPalette::Window, papier);
+    carte.setPalette(p);
+    auto* l = new QHBoxLayout(&carte);
+    std::vector<Pastille*> pastilles;
+    for (const std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(6)}) {
+        pastilles.push_back(new Pastille(nuancier()[i], true));
+        l->addWidget(pastilles.back());
+    }
+    carte.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&carte));
+    const QImage image = carte.grab().toImage();
+    for (Pastille* pastille : pastilles) {
+        double meilleur = 1;
+        for (int y = 0; y <= 4; ++y)
+            meilleur = std::max(meilleur, socleva::Color::contrastRatio(
+                                              image.pixelColor(pastille->mapTo(&carte, QPoint(10, y))), papier));
+        EXPECT_GE(meilleur, 3) << pastille->teinte().versSrgb().name().toStdString();
+    }
 }
 
 TEST_P(PetitesVues, PastilleIcone)

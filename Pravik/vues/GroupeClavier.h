@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QAbstractButton;
+class QWidget;
+
+// The buttons inside `porteur` as one stop of the Tab key: the keyboard
+// reaches the group, the arrow keys (Home, End) move among the buttons shown,
+// Space or Return clicks the one marked, and a ring marks it while the
+// keyboard is in use in the window. The buttons themselves take no focus;
+// the group starts on the checked one (the active tool). A button marked in
+// a scrolled column is scrolled into view.
+class GroupeClavier : public QObject {
+    Q_OBJECT
+public:
+    // Belongs to `porteur`, which takes the focus from the Tab key only and
+    // is named `nom` for assistive technology.
+    GroupeClavier(QWidget* porteur, const QString& nom);
+
+    // The buttons shown, in reading order.
+    QList<QAbstractButton*> boutons() const;
+    QAbstractButton* courant() const { return courant_; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void laisserLeFocus();  // the buttons take no focus of their own
+    void entrer();
+    void marquer(QAbstractButton* bouton);
+    void deplacer(int pas);  // ±1 through the list; ±large to an end
+    bool touche(int code);
+
+    QWidget* porteur_;
+    QWidget* anneau_;
+    QPointer<QAbstractButton> courant_;
+};
