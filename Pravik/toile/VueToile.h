@@ -173,9 +173,13 @@ public:
     // by their names, or picture data); nothing is read.
     static bool offreImages(const QMimeData& donnees);
     // The pictures offered, decoded under the engine's limits: the image
-    // files in order, else the first picture data that decodes. A file that
+    // files in order, else the first picture data that decodes, else the
+    // image Qt holds (a copy made in this process offers only that). A file that
     // cannot be read is told in a notice and skipped.
     static std::vector<QImage> lireImages(const QMimeData& donnees);
+    // Puts a picture on the clipboard as PNG data, which this program reads
+    // back as well as any other does.
+    static void copierImage(const QImage& image);
     // Adds the picture as an image object centred on `point` (the drawing's
     // centre when none), fitted within 80 % of the drawing, as one step
     // "Image"; it becomes the only chosen object.
