@@ -142,6 +142,7 @@ VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
 
 VueToile::~VueToile()
 {
+    garderChaquePosition(false);
     // The steps registered here call back into this canvas: they go with it.
     if (annulations_)
         annulations_->retirer(this);
