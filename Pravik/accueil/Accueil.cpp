@@ -11,8 +11,10 @@
 #include "documents/ControleurDocuments.h"
 #include "documents/DocumentPravik.h"
 #include "fenetre/FenetreDocument.h"
+#include "fenetre/Placement.h"
 #include "fields/BrumelField.h"
 #include "hints/Hint.h"
+#include "menus/CommandesApp.h"
 #include "reglages/InterrupteurReglage.h"
 #include "reglages/TexteReglage.h"
 #include "rows/ButtonRow.h"
@@ -31,6 +33,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -126,6 +129,11 @@ Accueil::Accueil(QWidget* parent) : QWidget(parent, Qt::Window)
     page_->addWidget(creerEnteteTaille());
     page_->addWidget(creerGrilleFormats());
     page_->addWidget(creerLigneSurMesure());
+    // The program's commands (new, open, quit, the update check) are at hand
+    // here too: no other window may be open.
+    auto* barre = new QMenuBar(this);
+    installerCommandes(barre, this);
+    page_->setMenuBar(barre);
 
     // Whatever document window comes on screen, this window has done its part.
     connect(&ControleurDocuments::partage(), &ControleurDocuments::fenetreMontree, this, &QWidget::close);
@@ -260,8 +268,10 @@ QList<VignetteRecente*> Accueil::vignettes() const
 void Accueil::showEvent(QShowEvent* evenement)
 {
     QWidget::showEvent(evenement);
-    if (!std::exchange(charge_, true))
+    if (!std::exchange(charge_, true)) {
         chargerAccueil();
+        placerSurEcran(*this, size());
+    }
 }
 
 void Accueil::chargerAccueil()

@@ -108,17 +108,24 @@ bool assistantActif()
     return true;
 }
 
+Etat& Etat::partage()
+{
+    static Etat etat;
+    return etat;
+}
+
 bool activerAssistant(bool actif)
 {
     const std::optional<QString> erreur = actif ? ecrireEntree() : retirerEntree();
     if (erreur) {
         qWarning().noquote() << QStringLiteral("Assistant de capture : %1").arg(*erreur);
-        return false;
+    } else {
+        QSettings().setValue(cleCoupe, !actif);
+        if (actif)
+            demarrerAssistant();
     }
-    QSettings().setValue(cleCoupe, !actif);
-    if (actif)
-        demarrerAssistant();
-    return true;
+    emit Etat::partage().change(assistantActif());
+    return !erreur;
 }
 
 void verifierAuLancement()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 namespace pravik {
@@ -16,10 +17,20 @@ QString fichierDemarrage();
 // The entry is there and not hidden by the desktop's settings.
 bool assistantActif();
 
+// Tells every window's toggle the state after each switch, from whichever
+// window or at launch, as assistantActif() reports it then.
+class Etat : public QObject {
+    Q_OBJECT
+public:
+    static Etat& partage();
+signals:
+    void change(bool actif);
+};
+
 // Writes (true) or removes (false) the autostart entry; switching on also
 // starts the assistant now. On success, remembers the user's choice in
 // "assistantCoupe"; on failure, logs "Assistant de capture : …" and keeps
-// the former choice. Whether it succeeded.
+// the former choice. Whether it succeeded; Etat tells the outcome either way.
 bool activerAssistant(bool actif);
 
 // At launch: the assistant comes back unless the user switched it off.

@@ -28,6 +28,12 @@ QString normalise(const QString& chemin)
     return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
 }
 
+FenetreDocument* alerterOuverture(const moteur::ErreurFichier& erreur, QWidget* parent)
+{
+    QMessageBox::critical(parent, QStringLiteral("Ouverture impossible"), erreur.message);
+    return nullptr;
+}
+
 }  // namespace
 
 ControleurDocuments::ControleurDocuments()
@@ -76,19 +82,25 @@ FenetreDocument* ControleurDocuments::nouveau()
 
 FenetreDocument* ControleurDocuments::ouvrir(const QString& chemin, QWidget* parent)
 {
-    auto fenetre = essayerOuvrir(chemin, parent);
-    if (!fenetre) {
-        QMessageBox::critical(parent, QStringLiteral("Ouverture impossible"), fenetre.erreur().message);
-        return nullptr;
-    }
+    auto fenetre = essayerOuvrir(chemin);
+    if (!fenetre)
+        return alerterOuverture(fenetre.erreur(), parent);
     return *fenetre;
 }
 
-moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::essayerOuvrir(const QString& chemin, QWidget* parent)
+FenetreDocument* ControleurDocuments::relire(const QString& chemin, QWidget* parent)
+{
+    auto ouvert = DocumentPravik::ouvrir(chemin);
+    if (!ouvert)
+        return alerterOuverture(ouvert.erreur(), parent);
+    return montrer(std::move(*ouvert));
+}
+
+moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::essayerOuvrir(const QString& chemin)
 {
     const QString cible = normalise(chemin);
     for (FenetreDocument* f : fenetres())
-        if (!f->document().fichier().isEmpty() && normalise(f->document().fichier()) == cible && f != parent)
+        if (!f->document().fichier().isEmpty() && normalise(f->document().fichier()) == cible)
             return montrer(f);
     auto ouvert = DocumentPravik::ouvrir(chemin);
     if (!ouvert)
@@ -232,6 +244,10 @@ void ControleurDocuments::quitter()
     for (FenetreDocument* f : fenetres())
         if (!f->close())
             return;
+    // Every document let go: the home window goes too, and the program ends
+    // even when no window was open to close.
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
 }
 
 }  // namespace pravik

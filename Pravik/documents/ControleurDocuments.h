@@ -28,10 +28,14 @@ public:
     static ControleurDocuments& partage();
 
     FenetreDocument* nouveau();
-    // Shows what went wrong in an alert over `parent`; nothing then.
+    // Shows what went wrong in an alert over `parent`; nothing then. A file
+    // already shown, in `parent` too, only brings its window forward.
     FenetreDocument* ouvrir(const QString& chemin, QWidget* parent = nullptr);
+    // Reads the file again into a new window, even when one shows it (the
+    // caller closes that one); what went wrong as ouvrir() shows it.
+    FenetreDocument* relire(const QString& chemin, QWidget* parent);
     // The same, leaving what went wrong to the caller.
-    moteur::ResultatFichier<FenetreDocument*> essayerOuvrir(const QString& chemin, QWidget* parent = nullptr);
+    moteur::ResultatFichier<FenetreDocument*> essayerOuvrir(const QString& chemin);
     void ouvrirAvecDialogue(QWidget* parent);
     // Tells that an opening asked from outside failed. Failures that come
     // while the alert shows join it: the alert is one, and waits for no
@@ -59,6 +63,8 @@ public:
     void attendreRecents();
     static constexpr int nombreRecents = 10;
 
+    // Closes every document window, each asking to save first; when all
+    // went, ends the program.
     void quitter();
 
 signals:

@@ -96,7 +96,7 @@ void Editeur::imprimer()
 void Editeur::copierImage()
 {
     vue_->terminerEdition();
-    QApplication::clipboard()->setImage(pravik_.aplatir());
+    VueToile::copierImage(pravik_.aplatir());
 }
 
 bool Editeur::collerImages()

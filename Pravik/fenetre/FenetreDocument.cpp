@@ -23,6 +23,7 @@
 #include "feuilles/FeuilleReglageVue.h"
 #include "menus/CommandesApp.h"
 #include "fenetre/ColonneDroite.h"
+#include "fenetre/Placement.h"
 #include "notices/NoticeToast.h"
 #include "notices/Notices.h"
 #include "outils/Atelier.h"
@@ -140,7 +141,7 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
     connect(&enregistrement_, &QFutureWatcher<void>::finished, this, &FenetreDocument::finEnregistrement);
 
     setMinimumSize(760, 560);
-    resize(1200, 820);
+    placerSurEcran(*this, {1200, 820});
     mettreAJourBadge();
     mettreAJourTitre();
 }
@@ -277,7 +278,7 @@ void FenetreDocument::revenir()
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (reponse != QMessageBox::Ok)
         return;
-    if (ControleurDocuments::partage().ouvrir(document_->fichier(), this)) {
+    if (ControleurDocuments::partage().relire(document_->fichier(), this)) {
         generationEnregistree_ = generation_;
         close();
     }

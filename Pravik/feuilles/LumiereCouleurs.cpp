@@ -81,9 +81,11 @@ void LumiereCouleurs::hideEvent(QHideEvent* evenement)
 
 void LumiereCouleurs::preparerBase()
 {
-    QImage image = editeur().pravik().imageSousMasques();
-    if (!image.isNull())
-        base_ = std::move(image);
+    // Applying adjusts the paint layers and the pictures, never the sheet's
+    // white: the preview is made of them alone, over the sheet as it is.
+    const moteur::Pravik& p = editeur().pravik();
+    if (auto image = p.image(moteur::Masque::tout(p.taille())))
+        base_ = std::move(*image);
 }
 
 void LumiereCouleurs::recalculerApercu()

@@ -32,16 +32,16 @@ void ajouterAvecEditeur(QMenu* menu, SuiviEditeur* suivi, const QString& titre, 
     actualiser();
 }
 
-// Shows what the desktop reports after each change, not what was asked.
+// Shows what the desktop reports after each change, not what was asked,
+// whichever window's toggle (or the launch) made it.
 void ajouterInterrupteurAssistant(QMenu* menu)
 {
     QAction* interrupteur = menu->addAction(QStringLiteral("Capture Ctrl+Maj+2 toujours prête"));
     interrupteur->setCheckable(true);
     interrupteur->setChecked(lienAssistant::assistantActif());
-    QObject::connect(interrupteur, &QAction::triggered, interrupteur, [interrupteur](bool actif) {
-        lienAssistant::activerAssistant(actif);
-        interrupteur->setChecked(lienAssistant::assistantActif());
-    });
+    QObject::connect(&lienAssistant::Etat::partage(), &lienAssistant::Etat::change, interrupteur, &QAction::setChecked);
+    QObject::connect(interrupteur, &QAction::triggered, interrupteur,
+                     [](bool actif) { lienAssistant::activerAssistant(actif); });
 }
 
 void menuFichier(QMenu* fichier, SuiviEditeur* suivi, QWidget* fenetre)

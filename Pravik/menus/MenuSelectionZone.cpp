@@ -27,8 +27,10 @@ MenuSelectionZone::MenuSelectionZone(SuiviEditeur& suivi, QMenu* menu) : QObject
 void MenuSelectionZone::actualiser()
 {
     const Editeur* editeur = suivi_.editeur();
-    deselectionner_->setEnabled(editeur && editeur->atelier().zoneChoisie());
-    inverser_->setEnabled(editeur != nullptr);
+    // Both need a zone: inverting nothing would choose the whole drawing.
+    const bool zone = editeur && editeur->atelier().zoneChoisie();
+    deselectionner_->setEnabled(zone);
+    inverser_->setEnabled(zone);
 }
 
 void MenuSelectionZone::toutSelectionner(Editeur* editeur)

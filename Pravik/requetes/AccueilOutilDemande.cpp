@@ -1,13 +1,16 @@
 #include "requetes/AccueilOutilDemande.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
 #include "notices/Notices.h"
 #include "outils/Atelier.h"
 #include "requetes/RecepteurRequetes.h"
+#include "toile/VueToile.h"
 #include "temps/Clock.h"
 
 namespace pravik {
@@ -19,6 +22,35 @@ void choisir(Atelier& atelier, Outil outil)
     atelier.setOutil(outil);
     if (!atelier.colonneVisible())
         atelier.setColonneVisible(true);
+}
+
+struct Indication {
+    QString titre;
+    std::optional<QString> detail;
+};
+
+// The window of the file asked for comes in front of the others. Only the
+// window in front shows notices: the hint waits until it is there, or it
+// would show in the window the user was looking at.
+void amenerDevant(QWidget& fenetre, const std::optional<Indication>& indication)
+{
+    const auto dire = [indication] {
+        if (indication)
+            socleva::Notices::shared().info(indication->titre, indication->detail);
+    };
+    if (!fenetre.isVisible() || fenetre.isActiveWindow()) {
+        dire();
+        return;
+    }
+    auto* attente = new QObject(&fenetre);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, attente, [&fenetre, attente, dire] {
+        if (!fenetre.isActiveWindow())
+            return;
+        dire();
+        delete attente;
+    });
+    fenetre.raise();
+    fenetre.activateWindow();
 }
 
 }  // namespace
@@ -59,18 +91,21 @@ void AccueilOutilDemande::programmer(double secondes)
 void appliquerOutil(const QString& nom, Editeur& editeur)
 {
     Atelier& atelier = editeur.atelier();
+    std::optional<Indication> indication;
     if (nom == QStringLiteral("recadrer")) {
         choisir(atelier, Outil::zone);
-        socleva::Notices::shared().info(QStringLiteral("Tracez la zone à garder"),
-                                        QStringLiteral("Puis « Recadrer » ou Ctrl+Maj+K."));
+        indication = Indication{QStringLiteral("Tracez la zone à garder"), QStringLiteral("Puis « Recadrer » ou Ctrl+Maj+K.")};
     } else if (nom == QStringLiteral("annoter")) {
         choisir(atelier, Outil::fleche);
     } else if (nom == QStringLiteral("masquer")) {
         choisir(atelier, Outil::flou);
-        socleva::Notices::shared().info(QStringLiteral("Passez le flou sur ce qu'il faut cacher"));
+        indication = Indication{QStringLiteral("Passez le flou sur ce qu'il faut cacher"), std::nullopt};
     } else if (nom == QStringLiteral("lumiere")) {
         atelier.setFeuille(FeuilleReglage::lumiere);
+    } else {
+        return;
     }
+    amenerDevant(*editeur.vue().window(), indication);
 }
 
 }  // namespace pravik

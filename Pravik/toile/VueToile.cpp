@@ -70,7 +70,8 @@ QImage bandeDe(uchar* octets, const QImage& image, int haut, int hauteur)
 // coordinates to the band: the surround's colour first when there is one,
 // then what `rendre` draws of the drawing's area it is given.
 template <class Rendre>
-void peindreBande(QImage& bande, const QRegion& dedans, const QTransform& t, const QColor* fond, Rendre&& rendre)
+void peindreBande(QImage& bande, const QRegion& dedans, const QTransform& t, const QColor* fond, const QRectF& feuille,
+                  Rendre&& rendre)
 {
     QPainter p(&bande);
     p.setClipRegion(dedans);
@@ -82,6 +83,9 @@ void peindreBande(QImage& bande, const QRegion& dedans, const QTransform& t, con
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setTransform(t);
+    // Like the file, the sheet shows nothing past its edges: an object that
+    // reaches beyond them (after a crop, say) is cut there.
+    p.setClipRect(feuille, Qt::IntersectClip);
     rendre(p, Rectangle::depuis(t.inverted().mapRect(QRectF(dedans.boundingRect()))));
 }
 
@@ -138,6 +142,7 @@ VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
 
 VueToile::~VueToile()
 {
+    garderChaquePosition(false);
     // The steps registered here call back into this canvas: they go with it.
     if (annulations_)
         annulations_->retirer(this);
@@ -361,6 +366,7 @@ void VueToile::rendreCache(const QRegion& zone, bool niveauxSeuls)
     for (const QRect& r : pixels)
         aire += qint64(r.width()) * r.height();
     const QTransform versPixels = versEcran() * QTransform::fromScale(dpr, dpr);
+    const QRectF feuille(0, 0, double(pravik_.largeur()), double(pravik_.hauteur()));
     // Under the painted layer, and under its strokes, what the levels hold is
     // copied: only what they lack of the region is rendered there first (the
     // second wherever the first changes).
@@ -419,7 +425,7 @@ void VueToile::rendreCache(const QRegion& zone, bool niveauxSeuls)
             QImage bande = bandeDe(octets, cache_, haut, rangees.height());
             const QTransform t = versPixels * QTransform::fromTranslate(0, -haut);
             if (!place) {
-                peindreBande(bande, dedans, t, &fondAutour_, [&](QPainter& p, const Rectangle& expose) {
+                peindreBande(bande, dedans, t, &fondAutour_, feuille, [&](QPainter& p, const Rectangle& expose) {
                     papier_->rendre(p, expose);
                     contenu_->rendre(p, expose);
                 });
@@ -430,7 +436,7 @@ void VueToile::rendreCache(const QRegion& zone, bool niveauxSeuls)
             QImage sous = bandeDe(octetsDessous, dessous_.image(), haut, rangees.height());
             const QRegion refaire = (refaireDessous & rangees).translated(0, -haut);
             if (!refaire.isEmpty())
-                peindreBande(sous, refaire, t, &fondAutour_, [&](QPainter& p, const Rectangle& expose) {
+                peindreBande(sous, refaire, t, &fondAutour_, feuille, [&](QPainter& p, const Rectangle& expose) {
                     papier_->rendre(p, expose);
                     rendreElements(p, expose, 0, *place);
                 });
@@ -439,14 +445,14 @@ void VueToile::rendreCache(const QRegion& zone, bool niveauxSeuls)
                 const QRegion refaireTraits = (refaireSousTraits & rangees).translated(0, -haut);
                 if (!refaireTraits.isEmpty()) {
                     copierZones(sous, sousTraits, refaireTraits);
-                    peindreBande(sousTraits, refaireTraits, t, nullptr, [&](QPainter& p, const Rectangle& expose) {
+                    peindreBande(sousTraits, refaireTraits, t, nullptr, feuille, [&](QPainter& p, const Rectangle& expose) {
                         rendreDansCalque(p, expose, *tuilesPeintes);
                     });
                 }
                 if (niveauxSeuls)
                     continue;
                 copierZones(sousTraits, bande, dedans);
-                peindreBande(bande, dedans, t, nullptr, [&](QPainter& p, const Rectangle& expose) {
+                peindreBande(bande, dedans, t, nullptr, feuille, [&](QPainter& p, const Rectangle& expose) {
                     rendreDansCalque(p, expose, *traitsPeints);
                     rendreElements(p, expose, *place + 1, enfants.size());
                 });
@@ -454,7 +460,7 @@ void VueToile::rendreCache(const QRegion& zone, bool niveauxSeuls)
                 if (niveauxSeuls)
                     continue;
                 copierZones(sous, bande, dedans);
-                peindreBande(bande, dedans, t, nullptr, [&](QPainter& p, const Rectangle& expose) {
+                peindreBande(bande, dedans, t, nullptr, feuille, [&](QPainter& p, const Rectangle& expose) {
                     rendreElements(p, expose, *place, enfants.size());
                 });
             }

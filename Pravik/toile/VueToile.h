@@ -173,9 +173,13 @@ public:
     // by their names, or picture data); nothing is read.
     static bool offreImages(const QMimeData& donnees);
     // The pictures offered, decoded under the engine's limits: the image
-    // files in order, else the first picture data that decodes. A file that
+    // files in order, else the first picture data that decodes, else the
+    // image Qt holds; a copy of this program's, as it was. A file that
     // cannot be read is told in a notice and skipped.
     static std::vector<QImage> lireImages(const QMimeData& donnees);
+    // Puts a picture on the clipboard as PNG data, which this program reads
+    // back as well as any other does.
+    static void copierImage(const QImage& image);
     // Adds the picture as an image object centred on `point` (the drawing's
     // centre when none), fitted within 80 % of the drawing, as one step
     // "Image"; it becomes the only chosen object.
@@ -328,6 +332,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* evenement) override;
     void mouseMoveEvent(QMouseEvent* evenement) override;
     void mouseReleaseEvent(QMouseEvent* evenement) override;
+    void enterEvent(QEnterEvent* evenement) override;
+    void leaveEvent(QEvent* evenement) override;
     void dragEnterEvent(QDragEnterEvent* evenement) override;
     void dropEvent(QDropEvent* evenement) override;
 
@@ -347,6 +353,10 @@ private:
     // Pointer gestures.
     DefilementToile* defilementParent() const;  // the scroll view around, if any
     void presser(const QMouseEvent& evenement, int clics);
+    // While the pointer is over the canvas, every position reaches it: Qt
+    // would otherwise merge the moves queued meanwhile into the last one, and
+    // a fast zig-zag would come out as a straight line.
+    void garderChaquePosition(bool garder);
     bool toucher(const QMouseEvent& evenement, int clics, std::optional<moteur::Genre> genre, QPointF point);
     void commencerDeplacement(const moteur::Objet& objet, QPointF point, bool dupliquer);
     void glisserCreation(geste::Creation& creation, QPointF point, bool maj);
@@ -504,6 +514,8 @@ private:
     QTimer minuteurPinceau_;  // the levels prepared once the event loop is idle
     GrilleSale aMontrer_;  // widget areas a brush stroke changed, shown at the next frame
     QTimer minuteurTrame_;
+    // Whether Qt merged queued pointer moves before the pointer came in.
+    std::optional<bool> compressionAvant_;
 };
 
 }  // namespace pravik

@@ -2,10 +2,12 @@
 // becomes an image object, its pixels kept in the drawing's image table.
 // Files are decoded only at the drop, under the engine's size limits; a drag
 // is judged by what it names, so hovering never reads a file.
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -15,6 +17,7 @@
 #include "fichiers/CodecImage.h"
 #include "notices/Notices.h"
 #include "outils/Atelier.h"
+#include "raster/Raster.h"
 #include "toile/VueToile.h"
 
 namespace pravik {
@@ -47,6 +50,34 @@ QStringList typesImages(const QMimeData& donnees)
     return types;
 }
 
+// A picture this program put on the clipboard: PNG for every program, the
+// encoding made only when one asks for it (a large drawing takes a while),
+// and Qt's own image, from which Qt makes the other types asked for. This
+// program reads the picture itself back.
+class ImageCopiee final : public QMimeData {
+public:
+    explicit ImageCopiee(const QImage& image) : image_(image) {}
+    const QImage& image() const { return image_; }
+    QStringList formats() const override { return {moteur::typesImage::png, typeQt()}; }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type == typeQt())
+            return image_;
+        if (type != moteur::typesImage::png)
+            return {};
+        auto png = moteur::CodecImage::png(image_);
+        return png ? QVariant(*png) : QVariant();
+    }
+
+private:
+    static QString typeQt() { return QStringLiteral("application/x-qt-image"); }
+
+    QImage image_;
+};
+
 void signalerIllisible(const QString& chemin, const QString& raison)
 {
     socleva::Notices::shared().error(QStringLiteral("Image illisible"),
@@ -57,11 +88,13 @@ void signalerIllisible(const QString& chemin, const QString& raison)
 
 bool VueToile::offreImages(const QMimeData& donnees)
 {
-    return !fichiersImages(donnees).isEmpty() || !typesImages(donnees).isEmpty();
+    return !fichiersImages(donnees).isEmpty() || !typesImages(donnees).isEmpty() || donnees.hasImage();
 }
 
 std::vector<QImage> VueToile::lireImages(const QMimeData& donnees)
 {
+    if (const auto* copiee = dynamic_cast<const ImageCopiee*>(&donnees))
+        return {copiee->image()};
     std::vector<QImage> images;
     for (const QString& chemin : fichiersImages(donnees)) {
         QFile fichier(chemin);
@@ -82,10 +115,18 @@ std::vector<QImage> VueToile::lireImages(const QMimeData& donnees)
     for (const QString& type : typesImages(donnees)) {
         if (auto image = moteur::CodecImage::image(donnees.data(type))) {
             images.push_back(std::move(*image));
-            break;
+            return images;
         }
     }
+    if (donnees.hasImage())
+        if (QImage image = qvariant_cast<QImage>(donnees.imageData()); !image.isNull())
+            images.push_back(moteur::imageMoteur(std::move(image)));
     return images;
+}
+
+void VueToile::copierImage(const QImage& image)
+{
+    QGuiApplication::clipboard()->setMimeData(new ImageCopiee(image));
 }
 
 void VueToile::insererImage(const QImage& image, std::optional<QPointF> point)

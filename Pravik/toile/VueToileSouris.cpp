@@ -3,6 +3,7 @@
 // release commits it. Also the temporary hand, the rubber-band choice and the
 // colour picker. Creating, moving and reshaping objects are in
 // VueToileCreation.cpp.
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include "outils/Atelier.h"
@@ -32,6 +33,32 @@ void VueToile::mousePressEvent(QMouseEvent* evenement)
     if (evenement->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(evenement);
     presser(*evenement, 1);
+}
+
+// Qt merges the moves queued while the program is busy as it reads them,
+// before the press among them reaches the canvas: every position is kept
+// while the pointer is over the canvas, not only once a gesture has begun.
+// (A drag that leaves the canvas is told of it only at the release.)
+void VueToile::enterEvent(QEnterEvent* evenement)
+{
+    garderChaquePosition(true);
+    QWidget::enterEvent(evenement);
+}
+
+void VueToile::leaveEvent(QEvent* evenement)
+{
+    garderChaquePosition(false);
+    QWidget::leaveEvent(evenement);
+}
+
+void VueToile::garderChaquePosition(bool garder)
+{
+    if (garder && !compressionAvant_) {
+        compressionAvant_ = QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents);
+        QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    } else if (!garder && compressionAvant_) {
+        QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, *std::exchange(compressionAvant_, std::nullopt));
+    }
 }
 
 void VueToile::mouseDoubleClickEvent(QMouseEvent* evenement)

@@ -1,8 +1,6 @@
 // Pixel zones: made by rectangle, lasso or magic wand, outlined by marching
 // ants, and the operations on the zone's pixels: copy, cut, erase, lifting
 // into a floating image object, and the removal of a photo's background.
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <cmath>
 
@@ -170,7 +168,7 @@ bool VueToile::copierZone()
     const auto image = imageZone();
     if (!image)
         return false;
-    QGuiApplication::clipboard()->setImage(*image);
+    copierImage(*image);
     return true;
 }
 

@@ -10,12 +10,14 @@
 #include "vues/NuancierVertical.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using pravik::Outil;
 
 namespace {
 
+constexpr int largeurPalette = 102;
 constexpr double largeurBouton = 36;
 constexpr double hauteurBouton = 34;
 constexpr int ecart = 2;  // between columns and between rows
@@ -69,10 +71,15 @@ const std::array<std::vector<Outil>, 4>& PaletteOutils::groupes()
 
 PaletteOutils::PaletteOutils(pravik::Atelier& atelier, QWidget* parent) : QScrollArea(parent), atelier_(atelier)
 {
-    setFixedWidth(102);
+    setFixedWidth(largeurPalette);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // In a window too short for them, the cards scroll, and the scroll bar
+    // that reaches the last ones stands beside them, not over them.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        setFixedWidth(largeurPalette + (maximum > 0 ? verticalScrollBar()->sizeHint().width() : 0));
+    });
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
 

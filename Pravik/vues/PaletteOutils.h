@@ -17,8 +17,8 @@ class Atelier;
 // The narrow column of tool buttons at the left of a document window: the
 // 20 tools in four groups on a card, and under it the swatch card, except in
 // stamp mode where colour does not apply. Holds no state: the active button
-// and the swatch card follow the Atelier. 102 points wide; scrolls vertically,
-// without a scroll bar, when the window is too short.
+// and the swatch card follow the Atelier. 102 points wide; when the window is
+// too short, scrolls vertically, widened by its scroll bar.
 class PaletteOutils : public QScrollArea {
     Q_OBJECT
 public:

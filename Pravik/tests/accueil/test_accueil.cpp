@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -87,6 +88,38 @@ TEST_F(AccueilTest, LaFenetreEst560DeLargeEtSesCartesDansLOrdre)
     EXPECT_GE(accueil->cartesFormats()[0]->height(), 60);
     // Opening again brings the same window forward.
     EXPECT_EQ(Accueil::ouvrir(), accueil);
+}
+
+// The program's commands are in the home window's own menu bar, with their
+// keys: it may be the only window open.
+TEST_F(AccueilTest, LaFenetreALesMenusDuProgramme)
+{
+    Accueil* accueil = montrer();
+    const auto* barre = accueil->findChild<QMenuBar*>();
+    ASSERT_TRUE(barre);
+    EXPECT_TRUE(barre->isVisible());
+    const auto item = [barre](const QString& menu, const QString& titre) -> QAction* {
+        for (QAction* m : barre->actions())
+            if (m->menu() && m->text().remove(QLatin1Char('&')) == menu)
+                for (QAction* a : m->menu()->actions())
+                    if (a->text() == titre)
+                        return a;
+        return nullptr;
+    };
+    const std::pair<const char*, QKeySequence> fichier[] = {{"Nouveau…", QKeySequence::New},
+                                                            {"Ouvrir…", QKeySequence::Open},
+                                                            {"Quitter", QKeySequence::Quit}};
+    for (const auto& [titre, touches] : fichier) {
+        QAction* a = item(QStringLiteral("Fichier"), QString::fromUtf8(titre));
+        ASSERT_TRUE(a) << titre;
+        EXPECT_TRUE(a->isEnabled()) << titre;
+        EXPECT_EQ(a->shortcut(), QKeySequence(touches)) << titre;
+    }
+    EXPECT_TRUE(item(QStringLiteral("Aide"), QStringLiteral("Rechercher les mises à jour…")));
+    // Above the page, which keeps its height: nothing of it is cut.
+    EXPECT_GT(accueil->boutonNouvelleFeuille()->mapTo(accueil, QPoint()).y(), barre->geometry().bottom());
+    const QWidget* fin = accueil->cartesFormats().back();
+    EXPECT_LE(fin->mapTo(accueil, QPoint(0, fin->height())).y(), accueil->height());
 }
 
 // A preset card makes its sheet, with the switch's background, and the home

@@ -61,7 +61,8 @@ protected:
         QFile::remove(lienAssistant::fichierDemarrage());
         QDir().rmdir(QFileInfo(lienAssistant::fichierDemarrage()).path());
     }
-    QAction* item(const QString& titre)
+    QAction* item(const QString& titre) { return item(titre, barre); }
+    static QAction* item(const QString& titre, const QMenuBar& barre)
     {
         for (QAction* m : barre.actions())
             if (m->menu())
@@ -104,10 +105,29 @@ TEST_F(LienAssistant, LInterrupteurEcritEtRetireLEntreeDeDemarrage)
     EXPECT_FALSE(QFile::exists(lienAssistant::fichierDemarrage()));
 }
 
+// Switched in one window, the toggle of every other window follows.
+TEST_F(LienAssistant, LInterrupteurEstLeMemeDansChaqueFenetre)
+{
+    QWidget autre;
+    QMenuBar autreBarre(&autre);
+    installerCommandes(&autreBarre, &autre);
+    const QString titre = QStringLiteral("Capture Ctrl+Maj+2 toujours prête");
+    QAction* ici = item(titre);
+    QAction* labas = item(titre, autreBarre);
+    ASSERT_TRUE(labas);
+    ici->trigger();
+    EXPECT_TRUE(labas->isChecked());
+    labas->trigger();
+    EXPECT_FALSE(ici->isChecked());
+}
+
 TEST_F(LienAssistant, AuPremierLancementLAssistantEstInscrit)
 {
+    // The windows opened at launch, before the check, show it too.
+    QAction* interrupteur = item(QStringLiteral("Capture Ctrl+Maj+2 toujours prête"));
     lienAssistant::verifierAuLancement();
     EXPECT_TRUE(lienAssistant::assistantActif());
+    EXPECT_TRUE(interrupteur->isChecked());
     // Hidden by the desktop's settings: not enabled, and registered again.
     QFile f(lienAssistant::fichierDemarrage());
     ASSERT_TRUE(f.open(QIODevice::Append));

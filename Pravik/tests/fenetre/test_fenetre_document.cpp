@@ -34,6 +34,7 @@
 #include "vues/PaletteOutils.h"
 #include "vues/Pastille.h"
 #include "outils/Atelier.h"
+#include "vues/PaletteOutils.h"
 #include "toile/VueToile.h"
 
 using namespace pravik;
@@ -178,6 +179,37 @@ TEST_F(Fenetre, FermerApresEnregistrerNeDemandeRien)
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enregistrementEnCours(), 30000);
     EXPECT_TRUE(fenetre->close());
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre, 10000);
+}
+
+// A file a window already shows, asked for again from that very window
+// (Ctrl+O), brings that window forward: never a second window on the file,
+// whose save would overwrite the other's.
+TEST_F(Fenetre, OuvrirUnFichierDejaOuvertMontreSaFenetre)
+{
+    nouvelle();
+    modifier();
+    fenetre->enregistrerVers(chemin("d.pravik"));
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enregistrementEnCours(), 30000);
+    auto& controleur = ControleurDocuments::partage();
+    EXPECT_EQ(controleur.ouvrir(chemin("d.pravik"), fenetre), fenetre.data());
+    EXPECT_EQ(controleur.fenetres().size(), 1);
+}
+
+// At the smallest size every tool and swatch stays in reach: the palette
+// scrolls, its scroll bar beside the cards, not over them.
+TEST_F(Fenetre, ALaPlusPetiteTailleLaPaletteDefileSansRienCouper)
+{
+    FenetreDocument& f = nouvelle();
+    f.resize(f.minimumSize());
+    auto* palette = f.findChild<PaletteOutils*>();
+    ASSERT_TRUE(palette);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return palette->verticalScrollBar()->isVisible(); }, 20000));
+    palette->verticalScrollBar()->setValue(palette->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QWidget* nuancier = palette->carteNuancier();
+    const QRect vu = QRect(nuancier->mapTo(palette->viewport(), QPoint()), nuancier->size());
+    EXPECT_TRUE(palette->viewport()->rect().contains(vu)) << vu.x() << "," << vu.y() << " " << vu.width() << "×"
+                                                           << vu.height();
 }
 
 TEST_F(Fenetre, LesOngletsChoisissentLaColonneEtLaMontrent)

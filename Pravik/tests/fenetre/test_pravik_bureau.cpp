@@ -376,4 +376,136 @@ TEST(PravikBureau, ChaqueControleEstNommeEtLeClavierResteALaToile)
     lu = lireQuand(accessibilite, pravik, [](const Element& p) { return p.trouver(QStringLiteral("Nouveau calque")); });
     ASSERT_TRUE(lu && lu->trouver(QStringLiteral("Nouveau calque")));
     EXPECT_EQ(lu->controlesSansNom(), QStringList()) << "calques";
+
+// Quitter ends the program from the home window, and from a drawing while a
+// home window is open beside it.
+TEST(PravikBureau, QuitterTermineLeProgrammeDepuisLAccueilCommeDepuisUnDessin)
+{
+    {
+        ProgrammePravik pravik({});
+        const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
+        ASSERT_FALSE(accueil.isEmpty());
+        EXPECT_TRUE(pravik.quitter(accueil));
+    }
+    {
+        ProgrammePravik pravik({});
+        const QString fenetre = nouvelleFeuilleDepuisAccueil();
+        ASSERT_TRUE(touches(fenetre, {QStringLiteral("ctrl+n")}));
+        ASSERT_FALSE(attendreFenetre(QStringLiteral("^Bienvenue$")).isEmpty());
+        EXPECT_TRUE(pravik.quitter(fenetre));
+    }
+}
+
+// A zone of paint copied in one drawing, pasted into a second one made from
+// the home window (Ctrl+N), and both saved.
+TEST(PravikBureau, UneZoneCopieeSeColleDansUnSecondDessin)
+{
+    QTemporaryDir dossier;
+    ProgrammePravik pravik({});
+    const QString premiere = nouvelleFeuilleDepuisAccueil();
+    ASSERT_FALSE(premiere.isEmpty());
+    const auto [cx, cy] = milieu(premiere);
+    ASSERT_TRUE(touches(premiere, {QStringLiteral("b")}));
+    glisser({{cx - 80, cy}, {cx - 20, cy}, {cx + 20, cy}, {cx + 80, cy}});
+    ASSERT_TRUE(touches(premiere, {QStringLiteral("m")}));
+    glisser({{cx - 100, cy - 40}, {cx, cy}, {cx + 100, cy + 40}});
+    ASSERT_TRUE(touches(premiere, {QStringLiteral("ctrl+c"), QStringLiteral("ctrl+n")}));
+    const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
+    ASSERT_TRUE(touches(accueil, {QStringLiteral("Return")}));
+    QString seconde;
+    ASSERT_TRUE(attendre([&] {
+        for (const QString& f : fenetres(QStringLiteral("^Sans titre")))
+            if (f != premiere)
+                seconde = f;
+        return !seconde.isEmpty();
+    }));
+    ASSERT_TRUE(touches(seconde, {QStringLiteral("ctrl+v")}));
+
+    const QString collage = dossier.filePath(QStringLiteral("Collage.pravik"));
+    const QString source = dossier.filePath(QStringLiteral("Source.pravik"));
+    ASSERT_TRUE(enregistrerSous(seconde, collage));
+    ASSERT_TRUE(attendre([&] { return QFileInfo(collage + QStringLiteral("/document.json")).isFile(); }));
+    ASSERT_TRUE(enregistrerSous(premiere, source));
+    ASSERT_TRUE(attendre([&] { return QFileInfo(source + QStringLiteral("/document.json")).isFile(); }));
+    photographier(QStringLiteral("pravik_collage"));
+    EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^Source"))));
+
+    auto colle = lirePaquet(collage);
+    ASSERT_TRUE(colle);
+    ASSERT_EQ(colle->objets().size(), 1u);
+    const moteur::Objet image = colle->objets().front();
+    ASSERT_EQ(image.genre, moteur::Genre::image);
+    // The zone, 200 by 80 on the screen, whatever the zoom; the stroke across it.
+    const QImage pixels = colle->images.value(*image.image);
+    ASSERT_FALSE(pixels.isNull());
+    EXPECT_NEAR(double(pixels.width()) / pixels.height(), 2.5, 0.2);
+    EXPECT_EQ(moteur::lirePixel(pixels, pixels.width() / 2, pixels.height() / 2).a, 255);
+    auto origine = lirePaquet(source);
+    ASSERT_TRUE(origine);
+    EXPECT_EQ(origine->calques().size(), 1u);
+    EXPECT_TRUE(origine->objets().empty());
+}
+
+// Pointer moves that pile up while the program is busy all reach the stroke:
+// a zig-zag of 40 moves stays a zig-zag, not one straight line from its first
+// point to its last. The program is stopped while they are sent, so that
+// every move waits in its queue.
+TEST(PravikBureau, UnTraitRapideGardeChaquePositionDuPointeur)
+{
+    QTemporaryDir dossier;
+    ProgrammePravik pravik({});
+    const QString fenetre = nouvelleFeuilleDepuisAccueil();
+    ASSERT_TRUE(touches(fenetre, {QStringLiteral("b")}));
+    const auto [cx, cy] = milieu(fenetre);
+    const QString pid = QString::number(pravik.processus.processId());
+    xdotool({QStringLiteral("mousemove"), QString::number(cx - 200), QString::number(cy - 60)});
+    executer(QStringLiteral("kill"), {QStringLiteral("-STOP"), pid});
+    QStringList zigzag{QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int i = 0; i < 40; ++i)
+        zigzag << QStringLiteral("mousemove") << QString::number(cx - 200 + 10 * i)
+               << QString::number(i % 2 ? cy + 60 : cy - 60);
+    zigzag << QStringLiteral("mouseup") << QStringLiteral("1");
+    xdotool(zigzag);
+    executer(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid});
+
+    const QString paquet = dossier.filePath(QStringLiteral("Zigzag.pravik"));
+    ASSERT_TRUE(enregistrerSous(fenetre, paquet));
+    ASSERT_TRUE(attendre([&] { return QFileInfo(paquet + QStringLiteral("/document.json")).isFile(); }));
+    EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^Zigzag"))));
+    auto relu = lirePaquet(paquet);
+    ASSERT_TRUE(relu);
+    ASSERT_EQ(relu->calques().size(), 1u);
+    // The zig-zag fills a band some 390 by 120 screen points; a straight line
+    // 12 wide across it covers a tenth of that, at any zoom.
+    const QImage peinture = relu->calques().front()->image();
+    qint64 peints = 0;
+    for (int y = 0; y < peinture.height(); ++y)
+        for (int x = 0; x < peinture.width(); ++x)
+            peints += moteur::lirePixel(peinture, x, y).a > 0;
+    EXPECT_GT(peints, 30000);
+}
+
+// New windows fit the screen they open on, at a desktop scale of 150 % too
+// (a drawing's window of 1200 by 820 points would be 1800 by 1230 pixels on
+// this 1080-line screen), and so does a home window opened again.
+TEST(PravikBureau, LesNouvellesFenetresTiennentDansLEcran)
+{
+    qputenv("QT_SCALE_FACTOR", "1.5");
+    ProgrammePravik pravik({});
+    qunsetenv("QT_SCALE_FACTOR");
+    const QRect ecran(0, 0, 1920, 1080);
+    // Once the window manager has placed it.
+    const auto tient = [&](const QString& f) { return attendre([&] { return ecran.contains(cadreFenetre(f)); }, 10); };
+    const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
+    ASSERT_FALSE(accueil.isEmpty());
+    EXPECT_TRUE(tient(accueil)) << "accueil";
+    const QString fenetre = nouvelleFeuilleDepuisAccueil();
+    ASSERT_FALSE(fenetre.isEmpty());
+    EXPECT_TRUE(tient(fenetre)) << "dessin";
+    ASSERT_TRUE(touches(fenetre, {QStringLiteral("ctrl+n")}));
+    const QString encore = attendreFenetre(QStringLiteral("^Bienvenue$"));
+    ASSERT_FALSE(encore.isEmpty());
+    EXPECT_TRUE(tient(encore)) << "accueil rouvert";
+    photographier(QStringLiteral("pravik_echelle"));
+    EXPECT_TRUE(pravik.quitter(encore));
 }

@@ -160,6 +160,36 @@ TEST_F(Feuilles, LApercuSuitLeDernierChangementApres50ms)
     EXPECT_EQ(pravik().aplatir(), dessin);
 }
 
+// On a white sheet half painted, the preview shows what applying gives: the
+// paint darker, the sheet around it as white as before.
+TEST_F(Feuilles, LApercuMontreCeQueDonneraAppliquer)
+{
+    HorlogeManuelle temps;
+    ouvrirDocument(64, 48);
+    VueToile& vue = editeur().vue();
+    vue.nouveauCalque();
+    pravik().calques().back()->poser(uni(32, 48, QColor(120, 80, 40)), moteur::Rectangle(0, 0, 32, 48),
+                                     moteur::ModeFusion::copie);
+    vue.synchroniserCalques();
+    auto& sheet = ouvrir<LumiereCouleurs>(FeuilleReglage::lumiere);
+    sheet.setLumiere(-0.5);
+    temps.horloge.advance(0.05);
+    ASSERT_TRUE(attendreQue([&vue] { return vue.apercuAffiche(); }));
+    // The canvas lays the preview over the white sheet.
+    QImage montre = moteur::contexteBitmap(64, 48);
+    montre.fill(Qt::white);
+    QPainter(&montre).drawImage(0, 0, vue.calqueApercu()->contenu());
+
+    cliquer(bouton(feuille(), QStringLiteral("Appliquer")));
+    ASSERT_TRUE(attendreQue([this] { return fermee(); }));
+    const QImage applique = pravik().aplatir();
+    for (const QPoint p : {QPoint(10, 20), QPoint(50, 20)}) {
+        const moteur::Pixel vu = moteur::lirePixel(montre, p.x(), p.y()), fait = moteur::lirePixel(applique, p.x(), p.y());
+        EXPECT_LE(std::abs(vu.r - fait.r) + std::abs(vu.v - fait.v) + std::abs(vu.b - fait.b), 3) << p.x();
+    }
+    EXPECT_LT(moteur::lirePixel(applique, 10, 20).r, 110);  // the paint did darken
+}
+
 // A preview still being computed when the sheet goes, or computed and not
 // yet handed to the canvas, never reaches it, however the sheet goes; only
 // "Appliquer" changes the drawing.

@@ -246,14 +246,15 @@ TEST_F(MenuImage, DetourerLeSujet)
     EXPECT_FALSE(annulations().peutAnnuler());
 }
 
-// The zone items by their keys; inverting nothing selects the whole sheet,
-// so the inverse of the whole sheet comes back to it.
+// The zone items by their keys; with no zone there is nothing to deselect
+// or invert (inverting nothing would choose the whole sheet).
 TEST_F(MenuImage, SelectionParLesTouches)
 {
     annulations().vider();
     QAction* deselectionner = item("Édition", "Désélectionner");
     QAction* inverser = item("Édition", "Inverser la sélection");
     EXPECT_FALSE(deselectionner->isEnabled());
+    EXPECT_FALSE(inverser->isEnabled());
     const auto touche = [this](Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(fenetre.get(), k, m); };
 
     touche(Qt::Key_A, Qt::ControlModifier);
@@ -272,10 +273,11 @@ TEST_F(MenuImage, SelectionParLesTouches)
     touche(Qt::Key_A, Qt::ControlModifier);
     touche(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(vue().masque());
-    EXPECT_TRUE(inverser->isEnabled());
+    EXPECT_FALSE(inverser->isEnabled());
     touche(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(vue().masque()->zone, moteur::Rectangle(0, 0, largeur, hauteur));
+    EXPECT_FALSE(vue().masque());
 
+    touche(Qt::Key_A, Qt::ControlModifier);
     touche(Qt::Key_D, Qt::ControlModifier);
     EXPECT_FALSE(vue().masque());
     EXPECT_FALSE(atelier().zoneChoisie());

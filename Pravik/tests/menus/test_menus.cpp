@@ -14,12 +14,14 @@
 #include <functional>
 
 #include "InterfaceTest.h"
+#include "calques/CalquePeinture.h"
 #include "TrouverItem.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
 #include "fenetre/FenetreDocument.h"
 #include "menus/CommandesApp.h"
 #include "outils/Atelier.h"
+#include "raster/Raster.h"
 #include "toile/DefilementToile.h"
 #include "toile/VueToile.h"
 
@@ -286,6 +288,51 @@ TEST_F(Menus, CopierEtCouperPrennentLaZoneQuandRienNEstChoisi)
     item(0, QStringLiteral("Édition"), QStringLiteral("Couper"))->trigger();
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(50, 40));
     EXPECT_EQ(fenetres[0]->annulations().nomAnnulation(), QStringLiteral("Couper"));
+}
+
+// What the program copies it pastes back, through its own clipboard: a zone
+// into another document window, the whole image into its own.
+TEST_F(Menus, CeQuiEstCopieSeColleDansUneAutreFenetreEtLaMeme)
+{
+    const auto derniereImage = [](const FenetreDocument& f) {
+        const moteur::Pravik& p = f.editeur().pravik();
+        const auto objets = p.objets();
+        return objets.back().genre == moteur::Genre::image ? p.images.value(*objets.back().image) : QImage();
+    };
+    VueToile& source = fenetres[0]->editeur().vue();
+    source.definirIdsSelection({});
+    source.mettreAJourSelection();
+    // Paint under the zone: a zone copies the paint, not the frames.
+    QImage peinture = moteur::contexteBitmap(30, 20);
+    peinture.fill(Qt::red);
+    source.nouveauCalque();
+    fenetres[0]->editeur().pravik().calques().back()->poser(peinture, moteur::Rectangle(100, 110, 30, 20),
+                                                           moteur::ModeFusion::copie);
+    QPainterPath carre;
+    carre.addRect(90, 90, 50, 40);
+    source.definirMasque(moteur::Masque::forme(carre, QSizeF(1600, 1000)));
+    const QImage zone = *fenetres[0]->editeur().pravik().image(*source.masque());
+    activer(fenetres[0].get());
+    item(0, QStringLiteral("Édition"), QStringLiteral("Copier la sélection"))->trigger();
+
+    activer(fenetres[1].get());
+    item(1, QStringLiteral("Édition"), QStringLiteral("Coller"))->trigger();
+    ASSERT_EQ(objets(*fenetres[1]).size(), 3);
+    const QImage collee = derniereImage(*fenetres[1]);
+    EXPECT_EQ(collee.size(), zone.size());
+    // On the paint, 20 in from the zone's edges.
+    EXPECT_EQ(moteur::lirePixel(collee, 20, 25).a, 255);
+    EXPECT_EQ(moteur::lirePixel(collee, 20, 25), moteur::lirePixel(zone, 20, 25));
+    EXPECT_EQ(fenetres[1]->annulations().nomAnnulation(), QStringLiteral("Image"));
+
+    fenetres[1]->editeur().vue().definirIdsSelection({});
+    fenetres[1]->editeur().vue().mettreAJourSelection();
+    item(1, QStringLiteral("Édition"), QStringLiteral("Copier l'image"))->trigger();
+    item(1, QStringLiteral("Édition"), QStringLiteral("Coller"))->trigger();
+    ASSERT_EQ(objets(*fenetres[1]).size(), 4);
+    EXPECT_EQ(derniereImage(*fenetres[1]).size(), QSize(1600, 1000));
+    // Other programs read it as PNG.
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
 }
 
 // A text field being edited takes cut, copy and paste, whatever the drawing

@@ -1,13 +1,16 @@
 // Document windows taking the tool requests meant for their file, on the
 // interface clock: 0.35 s after coming on screen, 0.1 s after a request.
+#include <QApplication>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <qtestsupport_core.h>
 #include <gtest/gtest.h>
 
 #include "PreferencesTemporaires.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
 #include "fenetre/FenetreDocument.h"
+#include "notices/NoticeToast.h"
 #include "notices/Notices.h"
 #include "outils/Atelier.h"
 #include "raster/Raster.h"
@@ -25,6 +28,15 @@ std::vector<socleva::Notice> prendreNotices()
     while (auto n = socleva::Notices::shared().next())
         notices.push_back(*n);
     return notices;
+}
+
+// The notice the window's toast shows, once it shows one: only the window
+// in front takes notices.
+std::optional<socleva::Notice> noticeMontree(FenetreDocument& fenetre)
+{
+    const auto* toast = fenetre.findChild<socleva::NoticeToast*>();
+    QTest::qWaitFor([toast] { return toast->current().has_value(); }, 20000);
+    return toast->current();
 }
 
 class Accueil : public testing::Test {
@@ -78,27 +90,34 @@ TEST_F(Accueil, UneDemandeArriveeAvantLaFenetreSAppliqueQuandElleParait)
     const QString vacances = photo(QStringLiteral("Vacances.png"));
     demander(QStringLiteral("recadrer"), vacances);
     horloge.advance(5);
-    Atelier& atelier = ouvrir(vacances).editeur().atelier();
+    FenetreDocument& fenetre = ouvrir(vacances);
+    Atelier& atelier = fenetre.editeur().atelier();
 
     horloge.advance(0.34);
     EXPECT_EQ(atelier.outil(), Outil::pinceau);
     horloge.advance(0.01);
     EXPECT_EQ(atelier.outil(), Outil::zone);
     EXPECT_TRUE(atelier.colonneVisible());
-    const auto notices = prendreNotices();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].kind, socleva::Notice::Kind::info);
-    EXPECT_EQ(notices[0].title, QStringLiteral("Tracez la zone à garder"));
-    EXPECT_EQ(notices[0].detail, QStringLiteral("Puis « Recadrer » ou Ctrl+Maj+K."));
+    const auto notice = noticeMontree(fenetre);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->kind, socleva::Notice::Kind::info);
+    EXPECT_EQ(notice->title, QStringLiteral("Tracez la zone à garder"));
+    EXPECT_EQ(notice->detail, QStringLiteral("Puis « Recadrer » ou Ctrl+Maj+K."));
     EXPECT_EQ(RecepteurRequetes::partage().enAttente(), 0);
 }
 
-TEST_F(Accueil, SeuleLaFenetreDuFichierDemandePrendLaDemandeQuandElleArrive)
+// The window of the file comes in front of the one the user was in, and
+// the hint shows in it, not in the other.
+TEST_F(Accueil, SeuleLaFenetreDuFichierDemandePrendLaDemandeEtPasseDevant)
 {
-    Atelier& autre = ouvrir(photo(QStringLiteral("Autre.png"))).editeur().atelier();
     const QString vacances = photo(QStringLiteral("Vacances.png"));
-    Atelier& atelier = ouvrir(vacances).editeur().atelier();
+    FenetreDocument& cible = ouvrir(vacances);
+    FenetreDocument& devant = ouvrir(photo(QStringLiteral("Autre.png")));
+    Atelier& atelier = cible.editeur().atelier();
+    Atelier& autre = devant.editeur().atelier();
     horloge.advance(1);
+    devant.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devant.isActiveWindow(); }, 20000));
 
     demander(QStringLiteral("masquer"), dossier.path() + QStringLiteral("/./sous/../Vacances.png"));
     horloge.advance(0.1);
@@ -106,10 +125,12 @@ TEST_F(Accueil, SeuleLaFenetreDuFichierDemandePrendLaDemandeQuandElleArrive)
     EXPECT_TRUE(atelier.colonneVisible());
     EXPECT_EQ(autre.outil(), Outil::pinceau);
     EXPECT_FALSE(autre.colonneVisible());
-    const auto notices = prendreNotices();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].title, QStringLiteral("Passez le flou sur ce qu'il faut cacher"));
-    EXPECT_EQ(notices[0].detail, std::nullopt);
+    const auto notice = noticeMontree(cible);
+    EXPECT_TRUE(cible.isActiveWindow());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title, QStringLiteral("Passez le flou sur ce qu'il faut cacher"));
+    EXPECT_EQ(notice->detail, std::nullopt);
+    EXPECT_FALSE(devant.findChild<socleva::NoticeToast*>()->current());
 }
 
 TEST_F(Accueil, UneDemandeTropVieilleNeSAppliquePas)

@@ -6,6 +6,7 @@
 // same as the view painted whole. Also run at a desktop scale of 150 %.
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -268,6 +269,65 @@ TEST(AffichageToile, WhatLiesUnderThePaintedLayerIsShownAsItChanges)
                   avant.pixel(surLeTrait * banc.toile->devicePixelRatioF()));
         const auto difference = banc.differenceAvecLaVueEntiere(montre);
         EXPECT_FALSE(difference) << *difference;
+    }
+}
+
+// After each operation on the whole drawing, its undo and its redo, the
+// canvas shows what a flatten of the drawing holds: an object sent behind
+// the opaque paint layer stays hidden, and nothing shows past the sheet.
+TEST(AffichageToile, AfterEachWholeDrawingOperationTheCanvasShowsTheFlatten)
+{
+    BancUni banc(600, 400);
+    auto cache = moteur::Objet::creer(moteur::Genre::cadre, QPointF(150, 100), QPointF(590, 390),
+                                      moteur::Teinte::rouge(), 4, 32);
+    cache.plein = true;
+    banc.pravik.elements.insert(banc.pravik.elements.begin(), moteur::Element(cache));
+    banc.toile->synchroniserCalques();
+    banc.atelier.setOutil(Outil::selection);
+    banc.zoomer(1);  // one screen pixel per drawing pixel: edges fall alike
+
+    // Every 25th pixel of the sheet against the flatten, in the screen's
+    // colours; points just past each side of the sheet show the surround.
+    const auto comparer = [&](const char* etape) {
+        SCOPED_TRACE(etape);
+        ASSERT_TRUE(attendreQue([&] { return banc.toile->aJour(); }));
+        const QImage ecran = banc.toile->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage plat = banc.pravik.aplatir().convertedToColorSpace(QColorSpace::SRgb);
+        const int W = plat.width(), H = plat.height();
+        const double dpr = banc.toile->devicePixelRatioF();
+        const auto aLEcran = [&](QPointF p) { return QColor(ecran.pixel((banc.toile->versEcran().map(p) * dpr).toPoint())); };
+        int fautes = 0;
+        for (int y = 5; y < H - 4 && fautes < 3; y += 25)
+            for (int x = 5; x < W - 4 && fautes < 3; x += 25) {
+                const QColor attendu = plat.pixelColor(x, H - 1 - y), vu = aLEcran(QPointF(x + 0.5, y + 0.5));
+                if (std::abs(vu.red() - attendu.red()) > 3 || std::abs(vu.green() - attendu.green()) > 3 ||
+                    std::abs(vu.blue() - attendu.blue()) > 3) {
+                    ADD_FAILURE() << "at (" << x << ", " << y << "): shown " << vu.name().toStdString()
+                                  << ", flatten " << attendu.name().toStdString();
+                    ++fautes;
+                }
+            }
+        const QColor autour = aLEcran(QPointF(-20, -20));
+        for (const QPointF dehors : {QPointF(W + 8, H / 2.0), QPointF(W / 2.0, H + 8), QPointF(-8, H / 2.0),
+                                     QPointF(W / 2.0, -8), QPointF(W + 8, H - 10.0)})
+            EXPECT_EQ(aLEcran(dehors).name(), autour.name()) << "past the sheet at " << dehors.x() << ", " << dehors.y();
+    };
+    const std::pair<const char*, std::function<void(moteur::Pravik&)>> operations[] = {
+        {"Taille de la feuille", [](moteur::Pravik& p) { p.changerFeuille(700, 500, QPointF(0.5, 0.5)); }},
+        {"Recadrer", [](moteur::Pravik& p) { p.recadrer(moteur::Rectangle(100, 50, 400, 300)); }},
+        {"Pivoter", [](moteur::Pravik& p) { p.pivoter(moteur::Rotation::droite); }},
+        {"Taille de l'image", [](moteur::Pravik& p) { p.changerTaille(300, 200); }},
+    };
+    comparer("at first");
+    for (const auto& [nom, operation] : operations) {
+        SCOPED_TRACE(nom);
+        banc.toile->commandeDessinEntier(QString::fromUtf8(nom), operation);
+        finDuTour();
+        comparer("done");
+        banc.annulations.annuler();
+        comparer("undone");
+        banc.annulations.retablir();
+        comparer("redone");
     }
 }
 

@@ -132,12 +132,14 @@ TEST_P(Palette, LeNuancierDisparaitEnModeTampon)
     QTRY_VERIFY_WITH_TIMEOUT(!carte->isVisible(), 5000);
 }
 
-TEST_P(Palette, DefileSansBarreQuandLaFenetreEstCourte)
+// Too short, it scrolls with a scroll bar (the last cards are in reach with
+// any pointer), widened by the bar so that nothing of the cards is cut.
+TEST_P(Palette, DefileAvecUneBarreASonCoteQuandLaFenetreEstCourte)
 {
     palette.setFixedHeight(300);
     QTRY_VERIFY_WITH_TIMEOUT(palette.verticalScrollBar()->maximum() > 0, 5000);
-    EXPECT_FALSE(palette.verticalScrollBar()->isVisible());
-    EXPECT_EQ(palette.width(), 102);
+    QTRY_VERIFY_WITH_TIMEOUT(palette.verticalScrollBar()->isVisible(), 5000);
+    EXPECT_EQ(palette.width(), 102 + palette.verticalScrollBar()->sizeHint().width());
     EXPECT_EQ(palette.horizontalScrollBar()->maximum(), 0);
 }
 
