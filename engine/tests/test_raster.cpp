@@ -215,13 +215,17 @@ TEST(ReserveGrandsRasters, ReusesAMappingOfAboutItsSizeClearedWhenAskedAndKeepsI
 
     // Photo-sized rasters go through the process's reserve: a new mask takes
     // the memory of the last one given back, transparent again.
+    ReserveGrandsRasters& commune = ReserveGrandsRasters::commune();
+    const std::size_t gardes = commune.octetsGardes();
     const uchar* ancien;
     {
         QImage masque = rasterVierge(3000, 2000, QImage::Format_Grayscale8);
         ancien = masque.constBits();
         masque.fill(200);
     }
+    EXPECT_GT(commune.octetsGardes(), gardes);
     const QImage masque = rasterVierge(3000, 2000, QImage::Format_Grayscale8);
+    EXPECT_EQ(commune.octetsGardes(), gardes);
     EXPECT_EQ(masque.constBits(), ancien);
     EXPECT_EQ(masque.constScanLine(567)[1234], 0);
     EXPECT_EQ(masque.constScanLine(1999)[2999], 0);
