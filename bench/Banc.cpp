@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include "plateforme/Parallele.h"
+#include "raster/ReserveGrandsRasters.h"
 #include "raster/ReserveTampons.h"
 
 namespace banc {
@@ -170,10 +171,11 @@ FroidChaud::~FroidChaud()
 std::int64_t picPendant(const std::function<void()>& travail)
 {
     std::ofstream("/proc/self/clear_refs") << "5";  // peak := current
-    // Warm buffers of the tile reserve are resident but free: what the work
-    // takes of them counts as its own.
+    // Warm buffers of the tile reserve and kept mappings of large rasters are
+    // resident but free: what the work takes of them counts as its own.
     const std::int64_t avant = ligneStatut("VmRSS:") -
-                               std::int64_t(moteur::ReserveTampons::commune().chauds() * moteur::ReserveTampons::taille);
+                               std::int64_t(moteur::ReserveTampons::commune().chauds() * moteur::ReserveTampons::taille) -
+                               std::int64_t(moteur::ReserveGrandsRasters::commune().octetsGardes());
     travail();
     return std::max<std::int64_t>(0, ligneStatut("VmHWM:") - avant);
 }

@@ -1,17 +1,24 @@
 // The capture shortcut, end to end, on a real X display (run it under
 // scripts/with-desktop): from the press of Ctrl+Shift+2 sent with XTest to the
-// picker's full-screen window mapped by the running pravik-capture (target:
-// under 100 ms), against a bare grab of the same root window, the floor any
-// capture pays before it can show a frozen photo. Each case also runs on 2
-// cores: the assistant it starts inherits its CPU set, and so believes it.
+// picker's full-screen window mapped by the running pravik-capture and painted
+// all over, what the user sees (target: under 100 ms at the median on 2
+// cores), against a bare grab of the same root window, the floor any capture
+// pays before it can show a frozen photo. The counter "carte_ms" is the
+// median time to the window mapped alone. Each case also runs on 2 cores: the
+// assistant it starts inherits its CPU set, and so believes it.
 #include "Banc.h"
 
+#include <QRegion>
+
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -29,11 +36,25 @@ struct Connexion {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_key_symbols_t* symboles = xcb_key_symbols_alloc(c);
+    std::uint8_t dessin = 0;  // Damage's notify event
+    QRegion peinte;  // drawn on the screen since the last window attendrePleinEcran() saw
 
+
+    Connexion()
+    {
+        std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+        dessin = xcb_get_extension_data(c, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
+    }
     ~Connexion()
     {
         xcb_key_symbols_free(symboles);
         xcb_disconnect(c);
+    }
+    // From now on, every drawing on the screen is told (the root's and its children's).
+    void suivreLesDessins()
+    {
+        const xcb_damage_damage_t d = xcb_generate_id(c);
+        xcb_damage_create(c, d, ecran->root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
     }
     xcb_keycode_t code(xcb_keysym_t s)
     {
@@ -53,7 +74,8 @@ struct Connexion {
         xcb_flush(c);
     }
     // The next window of the screen's size that is created and then mapped
-    // (or unmapped), waiting at most `secondes`.
+    // (or unmapped), waiting at most `secondes`; the drawing on the screen is
+    // gathered in `peinte` from then on.
     std::optional<xcb_window_t> attendrePleinEcran(std::uint8_t type, std::optional<xcb_window_t> fenetre = {},
                                                    double secondes = 5)
     {
@@ -73,11 +95,33 @@ struct Connexion {
             } else if (t == type && creee) {
                 const xcb_window_t w = type == XCB_MAP_NOTIFY ? reinterpret_cast<xcb_map_notify_event_t*>(e.get())->window
                                                                : reinterpret_cast<xcb_unmap_notify_event_t*>(e.get())->window;
-                if (w == *creee)
+                if (w == *creee) {
+                    peinte = QRegion();
                     return w;
+                }
             }
         }
         return std::nullopt;
+    }
+    // Until the whole screen has been drawn since the last window was mapped
+    // (windows of Qt have no background the server would paint), waiting at
+    // most `secondes`.
+    bool attendreEcranPeint(double secondes = 5)
+    {
+        const auto limite = Horloge::now() + std::chrono::duration<double>(secondes);
+        const QRegion ecranEntier(0, 0, ecran->width_in_pixels, ecran->height_in_pixels);
+        while (!ecranEntier.subtracted(peinte).isEmpty()) {
+            if (Horloge::now() >= limite)
+                return false;
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> e(xcb_poll_for_event(c), &std::free);
+            if (!e)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            else if ((e->response_type & ~0x80) == dessin) {
+                const xcb_rectangle_t r = reinterpret_cast<xcb_damage_notify_event_t*>(e.get())->area;
+                peinte += QRect(r.x, r.y, r.width, r.height);
+            }
+        }
+        return true;
     }
     // Escape until the picker goes: the picker takes the keyboard just after
     // it is mapped, and a key sent in between goes elsewhere.
@@ -130,18 +174,32 @@ void raccourciJusquAuSelecteur(benchmark::State& etat)
         etat.SkipWithError("pravik-capture ne répond pas au raccourci");
         return;
     }
+    x.suivreLesDessins();
+    std::vector<double> cartes, peints;  // ms to mapped, to painted
     for (auto _ : etat) {
         const auto debut = Horloge::now();
         x.combinaison({ctrl, maj, deux});
         const auto w = x.attendrePleinEcran(XCB_MAP_NOTIFY);
-        const auto fin = Horloge::now();
-        if (!w) {
-            etat.SkipWithError("le sélecteur n’est pas apparu");
+        const auto carte = Horloge::now();
+        if (!w || !x.attendreEcranPeint()) {
+            etat.SkipWithError(w ? "le sélecteur n’a pas été peint" : "le sélecteur n’est pas apparu");
             return;
         }
-        etat.SetIterationTime(std::chrono::duration<double>(fin - debut).count());
+        const auto peint = Horloge::now();
+        etat.SetIterationTime(std::chrono::duration<double>(peint - debut).count());
+        cartes.push_back(std::chrono::duration<double, std::milli>(carte - debut).count());
+        peints.push_back(std::chrono::duration<double, std::milli>(peint - debut).count());
         x.fermer(*w);
     }
+    const auto mediane = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    etat.counters["carte_ms"] = mediane(cartes);
+    etat.counters["p50_ms"] = mediane(peints);
+    std::printf("Ctrl+Maj+2 to the picker mapped and painted on %d cores: %.1f ms at the median (mapped: %.1f ms; "
+                "target < 100 on 2 cores)\n",
+                int(etat.counters["fils"].value), mediane(peints), mediane(cartes));
 }
 void photoDeLaRacine(benchmark::State& etat)
 {

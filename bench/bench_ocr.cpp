@@ -1,10 +1,13 @@
 // Text recognition of a 1920 × 1080 capture full of text (a page in three
 // columns under a title bar and a heading), French then English, by the
 // assistant's recogniser against the tesseract command line on the same
-// picture, in the same run (target: the recogniser no slower than the command
-// line, ratio <= 1.0). The command line loads its models at every call; the
+// picture, in the same run (targets: the recogniser no slower than the
+// command line, ratio <= 1.0, on 2 cores and on all of them; under 2 s for
+// the page on 8 cores). The command line loads its models at every call; the
 // recogniser loads them at its first reading ("froid") and keeps them
-// ("chaud").
+// ("chaud"). The command line runs at its best setting, OMP_THREAD_LIMIT=1:
+// left to its own OpenMP threads it spin-waits, and on a busy machine a page
+// then takes ten times as long and the run no longer ends in minutes.
 #include "Banc.h"
 #include "Texte/ReconnaisseurTesseract.h"
 #include "polices/PolicesEmbarquees.h"
@@ -15,7 +18,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -76,24 +81,47 @@ const QString& fichier()
     return chemin;
 }
 
+// Cold and warm milliseconds of each case, by name and core count, for the
+// summary printed at the end.
+struct Temps {
+    double froid = 0, chaud = 0;
+};
+std::map<std::pair<std::string, int>, Temps> temps;
+
+// Times `travail` with banc::FroidChaud and keeps its figures for the summary.
+template <class Travail>
+void mesurerCas(benchmark::State& etat, const std::string& nom, Travail&& travail)
+{
+    {
+        banc::FroidChaud mesure(etat);
+        for (auto _ : etat)
+            mesure.mesurer(travail);
+    }  // the counters are set here
+    const auto compteur = [&](const char* cle) { return etat.counters.count(cle) ? etat.counters.at(cle).value : 0.0; };
+    temps[{nom, int(compteur("fils"))}] = {compteur("froid_ms"), compteur("chaud_ms")};
+}
+
 void ligneDeCommande(benchmark::State& etat)
 {
     const QByteArray chemin = fichier().toLocal8Bit();
-    banc::FroidChaud mesure(etat);
-    for (auto _ : etat)
-        mesure.mesurer([&] {
-            const char* argv[] = {"tesseract", chemin.constData(), "stdout", "-l", "fra+eng", nullptr};
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            pid_t pid = 0;
-            if (posix_spawnp(&pid, "tesseract", &actions, nullptr, const_cast<char**>(argv), environ) == 0)
-                waitpid(pid, nullptr, 0);
-            else
-                etat.SkipWithError("the tesseract command line is not installed");
-            posix_spawn_file_actions_destroy(&actions);
-        });
+    std::vector<char*> environnement{const_cast<char*>("OMP_THREAD_LIMIT=1")};
+    for (char** v = environ; *v; ++v)
+        if (std::strncmp(*v, "OMP_THREAD_LIMIT=", 17) != 0)
+            environnement.push_back(*v);
+    environnement.push_back(nullptr);
+    mesurerCas(etat, "ligne", [&] {
+        const char* argv[] = {"tesseract", chemin.constData(), "stdout", "-l", "fra+eng", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "tesseract", &actions, nullptr, const_cast<char**>(argv), environnement.data()) == 0)
+            waitpid(pid, nullptr, 0);
+        else
+            etat.SkipWithError("the tesseract command line is not installed");
+        posix_spawn_file_actions_destroy(&actions);
+    });
 }
 
 void reconnaisseur(benchmark::State& etat)
@@ -102,10 +130,25 @@ void reconnaisseur(benchmark::State& etat)
     // A recogniser of its own: the first reading loads the models.
     ReconnaisseurTesseract tesseract;
     std::size_t lignes = 0;
-    banc::FroidChaud mesure(etat);
-    for (auto _ : etat)
-        mesure.mesurer([&] { lignes = tesseract.lire(capture()).size(); });
+    mesurerCas(etat, "reconnaisseur", [&] { lignes = tesseract.lire(capture()).size(); });
     etat.counters["lignes"] = double(lignes);
+}
+
+// The figures the targets speak of, per core count.
+void resume()
+{
+    for (const auto& [cle, ligne] : temps) {
+        if (cle.first != "ligne")
+            continue;
+        const auto r = temps.find({"reconnaisseur", cle.second});
+        if (r == temps.end())
+            continue;
+        const Temps& lu = r->second;
+        std::printf("Text recognition of a 1920x1080 page on %d cores: recogniser cold %.0f ms, warm %.0f ms%s; "
+                    "command line (OMP_THREAD_LIMIT=1) %.0f ms; ratio cold %.2f, warm %.2f (target <= 1.0)\n",
+                    cle.second, lu.froid, lu.chaud, cle.second >= 8 ? " (target < 2000)" : "", ligne.chaud,
+                    lu.froid / ligne.chaud, lu.chaud / ligne.chaud);
+    }
 }
 
 }  // namespace
@@ -115,8 +158,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const auto reglage = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(4); };
+    // One cold call and two warm: the whole run stays within two minutes.
+    const auto reglage = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(3); };
     banc::deuxFois("Ocr_1920x1080_LigneDeCommande", ligneDeCommande, reglage);
     banc::deuxFois("Ocr_1920x1080_Reconnaisseur", reconnaisseur, reglage);
-    return banc::executer(argc, argv);
+    const int resultat = banc::executer(argc, argv);
+    resume();
+    return resultat;
 }

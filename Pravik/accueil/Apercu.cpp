@@ -29,7 +29,9 @@ std::optional<QImage> decoder(const QString& chemin)
     const auto octets = lireFichier(chemin);
     if (!octets)
         return std::nullopt;
-    auto image = moteur::CodecImage::image(*octets);
+    // Read at about the thumbnail's size where the format allows: a photo's
+    // full-size decode would cost a hundred megabytes for a few hundred pixels.
+    auto image = moteur::CodecImage::apercu(*octets, tailleApercu);
     if (!image)
         return std::nullopt;
     if (image->width() <= tailleApercu.width() && image->height() <= tailleApercu.height())

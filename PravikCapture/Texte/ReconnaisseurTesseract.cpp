@@ -3,7 +3,23 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <dlfcn.h>
+
 namespace {
+
+// Keeps the engine's parallel loops on the calling thread. Tesseract's
+// OpenMP teams spin-wait between loops: on a busy machine they crawl against
+// each other and everything else, a page then takes ten to twenty times its
+// work. Its environment variables are read when the runtime is loaded,
+// before main, so the limit is set on the reading thread itself, through
+// whichever runtime the engine was built with (none: nothing to do).
+void lectureSurCeFil()
+{
+    using Reglage = void (*)(int);
+    static const auto niveauxActifsMax = reinterpret_cast<Reglage>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    if (niveauxActifsMax)
+        niveauxActifsMax(0);  // no parallel region is active: each runs on its one thread
+}
 
 // One word at the iterator, its box turned from the picture's rows (top down)
 // to drawing pixels (y up).
@@ -69,6 +85,7 @@ std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
     tesseract::TessBaseAPI* api = moteur();
     if (!api)
         return {};
+    lectureSurCeFil();
     api->SetImage(gris.constBits(), gris.width(), gris.height(), 1, int(gris.bytesPerLine()));
     // Screens have no physical resolution; this is the one Tesseract assumes.
     api->SetSourceResolution(70);

@@ -3,17 +3,22 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/composite.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <poll.h>
 #include <set>
 
 namespace {
@@ -27,13 +32,14 @@ Reponse<T> reponse(T* r)
     return Reponse<T>(r, &std::free);
 }
 
-// The time other programs are given to repaint what the assistant's hidden
-// windows covered: without a compositor, the root window shows garbage there
-// until they do.
-constexpr unsigned long repeinture = 120;
 // The longest wait for the window manager to take the frames of the hidden
 // windows off the screen.
 constexpr int retraitMax = 5000;
+// The longest wait, after that, for the programs below to repaint what the
+// frames covered: without a compositor the screen shows the frames' last
+// pixels there until they do. A program slower than that is photographed as
+// it is; without the Damage extension, the whole of it is waited.
+constexpr int repeintureMax = 500;
 
 }  // namespace
 
@@ -42,6 +48,7 @@ struct EcransX11::Connexion {
     xcb_window_t racine = 0;
     bool composite = false;
     bool redirige = false;
+    std::optional<std::uint8_t> damage;  // the extension's first event code, when it is there
 
     Connexion()
     {
@@ -52,6 +59,12 @@ struct EcransX11::Connexion {
         const auto version = reponse(xcb_composite_query_version_reply(
             c, xcb_composite_query_version(c, XCB_COMPOSITE_MAJOR_VERSION, XCB_COMPOSITE_MINOR_VERSION), nullptr));
         composite = version && (version->major_version > 0 || version->minor_version >= 2);
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_damage_id);
+        if (extension && extension->present) {
+            std::free(xcb_damage_query_version_reply(
+                c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
+            damage = extension->first_event;
+        }
     }
     ~Connexion() { xcb_disconnect(c); }
     bool ouverte() const { return racine != 0; }
@@ -93,11 +106,30 @@ struct EcransX11::Connexion {
         }
     }
 
-    // Whether the window's frame (or the window, without one) is on the screen.
-    bool cadreAffiche(xcb_window_t w)
+    // The area of `w`, a child of the root, when it is on the screen.
+    std::optional<QRect> zoneAffichee(xcb_window_t w)
     {
-        const auto attributs = reponse(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, cadre(w)), nullptr));
-        return attributs && attributs->map_state == XCB_MAP_STATE_VIEWABLE;
+        const auto attributs = reponse(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+        const auto geo = reponse(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+        if (!attributs || attributs->map_state != XCB_MAP_STATE_VIEWABLE || !geo)
+            return std::nullopt;
+        return QRect(geo->x, geo->y, geo->width + 2 * geo->border_width, geo->height + 2 * geo->border_width);
+    }
+
+    // Every request sent so far carried out by the server.
+    void synchroniser() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+
+    // The next event, waiting until `limite` at most.
+    Reponse<xcb_generic_event_t> evenement(const QDeadlineTimer& limite)
+    {
+        for (;;) {
+            if (auto* e = xcb_poll_for_event(c))
+                return reponse(e);
+            if (limite.hasExpired() || xcb_connection_has_error(c))
+                return reponse<xcb_generic_event_t>(nullptr);
+            pollfd attente{xcb_get_file_descriptor(c), POLLIN, 0};
+            ::poll(&attente, 1, int(std::clamp<qint64>(limite.remainingTime(), 0, 100)));
+        }
     }
 };
 
@@ -176,13 +208,61 @@ std::vector<FenetreVisible> EcransX11::fenetresVisibles()
 }
 
 // A window's own unmapping is not enough: until the window manager takes its
-// frame off the screen, the frame can go on showing the window's last pixels.
-void EcransX11::attendreRetrait(const std::vector<QWidget*>& fenetres)
+// frame off the screen, the frame can go on showing the window's last pixels;
+// and until the programs below repaint, the screen goes on showing them. Both
+// are followed in the order the server did them: the frames leaving the
+// root, and the drawing on the root and its children (Damage).
+void EcransX11::cacher(const std::vector<QWidget*>& fenetres)
 {
-    const QDeadlineTimer limite(retraitMax);
-    const auto affichee = [this](QWidget* w) { return x_->cadreAffiche(xcb_window_t(w->winId())); };
-    while (!limite.hasExpired() && std::any_of(fenetres.begin(), fenetres.end(), affichee))
-        QThread::msleep(5);
+    Connexion& x = *x_;
+    std::map<xcb_window_t, QRect> cadres;  // the frames on the screen, and their areas
+    for (QWidget* w : fenetres) {
+        const xcb_window_t cadre = x.cadre(xcb_window_t(w->winId()));
+        if (const auto zone = x.zoneAffichee(cadre))
+            cadres.emplace(cadre, *zone);
+    }
+    while (x.evenement(QDeadlineTimer(0)))
+        ;  // left from an earlier photo
+    const std::uint32_t suivre = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, rien = 0;
+    xcb_change_window_attributes(x.c, x.racine, XCB_CW_EVENT_MASK, &suivre);
+    xcb_damage_damage_t dessins = XCB_NONE;
+    if (x.damage) {
+        dessins = xcb_generate_id(x.c);
+        xcb_damage_create(x.c, dessins, x.racine, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    }
+    x.synchroniser();  // followed before the windows go, which Qt asks on a connection of its own
+
+    for (QWidget* w : fenetres)
+        w->hide();
+    QCoreApplication::processEvents();
+
+    const QDeadlineTimer retrait(retraitMax);
+    QDeadlineTimer repeinture(QDeadlineTimer::Forever);
+    QRegion aRepeindre;
+    while (!cadres.empty() || (x.damage && !aRepeindre.isEmpty())) {
+        const auto e = x.evenement(cadres.empty() ? repeinture : retrait);
+        if (!e)
+            break;
+        const std::uint8_t type = e->response_type & ~0x80;
+        if (type == XCB_UNMAP_NOTIFY) {
+            const auto cadre = cadres.find(reinterpret_cast<const xcb_unmap_notify_event_t*>(e.get())->window);
+            if (cadre == cadres.end())
+                continue;
+            aRepeindre += cadre->second;
+            cadres.erase(cadre);
+            repeinture = QDeadlineTimer(repeintureMax);
+        } else if (x.damage && type == *x.damage + XCB_DAMAGE_NOTIFY) {
+            const xcb_rectangle_t zone = reinterpret_cast<const xcb_damage_notify_event_t*>(e.get())->area;
+            aRepeindre -= QRect(zone.x, zone.y, zone.width, zone.height);
+        }
+    }
+    if (!x.damage)
+        QThread::msleep(repeintureMax);
+
+    if (dessins != XCB_NONE)
+        xcb_damage_destroy(x.c, dessins);
+    xcb_change_window_attributes(x.c, x.racine, XCB_CW_EVENT_MASK, &rien);
+    xcb_flush(x.c);
 }
 
 Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
@@ -192,16 +272,11 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
     // icon lives inside the tray, the pickers and the countdown are gone by now.
     std::vector<QWidget*> caches;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && !w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint)) {
-            w->hide();
+        if (w->isVisible() && !w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
             caches.push_back(w);
-        }
     }
-    if (!caches.empty()) {
-        QCoreApplication::processEvents();
-        attendreRetrait(caches);
-        QThread::msleep(repeinture);
-    }
+    if (!caches.empty())
+        cacher(caches);
 
     // Every window draws into a pixmap of its own from now until the capture
     // ends, so that a window picked later can be read whole, even covered.

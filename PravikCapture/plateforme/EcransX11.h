@@ -24,8 +24,10 @@ public:
     std::vector<FenetreVisible> fenetresVisibles();
 
 private:
-    // Until the window manager has taken `fenetres` off the screen, for a few seconds at most.
-    void attendreRetrait(const std::vector<QWidget*>& fenetres);
+    // Hides `fenetres` and waits until the window manager has taken them off
+    // the screen, for a few seconds at most, and the programs below have
+    // repainted what they covered, for a moment at most.
+    void cacher(const std::vector<QWidget*>& fenetres);
 
     struct Connexion;
     std::unique_ptr<Connexion> x_;

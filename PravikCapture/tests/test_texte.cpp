@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -189,6 +190,12 @@ QImage secrets(int taille, std::vector<Ecrit>& ecrits)
                 taille * 9 / 5, ecrits);
 }
 
+// The threads of the test process.
+std::ptrdiff_t filsDuProcessus()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+}
+
 }  // namespace
 
 TEST(Tesseract, FindsTheThreeSecretsOfAMailAndReadsItInOrder)
@@ -196,7 +203,10 @@ TEST(Tesseract, FindsTheThreeSecretsOfAMailAndReadsItInOrder)
     std::vector<Ecrit> secrets;
     const QImage image = mail(secrets);
     ReconnaisseurTesseract tesseract;
+    const std::ptrdiff_t filsAvant = filsDuProcessus();
     const std::vector<LigneLue> lignes = tesseract.lire(image);
+    // Read on the calling thread alone: no team of spinning threads is left behind.
+    EXPECT_EQ(filsDuProcessus(), filsAvant);
 
     const std::vector<QRectF> zones = zonesSensibles(lignes, 3);
     ASSERT_EQ(zones.size(), 3u);

@@ -86,19 +86,20 @@ TEST_F(X11, LesFenetresDeLAssistantNeSontNiSurLaPhotoNiDansLaListe)
     QWidget propre;
     propre.setWindowTitle(QStringLiteral("Panneau de l’assistant"));
     propre.setStyleSheet(QStringLiteral("background: #00ff00"));
-    propre.setGeometry(1200, 600, 300, 200);
+    // Over the red window: the photo shows it repainted where the panel was.
+    propre.setGeometry(130, 150, 200, 150);
     propre.show();
     QPoint centre;
     ASSERT_TRUE(attendre([&] {
         QCoreApplication::processEvents();
-        centre = propre.mapToGlobal(QPoint(150, 100));
+        centre = propre.mapToGlobal(QPoint(100, 75));
         return racine().pixel(centre) == qRgb(0, 255, 0);
     }));
 
     const auto photos = ecrans.photographier(std::nullopt);
     ecrans.terminerCapture();
     ASSERT_TRUE(photos.ok());
-    EXPECT_NE(photos->front().image.pixel(centre) & 0xffffff, 0x00ff00u);
+    EXPECT_EQ(photos->front().image.pixel(centre) & 0xffffff, 0xff0000u);
     for (const FenetreVisible& f : photos->front().fenetres)
         EXPECT_FALSE(f.titre.contains(propre.windowTitle())) << f.titre.toStdString();
     EXPECT_TRUE(propre.isVisible());

@@ -6,6 +6,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "fichiers/CodecHeif.h"
 #include "fichiers/EcrivainPng.h"
@@ -102,7 +103,20 @@ QSize ecranGif(const QByteArray& donnees)
     return QSize(octets[6] | octets[7] << 8, octets[8] | octets[9] << 8);
 }
 
-ResultatFichier<QImage> decoderQt(const QByteArray& donnees, const LimitesDecodage& limites)
+// The size to read a picture of `taille` at so that it still covers
+// `couvrir` upright or turned a quarter; `taille` itself when that is no smaller.
+QSize tailleCouvrant(QSize taille, QSize couvrir)
+{
+    const double l = taille.width(), h = taille.height();
+    const double facteur = std::max({couvrir.width() / l, couvrir.height() / h, couvrir.width() / h, couvrir.height() / l});
+    if (facteur >= 1)
+        return taille;
+    return QSize(int(std::ceil(l * facteur)), int(std::ceil(h * facteur)));
+}
+
+// `couvrir`, when valid, asks for a picture read at about that size (see
+// CodecImage::apercu).
+ResultatFichier<QImage> decoderQt(const QByteArray& donnees, const LimitesDecodage& limites, QSize couvrir = {})
 {
     LecteurQt qt(donnees);
     if (!qt.lisible)
@@ -110,12 +124,17 @@ ResultatFichier<QImage> decoderQt(const QByteArray& donnees, const LimitesDecoda
     QImageReader::setAllocationLimit(limiteAllocationQt());
     // An unknown size (QSize()) means the header could not be read: the
     // decode below then fails, still under Qt's allocation limit.
-    for (const QSize taille : {qt.lecteur.size(), ecranGif(donnees)}) {
+    const QSize annoncee = qt.lecteur.size();
+    for (const QSize taille : {annoncee, ecranGif(donnees)}) {
         if (taille == QSize())
             continue;
         if (auto refus = limites.refuser(taille.width(), taille.height()))
             return *refus;
     }
+    // Only where the reader scales while decoding: elsewhere Qt would scale
+    // after, and the caller's scaling would then be a second one.
+    if (couvrir.isValid() && !annoncee.isEmpty() && qt.lecteur.supportsOption(QImageIOHandler::ScaledSize))
+        qt.lecteur.setScaledSize(tailleCouvrant(annoncee, couvrir));
     QImage image;
     if (!qt.lecteur.read(&image))
         return imageIllisible();
@@ -151,6 +170,17 @@ std::optional<ErreurFichier> refuser(const LimitesDecodage& limites, std::int64_
     return std::nullopt;
 }
 
+ResultatFichier<QImage> lireImage(const QByteArray& donnees, const LimitesDecodage& limites, QSize couvrir)
+{
+    auto image = heif::reconnait(donnees) ? heif::decoder(donnees, limites) : decoderQt(donnees, limites, couvrir);
+    if (!image)
+        return image;
+    // A handler that reported no size is checked once decoded.
+    if (auto refus = limites.refuser(image->width(), image->height()))
+        return *refus;
+    return imageMoteur(std::move(*image));
+}
+
 }  // namespace
 
 std::optional<ErreurFichier> LimitesDecodage::refuser(std::int64_t largeur, std::int64_t hauteur) const
@@ -174,13 +204,12 @@ std::optional<ErreurFichier> LimitesDecodage::refuserDocument(std::int64_t large
 
 ResultatFichier<QImage> CodecImage::image(const QByteArray& donnees, const LimitesDecodage& limites)
 {
-    auto image = heif::reconnait(donnees) ? heif::decoder(donnees, limites) : decoderQt(donnees, limites);
-    if (!image)
-        return image;
-    // A handler that reported no size is checked once decoded.
-    if (auto refus = limites.refuser(image->width(), image->height()))
-        return *refus;
-    return imageMoteur(std::move(*image));
+    return lireImage(donnees, limites, {});
+}
+
+ResultatFichier<QImage> CodecImage::apercu(const QByteArray& donnees, QSize couvrir)
+{
+    return lireImage(donnees, {}, couvrir);
 }
 
 std::optional<QSize> CodecImage::taille(const QByteArray& donnees)

@@ -60,6 +60,14 @@ struct CodecImage {
     // those formats, lectureTropGrande past the limits.
     static ResultatFichier<QImage> image(const QByteArray& donnees, const LimitesDecodage& limites = {});
 
+    // image() for a thumbnail: read at about the smallest size that covers
+    // `couvrir` whichever way the picture is turned, where the format's reader
+    // scales while decoding (JPEG: a 24 Mpx photo costs a sixty-fourth of the
+    // memory and a fraction of the work); other formats are decoded whole.
+    // The default limits hold, against the sides the header announces. The
+    // caller scales the result to its exact size.
+    static ResultatFichier<QImage> apercu(const QByteArray& donnees, QSize couvrir);
+
     // The sides the bytes' header announces, read without decoding any
     // pixel; nothing for bytes image() would not read.
     static std::optional<QSize> taille(const QByteArray& donnees);

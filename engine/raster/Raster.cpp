@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
 
+#include "raster/ReserveGrandsRasters.h"
 #include "raster/ReserveTampons.h"
 
 namespace moteur {
@@ -21,33 +21,31 @@ namespace {
 
 constexpr std::size_t grandeImage = std::size_t(2) << 20;  // from here on, a mapping of its own
 
-struct Projection {
-    void* octets;
-    std::size_t taille;
-};
-
 [[noreturn]] void memoireEpuisee(int l, int h)
 {
     qWarning("Mémoire insuffisante pour une image de %d × %d pixels", l, h);
     throw std::bad_alloc();
 }
 
-void liberer(void* info)
+void rendreLaProjection(void* info)
 {
-    const auto* p = static_cast<Projection*>(info);
-    ::munmap(p->octets, p->taille);
+    const auto* p = static_cast<ReserveGrandsRasters::Projection*>(info);
+    ReserveGrandsRasters::commune().rendre(*p);
     delete p;
 }
 
 void rendreALaReserve(void* tampon) { ReserveTampons::commune().rendre(tampon); }
 
 // A raster of `format`, all zero when `vierge`, otherwise of unspecified
-// content. Large rasters are mapped fresh: fresh pages come zeroed and cost
-// nothing until written, so a large raster of which only a part is ever
-// drawn stays cheap. They stay on ordinary pages: asking for huge pages makes
-// the first touch wait while the kernel compacts memory to find them, which
-// on a machine that has run a while costs up to seconds for a photo-sized
-// raster, where ordinary pages cost a steady 0.5 ms a megabyte. Rasters of
+// content. Large rasters have mappings of their own, reused from the reserve
+// of large rasters when one of about their size was given back (clearing
+// warm memory costs a tenth of faulting in fresh pages), else mapped fresh:
+// fresh pages come zeroed and cost nothing until written, so a large raster
+// of which only a part is ever drawn stays cheap. They stay on ordinary
+// pages: asking for huge pages makes the first touch wait while the kernel
+// compacts memory to find them, which on a machine that has run a while
+// costs up to seconds for a photo-sized raster, where ordinary pages cost a
+// steady 0.5 ms a megabyte. Rasters of
 // about a tile's size are reused from the tile reserve; smaller ones come
 // from the ordinary heap. Rows are 32-bit aligned, as QImage requires.
 QImage raster(std::int64_t largeur, std::int64_t hauteur, QImage::Format format, bool vierge)
@@ -66,10 +64,11 @@ QImage raster(std::int64_t largeur, std::int64_t hauteur, QImage::Format format,
             memoireEpuisee(l, h);
         return QImage(static_cast<uchar*>(octets), l, h, ligne, format, std::free, octets);
     }
-    void* octets = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (octets == MAP_FAILED)
+    const ReserveGrandsRasters::Projection projection = ReserveGrandsRasters::commune().prendre(taille, vierge);
+    if (!projection.octets)
         memoireEpuisee(l, h);
-    return QImage(static_cast<uchar*>(octets), l, h, ligne, format, liberer, new Projection{octets, taille});
+    return QImage(static_cast<uchar*>(projection.octets), l, h, ligne, format, rendreLaProjection,
+                  new ReserveGrandsRasters::Projection(projection));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "plateforme/Peintre.h"
 #include "raster/Raster.h"
+#include "raster/ReserveGrandsRasters.h"
 #include "raster/ReserveTampons.h"
 
 #include <algorithm>
@@ -169,4 +170,63 @@ TEST(ReserveTampons, TilesComeFromTheReserveAndPrivateCopiesKeepTheirSource)
     EXPECT_EQ(copie.colorSpace(), source.colorSpace());
     EXPECT_EQ(lirePixel(source, 3, 4), (Pixel{10, 20, 30, 255}));
     EXPECT_EQ(copieDetachee(source), source);
+}
+
+TEST(ReserveGrandsRasters, ReusesAMappingOfAboutItsSizeClearedWhenAskedAndKeepsItsBound)
+{
+    constexpr std::size_t mo = std::size_t(1) << 20;
+    ReserveGrandsRasters reserve(10 * mo);
+    const auto remplie = [&](std::size_t taille, bool vierge) {
+        const ReserveGrandsRasters::Projection p = reserve.prendre(taille, vierge);
+        EXPECT_GE(p.taille, taille);
+        const auto* octets = static_cast<const unsigned char*>(p.octets);
+        if (vierge)
+            EXPECT_TRUE(std::all_of(octets, octets + taille, [](unsigned char o) { return o == 0; })) << taille;
+        std::memset(p.octets, 0xAB, p.taille);
+        return p;
+    };
+    const ReserveGrandsRasters::Projection premiere = remplie(3 * mo, true);
+    reserve.rendre(premiere);
+    EXPECT_EQ(reserve.octetsGardes(), premiere.taille);
+
+    // Slightly smaller: the same memory, cleared. Much smaller or larger: a mapping of its own.
+    struct Cas {
+        std::size_t taille;
+        bool reprise;
+    };
+    for (const auto& [taille, reprise] : {Cas{3 * mo - 1000, true}, Cas{3 * mo, true}, Cas{2 * mo, false},
+                                          Cas{3 * mo + 1, false}}) {
+        const ReserveGrandsRasters::Projection p = remplie(taille, true);
+        EXPECT_EQ(p.octets == premiere.octets, reprise) << taille;
+        reserve.rendre(p);
+    }
+
+    // Past the bound, the oldest go back to the system; one above it is never kept.
+    for (int i = 0; i < 4; ++i)
+        reserve.rendre(reserve.prendre(3 * mo, false));  // each takes the one just given back
+    reserve.rendre(remplie(11 * mo, false));
+    EXPECT_LE(reserve.octetsGardes(), 10 * mo);
+    std::vector<ReserveGrandsRasters::Projection> prises;
+    for (int i = 0; i < 5; ++i)
+        prises.push_back(remplie(3 * mo, false));
+    for (const auto& p : prises)
+        reserve.rendre(p);
+    EXPECT_EQ(reserve.octetsGardes(), 9 * mo);  // the last three given back
+
+    // Photo-sized rasters go through the process's reserve: a new mask takes
+    // the memory of the last one given back, transparent again.
+    ReserveGrandsRasters& commune = ReserveGrandsRasters::commune();
+    const std::size_t gardes = commune.octetsGardes();
+    const uchar* ancien;
+    {
+        QImage masque = rasterVierge(3000, 2000, QImage::Format_Grayscale8);
+        ancien = masque.constBits();
+        masque.fill(200);
+    }
+    EXPECT_GT(commune.octetsGardes(), gardes);
+    const QImage masque = rasterVierge(3000, 2000, QImage::Format_Grayscale8);
+    EXPECT_EQ(commune.octetsGardes(), gardes);
+    EXPECT_EQ(masque.constBits(), ancien);
+    EXPECT_EQ(masque.constScanLine(567)[1234], 0);
+    EXPECT_EQ(masque.constScanLine(1999)[2999], 0);
 }

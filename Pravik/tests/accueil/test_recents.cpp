@@ -5,9 +5,11 @@
 #include "modele/Pravik.h"
 #include "raster/Raster.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -40,6 +42,26 @@ QString ecrire(const QString& chemin, const QByteArray& octets)
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(octets);
     return chemin;
+}
+
+// A photo stored 2800 × 4400, its left half red and its right half blue, as a
+// JPEG whose orientation tag (6) turns it a quarter clockwise when shown:
+// 4400 × 2800, red above blue.
+QString ecrireJpegTourne(const QString& chemin)
+{
+    QImage image(2800, 4400, QImage::Format_RGB32);
+    image.fill(QColor(30, 60, 220));
+    QPainter(&image).fillRect(0, 0, 1400, 4400, QColor(220, 40, 30));
+    QBuffer tampon;
+    tampon.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&tampon, "jpeg").write(image));
+    // An APP1 segment after the start marker: Exif, a big-endian TIFF header,
+    // one entry (Orientation, SHORT, 1, 6), no next directory.
+    const QByteArray exif("\xff\xe1\x00\x22" "Exif\0\0" "MM\x00\x2a\x00\x00\x00\x08"
+                          "\x00\x01" "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                          "\x00\x00\x00\x00", 36);
+    QByteArray jpeg = tampon.data();
+    return ecrire(chemin, jpeg.insert(2, exif));
 }
 
 // A PNG header announcing a picture of 100 000 × 100 000 pixels, and no pixels.
@@ -75,6 +97,14 @@ TEST(Apercus, LePaquetDonneSonApercuLImageSaVignetteLeResteRien)
     // Scaled down to cover the thumbnail area, no more.
     EXPECT_EQ(apercuImage->size(), QSize(840, 280));
     EXPECT_EQ(chargerApercu(ecrirePng(dossier.filePath("petite.png"), 50, 40))->size(), QSize(50, 40));
+    // A photo read at about the thumbnail's size, the right way up.
+    const auto apercuPhoto = chargerApercu(ecrireJpegTourne(dossier.filePath("photo.jpg")));
+    ASSERT_TRUE(apercuPhoto);
+    EXPECT_EQ(apercuPhoto->size(), QSize(440, 280));
+    for (const auto& [y, rouge] : {std::pair{20, true}, std::pair{260, false}}) {
+        const QColor c = apercuPhoto->pixelColor(220, y);
+        EXPECT_EQ(c.red() > c.blue(), rouge) << y;
+    }
 
     QDir(dossier.path()).mkdir("Vide.pravik");
     QFile::link(dossier.filePath("grande.png"), dossier.filePath("lien.png"));
