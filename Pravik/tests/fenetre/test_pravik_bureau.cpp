@@ -376,6 +376,7 @@ TEST(PravikBureau, ChaqueControleEstNommeEtLeClavierResteALaToile)
     lu = lireQuand(accessibilite, pravik, [](const Element& p) { return p.trouver(QStringLiteral("Nouveau calque")); });
     ASSERT_TRUE(lu && lu->trouver(QStringLiteral("Nouveau calque")));
     EXPECT_EQ(lu->controlesSansNom(), QStringList()) << "calques";
+}
 
 // Quitter ends the program from the home window, and from a drawing while a
 // home window is open beside it.
