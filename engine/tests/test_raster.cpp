@@ -128,6 +128,14 @@ TEST(ReserveTampons, NoBufferServesTwoHoldersAtOnce)
     for (auto& f : fils)
         f.join();
     EXPECT_EQ(std::count(abimes.begin(), abimes.end(), 0), 8);
+    // How many were held at once depends on the scheduling (threads run one
+    // after another hold three): the bound holds whatever it was.
+    EXPECT_LE(reserve.chauds(), 4u);
+    std::vector<void*> tenus(6);
+    for (void*& t : tenus)
+        t = reserve.prendre(false);
+    for (void* t : tenus)
+        reserve.rendre(t);
     EXPECT_EQ(reserve.chauds(), 4u);
 
     // An image whose pixels are still shared keeps its buffer out of the reserve.
