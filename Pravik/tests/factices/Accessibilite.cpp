@@ -20,6 +20,14 @@ const QString registre = QStringLiteral("org.a11y.atspi.Registry");
 // Bits of the first word of an element's states.
 constexpr quint32 coche = 1u << 4, visible = 1u << 30;
 
+QDBusMessage appelerSur(const QDBusConnection& bus, const Adresse& a, const QString& interface, const QString& methode,
+                        const QVariantList& arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(a.service, a.chemin, interface, methode);
+    message.setArguments(arguments);
+    return bus.call(message, QDBus::Block, 15000);
+}
+
 Adresse lireAdresse(const QDBusArgument& argument)
 {
     Adresse a;
@@ -99,15 +107,12 @@ Accessibilite::Accessibilite() : nomConnexion_(QStringLiteral("accessibilite-%1"
 {
     // Plain calls: an interface object would introspect the service and
     // leave its description in Qt's cache for good.
-    const auto appelSession = [](const QString& interface, const QString& methode, const QVariantList& arguments) {
-        QDBusMessage message =
-            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), interface, methode);
-        message.setArguments(arguments);
-        return QDBusConnection::sessionBus().call(message);
-    };
-    appelSession(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
-                 {QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(true))});
-    adresse_ = appelSession(QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"), {}).arguments().value(0).toString();
+    const Adresse lanceur{QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus")};
+    const QDBusConnection session = QDBusConnection::sessionBus();
+    appelerSur(session, lanceur, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+               {QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(true))});
+    adresse_ = appelerSur(session, lanceur, lanceur.service, QStringLiteral("GetAddress"), {})
+                   .arguments().value(0).toString();
     bus_ = QDBusConnection::connectToBus(adresse_, nomConnexion_);
     // A screen reader hears of a popup when it shows: the programs tell of
     // what shows only once someone listens.
@@ -183,9 +188,7 @@ QRect Accessibilite::cadre(const Element& element)
 QDBusMessage Accessibilite::appeler(const Adresse& a, const QString& interface, const QString& methode,
                                     const QVariantList& arguments)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(a.service, a.chemin, interface, methode);
-    message.setArguments(arguments);
-    return bus_.call(message, QDBus::Block, 15000);
+    return appelerSur(bus_, a, interface, methode, arguments);
 }
 
 QVariant Accessibilite::propriete(const Adresse& a, const QString& nom)
