@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -130,6 +131,17 @@ void ControleurDocuments::signalerEchec(const QString& message)
         echecs_.append(message);
     else
         ++autresEchecs_;
+    // The alert is laid out once for the failures of one turn of the event
+    // loop: thousands queued at once would otherwise each lay it out again.
+    if (!alerteEnAttente_) {
+        alerteEnAttente_ = true;
+        QTimer::singleShot(0, this, &ControleurDocuments::montrerEchecs);
+    }
+}
+
+void ControleurDocuments::montrerEchecs()
+{
+    alerteEnAttente_ = false;
     if (!alerteEchecs_) {
         alerteEchecs_ = new QMessageBox(QMessageBox::Critical, QStringLiteral("Ouverture impossible"), QString(),
                                         QMessageBox::Ok);

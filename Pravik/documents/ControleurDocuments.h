@@ -94,7 +94,9 @@ private:
     QPointer<QMessageBox> alerteEchecs_;
     QStringList echecs_;
     int autresEchecs_ = 0;
+    bool alerteEnAttente_ = false;
     static constexpr int echecsListes = 5;
+    void montrerEchecs();
 
     FenetreDocument* montrer(FenetreDocument* fenetre);
     // The windows opened for hand-off tokens; gone once closed.

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,7 +75,7 @@ std::optional<QSize> cotesAnnoncees(QFile& fichier)
     std::optional<QSize> cotes;
     // The engine's own reading of a header (HEIC's included) from the file's
     // start, else Qt's reader, which seeks to the header where it lies.
-    if (const auto annoncees = moteur::CodecImage::taille(fichier.peek(qint64(1) << 20)))
+    if (const auto annoncees = moteur::CodecImage::taille(fichier.peek(std::min(fichier.size(), qint64(1) << 20))))
         cotes = annoncees;
     else if (QImageReader lecteur(&fichier); lecteur.size().isValid())
         cotes = lecteur.size();

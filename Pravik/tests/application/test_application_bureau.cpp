@@ -70,14 +70,17 @@ QDBusMessage appelApplication(const QString& methode, const QVariantList& argume
 
 // Whether the program's main thread answers a call (an action it does not
 // declare comes back as an error, from its own code).
-bool repond()
+testing::AssertionResult repond()
 {
     const QDBusMessage reponse = QDBusConnection::sessionBus().call(
         appelApplication(QStringLiteral("ActivateAction"),
                          {QStringLiteral("aucune"), QVariantList(), QVariantMap()}),
         QDBus::Block, 60000);
-    return reponse.type() == QDBusMessage::ErrorMessage
-           && reponse.errorName() == QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+    if (reponse.type() == QDBusMessage::ErrorMessage
+        && reponse.errorName() == QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << reponse.errorName().toStdString() << ": "
+                                       << reponse.errorMessage().toStdString();
 }
 
 }  // namespace

@@ -162,8 +162,9 @@ inline bool enregistrerSous(const QString& fenetre, const QString& chemin)
     if (!touches(dialogue, {QStringLiteral("ctrl+a")}))
         return false;
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), chemin});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    return true;
+    // A file name's completions may still be showing when Return comes, and
+    // take it: the dialog then waits for another.
+    return insister(dialogue, QStringLiteral("Return"), [&] { return fenetres(motif).isEmpty(); });
 }
 
 // The screen as it shows now.

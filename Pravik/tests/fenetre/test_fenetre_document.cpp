@@ -23,6 +23,7 @@
 #include "toile/DefilementToile.h"
 #include "documents/Editeur.h"
 #include "fenetre/BarreHaut.h"
+#include "fenetre/ColonneDroite.h"
 #include "fenetre/FenetreDocument.h"
 #include "fenetre/Zoom.h"
 #include "buttons/Button.h"
@@ -383,7 +384,10 @@ TEST_F(Fenetre, ChaqueArretDeTabulationMontreUnAnneau)
     for (const bool calques : {false, true}) {
         SCOPED_TRACE(calques ? "calques" : "outil");
         f.editeur().atelier().setCalquesVisibles(calques);
-        QCoreApplication::processEvents();
+        // The column's pages cross-fade: the walk starts once the page left is gone.
+        const ColonneDroite* colonne = f.findChild<ColonneDroite*>();
+        ASSERT_TRUE(colonne);
+        QTRY_VERIFY_WITH_TIMEOUT(!colonne->pageSortante(), 30000);
         toile.setFocus(Qt::MouseFocusReason);
         struct Arret {
             QPointer<QWidget> widget;

@@ -22,7 +22,7 @@ const QColor bleu(40, 120, 200);  // sRGB
 
 // Zooms where tile edges fall between device pixels (at 120 %, and at 67 %
 // at a desktop scale of 150 %, a line showed between tiles).
-const double zooms[] = {0.13, 0.33, 0.44, 0.67, 1.2, 1.5};
+const double zooms[] = {0.13, 0.25, 0.33, 0.44, 0.67, 1.2, 1.5};
 
 // The first row of `zone` in `image` holding a pixel more than 3 away from
 // `attendu` in some channel, with that pixel's column and colour; none when
@@ -120,8 +120,9 @@ struct BancUni : BancGestes {
     }
 
     // The first pixel where the window shows something else than the canvas
-    // painted whole (as after a resize), told with both colours.
-    std::optional<std::string> differenceAvecLaVueEntiere(const QImage& montre)
+    // painted whole (as after a resize), more than `ecart` away in some
+    // channel, told with both colours.
+    std::optional<std::string> differenceAvecLaVueEntiere(const QImage& montre, int ecart = 0)
     {
         QResizeEvent redimension(toile->size(), toile->size());
         QApplication::sendEvent(toile.get(), &redimension);
@@ -130,7 +131,8 @@ struct BancUni : BancGestes {
             const auto* a = reinterpret_cast<const QRgb*>(montre.constScanLine(y));
             const auto* b = reinterpret_cast<const QRgb*>(entier.constScanLine(y));
             for (int x = 0; x < entier.width(); ++x)
-                if (a[x] != b[x])
+                if (std::abs(qRed(a[x]) - qRed(b[x])) > ecart || std::abs(qGreen(a[x]) - qGreen(b[x])) > ecart ||
+                    std::abs(qBlue(a[x]) - qBlue(b[x])) > ecart)
                     return "row " + std::to_string(y) + ", column " + std::to_string(x) + ": shown " +
                            QColor(a[x]).name().toStdString() + ", whole " + QColor(b[x]).name().toStdString();
         }
@@ -219,7 +221,13 @@ TEST(AffichageToile, AMergedStrokeRepaintsOnlyAroundItselfAndMatchesTheViewPaint
         const QRect hors = banc.peintes.region.subtracted(autour).boundingRect();
         EXPECT_TRUE(hors.isEmpty()) << "painted beyond the stroke: " << hors.x() << "," << hors.y() << " "
                                     << hors.width() << "×" << hors.height();
-        const auto difference = banc.differenceAvecLaVueEntiere(banc.aLEcran());
+        // Finished strokes merge in slices of a few milliseconds, so what
+        // each frame repaints depends on the machine's load. Reduced more
+        // than twice, QPainter's smoothing rounds a run's first pixels by
+        // where the run begins: a few levels there, where a part left
+        // unpainted would show the stroke's red or the blue beneath whole.
+        const double echelle = banc.toile->zoom() * banc.toile->devicePixelRatioF();
+        const auto difference = banc.differenceAvecLaVueEntiere(banc.aLEcran(), echelle < 0.5 ? 4 : 0);
         EXPECT_FALSE(difference) << *difference;
     }
 }
