@@ -281,6 +281,13 @@ protected:
         bureau::glisser({{50, 50}, {300, 250}, {550, 450}});
         return true;
     }
+    // The assistant started (on `bus` when given) over the two logos shown.
+    void demarrerDevant(const DeuxLogos& logos, const QString& bus = {})
+    {
+        ASSERT_TRUE(logos.prets());
+        ASSERT_TRUE(attendre(&DeuxLogos::affiches));
+        demarrer(bus);
+    }
     // The annotation panel that opens on a zone dragged as above.
     QString capturerZone()
     {
@@ -377,9 +384,7 @@ TEST_F(Bureau, LeRaccourciLaDemandeDuBusEtUnSecondLancementOuvrentLeSelecteur)
 TEST_F(Bureau, UneZoneGlisseeDonneExactementLesPixelsDeLEcran)
 {
     DeuxLogos logos;
-    ASSERT_TRUE(logos.prets());
-    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
-    demarrer();
+    ASSERT_NO_FATAL_FAILURE(demarrerDevant(logos));
     const QImage ecran = racine();
     ASSERT_TRUE(glisserZone());
     ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty(); }));
@@ -398,9 +403,7 @@ TEST_F(Bureau, UneZoneGlisseeDonneExactementLesPixelsDeLEcran)
 TEST_F(Bureau, UneFenetreEnPartieCouverteEstCaptureeSeuleEtEchapLaisseLAssistantPret)
 {
     DeuxLogos logos;
-    ASSERT_TRUE(logos.prets());
-    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
-    demarrer();
+    ASSERT_NO_FATAL_FAILURE(demarrerDevant(logos));
 
     // Escape in window mode.
     touches({QStringLiteral("ctrl+shift+2")});
@@ -479,9 +482,7 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     BusPrive bus(QStringLiteral(PRAVIK_SERVICES_PRAVIK));
     ASSERT_TRUE(bus.pret());
     DeuxLogos logos;
-    ASSERT_TRUE(logos.prets());
-    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
-    demarrer(bus.adresse());
+    ASSERT_NO_FATAL_FAILURE(demarrerDevant(logos, bus.adresse()));
     const QImage ecran = racine();
 
     const QString panneau = capturerZone();
@@ -562,9 +563,7 @@ TEST_F(Bureau, UneRemiseAPravikArreteDitPourquoiEnFrancaisEtNOuvreQuUnDocument)
     BusPrive bus(QStringLiteral(PRAVIK_SERVICES_PRAVIK));
     ASSERT_TRUE(bus.pret());
     DeuxLogos logos;
-    ASSERT_TRUE(logos.prets());
-    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
-    demarrer(bus.adresse());
+    ASSERT_NO_FATAL_FAILURE(demarrerDevant(logos, bus.adresse()));
     // "Ouvrir Tulza Pravik", the last item but one, from the keyboard.
     ASSERT_FALSE(ouvrirMenu().isEmpty());
     ASSERT_TRUE(attendre([] { return clavierPris(); }));
@@ -621,9 +620,7 @@ TEST_F(Bureau, UneRemiseAPravikArreteDitPourquoiEnFrancaisEtNOuvreQuUnDocument)
 TEST_F(Bureau, LaLectureSeVoitJusquASonResultatEtCtrlCCopieLEtiquetteTapee)
 {
     DeuxLogos logos;
-    ASSERT_TRUE(logos.prets());
-    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
-    demarrer();
+    ASSERT_NO_FATAL_FAILURE(demarrerDevant(logos));
     const QString panneau = capturerZone();
     ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
     const QImage zone = derniereCapture(QSize(500, 400));
@@ -699,9 +696,7 @@ bool montre(const QRect& ou, const QImage& image)
 TEST_F(Bureau, UneCaptureEpingleeFlotteSurTousLesBureauxSeDeplaceEtSeFermeDUnDoubleClic)
 {
     DeuxLogos logos;
-    ASSERT_TRUE(logos.prets());
-    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
-    demarrer();
+    ASSERT_NO_FATAL_FAILURE(demarrerDevant(logos));
     const QString panneau = capturerZone();
     ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
     const QImage capture = derniereCapture(QSize(500, 400));

@@ -1,6 +1,7 @@
 #include "Accueil.h"
 
 #include "InterfaceTest.h"
+#include "TrouverItem.h"
 #include "accueil/Accueil.h"
 #include "accueil/FormatFeuille.h"
 #include "accueil/VignetteRecente.h"
@@ -98,24 +99,16 @@ TEST_F(AccueilTest, LaFenetreALesMenusDuProgramme)
     const auto* barre = accueil->findChild<QMenuBar*>();
     ASSERT_TRUE(barre);
     EXPECT_TRUE(barre->isVisible());
-    const auto item = [barre](const QString& menu, const QString& titre) -> QAction* {
-        for (QAction* m : barre->actions())
-            if (m->menu() && m->text().remove(QLatin1Char('&')) == menu)
-                for (QAction* a : m->menu()->actions())
-                    if (a->text() == titre)
-                        return a;
-        return nullptr;
-    };
     const std::pair<const char*, QKeySequence> fichier[] = {{"Nouveau…", QKeySequence::New},
                                                             {"Ouvrir…", QKeySequence::Open},
                                                             {"Quitter", QKeySequence::Quit}};
     for (const auto& [titre, touches] : fichier) {
-        QAction* a = item(QStringLiteral("Fichier"), QString::fromUtf8(titre));
+        QAction* a = trouverItem(barre, QStringLiteral("Fichier"), QString::fromUtf8(titre));
         ASSERT_TRUE(a) << titre;
         EXPECT_TRUE(a->isEnabled()) << titre;
         EXPECT_EQ(a->shortcut(), QKeySequence(touches)) << titre;
     }
-    EXPECT_TRUE(item(QStringLiteral("Aide"), QStringLiteral("Rechercher les mises à jour…")));
+    EXPECT_TRUE(trouverItem(barre, QStringLiteral("Aide"), QStringLiteral("Rechercher les mises à jour…")));
     // Above the page, which keeps its height: nothing of it is cut.
     EXPECT_GT(accueil->boutonNouvelleFeuille()->mapTo(accueil, QPoint()).y(), barre->geometry().bottom());
     const QWidget* fin = accueil->cartesFormats().back();
