@@ -11,7 +11,9 @@
 //   pixels wide, mask rasterisation included.
 // - Subject lifting on the portrait of its tests (a head and shoulders before a
 //   bookshelf) at 1 and 12 Mpx, also on one core; the counter "iou" says how
-//   well the subject was found.
+//   well the subject was found (targets on 8 cores: under 500 ms at 1 Mpx and
+//   1000 ms at 12 Mpx, cold and warm; the IoU at 12 Mpx within 0.01 of the
+//   IoU at 1 Mpx).
 #include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
@@ -212,15 +214,44 @@ const scenes::Scene& portrait(int largeur, int hauteur)
     return place->second;
 }
 
+// What each subject-lifting case measured, by megapixels and core count, for
+// the summary printed at the end.
+struct Detourage {
+    double froid = 0, chaud = 0, iou = 0;
+};
+std::map<std::pair<int, int>, Detourage> detourages;
+
 // Lifting the portrait's subject; the counter "iou" says how well it was found.
-void detourerPortrait(benchmark::State& etat, int largeur, int hauteur)
+void detourerPortrait(benchmark::State& etat, int megapixels, int largeur, int hauteur)
 {
     const auto& scene = portrait(largeur, hauteur);
     std::optional<Masque> masque;
-    banc::FroidChaud mesure(etat);
-    for (auto _ : etat)
-        mesure.mesurer([&] { benchmark::DoNotOptimize(masque = detourer(scene.image, segmenteurSysteme())); });
+    {
+        banc::FroidChaud mesure(etat);
+        for (auto _ : etat)
+            mesure.mesurer([&] { benchmark::DoNotOptimize(masque = detourer(scene.image, segmenteurSysteme())); });
+    }  // the counters are set here
     etat.counters["iou"] = masque ? scenes::iou(masque->image, scene.verite) : 0;
+    const auto compteur = [&](const char* cle) { return etat.counters.count(cle) ? etat.counters.at(cle).value : 0.0; };
+    detourages[{megapixels, int(compteur("fils"))}] = {compteur("froid_ms"), compteur("chaud_ms"), compteur("iou")};
+}
+
+// The figures the subject-lifting targets speak of, per core count.
+void resumeDetourage()
+{
+    for (const auto& [cle, d] : detourages) {
+        const auto [megapixels, coeurs] = cle;
+        std::printf("Subject lifting of the %d Mpx portrait on %d cores: cold %.0f ms, warm %.0f ms%s; IoU %.3f\n",
+                    megapixels, coeurs, d.froid, d.chaud,
+                    coeurs < 8         ? ""
+                    : megapixels == 1 ? " (target < 500)"
+                                      : " (target < 1000)",
+                    d.iou);
+    }
+    const auto petit = detourages.find({1, 1}), grand = detourages.find({12, 1});
+    if (petit != detourages.end() && grand != detourages.end())
+        std::printf("Subject lifting, IoU at 12 Mpx minus IoU at 1 Mpx: %+.3f (target within 0.01)\n",
+                    grand->second.iou - petit->second.iou);
 }
 
 }  // namespace
@@ -242,11 +273,15 @@ int main(int argc, char** argv)
     banc::deuxFois("Seau_bruit3pixels_allocationSeule_24Mpx", avec(seau, graineBruit), manuel);
     banc::deuxFois("Correcteur_touche40_12Mpx", correcteurTouche, manuel);
     banc::deuxFois("Correcteur_trait1500_12Mpx", correcteurTrait, quatreFois);
-    for (const auto& [nom, largeur, hauteur] : {std::tuple{"Detourer_portrait_1Mpx", 1224, 816},
-                                                 std::tuple{"Detourer_portrait_12Mpx", 4242, 2828}}) {
-        const auto cas = [largeur, hauteur](benchmark::State& etat) { detourerPortrait(etat, largeur, hauteur); };
+    for (const auto& [nom, megapixels, largeur, hauteur] : {std::tuple{"Detourer_portrait_1Mpx", 1, 1224, 816},
+                                                             std::tuple{"Detourer_portrait_12Mpx", 12, 4242, 2828}}) {
+        const auto cas = [megapixels, largeur, hauteur](benchmark::State& etat) {
+            detourerPortrait(etat, megapixels, largeur, hauteur);
+        };
         banc::deuxFois(nom, cas, quatreFois);
         banc::surCoeurs(nom, 1, cas, quatreFois);  // and with no parallelism at all
     }
-    return banc::executer(argc, argv);
+    const int resultat = banc::executer(argc, argv);
+    resumeDetourage();
+    return resultat;
 }

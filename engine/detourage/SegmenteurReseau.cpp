@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
@@ -25,6 +26,10 @@ constexpr std::array<float, 3> ecartType{0.229f, 0.224f, 0.225f};
 // background, from `plancher + etendue` on is subject.
 constexpr float plancher = 0.1f;
 constexpr float etendue = 0.5f;
+// The size of the copy the analysis works on: whatever the picture's size, the
+// network and the edge refinement see the same picture, and only its
+// reduction and the mask's enlargement visit every pixel.
+constexpr double pixelsAnalyses = 250'000;
 
 cv::Mat vueOpenCV(const QImage& image)
 {
@@ -32,14 +37,38 @@ cv::Mat vueOpenCV(const QImage& image)
                    std::size_t(image.bytesPerLine()));
 }
 
+// `m` brought to `taille`: each side that shrinks averages the pixels it
+// gathers (sampling some of them would show the analysis a different picture
+// at each size of the same scene), each side that grows is interpolated.
+cv::Mat redimensionnee(const cv::Mat& m, cv::Size taille)
+{
+    const cv::Size reduite(std::min(m.cols, taille.width), std::min(m.rows, taille.height));
+    cv::Mat petite = m;
+    if (reduite != m.size())
+        cv::resize(m, petite, reduite, 0, 0, cv::INTER_AREA);
+    if (reduite == taille)
+        return petite;
+    cv::Mat grande;
+    cv::resize(petite, grande, taille, 0, 0, cv::INTER_LINEAR);
+    return grande;
+}
+
+// The picture reduced to about `pixelsAnalyses` pixels (a smaller one as it
+// is), keeping its proportions.
+cv::Mat copieAnalysee(const QImage& image)
+{
+    const double echelle = std::min(1.0, std::sqrt(pixelsAnalyses / (double(image.width()) * image.height())));
+    const cv::Size taille(std::max(1, int(std::lround(image.width() * echelle))),
+                          std::max(1, int(std::lround(image.height() * echelle))));
+    return redimensionnee(vueOpenCV(image), taille);
+}
+
 // The picture as the network takes it: 320 by 320, top row first, as R, G, B
 // planes divided by the picture's brightest component and standardised.
 // Nothing for a black or transparent picture, where there is nothing to see.
-std::optional<cv::Mat> entreeReseau(const QImage& image)
+std::optional<cv::Mat> entreeReseau(const cv::Mat& copie)
 {
-    cv::Mat petite;
-    const bool reduction = image.width() >= cote && image.height() >= cote;
-    cv::resize(vueOpenCV(image), petite, cv::Size(cote, cote), 0, 0, reduction ? cv::INTER_AREA : cv::INTER_LINEAR);
+    const cv::Mat petite = redimensionnee(copie, cv::Size(cote, cote));
     int maximum = 0;
     for (int y = 0; y < cote; ++y)
         for (const cv::Vec4b& p : cv::Mat_<cv::Vec4b>(petite.row(y)))
@@ -57,17 +86,27 @@ std::optional<cv::Mat> entreeReseau(const QImage& image)
     return entree;
 }
 
-// The network's answer sharpened by the contrast curve, as 8-bit samples.
-cv::Mat contraste(const cv::Mat& carte)
+// The network's answer at the size of the analysed copy, sharpened by the
+// contrast curve and brought onto the copy's edges, as 8-bit samples.
+cv::Mat reponseAffinee(const cv::Mat& carte, const cv::Mat& copie)
 {
-    cv::Mat echantillons(cote, cote, CV_8UC1);
-    const float* p = carte.ptr<float>();
-    for (int i = 0; i < cote * cote; ++i)
-        echantillons.data[i] = uchar(std::lround(255 * std::clamp((p[i] - plancher) / etendue, 0.f, 1.f)));
+    cv::Mat reponse;
+    cv::resize(cv::Mat(cote, cote, CV_32F, const_cast<float*>(carte.ptr<float>())), reponse, copie.size(), 0, 0,
+               cv::INTER_LINEAR);
+    cv::Mat couleurs;
+    cv::cvtColor(copie, couleurs, cv::COLOR_BGRA2BGR);
+    couleurs.convertTo(couleurs, CV_32FC3, 1.0 / 255);
+    // The curve first: the filter then works on what will be the mask, and a
+    // faint answer the curve drops (a shadow, a reflection) cannot come back.
+    reponse = cv::min(cv::max((reponse - plancher) / etendue, 0.0), 1.0);
+    affinerBords(couleurs, reponse);
+    cv::Mat echantillons;
+    reponse.convertTo(echantillons, CV_8U, 255);  // rounds and saturates
     return echantillons;
 }
 
-// The answer scaled back to the picture.
+// The answer scaled back to the picture; the interpolation gives the mask its
+// soft edges.
 QImage aLaTaille(const cv::Mat& echantillons, const QImage& image)
 {
     QImage gris = toileGrise(image.width(), image.height());
@@ -135,7 +174,8 @@ std::optional<QImage> SegmenteurReseau::premierPlan(const QImage& source)
     if (source.isNull())
         return std::nullopt;
     const QImage image = imageMoteur(source);
-    const auto entree = entreeReseau(image);
+    const cv::Mat copie = copieAnalysee(image);
+    const auto entree = entreeReseau(copie);
     if (!entree)
         return std::nullopt;
     cv::Mat carte;
@@ -160,8 +200,7 @@ std::optional<QImage> SegmenteurReseau::premierPlan(const QImage& source)
         qWarning("Détourage : réponse du modèle d'une forme inattendue");
         return std::nullopt;
     }
-    QImage gris = aLaTaille(contraste(carte), image);
-    affinerBords(image, gris);
+    QImage gris = aLaTaille(reponseAffinee(carte, copie), image);
     sansTransparence(gris, image);
     return gris;
 }

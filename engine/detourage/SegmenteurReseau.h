@@ -9,11 +9,14 @@
 namespace moteur {
 
 // Segmentation by a small salient-object network (U²-Net small, Qin et al.,
-// 2020), run with OpenCV's dnn module. The picture is reduced to the
-// network's 320 by 320 input; its answer is sharpened by a contrast curve,
-// which keeps see-through background from leaking into the subject, and
-// scaled back bilinearly, which gives the mask its soft edges. Transparent
-// pixels are never subject.
+// 2020), run with OpenCV's dnn module. The picture is first reduced, by
+// averaging, to a copy of about a quarter megapixel, so that the same scene
+// given at any size is analysed alike. The copy is reduced to the network's
+// 320 by 320 input; its answer, at the copy's size, is sharpened by a contrast
+// curve, which keeps see-through background from leaking into the subject,
+// brought onto the copy's edges (see affinerBords) and scaled back
+// bilinearly, which gives the mask its soft edges. Transparent pixels are
+// never subject.
 //
 // The network is read from `cheminModele` once, on first use; a missing or
 // unreadable model is logged once and then every answer is nothing. Calls may

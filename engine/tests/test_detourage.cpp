@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -89,6 +90,51 @@ TEST(DetourageReseau, FindsTheSubjectOfPhotoLikePictures)
         const auto masque = detourer(s.image, segmenteurSysteme());
         ASSERT_TRUE(masque) << nom;
         EXPECT_GE(scenes::iou(masque->image, s.verite), 0.9) << nom;
+    }
+}
+
+// The same picture given at 0.25, 1, 4 and 12 Mpx (the scene drawn once at
+// 12 Mpx, reduced by averaging as a user's copy would be) gets the same mask:
+// each size's mask, scaled to that size, agrees with the smallest one's, and
+// finds the subject as well. The wide picture is lower than the network's
+// input at its smallest size.
+TEST(DetourageReseau, SamePictureAtAnySizeGetsTheSameMask)
+{
+    struct Cas {
+        const char* nom;
+        scenes::Scene (*scene)(int, int);
+        double proportions;
+    };
+    const Cas cas[] = {{"ball and mug, 3:2", scenes::deuxObjets, 1.5}, {"portrait, 4:1", scenes::portrait, 4}};
+    const auto dimensions = [](double megapixels, double proportions) {
+        const int largeur = int(std::lround(std::sqrt(megapixels * 1e6 * proportions)));
+        return QSize(largeur, int(std::lround(largeur / proportions)));
+    };
+    // Grey samples of `image` scaled to `taille` by averaging.
+    const auto gris = [](const QImage& image, QSize taille) {
+        return enGris(image.scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), taille.width(),
+                      taille.height());
+    };
+    for (const auto& [nom, scene, proportions] : cas) {
+        const QSize grande = dimensions(12, proportions);
+        const scenes::Scene originale = scene(grande.width(), grande.height());
+        QImage plusPetit;
+        double iouPlusPetit = 0;
+        for (const double megapixels : {0.25, 1.0, 4.0, 12.0}) {
+            const QSize taille = dimensions(megapixels, proportions);
+            const QImage image = imageMoteur(
+                originale.image.scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            const auto masque = detourer(image, segmenteurSysteme());
+            ASSERT_TRUE(masque) << nom << ", " << megapixels << " Mpx";
+            const double iou = scenes::iou(masque->image, gris(originale.verite, taille));
+            if (plusPetit.isNull()) {
+                plusPetit = masque->image;
+                iouPlusPetit = iou;
+                continue;
+            }
+            EXPECT_GE(scenes::iou(masque->image, gris(plusPetit, taille)), 0.99) << nom << ", " << megapixels << " Mpx";
+            EXPECT_NEAR(iou, iouPlusPetit, 0.01) << nom << ", " << megapixels << " Mpx";
+        }
     }
 }
 
