@@ -217,7 +217,7 @@ const scenes::Scene& portrait(int largeur, int hauteur)
 // What each subject-lifting case measured, by megapixels and core count, for
 // the summary printed at the end.
 struct Detourage {
-    double froid = 0, chaud = 0, iou = 0;
+    double froid = 0, chaud = 0, cpuChaud = 0, iou = 0;
 };
 std::map<std::pair<int, int>, Detourage> detourages;
 
@@ -233,7 +233,8 @@ void detourerPortrait(benchmark::State& etat, int megapixels, int largeur, int h
     }  // the counters are set here
     etat.counters["iou"] = masque ? scenes::iou(masque->image, scene.verite) : 0;
     const auto compteur = [&](const char* cle) { return etat.counters.count(cle) ? etat.counters.at(cle).value : 0.0; };
-    detourages[{megapixels, int(compteur("fils"))}] = {compteur("froid_ms"), compteur("chaud_ms"), compteur("iou")};
+    detourages[{megapixels, int(compteur("fils"))}] = {compteur("froid_ms"), compteur("chaud_ms"),
+                                                       compteur("cpu_chaud_ms"), compteur("iou")};
 }
 
 // The figures the subject-lifting targets speak of, per core count.
@@ -241,9 +242,10 @@ void resumeDetourage()
 {
     for (const auto& [cle, d] : detourages) {
         const auto [megapixels, coeurs] = cle;
-        std::printf("Subject lifting of the %d Mpx portrait on %d cores: cold %.0f ms, warm %.0f ms%s; IoU %.3f\n",
-                    megapixels, coeurs, d.froid, d.chaud,
-                    coeurs < 8         ? ""
+        std::printf("Subject lifting of the %d Mpx portrait on %d cores: cold %.0f ms, warm %.0f ms (CPU %.0f)%s; "
+                    "IoU %.3f\n",
+                    megapixels, coeurs, d.froid, d.chaud, d.cpuChaud,
+                    coeurs != 8        ? ""
                     : megapixels == 1 ? " (target < 500)"
                                       : " (target < 1000)",
                     d.iou);
