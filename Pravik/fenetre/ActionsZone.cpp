@@ -21,7 +21,7 @@ ActionsZone::ActionsZone(Editeur& editeur, QWidget* parent) : QWidget(parent)
         {"Recadrer", &recadrerZone}, {"Inverser", &inverserZone},
     };
     for (const auto& [titre, action] : boutons) {
-        auto* bouton = new socleva::Button(socleva::ButtonStyles::pillGhost(), {QString::fromUtf8(titre)}, this);
+        auto* bouton = new socleva::Button(socleva::ButtonStyles::pillGhost(), {QString::fromUtf8(titre), {}}, this);
         connect(bouton, &QAbstractButton::clicked, this, [&editeur, action] { action(editeur); });
         pile->addWidget(bouton, 0, Qt::AlignLeft);
     }

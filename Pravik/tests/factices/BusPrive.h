@@ -28,7 +28,8 @@ public:
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), adresse_);  // what started programs connect to
         bus_.setProcessEnvironment(env);
         bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--nofork"), QStringLiteral("--config-file=") + config.fileName()});
-        QTest::qWaitFor([this] { return QFile::exists(dossier_.filePath(QStringLiteral("bus"))); }, 30000);
+        // pret() tells whether it came.
+        (void)QTest::qWaitFor([this] { return QFile::exists(dossier_.filePath(QStringLiteral("bus"))); }, 30000);
     }
     ~BusPrive()
     {

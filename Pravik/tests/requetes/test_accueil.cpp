@@ -35,7 +35,7 @@ std::vector<socleva::Notice> prendreNotices()
 std::optional<socleva::Notice> noticeMontree(FenetreDocument& fenetre)
 {
     const auto* toast = fenetre.findChild<socleva::NoticeToast*>();
-    QTest::qWaitFor([toast] { return toast->current().has_value(); }, 20000);
+    (void)QTest::qWaitFor([toast] { return toast->current().has_value(); }, 20000);
     return toast->current();
 }
 

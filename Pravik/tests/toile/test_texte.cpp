@@ -50,7 +50,7 @@ struct BancTexte : Banc {
     void taper(const QString& texte)
     {
         ASSERT_TRUE(toile->champ());
-        for (const auto& c : texte.toUcs4()) {
+        for (const char32_t& c : texte.toStdU32String()) {
             const QString caractere = QString::fromUcs4(&c, 1);
             if (caractere == "\n")
                 QTest::keyClick(toile->champ(), Qt::Key_Return, Qt::ShiftModifier);
