@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #include "Banc.h"
 #include "Tokens.h"
 #include "annulation/Annulations.h"
@@ -355,6 +357,12 @@ TEST(ArbreToile, ABoxChangedWhileItsSourceIsMadeEndsUpShowingItsLastState)
                     EXPECT_TRUE(banc.montreSaSource(*boite)) << moteur::nomBrut(boite->genre).toStdString();
             EXPECT_EQ(banc.toile->calquesObjets().size(), banc.pravik.elements.size() - 1);
         }
+        // A request replaced once its filter had begun still answers: it
+        // must reach this queue while it exists, and change nothing.
+        QThreadPool::globalInstance()->waitForDone();
+        file.executerTout();
+        if (banc.toile)
+            EXPECT_TRUE(banc.toile->effetsPrets());
         moteur::installerFilePrincipale(nullptr);
     }
 }
