@@ -130,8 +130,13 @@ public:
     std::optional<double> echelleAChanger(const CalqueObjet& calque) const;
     // What an object needs to be drawn: the bitmaps for an image object, the
     // source made under a blur or pixelate box (kept until the box moves or
-    // the pixels change).
+    // the pixels change). A box's source is made on a worker thread, from
+    // what lies under it when asked: until it is ready the box shows as not
+    // prepared, then it is drawn again with it.
     moteur::Ressources calculerRessources(const moteur::Objet& objet);
+    // Whether every blur and pixelate box has the source made for it as it
+    // stands.
+    bool effetsPrets() const { return demandesEffets_.empty(); }
     // The contents scale of a layer with the longer side `cote` at `zoom`,
     // given the window's backing scale (none: the canvas is in no window).
     static double echelleContenu(double zoom, std::optional<double> echelleFenetre, double cote);
@@ -212,8 +217,8 @@ public:
     const std::optional<QUuid>& idEnEdition() const { return idEnEdition_; }
 
     // Whether the screen shows the display as it stands: no change waits to
-    // be painted.
-    bool aJour() const { return sale_.vide() && aMontrer_.vide(); }
+    // be painted, nor a box for its source.
+    bool aJour() const { return sale_.vide() && aMontrer_.vide() && effetsPrets(); }
 
     // --- Keyboard and cursors.
     // The space bar is held: a press pans the view whatever the tool.
@@ -468,6 +473,17 @@ private:
         moteur::Ressources ressources;
     };
     std::map<QUuid, SourceEffet> sourcesEffets_;
+    // The sources being made, by box: the box's rectangle then, and the
+    // request's token, which the worker holds weakly. A request replaced (the
+    // box moved, the pixels under it changed) or dropped (the box went) is
+    // not started, and its answer not taken.
+    struct DemandeEffet {
+        moteur::Rectangle boite;
+        std::shared_ptr<const int> jeton;
+    };
+    std::map<QUuid, DemandeEffet> demandesEffets_;
+    void demanderEffet(const moteur::Objet& boite);
+    void recevoirEffet(const QUuid& id, const std::weak_ptr<const int>& jeton, moteur::Ressources ressources);
     std::optional<QUuid> idEnEdition_;
     QPointer<ChampTexte> champ_;
     std::optional<moteur::Objet> brouillon_;

@@ -1,12 +1,15 @@
 // The element layers of the canvas: one node per element in element order,
 // the render resources of effect and image objects, and the contents scale
 // that keeps object layers sharp at any zoom.
+#include <QPointer>
+#include <QThreadPool>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "outils/Atelier.h"
+#include "plateforme/FilePrincipale.h"
 #include "plateforme/Parallele.h"
 #include "rendu/Filtres.h"
 #include "temps/Clock.h"
@@ -56,6 +59,7 @@ void VueToile::synchroniserCalques()
     }
     std::erase_if(calquesObjets_, [&](const auto& paire) { return !vus.count(paire.first); });
     std::erase_if(sourcesEffets_, [&](const auto& paire) { return !vus.count(paire.first); });
+    std::erase_if(demandesEffets_, [&](const auto& paire) { return !vus.count(paire.first); });
     if (apercuAffiche())
         insererApercu(couches);
 
@@ -82,6 +86,7 @@ void VueToile::synchroniserCalques()
 void VueToile::rafraichirEffets()
 {
     sourcesEffets_.clear();
+    demandesEffets_.clear();
     moteur::Lot lot;
     for (auto& [id, calque] : calquesObjets_) {
         const moteur::Genre genre = calque->objet().genre;
@@ -99,10 +104,42 @@ moteur::Ressources VueToile::calculerRessources(const moteur::Objet& objet)
     const auto trouvee = sourcesEffets_.find(objet.id);
     if (trouvee != sourcesEffets_.end() && trouvee->second.boite == objet.rect())
         return trouvee->second.ressources;
-    moteur::Ressources r = pravik_.ressourcesDe(objet);
-    if (r.floue || r.pixelisee)
-        sourcesEffets_.insert_or_assign(objet.id, SourceEffet{objet.rect(), r});
-    return r;
+    if (objet.genre == moteur::Genre::flou || objet.genre == moteur::Genre::pixels) {
+        const auto demande = demandesEffets_.find(objet.id);
+        if (demande == demandesEffets_.end() || !(demande->second.boite == objet.rect()))
+            demanderEffet(objet);
+    }
+    return {pravik_.taille(), {}, std::nullopt, std::nullopt};
+}
+
+void VueToile::demanderEffet(const moteur::Objet& boite)
+{
+    // A blur of a large box reads and filters millions of pixels: what lies
+    // under it is read now, the filter runs on a worker thread, and the
+    // answer comes back through the main queue.
+    auto jeton = std::make_shared<const int>(0);
+    std::weak_ptr<const int> suivi = jeton;
+    demandesEffets_.insert_or_assign(boite.id, DemandeEffet{boite.rect(), std::move(jeton)});
+    QThreadPool::globalInstance()->start(
+        [soi = QPointer(this), id = boite.id, suivi, fabriquer = pravik_.preparerRessourcesDe(boite)] {
+            if (suivi.expired())
+                return;
+            moteur::filePrincipale().poster([soi, id, suivi, ressources = fabriquer()]() mutable {
+                if (soi)
+                    soi->recevoirEffet(id, suivi, std::move(ressources));
+            });
+        });
+}
+
+void VueToile::recevoirEffet(const QUuid& id, const std::weak_ptr<const int>& jeton, moteur::Ressources ressources)
+{
+    const auto demande = demandesEffets_.find(id);
+    if (demande == demandesEffets_.end() || demande->second.jeton != jeton.lock())
+        return;
+    sourcesEffets_.insert_or_assign(id, SourceEffet{demande->second.boite, std::move(ressources)});
+    demandesEffets_.erase(demande);
+    if (const auto calque = calquesObjets_.find(id); calque != calquesObjets_.end())
+        calque->second->redessiner();
 }
 
 double VueToile::echelleContenu(double zoom, std::optional<double> echelleFenetre, double cote)

@@ -90,12 +90,16 @@ struct Filtrage {
     std::function<QImage(const QImage&)> filtre;
 };
 
-// The filtered raster base over one box: the box's area, grown by what the
-// filter reads around a pixel, is read and filtered on its own, and its inside
-// kept. Pixels inside the box come out the same as from filtering the whole
-// picture, at a fraction of the cost. Absent when the box lies off the picture.
-std::optional<std::pair<QImage, Rectangle>> effetSous(QSize taille, const Lecture& base, const Rectangle& zone,
-                                                      const Filtrage& f)
+// Where the source of one box is read and what of it is kept: the box's
+// area, grown by what the filter reads around a pixel, is read and filtered on
+// its own, and its inside kept. Pixels inside the box come out the same as
+// from filtering the whole picture, at a fraction of the cost. Absent when the
+// box lies off the picture.
+struct ZonesEffet {
+    Rectangle dedans, lue;
+};
+
+std::optional<ZonesEffet> zonesEffet(QSize taille, const Rectangle& zone, const Filtrage& f)
 {
     const Rectangle tout(0, 0, taille.width(), taille.height());
     const Rectangle dedans = zone.agrandi(1, 1).entier().intersection(tout);
@@ -106,10 +110,27 @@ std::optional<std::pair<QImage, Rectangle>> effetSous(QSize taille, const Lectur
     lue = lue.entier().intersection(tout);
     if (dedans.estVide() || lue.estVide())
         return std::nullopt;
-    const QImage filtree = f.filtre(base(lue));
-    return std::pair{extraire(filtree, int(dedans.x - lue.x), int(dedans.y - lue.y), int(dedans.largeur),
-                              int(dedans.hauteur)),
-                     dedans};
+    return ZonesEffet{dedans, lue};
+}
+
+// The source of one box from what was read over `zones.lue`.
+std::pair<QImage, Rectangle> filtrerZones(const QImage& lu, const ZonesEffet& zones, const Filtrage& f)
+{
+    const QImage filtree = f.filtre(lu);
+    const Rectangle& dedans = zones.dedans;
+    return {extraire(filtree, int(dedans.x - zones.lue.x), int(dedans.y - zones.lue.y), int(dedans.largeur),
+                     int(dedans.hauteur)),
+            dedans};
+}
+
+// The filtered raster base over one box, read from `base`.
+std::optional<std::pair<QImage, Rectangle>> effetSous(QSize taille, const Lecture& base, const Rectangle& zone,
+                                                      const Filtrage& f)
+{
+    const auto zones = zonesEffet(taille, zone, f);
+    if (!zones)
+        return std::nullopt;
+    return filtrerZones(base(zones->lue), *zones, f);
 }
 
 // How far a blur box blurs, as the deviation in pixels: 10 points, and a
@@ -141,13 +162,16 @@ Filtrage filtrage(Genre genre, const Rectangle& zone, double echelle)
     return genre == Genre::flou ? flou(rayonFlou(zone, echelle)) : blocs(echelle);
 }
 
-// The filtered raster base over one box and the rectangle it covers; a
-// transparent pixel when the box lies off the picture, so that nothing of it shows.
+// The source of a box that lies off the picture: a transparent pixel, so
+// that nothing of it shows.
+std::pair<QImage, Rectangle> sourceHorsImage() { return {contexteBitmap(1, 1), Rectangle(0, 0, 1, 1)}; }
+
+// The filtered raster base over one box and the rectangle it covers.
 std::pair<QImage, Rectangle> sourcePropre(QSize taille, const Lecture& base, const Rectangle& zone, const Filtrage& f)
 {
     if (auto sous = effetSous(taille, base, zone, f))
         return *std::move(sous);
-    return {contexteBitmap(1, 1), Rectangle(0, 0, 1, 1)};
+    return sourceHorsImage();
 }
 
 // A filtered copy of the raster base computed only where boxes will show it.
@@ -304,22 +328,28 @@ Ressources Pravik::ressources(const std::optional<QImage>& dessous) const
     return r;
 }
 
-Ressources Pravik::ressourcesDe(const Objet& boite) const
+Ressources Pravik::ressourcesDe(const Objet& boite) const { return preparerRessourcesDe(boite)(); }
+
+std::function<Ressources()> Pravik::preparerRessourcesDe(const Objet& boite) const
 {
     Ressources r{taille(), {}, std::nullopt, std::nullopt};
     if (boite.genre != Genre::flou && boite.genre != Genre::pixels)
-        return r;
+        return [r] { return r; };
     const Filtrage f = filtrage(boite.genre, boite.rect(), echelle);
-    auto& source = boite.genre == Genre::flou ? r.floue : r.pixelisee;
-    if (boite.genre == Genre::pixels && f.grille == 0) {
-        source = f.filtre(imageSousMasques());
+    const bool floue = boite.genre == Genre::flou;
+    if (!floue && f.grille == 0)
+        return [r, f, base = imageSousMasques()]() mutable {
+            r.pixelisee = f.filtre(base);
+            return r;
+        };
+    const auto zones = zonesEffet(QSize(int(largeur_), int(hauteur_)), boite.rect(), f);
+    const QImage base = zones ? sousMasques(zones->lue) : QImage();
+    return [r, f, floue, zones, base]() mutable {
+        auto [image, dedans] = zones ? filtrerZones(base, *zones, f) : sourceHorsImage();
+        (floue ? r.floue : r.pixelisee) = std::move(image);
+        r.zoneEffets = dedans;
         return r;
-    }
-    auto [image, zone] = sourcePropre(QSize(int(largeur_), int(hauteur_)),
-                                      [this](const Rectangle& z) { return sousMasques(z); }, boite.rect(), f);
-    source = std::move(image);
-    r.zoneEffets = zone;
-    return r;
+    };
 }
 
 QImage Pravik::aplatir() const

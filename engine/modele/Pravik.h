@@ -86,6 +86,10 @@ public:
     // under it and placed by `zoneEffets`: the same pixels inside the box as
     // `ressources()`. Nothing for other kinds of object.
     Ressources ressourcesDe(const Objet& boite) const;
+    // The same in two steps: what the source is made from is read from the
+    // drawing now; the function returned makes the source from that alone,
+    // on any thread and whatever happens to the drawing meanwhile.
+    std::function<Ressources()> preparerRessourcesDe(const Objet& boite) const;
     // The opaque colour seen at a point; absent outside or where nothing is.
     std::optional<Teinte> couleurVisible(QPointF point) const;
 

@@ -75,6 +75,26 @@ double pasFixe(double pas)
     return pas;
 }
 
+// Maps `source` (image pixels) onto `cible` (device pixels), with steps that
+// QPainter takes exactly.
+QTransform placement(const QRectF& source, const QRectF& cible)
+{
+    const double sx = pasFixe(source.width() / cible.width()), sy = pasFixe(source.height() / cible.height());
+    return QTransform(1 / sx, 0, 0, 1 / sy, cible.left() - source.left() / sx, cible.top() - source.top() / sy);
+}
+
+// `couvert` (device pixels) reaching past the centres of the outermost
+// pixels of `cible`, the whole pixels around it, by a 64th of a pixel
+// where it falls short of them: QPainter fills the pixels whose centres lie
+// inside what it draws, and a centre on its edge only on the left and top.
+QRectF couvrirCentres(const QRectF& couvert, const QRectF& cible)
+{
+    constexpr double marge = 1.0 / 64;
+    const QRectF centres = cible.adjusted(0.5 - marge, 0.5 - marge, marge - 0.5, marge - 0.5);
+    return QRectF(QPointF(std::min(couvert.left(), centres.left()), std::min(couvert.top(), centres.top())),
+                  QPointF(std::max(couvert.right(), centres.right()), std::max(couvert.bottom(), centres.bottom())));
+}
+
 }  // namespace
 
 std::shared_ptr<Couche> Couche::creer() { return std::shared_ptr<Couche>(new Couche()); }
@@ -364,7 +384,8 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
     // device pixels, found with one rounding rule and drawn without edge
     // antialiasing, so that side by side nodes (tiles) at any zoom share their
     // edges exactly and nothing beneath shows between them. The part of the
-    // image drawn follows the rounding, so nothing is stretched.
+    // image drawn follows the rounding, so nothing is stretched (but by a
+    // 64th of a pixel where an edge falls on half a pixel, see below).
     const QRectF exact = t.mapRect(bornes.versQRectF());
     const auto arrondi = [](double v) { return std::floor(v + 0.5); };
     const QRectF cible(QPointF(arrondi(exact.left()), arrondi(exact.top())),
@@ -386,18 +407,22 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
     const QRectF source((cible.left() - exact.left()) * sx, (cible.top() - exact.top()) * sy, cible.width() * sx,
                         cible.height() * sy);
     // Source pixels to device pixels: the source's corner on the target's.
-    painter.setTransform(QTransform(1 / sx, 0, 0, 1 / sy, cible.left() - source.left() / sx,
-                                    cible.top() - source.top() / sy));
+    painter.setTransform(placement(source, cible));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, lisse);
     if (lisse) {
-        // Magnified, where the rounding reaches past the exact frame, so does
-        // the source past the image; QPainter then shrinks the target to match
-        // and leaves the edge's last device row or column unpainted: a line
-        // between tiles through which what lies beneath shows. The source
-        // stays within the image, stretched by under half a device pixel
-        // there. (Reduced, the shrunk target still covers its edge pixels,
-        // and a stretch would move the picture by up to half a device pixel.)
-        const QRectF dedans = sx <= 1 || sy <= 1 ? source.intersected(QRectF(contenu.rect())) : source;
+        // Where the rounding reaches past the exact frame, so does the source
+        // past the image: QPainter draws only the part within it, over the
+        // device pixels whose centres lie inside the frame. A frame's edge
+        // on half a device pixel (at 12 %, the drawing's bottom row at some
+        // positions of the view) then leaves the target's last row or
+        // column unpainted, a line through which the sheet or what lies
+        // beneath shows. There the part is stretched to just past that
+        // centre; elsewhere the picture stays where the frame puts it.
+        const QRectF dedans = source.intersected(QRectF(contenu.rect()));
+        const QRectF couvert = painter.transform().mapRect(dedans);
+        const QRectF etendu = couvrirCentres(couvert, cible);
+        if (etendu != couvert)
+            painter.setTransform(placement(dedans, etendu));
         painter.drawImage(dedans, contenu, dedans);
     } else {
         // Scaled without smoothing, QPainter steps through the source from

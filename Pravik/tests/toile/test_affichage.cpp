@@ -1,8 +1,8 @@
 // What the canvas shows of a drawing of one colour: that colour on every row
-// and column of the drawing's area at fractional zooms (the display image is
-// rendered and shown in bands of rows, its tiles placed on whole device
-// pixels, where a tile one pixel short lets the sheet show through as a thin
-// white line); and after a brush stroke repainted only what it changed, the
+// and column of the drawing's area at fractional zooms, up to its edges (the
+// display image is rendered and shown in bands of rows, its tiles placed on
+// whole device pixels, where a tile one pixel short lets the sheet show
+// through as a thin white line); and after a brush stroke repainted only what it changed, the
 // same as the view painted whole. Also run at a desktop scale of 150 %.
 #include <gtest/gtest.h>
 
@@ -21,8 +21,9 @@ namespace {
 const QColor bleu(40, 120, 200);  // sRGB
 
 // Zooms where tile edges fall between device pixels (at 120 %, and at 67 %
-// at a desktop scale of 150 %, a line showed between tiles).
-const double zooms[] = {0.13, 0.25, 0.33, 0.44, 0.67, 1.2, 1.5};
+// at a desktop scale of 150 %, a line showed between tiles; at 12 %, along
+// the drawing's bottom edge).
+const double zooms[] = {0.12, 0.13, 0.25, 0.33, 0.44, 0.67, 1.2, 1.5};
 
 // The first row of `zone` in `image` holding a pixel more than 3 away from
 // `attendu` in some channel, with that pixel's column and colour; none when
@@ -63,8 +64,38 @@ struct BancUni : BancGestes {
     void zoomer(double z)
     {
         defilement->zoomer(z, false, true);
+        attendreLaVue();
+    }
+
+    // Moves the view so that the drawing's right and bottom edges fall on
+    // the middle of device pixels, three quarters of the way across the
+    // canvas: the pixels there are half covered by the drawing.
+    void placerLesBordsSurDesDemiPixels()
+    {
+        const double g = toile->zoom(), dpr = toile->devicePixelRatioF();
+        const double droite = std::floor(toile->width() * dpr * 3 / 4) + 0.5,
+                     bas = std::floor(toile->height() * dpr * 3 / 4) + 0.5;
+        toile->placer(QPointF(double(pravik.largeur()) - droite / (g * dpr), (bas - toile->height() * dpr) / (g * dpr)), g);
+        attendreLaVue();
+    }
+
+    void attendreLaVue()
+    {
         peintes.region = QRegion();
         ASSERT_TRUE(attendreQue([&] { return QRegion(interieur()).subtracted(peintes.region).isEmpty() && toile->aJour(); }));
+    }
+
+    // The device pixels the drawing covers once its edges are put on whole
+    // pixels, as its tiles are: those whose centres it covers, and on its
+    // left and top edges those it covers exactly half.
+    QRect dessinEnPixels() const
+    {
+        const double dpr = toile->devicePixelRatioF();
+        const QRectF exact = (toile->versEcran() * QTransform::fromScale(dpr, dpr))
+                                 .mapRect(QRectF(0, 0, double(pravik.largeur()), double(pravik.hauteur())));
+        const auto arrondi = [](double v) { return int(std::floor(v + 0.5)); };
+        return QRect(QPoint(arrondi(exact.left()), arrondi(exact.top())),
+                     QPoint(arrondi(exact.right()) - 1, arrondi(exact.bottom()) - 1));
     }
 
     // The drawing's area on the canvas, in widget pixels, less the edge pixels
@@ -148,19 +179,43 @@ struct BancUni : BancGestes {
 TEST(AffichageToile, ADrawingOfOneColourShowsItOnEveryRowAtFractionalZooms)
 {
     BancUni banc;
-    for (const double z : zooms) {
-        SCOPED_TRACE(z);
-        banc.zoomer(z);
-        const QRect dedans = banc.enPixels(banc.interieur());
-        ASSERT_GT(dedans.height(), 100);
-        for (const auto& [image, quoi] : {std::pair{banc.aLEcran(), "shown"},
-                                          std::pair{banc.toile->grab().toImage(), "grabbed"}}) {
-            const auto faute = premiereFaute(image.convertToFormat(QImage::Format_RGB32), dedans, bleu);
-            EXPECT_FALSE(faute) << quoi << ": row " << faute->rangee << ", column " << faute->colonne << " is "
-                                << faute->couleur.name().toStdString() << " in rows " << dedans.top() << "–"
-                                << dedans.bottom();
+    for (const double z : zooms)
+        for (const bool demiPixels : {false, true}) {
+            SCOPED_TRACE(std::to_string(z) + (demiPixels ? ", edges on half pixels" : ", centred"));
+            if (demiPixels)
+                banc.placerLesBordsSurDesDemiPixels();
+            else
+                banc.zoomer(z);
+            const QRect dedans = banc.enPixels(banc.interieur());
+            ASSERT_GT(dedans.height(), 100);
+            // The drawing's outermost device rows and columns, which the
+            // sheet's border and the surround meet: the drawing's colour on
+            // them, the surround's just past them (no sheet shows there), as
+            // in the canvas's bottom right corner, which the drawing leaves.
+            const QRect d = banc.dessinEnPixels();
+            for (const auto& [image, quoi] : {std::pair{banc.aLEcran(), "shown"},
+                                              std::pair{banc.toile->grab().toImage(), "grabbed"}}) {
+                const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+                const QColor autour = rgb.pixelColor(rgb.width() - 1, rgb.height() - 1);
+                const std::tuple<QRect, QColor, const char*> zones[] = {
+                    {dedans, bleu, "inside"},
+                    {QRect(d.left(), d.top(), d.width(), 1), bleu, "on its top edge"},
+                    {QRect(d.left(), d.bottom(), d.width(), 1), bleu, "on its bottom edge"},
+                    {QRect(d.left(), d.top(), 1, d.height()), bleu, "on its left edge"},
+                    {QRect(d.right(), d.top(), 1, d.height()), bleu, "on its right edge"},
+                    {QRect(d.left(), d.top() - 1, d.width(), 1), autour, "above it"},
+                    {QRect(d.left(), d.bottom() + 1, d.width(), 1), autour, "below it"},
+                    {QRect(d.left() - 1, d.top(), 1, d.height()), autour, "left of it"},
+                    {QRect(d.right() + 1, d.top(), 1, d.height()), autour, "right of it"},
+                };
+                for (const auto& [zone, attendu, ou] : zones) {
+                    const auto faute = premiereFaute(rgb, zone & rgb.rect(), attendu);
+                    EXPECT_FALSE(faute) << quoi << ", " << ou << ": row " << faute->rangee << ", column "
+                                        << faute->colonne << " is " << faute->couleur.name().toStdString()
+                                        << ", not " << attendu.name().toStdString();
+                }
+            }
         }
-    }
 }
 
 TEST(AffichageToile, WhatAStrokeRepaintsMatchesTheViewPaintedWhole)

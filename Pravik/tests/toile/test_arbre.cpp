@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #include "Banc.h"
 #include "Tokens.h"
 #include "annulation/Annulations.h"
+#include "plateforme/FilePrincipale.h"
 #include "raster/Raster.h"
 #include "rendu/Filtres.h"
 
@@ -210,33 +213,60 @@ TEST(ArbreToile, ContentsScaleRule)
             << "zoom " << c.zoom << " side " << c.cote;
 }
 
-// Each blur or pixelate box shows what lies beneath it exactly as a blur or
-// pixelation of the whole picture would, made only under that box; the
-// source is kept while the box stays put and made anew once the box moves or
-// the pixels beneath change.
-TEST(ArbreToile, EffectBoxesShowTheWholePictureFilteredAndKeepTheirSourceUntilMovedOrRepainted)
-{
-    Banc banc(200, 100, moteur::Fond::blanc, 2);  // a capture of scale 2
-    auto calque = banc.calque();
+namespace {
+
+// A drawing of yellow and blue stripes, so that both filters change what they
+// cover, with a blur box and a pixelate box (a capture of scale 2).
+struct BancEffets : Banc {
+    BancEffets() : Banc(200, 100, moteur::Fond::blanc, 2)
     {
-        // Stripes, so that both filters change what they cover.
         QImage rayures = moteur::contexteBitmap(200, 100);
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 200; ++x)
                 moteur::ecrirePixel(rayures, x, y,
                                     x / 3 % 2 ? moteur::Pixel{0, 0, 255, 255} : moteur::Pixel{255, 255, 0, 255});
-        calque->poser(rayures, Rectangle(0, 0, 200, 100), moteur::ModeFusion::normal);
+        peinture->poser(rayures, Rectangle(0, 0, 200, 100), moteur::ModeFusion::normal);
     }
-    const auto flou = banc.poser(Genre::flou, {10, 10}, {90, 70});
-    const auto blocs = banc.poser(Genre::pixels, {120, 20}, {190, 90});
+
+    // What the box's node would hold with `ressources`.
+    QImage rendu(const moteur::Objet& boite, const moteur::Ressources& ressources) const
+    {
+        const CalqueObjet& calque = *toile->calquesObjets().at(boite.id);
+        return calque.rendu(calque.couche()->echelleContenu(), ressources);
+    }
+    // Whether the box's node shows it as the drawing now makes it.
+    bool montreSaSource(const moteur::Objet& boite) const
+    {
+        return toile->calquesObjets().at(boite.id)->couche()->contenu() == rendu(boite, pravik.ressourcesDe(boite));
+    }
+
+    moteur::CalquePtr peinture = calque();
+    moteur::Objet flou = poser(Genre::flou, {10, 10}, {90, 70});
+    moteur::Objet blocs = poser(Genre::pixels, {120, 20}, {190, 90});
+};
+
+}  // namespace
+
+// Each blur or pixelate box shows what lies beneath it exactly as a blur or
+// pixelation of the whole picture would, made only under that box, once its
+// source is ready (made on a worker thread; the box shows as not prepared
+// until then); the source is kept while the box stays put and made anew once
+// the box moves or the pixels beneath change.
+TEST(ArbreToile, EffectBoxesShowTheWholePictureFilteredAndKeepTheirSourceUntilMovedOrRepainted)
+{
+    BancEffets banc;
+    const auto& [flou, blocs] = std::pair{banc.flou, banc.blocs};
     VueToile& toile = banc.creer();
+    const moteur::Ressources aucune{QSizeF(200, 100), {}, std::nullopt, std::nullopt};
+    for (const auto& boite : {flou, blocs})
+        EXPECT_EQ(toile.calquesObjets().at(boite.id)->couche()->contenu(), banc.rendu(boite, aucune));
+    ASSERT_TRUE(attendreQue([&] { return toile.effetsPrets(); }));
 
     const QImage base = banc.pravik.imageSousMasques();
     const moteur::Ressources entieres{QSizeF(200, 100), {}, moteur::Rendu::flouter(base, 20),
                                       moteur::Rendu::pixeliser(base, 14)};
     for (const auto& boite : {flou, blocs}) {
-        const CalqueObjet& calque = *toile.calquesObjets().at(boite.id);
-        EXPECT_EQ(calque.couche()->contenu(), calque.rendu(calque.couche()->echelleContenu(), entieres))
+        EXPECT_EQ(toile.calquesObjets().at(boite.id)->couche()->contenu(), banc.rendu(boite, entieres))
             << moteur::nomBrut(boite.genre).toStdString();
         const auto r = toile.calculerRessources(boite);
         ASSERT_TRUE(r.zoneEffets);
@@ -251,29 +281,91 @@ TEST(ArbreToile, EffectBoxesShowTheWholePictureFilteredAndKeepTheirSourceUntilMo
     auto deplace = flou;
     deplace.deplacer(30, 0);
     toile.mettreAJourObjet(deplace);
+    EXPECT_FALSE(toile.effetsPrets());
+    EXPECT_EQ(toile.calquesObjets().at(flou.id)->couche()->contenu(), banc.rendu(deplace, aucune));
+    ASSERT_TRUE(attendreQue([&] { return toile.effetsPrets(); }));
     EXPECT_NE(cle(deplace), premiere);
     EXPECT_EQ(toile.calculerRessources(deplace).zoneEffets->x, 39);  // the moved box's area, grown by a pixel
     // Made taller than 40 points, it blurs by a quarter of its height, past the usual 10 points.
     auto haute = deplace;
     haute.b.setY(95);
     toile.mettreAJourObjet(haute);
-    const CalqueObjet& calqueHaut = *toile.calquesObjets().at(flou.id);
+    ASSERT_TRUE(attendreQue([&] { return toile.effetsPrets(); }));
     const moteur::Ressources plusFloues{QSizeF(200, 100), {}, moteur::Rendu::flouter(base, 85.0 / 4), std::nullopt};
-    EXPECT_EQ(calqueHaut.couche()->contenu(), calqueHaut.rendu(calqueHaut.couche()->echelleContenu(), plusFloues));
+    EXPECT_EQ(toile.calquesObjets().at(flou.id)->couche()->contenu(), banc.rendu(haute, plusFloues));
 
     // Paint under the blur box: once the sources are dropped, the box shows the new pixels.
     const QImage avant = toile.calquesObjets().at(flou.id)->couche()->contenu();
     QImage rouge = moteur::contexteBitmap(200, 100);
     rouge.fill(QColor(255, 0, 0));
-    calque->poser(rouge, Rectangle(0, 0, 200, 100), moteur::ModeFusion::normal);
+    banc.peinture->poser(rouge, Rectangle(0, 0, 200, 100), moteur::ModeFusion::normal);
     EXPECT_EQ(toile.calquesObjets().at(flou.id)->couche()->contenu(), avant);
     toile.rafraichirEffets();
+    ASSERT_TRUE(attendreQue([&] { return toile.effetsPrets(); }));
     const QImage apres = toile.calquesObjets().at(flou.id)->couche()->contenu();
     const auto centre = moteur::lirePixel(apres, apres.width() / 2, apres.height() / 2);
     EXPECT_NEAR(centre.r, 255, 2);
     EXPECT_NEAR(centre.v, 0, 2);
 }
 
+// A box's source arrives through the main queue (here one run by hand) after
+// whatever happened to the box meanwhile: only the answer to the box's last
+// request is taken, and one for a box or a canvas gone changes nothing.
+TEST(ArbreToile, ABoxChangedWhileItsSourceIsMadeEndsUpShowingItsLastState)
+{
+    const std::pair<const char*, std::function<void(BancEffets&)>> changements[] = {
+        {"moved", [](BancEffets& b) {
+             auto deplace = b.flou;
+             deplace.deplacer(60, 0);
+             b.toile->mettreAJourObjet(deplace);
+         }},
+        {"moved twice, back where it was", [](BancEffets& b) {
+             auto deplace = b.flou;
+             deplace.deplacer(60, 0);
+             b.toile->mettreAJourObjet(deplace);
+             b.toile->mettreAJourObjet(b.flou);
+         }},
+        {"the pixels under it repainted", [](BancEffets& b) {
+             QImage rouge = moteur::contexteBitmap(200, 100);
+             rouge.fill(QColor(255, 0, 0));
+             b.peinture->poser(rouge, Rectangle(0, 0, 200, 100), moteur::ModeFusion::normal);
+             b.toile->rafraichirEffets();
+         }},
+        {"deleted", [](BancEffets& b) {
+             b.toile->definirIdsSelection({b.flou.id});
+             b.toile->supprimerSelection();
+         }},
+        {"its canvas closed", [](BancEffets& b) { b.toile.reset(); }},
+    };
+    for (const auto& [quoi, changer] : changements) {
+        SCOPED_TRACE(quoi);
+        moteur::FileManuelle file;
+        moteur::installerFilePrincipale(&file);
+        BancEffets banc;
+        banc.creer();
+        // Both boxes' first answers wait in the queue.
+        ASSERT_TRUE(attendreQue([&] { return file.enAttente() == 2; }));
+        changer(banc);
+        // Answers are taken as they come, until none is awaited.
+        ASSERT_TRUE(attendreQue([&] {
+            file.executerTout();
+            return !banc.toile || banc.toile->effetsPrets();
+        }));
+        if (banc.toile) {
+            for (const auto& element : banc.pravik.elements)
+                if (const moteur::Objet* boite = element.objet())
+                    EXPECT_TRUE(banc.montreSaSource(*boite)) << moteur::nomBrut(boite->genre).toStdString();
+            EXPECT_EQ(banc.toile->calquesObjets().size(), banc.pravik.elements.size() - 1);
+        }
+        // A request replaced once its filter had begun still answers: it
+        // must reach this queue while it exists, and change nothing.
+        QThreadPool::globalInstance()->waitForDone();
+        file.executerTout();
+        if (banc.toile)
+            EXPECT_TRUE(banc.toile->effetsPrets());
+        moteur::installerFilePrincipale(nullptr);
+    }
+}
 // The widget shows the drawing in the screen's colours and the selection's
 // outline and handles over it in the accent colour as the interface gives it
 // (sRGB); once the selection goes, the drawing beneath is as it was.
