@@ -182,7 +182,10 @@ TEST_F(Menus, DupliquerDecaleLaCopieDe20ADroiteEtDe20EnBas)
     ASSERT_EQ(ids.size(), 3);
     EXPECT_EQ(ids[0], original);
     EXPECT_EQ(f.editeur().vue().idsSelection(), QList<QUuid>{ids[1]});
-    const moteur::Objet* copie = f.editeur().pravik().elements[1].objet();
+    const moteur::Objet* copie = nullptr;
+    for (const auto& e : f.editeur().pravik().elements)
+        if (e.objet() && e.objet()->id == ids[1])
+            copie = e.objet();
     ASSERT_TRUE(copie);
     EXPECT_EQ(copie->a, QPointF(120, 80));
     EXPECT_EQ(copie->b, QPointF(320, 280));
