@@ -3,26 +3,33 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QList>
 #include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Two displays side by side: "Gauche" (0, 0, 200, 100), the primary one, and
-// "Droite" (200, 0, 100, 100). The disc, 120 across, is centred on the display
-// whose area holds the pointer (left and top edges inclusive, right and
-// bottom exclusive), on the primary display when none does.
+// Two displays side by side: "Gauche" (0, 0, 200, 100) and "Droite" (200, 0,
+// 100, 100). The disc, 120 across, is centred on the display whose area holds
+// the pointer (left and top edges inclusive, right and bottom exclusive), on
+// the primary display when none does.
 TEST(Decompte, LeDisqueSeCentreSurLEcranSousLePointeur)
 {
-    ASSERT_EQ(QGuiApplication::screens().size(), 2);
-    ASSERT_EQ(QGuiApplication::screens()[1]->geometry(), QRect(200, 0, 100, 100));
+    const QRect gauche(0, 0, 200, 100), droite(200, 0, 100, 100);
+    QList<QRect> ecrans;
+    for (const QScreen* e : QGuiApplication::screens())
+        ecrans.append(e->geometry());
+    ASSERT_EQ(ecrans.size(), 2);
+    ASSERT_TRUE(ecrans.contains(gauche) && ecrans.contains(droite));
+    const QPoint surGauche(100 - 60, 50 - 60), surDroite(250 - 60, 50 - 60);
+    const QPoint surPrincipal = QGuiApplication::primaryScreen()->geometry() == droite ? surDroite : surGauche;
     struct Cas {
         QPoint pointeur, origine;
     };
     const Cas cas[] = {
-        {{50, 50}, {100 - 60, 50 - 60}},  {{199, 99}, {100 - 60, 50 - 60}}, {{200, 0}, {250 - 60, 50 - 60}},
-        {{299, 99}, {250 - 60, 50 - 60}}, {{250, 50}, {250 - 60, 50 - 60}}, {{50, 50}, {100 - 60, 50 - 60}},
-        {{250, 150}, {100 - 60, 50 - 60}},  // on no display
+        {{50, 50}, surGauche},   {{199, 99}, surGauche},  {{200, 0}, surDroite},      {{299, 99}, surDroite},
+        {{250, 50}, surDroite},  {{0, 0}, surGauche},     {{250, 150}, surPrincipal},  // on no display
+        {{-1, 50}, surPrincipal},
     };
     Decompte decompte;
     for (const Cas& c : cas) {
