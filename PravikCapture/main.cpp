@@ -42,13 +42,13 @@ int main(int argc, char** argv)
 
     DemandeCaptureDBus demande;
     switch (demande.ouvrir()) {
-    case DemandeCapture::Ouverture::dejaOuverte:
+    case OuvertureInstance::dejaOuverte:
         return demande.transmettre() ? 0 : 1;
-    case DemandeCapture::Ouverture::impossible:
+    case OuvertureInstance::impossible:
         qWarning().noquote() << QStringLiteral("Assistant de capture : pas de bus de session, les autres programmes ne "
                                                "pourront pas demander de capture");
         break;
-    case DemandeCapture::Ouverture::ouverte:
+    case OuvertureInstance::ouverte:
         break;
     }
 

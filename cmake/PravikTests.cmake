@@ -16,6 +16,8 @@ function(pravik_test nom)
     cmake_parse_arguments(T "DESKTOP" "APP" "SOURCES;LIBS" ${ARGN})
     add_executable(${nom} ${T_SOURCES})
     target_compile_options(${nom} PRIVATE ${PRAVIK_OPTIONS_TESTS})
+    # Qt's texts print as text when a comparison fails.
+    target_compile_options(${nom} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-include${PROJECT_SOURCE_DIR}/cmake/AffichageTests.h>")
     target_link_libraries(${nom} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
     if(T_APP STREQUAL "widgets")
         target_sources(${nom} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/principal_tests.cpp)

@@ -52,9 +52,6 @@ public:
     // Why the custom size was refused; hidden while there is nothing to say.
     QLabel* message() const { return message_; }
     socleva::Button* boutonNouvelleFeuille() const { return nouvelleFeuille_; }
-    socleva::Button* boutonOuvrir() const { return ouvrir_; }
-    socleva::Button* boutonCapture() const { return capture_; }
-    socleva::Button* boutonCreer() const { return creer_; }
     const QList<socleva::Button*>& cartesFormats() const { return formats_; }
     // The tiles of the "Récents" grid, the pasted image's card first.
     QList<VignetteRecente*> vignettes() const;

@@ -45,16 +45,16 @@ int main(int argc, char** argv)
     auto ouverture = instance.ouvrir();
     // The running program may quit between our claim and our call: then the
     // name is free again and this launch becomes the running program.
-    if (ouverture == pravik::InstanceUnique::Ouverture::dejaOuverte) {
+    if (ouverture == OuvertureInstance::dejaOuverte) {
         if (pravik::InstanceUnique::transmettre(demande))
             return 0;
         ouverture = instance.ouvrir();
     }
-    if (ouverture == pravik::InstanceUnique::Ouverture::dejaOuverte) {
+    if (ouverture == OuvertureInstance::dejaOuverte) {
         qWarning().noquote() << QStringLiteral("Pravik : le programme déjà ouvert ne répond pas");
         return 1;
     }
-    if (ouverture == pravik::InstanceUnique::Ouverture::impossible)
+    if (ouverture == OuvertureInstance::impossible)
         qWarning().noquote() << QStringLiteral("Pravik : pas de bus de session, chaque lancement ouvre un programme");
 
     Tokens::brand() = paletteFramboise();

@@ -94,17 +94,17 @@ InstanceUnique::~InstanceUnique()
         bus.unregisterObject(busPravik::chemin);
 }
 
-InstanceUnique::Ouverture InstanceUnique::ouvrir()
+OuvertureInstance InstanceUnique::ouvrir()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.registerObject(busPravik::chemin, objet_.get(), QDBusConnection::ExportAdaptors))
-        return Ouverture::impossible;
+        return OuvertureInstance::impossible;
     const auto reponse = bus.interface()->registerService(busPravik::service, QDBusConnectionInterface::DontQueueService,
                                                          QDBusConnectionInterface::DontAllowReplacement);
     if (reponse.isValid() && reponse.value() == QDBusConnectionInterface::ServiceRegistered)
-        return Ouverture::ouverte;
+        return OuvertureInstance::ouverte;
     bus.unregisterObject(busPravik::chemin);
-    return reponse.isValid() ? Ouverture::dejaOuverte : Ouverture::impossible;
+    return reponse.isValid() ? OuvertureInstance::dejaOuverte : OuvertureInstance::impossible;
 }
 
 bool InstanceUnique::transmettre(const PravikApp::Demande& demande)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "application/PravikApp.h"
+#include "partage/OuvertureInstance.h"
 
 namespace pravik {
 
@@ -12,18 +13,13 @@ namespace pravik {
 // that one and exits.
 class InstanceUnique {
 public:
-    enum class Ouverture {
-        ouverte,      // the name is ours: this is the running program
-        dejaOuverte,  // another process owns it
-        impossible,   // no session bus: the program runs on its own
-    };
 
     InstanceUnique();
     ~InstanceUnique();
 
     // Serves the objects, then claims the name, so that a call queued by the
     // bus while it started the program is answered as soon as the name is ours.
-    Ouverture ouvrir();
+    OuvertureInstance ouvrir();
     // Sends a launch's request to the running program: Open with the files and
     // tool requests as URIs, or Activate when it has none. Whether it was taken.
     static bool transmettre(const PravikApp::Demande& demande);

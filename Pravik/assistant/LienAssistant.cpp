@@ -35,16 +35,36 @@ QString programmeAssistant()
     return QFileInfo(voisin).isExecutable() ? voisin : nom;
 }
 
-// A program path as the Exec key of a desktop entry wants it.
-QString pourExec(QString chemin)
+}  // namespace
+
+QString ligneExec(QString programme)
 {
+    // An argument holding a reserved character goes between double quotes,
+    // where ", `, $ and \ take a backslash before them.
     static const QString reserves = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    if (std::none_of(chemin.begin(), chemin.end(), [](QChar c) { return reserves.contains(c); }))
-        return chemin;
-    for (const QString& c : {QStringLiteral("\\"), QStringLiteral("\""), QStringLiteral("`"), QStringLiteral("$")})
-        chemin.replace(c, QStringLiteral("\\") + c);
-    return QStringLiteral("\"%1\"").arg(chemin);
+    if (std::any_of(programme.begin(), programme.end(), [](QChar c) { return reserves.contains(c); })) {
+        for (const QString& c : {QStringLiteral("\\"), QStringLiteral("\""), QStringLiteral("`"), QStringLiteral("$")})
+            programme.replace(c, QStringLiteral("\\") + c);
+        programme = QStringLiteral("\"%1\"").arg(programme);
+    }
+    // A literal % is doubled, or it would start a field code.
+    programme.replace(QStringLiteral("%"), QStringLiteral("%%"));
+    // The key's value is a string, read with its own escapes before the
+    // quoting: every backslash is doubled, line breaks and tabs escaped.
+    QString valeur;
+    for (QChar c : programme) {
+        switch (c.unicode()) {
+        case '\\': valeur += QStringLiteral("\\\\"); break;
+        case '\n': valeur += QStringLiteral("\\n"); break;
+        case '\t': valeur += QStringLiteral("\\t"); break;
+        case '\r': valeur += QStringLiteral("\\r"); break;
+        default: valeur += c;
+        }
+    }
+    return valeur;
 }
+
+namespace {
 
 QByteArray entree()
 {
@@ -56,7 +76,7 @@ QByteArray entree()
                           "Icon=fr.tulza.pravik.capture\n"
                           "NoDisplay=true\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(pourExec(programmeAssistant()))
+        .arg(ligneExec(programmeAssistant()))
         .toUtf8();
 }
 

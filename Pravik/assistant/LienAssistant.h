@@ -14,6 +14,10 @@ namespace lienAssistant {
 // The autostart entry of the assistant, in the user's autostart folder.
 QString fichierDemarrage();
 
+// The value of the entry's Exec key that starts `programme`, quoted and
+// escaped so that any path reads back as itself.
+QString ligneExec(QString programme);
+
 // The entry is there and not hidden by the desktop's settings.
 bool assistantActif();
 

@@ -32,8 +32,6 @@ public:
 
     socleva::Button* boutonAnnuler() const { return annuler_; }
     socleva::Button* boutonRetablir() const { return retablir_; }
-    socleva::Button* boutonCapture() const { return capture_; }
-    socleva::Button* boutonExporter() const { return exporter_; }
     BarreOngletsVelmora* onglets() const { return onglets_; }
     Zoom* zoom() const { return zoom_; }
 

@@ -36,8 +36,6 @@ public:
     void zoomArriere();
     void zoomAvant();
 
-    socleva::Button* boutonMoins() const { return moins_; }
-    socleva::Button* boutonPlus() const { return plus_; }
     QToolButton* menu() const { return menu_; }
 
 private:

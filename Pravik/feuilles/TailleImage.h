@@ -23,7 +23,6 @@ public:
     bool proportions() const { return proportions_; }
     void setProportions(bool lie);
     InterrupteurReglage* interrupteur() const { return interrupteur_; }
-    const QList<socleva::Button*>& boutonsPourcentage() const { return prereglages_; }
 
     // Both sides become p % of the drawing's size (whole pixels, truncated).
     void appliquerPourcentage(int p);

@@ -46,7 +46,9 @@ void Decompte::afficher(int n)
     if (!ecran)
         ecran = QGuiApplication::primaryScreen();
     if (ecran)
-        move(ecran->geometry().center() - QPoint(cote / 2, cote / 2));
+        // QRect's centre falls half a pixel short on even sizes; the area's
+        // middle is what centres the disc.
+        move(QRectF(ecran->geometry()).center().toPoint() - QPoint(cote / 2, cote / 2));
     show();
     raise();
 }

@@ -28,7 +28,6 @@ public:
 
     bool modeFenetre() const { return modeFenetre_; }
     const std::optional<QRectF>& zone() const { return zone_; }
-    const std::optional<FenetreVisible>& survol() const { return survol_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "partage/OuvertureInstance.h"
+
 #include <functional>
 
 // The channel through which other programs (the main application, a second
@@ -7,14 +9,9 @@
 // keeps the assistant to one instance: whoever holds the channel is the one.
 class DemandeCapture {
 public:
-    enum class Ouverture {
-        ouverte,      // this process now answers the requests
-        dejaOuverte,  // another instance answers them
-        impossible,   // no session bus: this process runs alone, unreachable
-    };
 
     virtual ~DemandeCapture() = default;
-    virtual Ouverture ouvrir() = 0;
+    virtual OuvertureInstance ouvrir() = 0;
     // What to run for each request received (main thread).
     virtual void ecouter(std::function<void()> capturer) = 0;
     // Asks the instance that holds the channel for a capture; false when it

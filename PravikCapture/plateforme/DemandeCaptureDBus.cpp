@@ -33,21 +33,21 @@ DemandeCaptureDBus::~DemandeCaptureDBus()
         bus.unregisterObject(busCapture::chemin);
 }
 
-DemandeCapture::Ouverture DemandeCaptureDBus::ouvrir()
+OuvertureInstance DemandeCaptureDBus::ouvrir()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return Ouverture::impossible;
+        return OuvertureInstance::impossible;
     // The object first: a request queued by the bus while it started us is
     // delivered as soon as the name is ours.
     if (!bus.registerObject(busCapture::chemin, objet_.get(), QDBusConnection::ExportScriptableSlots))
-        return Ouverture::impossible;
+        return OuvertureInstance::impossible;
     const auto reponse = bus.interface()->registerService(busCapture::service, QDBusConnectionInterface::DontQueueService,
                                                          QDBusConnectionInterface::DontAllowReplacement);
     if (reponse.isValid() && reponse.value() == QDBusConnectionInterface::ServiceRegistered)
-        return Ouverture::ouverte;
+        return OuvertureInstance::ouverte;
     bus.unregisterObject(busCapture::chemin);
-    return reponse.isValid() ? Ouverture::dejaOuverte : Ouverture::impossible;
+    return reponse.isValid() ? OuvertureInstance::dejaOuverte : OuvertureInstance::impossible;
 }
 
 void DemandeCaptureDBus::ecouter(std::function<void()> capturer)

@@ -10,7 +10,7 @@ class DemandeCaptureDBus final : public DemandeCapture {
 public:
     DemandeCaptureDBus();
     ~DemandeCaptureDBus() override;
-    Ouverture ouvrir() override;
+    OuvertureInstance ouvrir() override;
     void ecouter(std::function<void()> capturer) override;
     bool transmettre() override;
 

@@ -91,6 +91,22 @@ TEST(VueSelection, EnModeFenetreUnClicChoisitLaFenetreDeDevant)
     EXPECT_EQ(std::get<FenetreVisible>(s.resultats.back()).fenetre, 8u);
 }
 
+// A window at (100, 50) of 400 × 300: its left and top edges belong to it,
+// its right edge at 500 and its bottom edge at 350 no longer do.
+TEST(VueSelection, LeCadreDUneFenetreSArreteASesBordsExacts)
+{
+    const FenetreVisible fenetre{QRect(100, 50, 400, 300), QStringLiteral("Notes"), QStringLiteral("Notes"), 7};
+    Selecteur s({fenetre});
+    EXPECT_EQ(s.vue->cadreDansVue(fenetre.cadre), QRectF(100, 50, 400, 300));
+    struct Cas {
+        QPointF p;
+        bool dedans;
+    };
+    for (const Cas& c : {Cas{{100, 50}, true}, Cas{{499.5, 349.5}, true}, Cas{{499, 200}, true}, Cas{{500, 200}, false},
+                         Cas{{300, 349}, true}, Cas{{300, 350}, false}, Cas{{99.5, 200}, false}, Cas{{300, 49.5}, false}})
+        EXPECT_EQ(s.vue->fenetreSous(c.p).has_value(), c.dedans) << c.p.x() << "," << c.p.y();
+}
+
 TEST(VueSelection, EchapAnnuleEtEspaceRameneLaZoneDejaTracee)
 {
     Selecteur s({{QRect(500, 500, 300, 200), QStringLiteral("Terminal"), QStringLiteral("Terminal"), 8}});

@@ -18,7 +18,6 @@ public:
     static constexpr double cornerRadius = 16;
 
     QSize sizeHint() const override;
-    double bubbleWidth() const { return largeur_; }
     // The title as drawn: cut with an ellipsis when it and the shortcut do not
     // fit the line, so that the shortcut's capsule always shows whole.
     QString shownTitle() const;

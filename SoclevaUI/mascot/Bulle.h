@@ -60,7 +60,6 @@ public:
     void setBouncing(bool bouncing);
     void setLookAt(std::optional<QPointF> lookAt);
 
-    double mascotSize() const { return taille_; }  // the body's height in points
     int joy() const { return joy_; }
     int love() const { return love_; }
     bool bouncing() const { return rebondir_; }

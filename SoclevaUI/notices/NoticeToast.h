@@ -38,7 +38,6 @@ public:
     Bulle* mascot() const { return bulle_; }
     Button* revealButton() const { return revele_; }
     Button* closeButton() const { return fermer_; }
-    QWidget* capsuleWidget() const { return capsule_; }
     // The capsule as drawn in its shown place, in the toast's coordinates.
     QRect capsuleRect() const;
 

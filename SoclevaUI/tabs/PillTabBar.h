@@ -19,7 +19,6 @@ public:
     // `avecDetails` false: the bar has no detail function and shows no hints.
     PillTabBar(QList<Tab> tabs, int selection, bool avecDetails, QWidget* parent = nullptr);
 
-    bool hasDetail() const { return details_; }
     const QList<Tab>& tabs() const { return tabs_; }
     double iconScale(int tab) const;
 

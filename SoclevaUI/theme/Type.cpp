@@ -25,8 +25,6 @@ void brumelText(QWidget* vue, double size, double weight) { vue->setFont(brumelF
 
 namespace Font {
 
-const QFont& brumel(double size, double weight) { return interFont(size, weight); }
-
 const QFont& brumelCaption()
 {
     static const QFont f = interFont(Tokens::Typography::caption, Tokens::Typography::weightRegular);

@@ -17,7 +17,6 @@ void brumelText(QWidget* vue, double size, double weight);
 
 // Type scale, each made once.
 namespace Font {
-const QFont& brumel(double size, double weight);
 const QFont& brumelCaption();
 const QFont& brumelBody();
 const QFont& brumelSubheading();

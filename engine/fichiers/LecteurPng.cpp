@@ -78,12 +78,6 @@ void depuisRgba(const uchar* rgba, int n, uchar* premultiplies)
     convertirPixelsPng(rgba, n, premultiplies, [](quint32 p) { return qPremultiply(echangerRougeBleu(p)); });
 }
 
-bool lirePng(const QByteArray& donnees, const LignesPng& lignes)
-{
-    LecturePng lecture(donnees, lignes);
-    return lecture.lire(lignes.hauteur) == LecturePng::Etat::finie;
-}
-
 struct LecturePng::Png {
     LignesPng lignes;
     Lecture lecture;

@@ -7,21 +7,18 @@
 
 namespace moteur {
 
-// Reads a PNG a row at a time into `lignes`, so that the picture never has
-// to exist whole in one buffer: `lignes.ligne(y, rgba)` takes row y (handed
-// over top to bottom) as `largeur` straight-alpha pixels, R G B A in memory,
-// and answers false when it cannot (memory running out), which fails the
-// read. Only the form the engine writes its layers in is read so: 8-bit RGBA,
-// not interlaced, exactly `largeur` × `hauteur`, its colours given by an ICC
-// profile of the same colour space as `lignes.profil` and by nothing else.
-// False for any other PNG, which is left to CodecImage to decode whole, and
-// for damaged bytes or a refused row, possibly after some rows were handed
+// Reads a PNG a few rows at a time into `lignes`, so that the picture never
+// has to exist whole in one buffer and the reading can be shared out with
+// other work: each call of lire() may come from another thread, one at a
+// time. `donnees` must outlive the reading. `lignes.ligne(y, rgba)` takes row
+// y (handed over top to bottom) as `largeur` straight-alpha pixels, R G B A in
+// memory, and answers false when it cannot (memory running out), which fails
+// the read. Only the form the engine writes its layers in is read so: 8-bit
+// RGBA, not interlaced, exactly `largeur` × `hauteur`, its colours given by an
+// ICC profile of the same colour space as `lignes.profil` and by nothing else.
+// Any other PNG fails the reading and is left to CodecImage to decode whole;
+// so do damaged bytes and a refused row, possibly after some rows were handed
 // over.
-bool lirePng(const QByteArray& donnees, const LignesPng& lignes);
-
-// The same reading done a few rows at a time, so that it can be shared out
-// with other work: each call of lire() may come from another thread, one at
-// a time. `donnees` must outlive the reading.
 class LecturePng {
 public:
     enum class Etat { enCours, finie, echouee };

@@ -30,7 +30,6 @@ void Peintre::fusion(ModeFusion mode) { painter_->setCompositionMode(composition
 void Peintre::alpha(double valeur) { painter_->setOpacity(valeur); }
 void Peintre::lissage(bool actif) { painter_->setRenderHint(QPainter::Antialiasing, actif); }
 void Peintre::interpolation(bool lisse) { painter_->setRenderHint(QPainter::SmoothPixmapTransform, lisse); }
-void Peintre::decouper(const QPainterPath& chemin) { painter_->setClipPath(chemin, Qt::IntersectClip); }
 
 QPainter::CompositionMode Peintre::composition(ModeFusion mode)
 {

@@ -49,7 +49,6 @@ public:
     void alpha(double valeur);  // global alpha applied to everything drawn
     void lissage(bool actif);   // antialiasing of edges
     void interpolation(bool lisse);
-    void decouper(const QPainterPath& chemin);
 
     void remplirRect(const Rectangle& r, const QColor& couleur);
     void remplirEllipse(const Rectangle& r, const QColor& couleur);

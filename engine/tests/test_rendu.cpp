@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainterPath>
 #include <cmath>
 
@@ -61,15 +63,17 @@ QImage rendre(const std::vector<Objet>& objets, const Ressources& ressources = {
     return image;
 }
 
-// Compares with the committed golden image (2/255 per channel). With
-// PRAVIK_ECRIRE_GOLDENS set, writes it instead: done once, then looked at.
+// Compares with the committed golden image (2/255 per channel); a missing
+// golden fails. Run by hand with --ecrire-goldens (the `ecrire_goldens_rendu`
+// target), the test writes the golden instead and counts as skipped, never as
+// passed: a new picture is looked at before it is committed.
 void comparerAuGolden(const QImage& image, const QString& nom)
 {
     const QString chemin = QStringLiteral(PRAVIK_SOURCE_DIR "/engine/tests/goldens/%1.png").arg(nom);
-    if (qEnvironmentVariableIsSet("PRAVIK_ECRIRE_GOLDENS")) {
+    if (QCoreApplication::arguments().contains(QStringLiteral("--ecrire-goldens"))) {
         QDir().mkpath(QFileInfo(chemin).path());
-        ASSERT_TRUE(image.save(chemin));
-        return;
+        ASSERT_TRUE(image.save(chemin)) << chemin.toStdString();
+        GTEST_SKIP() << "golden écrit : " << chemin.toStdString();
     }
     QImage golden(chemin);
     ASSERT_FALSE(golden.isNull()) << "golden absent : " << chemin.toStdString();

@@ -13,7 +13,6 @@
 #include "reglages/InterrupteurReglage.h"
 #include "vues/Apparition.h"
 #include "vues/MascottePalette.h"
-#include "vues/Theme.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -342,9 +341,9 @@ TEST_P(AccueilCouleurs, LesCouleursSuiventLApparence)
     EXPECT_TRUE(memeCouleur(pixel(accueil, accueil, QPointF(4, accueil->height() - 4)),
                             socleva::Color::canvas().resolve()));
     socleva::Button* paysage = accueil->cartesFormats()[1];
-    // The badge's corner, clear of its symbol.
+    // The badge's corner, clear of its symbol: the landscape preset's pastel green.
     EXPECT_TRUE(memeCouleur(pixel(accueil, paysage, QPointF(12 + 8, paysage->height() / 2.0 - 14)),
-                            Theme::fondPastelVert().resolve()));
+                            QColor(sombre() ? 0x22362C : 0xE3F2DF)));
     EXPECT_TRUE(memeCouleur(pixel(accueil, paysage, QPointF(paysage->width() - 6, paysage->height() / 2.0)),
                             Velmora::papier().resolve()));
     VignetteRecente* tuile = accueil->vignettes()[0];

@@ -105,6 +105,30 @@ TEST_F(LienAssistant, LInterrupteurEcritEtRetireLEntreeDeDemarrage)
     EXPECT_FALSE(QFile::exists(lienAssistant::fichierDemarrage()));
 }
 
+// The Exec value as a desktop entry is read: string escapes first (a doubled
+// backslash is one), then the quoting, where ", `, $ and \ take a backslash;
+// % is doubled everywhere.
+TEST(LigneExec, UnCheminSpecialEstCiteEtEchappe)
+{
+    struct Cas {
+        const char* programme;
+        const char* valeur;
+    };
+    const Cas cas[] = {
+        {"/usr/bin/pravik-capture", "/usr/bin/pravik-capture"},
+        {"pravik-capture", "pravik-capture"},
+        {"/opt/Mes outils/pravik-capture", R"("/opt/Mes outils/pravik-capture")"},
+        {R"(/home/léa/$HOME "bêta"/pravik-capture)", R"("/home/léa/\\$HOME \\"bêta\\"/pravik-capture")"},
+        {R"(/opt/a\b/pravik-capture)", R"("/opt/a\\\\b/pravik-capture")"},
+        {"/opt/`date`/pravik-capture", R"("/opt/\\`date\\`/pravik-capture")"},
+        {"/opt/l'outil/pravik-capture", R"("/opt/l'outil/pravik-capture")"},
+        {"/opt/100%/pravik-capture", "/opt/100%%/pravik-capture"},
+        {"/opt/100 %/pravik-capture", R"("/opt/100 %%/pravik-capture")"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(lienAssistant::ligneExec(QString::fromUtf8(c.programme)), QString::fromUtf8(c.valeur)) << c.programme;
+}
+
 // Switched in one window, the toggle of every other window follows.
 TEST_F(LienAssistant, LInterrupteurEstLeMemeDansChaqueFenetre)
 {

@@ -170,6 +170,28 @@ TEST_F(Menus, LesCommandesAgissentSurLaFenetreDeDevant)
     }
 }
 
+// The copy lies 20 to the right of the chosen object and 20 lower (the
+// drawing's y axis points up), just above it, chosen, one undo step.
+TEST_F(Menus, DupliquerDecaleLaCopieDe20ADroiteEtDe20EnBas)
+{
+    FenetreDocument& f = *fenetres[0];
+    activer(&f);
+    const QUuid original = objets(f).front();
+    item(0, QStringLiteral("Disposition"), QStringLiteral("Dupliquer"))->trigger();
+    const QList<QUuid> ids = objets(f);
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_EQ(ids[0], original);
+    EXPECT_EQ(f.editeur().vue().idsSelection(), QList<QUuid>{ids[1]});
+    const moteur::Objet* copie = nullptr;
+    for (const auto& e : f.editeur().pravik().elements)
+        if (e.objet() && e.objet()->id == ids[1])
+            copie = e.objet();
+    ASSERT_TRUE(copie);
+    EXPECT_EQ(copie->a, QPointF(120, 80));
+    EXPECT_EQ(copie->b, QPointF(320, 280));
+    EXPECT_EQ(f.annulations().nomAnnulation(), QStringLiteral("Dupliquer"));
+}
+
 // Ctrl+= zooms in as Ctrl++ does: + lies above = on most keyboards.
 TEST_F(Menus, LeZoomAvantRepondACtrlPlusEtACtrlEgal)
 {

@@ -37,7 +37,7 @@ struct FauxPlateau final : Plateau {
 
 struct FausseDemande final : DemandeCapture {
     std::function<void()> capturer;
-    Ouverture ouvrir() override { return Ouverture::ouverte; }
+    OuvertureInstance ouvrir() override { return OuvertureInstance::ouverte; }
     void ecouter(std::function<void()> f) override { capturer = std::move(f); }
     bool transmettre() override { return false; }
 };

@@ -4,7 +4,11 @@
 #include "theme/Surfaces.h"
 #include "theme/Type.h"
 
+#include <algorithm>
+
 #include <QCommandLineParser>
+#include <QImage>
+#include <QSet>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
@@ -65,11 +69,41 @@ std::optional<QDir> dossierDeSortie(const QString& defaut)
     return std::nullopt;
 }
 
+namespace {
+
+// Why the picture of a page cannot stand for it; empty when it can.
+QString defautImage(const QImage& image, QSize taille)
+{
+    if (taille.isEmpty())
+        return QStringLiteral("la page n’a pas de taille");
+    if (image.size() != (QSizeF(taille) * image.devicePixelRatio()).toSize())
+        return QStringLiteral("l’image ne fait pas la taille de la page");
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb premier = pixels.pixel(0, 0);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* ligne = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        if (std::any_of(ligne, ligne + pixels.width(), [&](QRgb p) { return p != premier; }))
+            return {};
+    }
+    return QStringLiteral("la page est d’une seule couleur : rien n’y est dessiné");
+}
+
+}  // namespace
+
 bool enregistrerPage(QWidget& w, const QDir& sortie, const QString& nom, bool sombre)
 {
     const QString fichier = sortie.filePath(nom + (sombre ? "-sombre.png" : "-clair.png"));
-    if (w.grab().save(fichier))
+    // Two pages of one name would leave only the last one's picture.
+    static QSet<QString> ecrits;
+    QString defaut = ecrits.contains(fichier) ? QStringLiteral("une autre page porte ce nom") : QString();
+    ecrits.insert(fichier);
+    const QImage image = w.grab().toImage();
+    if (defaut.isEmpty())
+        defaut = defautImage(image, w.size());
+    if (defaut.isEmpty() && (!image.save(fichier) || QImage(fichier).size() != image.size()))
+        defaut = QStringLiteral("échec de l’écriture");
+    if (defaut.isEmpty())
         return true;
-    QTextStream(stderr) << "échec de l’écriture de " << fichier << "\n";
+    QTextStream(stderr) << fichier << " : " << defaut << "\n";
     return false;
 }

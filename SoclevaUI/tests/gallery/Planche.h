@@ -47,5 +47,7 @@ QWidget* etiquette(const QString& texte, const QFont& police, const socleva::Col
 // reason on the error output, when it cannot be.
 std::optional<QDir> dossierDeSortie(const QString& defaut);
 // Writes the shown widget of page `nom` to <sortie>/<nom>-clair.png or
-// -sombre.png; false, with the reason on the error output, when it cannot.
+// -sombre.png. False, with the reason on the error output, when it cannot, when
+// the widget has no size, its picture is not of its size or of one colour only
+// (nothing drawn), or another page of the run bears the same name.
 bool enregistrerPage(QWidget& w, const QDir& sortie, const QString& nom, bool sombre);
