@@ -36,11 +36,7 @@ QString executer(const QString& commande, const QStringList& arguments)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-QStringList fenetres(const QStringList& critere)
-{
-    const QString sortie = executer(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + critere);
-    return sortie.isEmpty() ? QStringList() : sortie.split(QLatin1Char('\n'));
-}
+QStringList fenetres(const QStringList& critere) { return bureau::chercherFenetres(critere); }
 
 QRect geometrie(const QString& fenetre)
 {

@@ -39,11 +39,25 @@ inline bool attendre(const std::function<bool()>& condition, int secondes = 60)
     return QTest::qWaitFor(condition, secondes * 1000);
 }
 
+// The windows xdotool's search finds with `criteres`. It gives up at an X
+// error, as when a window goes while it reads the window list, and then finds
+// nothing: the search is made again.
+inline QStringList chercherFenetres(const QStringList& criteres)
+{
+    for (int essai = 0; essai < 20; ++essai) {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + criteres);
+        p.waitForFinished(30000);
+        if (!p.readAllStandardError().contains("X Error"))
+            return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
 // The visible windows whose title matches `motif`.
 inline QStringList fenetres(const QString& motif)
 {
-    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), motif})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return chercherFenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), motif});
 }
 
 // The first visible window whose title matches `motif`.

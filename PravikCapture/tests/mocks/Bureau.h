@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+#include "ProgrammeBureau.h"
+
 // Waits, handling events, until `condition` holds, for at most `ms`: a
 // generous bound, as a busy machine can take long to start a program.
 inline bool attendre(const std::function<bool()>& condition, int ms = 60000)
@@ -73,9 +75,9 @@ public:
     QString fenetre()
     {
         if (fenetre_.isEmpty()) {
-            const QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                        QStringLiteral("^%1$").arg(titre_)};
-            const QString trouvee = sortieDe(QStringLiteral("xdotool"), arguments).section(QLatin1Char('\n'), 0, 0);
+            const QString trouvee = bureau::chercherFenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                              QStringLiteral("^%1$").arg(titre_)})
+                                        .value(0);
             if (!trouvee.isEmpty() && empilement().contains(trouvee))
                 fenetre_ = trouvee;
         }
