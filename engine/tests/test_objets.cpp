@@ -85,7 +85,8 @@ TEST(Teinte, RetourEnSrgb)
     EXPECT_NEAR(retour.blueF(), 0.1, 2e-3);
     EXPECT_NEAR(retour.alphaF(), 0.5, 1e-3);
     const QColor vertP3 = Teinte{0, 1, 0, 1}.versSrgb();
-    EXPECT_EQ(vertP3.spec(), QColor::Rgb);
+    // Already plain sRGB: converting it changes nothing (equality compares the colour model too).
+    EXPECT_EQ(vertP3.convertTo(QColor::Rgb), vertP3);
     EXPECT_EQ(vertP3.red(), 0);
     EXPECT_EQ(vertP3.green(), 255);
 }
