@@ -68,9 +68,9 @@ public:
         double secondes = -1;
         Compteurs compteurs;
     };
+    static Compteurs compteurs();
 
 private:
-    static Compteurs compteurs();
     void noter(double secondes, Compteurs pendant);
 
     benchmark::State& etat_;

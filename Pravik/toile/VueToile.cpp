@@ -1,19 +1,15 @@
 #include "toile/VueToile.h"
 
-#include <QColorSpace>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "Tokens.h"
 #include "annulation/Annulations.h"
 #include "outils/Atelier.h"
-#include "plateforme/Parallele.h"
 #include "raster/Raster.h"
-#include "toile/ConversionEcran.h"
 
 namespace pravik {
 
@@ -39,80 +35,6 @@ QImage damier()
     return motif;
 }
 
-// Qt hands a blend of more than about 96 rows to its thread pool, whose
-// wake-ups cost more than such work on a busy machine: the canvas paints and
-// copies at most this many rows at a time.
-constexpr int rangeesParBande = 64;
-
-// From the drawing's space (Display P3) to the screen's (sRGB).
-const QColorTransform& versEcranSrgb()
-{
-    static const QColorTransform transformation =
-        moteur::espaceTravail().transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
-    return transformation;
-}
-
-// An area of the widget in device pixels, those it touches.
-QRect enPixels(const QRect& zone, double dpr)
-{
-    return dpr == 1 ? zone : QRectF(QPointF(zone.topLeft()) * dpr, QSizeF(zone.size()) * dpr).toAlignedRect();
-}
-
-// The rows [haut, haut + hauteur) of an image held in `octets`, as an image
-// of their own that paints in place.
-QImage bandeDe(uchar* octets, const QImage& image, int haut, int hauteur)
-{
-    return QImage(octets + qsizetype(haut) * image.bytesPerLine(), image.width(), hauteur, image.bytesPerLine(),
-                  image.format());
-}
-
-// Paints into `bande` over `dedans` (band pixels) with `t` mapping the root's
-// coordinates to the band: the surround's colour first when there is one,
-// then what `rendre` draws of the drawing's area it is given.
-template <class Rendre>
-void peindreBande(QImage& bande, const QRegion& dedans, const QTransform& t, const QColor* fond, const QRectF& feuille,
-                  Rendre&& rendre)
-{
-    QPainter p(&bande);
-    p.setClipRegion(dedans);
-    if (fond) {
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(dedans.boundingRect(), *fond);
-    }
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(t);
-    // Like the file, the sheet shows nothing past its edges: an object that
-    // reaches beyond them (after a crop, say) is cut there.
-    p.setClipRect(feuille, Qt::IntersectClip);
-    rendre(p, Rectangle::depuis(t.inverted().mapRect(QRectF(dedans.boundingRect()))));
-}
-
-// Copies the areas `dedans` of `source` into `cible`, two bands of one image size.
-void copierZones(const QImage& source, QImage& cible, const QRegion& dedans)
-{
-    for (const QRect& r : dedans)
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(cible.scanLine(y) + qsizetype(r.x()) * 4, source.constScanLine(y) + qsizetype(r.x()) * 4,
-                        std::size_t(r.width()) * 4);
-}
-
-// Whether a node shows exactly its children drawn in turn, adding nothing
-// of its own (no background, shape, contents or group opacity): they can
-// then be composed in separate passes.
-bool composeCommeSesEnfants(const Couche& noeud)
-{
-    return !noeud.cachee() && noeud.opacite() == 1 && !noeud.fond() && !noeud.forme() && noeud.contenu().isNull();
-}
-
-// Converts an area of the (opaque) display image in place.
-void versSrgb(QImage& image, const QRect& zone)
-{
-    static const ConversionEcran conversion(versEcranSrgb());
-    conversion.convertir(image, zone);
-}
-
 }  // namespace
 
 VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
@@ -129,8 +51,8 @@ VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
     setAcceptDrops(true);
     const auto& a = Tokens::brand().accent;
     accent_ = moteur::Teinte::depuis(QColor::fromRgbF(float(a.r), float(a.g), float(a.b))).versQColor();
-    setFondAutour(Qt::lightGray);
     creerArbre();
+    setFondAutour(Qt::lightGray);
     connect(&minuteurFourmis_, &QTimer::timeout, this, &VueToile::avancerFourmis);
     mettreAJourPapier();
     synchroniserCalques();
@@ -146,9 +68,9 @@ VueToile::~VueToile()
     // The steps registered here call back into this canvas: they go with it.
     if (annulations_)
         annulations_->retirer(this);
-    if (calquePeint_)
-        for (const auto& noeud : {calquePeint_->calque(), calquePeint_->calqueTraits()})
-            noeud->setObservateur({});
+    // What goes with it below reports to no one: the display image goes first.
+    for (const auto& noeud : {racine_, papier_, contenu_})
+        noeud->setObservateur({});
 }
 
 void VueToile::creerArbre()
@@ -173,11 +95,15 @@ void VueToile::creerArbre()
     poignees_->setForme(forme(QColor(Qt::white), accent_));
     // The sheet and the elements are rendered once into the display image;
     // the overlays above them are drawn over it at every paint.
-    racine_->setObservateur(
-        [this](const std::vector<Rectangle>& sales) { signalerSale(sales, Provenance::surcouches); });
+    racine_->setObservateur([this](const std::vector<Rectangle>& sales) { signalerSale(sales, std::nullopt); });
     for (const auto& couche : {papier_, contenu_})
         couche->setObservateur(
-            [this](const std::vector<Rectangle>& sales) { signalerSale(sales, Provenance::elements); });
+            [this](const std::vector<Rectangle>& sales) { signalerSale(sales, CacheAffichage::Provenance::elements); });
+    affichage_ = std::make_unique<CacheAffichage>(
+        racine_, papier_, contenu_,
+        [this](const std::vector<Rectangle>& sales, CacheAffichage::Provenance provenance) {
+            signalerSale(sales, provenance);
+        });
 }
 
 double VueToile::unite() const { return 1 / std::max(zoom_, 0.01); }
@@ -269,7 +195,7 @@ QTransform VueToile::versEcran() const
 
 QPointF VueToile::versDessin(QPointF pointEcran) const { return versEcran().inverted().map(pointEcran); }
 
-void VueToile::signalerSale(const std::vector<Rectangle>& sales, Provenance provenance)
+void VueToile::signalerSale(const std::vector<Rectangle>& sales, std::optional<CacheAffichage::Provenance> provenance)
 {
     // The sheet's and the elements' nodes share the root's coordinates.
     const QTransform t = versEcran();
@@ -280,12 +206,8 @@ void VueToile::signalerSale(const std::vector<Rectangle>& sales, Provenance prov
         const QRect zone = t.mapRect(r.versQRectF()).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
         if (zone.isEmpty())
             continue;
-        if (provenance != Provenance::surcouches)
-            sale_.ajouter(zone);
-        if (provenance == Provenance::elements)
-            dessous_.ajouter(enPixels(zone, cache_.devicePixelRatio()));
-        if (provenance == Provenance::calquePeint)
-            sousTraits_.ajouter(enPixels(zone, cache_.devicePixelRatio()));
+        if (provenance)
+            affichage_->salir(zone, *provenance);
         if (trait)
             aMontrer_.ajouter(zone);
         else
@@ -308,10 +230,7 @@ void VueToile::montrerTrame()
 void VueToile::toutRepeindre()
 {
     // Also where the grids follow the widget's size: every size change ends here.
-    sale_.redimensionner(size());
-    sale_.toutAjouter();
-    dessous_.toutAjouter();
-    sousTraits_.toutAjouter();
+    affichage_->toutSalir(size());
     aMontrer_.redimensionner(size());
     update();
 }
@@ -324,181 +243,23 @@ void VueToile::resizeEvent(QResizeEvent*)
 
 void VueToile::paintEvent(QPaintEvent* evenement)
 {
-    const double dpr = devicePixelRatioF();
-    const QSize taille = (QSizeF(size()) * dpr).toSize();
-    if (cache_.size() != taille || cache_.devicePixelRatio() != dpr) {
-        // Opaque throughout: without alpha, showing it is a plain copy.
-        cache_ = QImage(taille, QImage::Format_RGB32);
-        cache_.setDevicePixelRatio(dpr);
-        sale_.toutAjouter();
-        dessous_.oublier();
-        sousTraits_.oublier();
-    }
-    rendreCache(sale_.region());
-    sale_.vider();
-
+    affichage_->rendre(placement());
     QPainter p(this);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& zone : evenement->region())
-        for (int haut = zone.top(); haut <= zone.bottom(); haut += rangeesParBande) {
-            const QRect morceau(zone.left(), haut, zone.width(), std::min(rangeesParBande, zone.bottom() + 1 - haut));
-            p.drawImage(morceau, cache_, QRectF(QPointF(morceau.topLeft()) * dpr, QSizeF(morceau.size()) * dpr));
-        }
+    affichage_->montrer(p, evenement->region());
     dessinerSurcouches(p, evenement->region());
     if (atelier_.outil() == Outil::pinceau && std::holds_alternative<geste::Aucun>(geste_))
         minuteurPinceau_.start();
 }
 
-void VueToile::rendreCache(const QRegion& zone, bool niveauxSeuls)
+CacheAffichage::Placement VueToile::placement() const
 {
-    const double dpr = cache_.devicePixelRatio();
-    QRegion pixels = zone;
-    if (dpr != 1) {
-        pixels = QRegion();
-        for (const QRect& r : zone)
-            pixels += enPixels(r, dpr);
-    }
-    pixels &= cache_.rect();
-    if (pixels.isEmpty())
-        return;
-    const QRect bornes = pixels.boundingRect();
-    qint64 aire = 0;
-    for (const QRect& r : pixels)
-        aire += qint64(r.width()) * r.height();
-    const QTransform versPixels = versEcran() * QTransform::fromScale(dpr, dpr);
-    const QRectF feuille(0, 0, double(pravik_.largeur()), double(pravik_.hauteur()));
-    // Under the painted layer, and under its strokes, what the levels hold is
-    // copied: only what they lack of the region is rendered there first (the
-    // second wherever the first changes).
-    // Whatever makes the painted layer compose otherwise (faded, hidden,
-    // detached) reports its whole frame, and so does the change back: the
-    // second level is then rendered again whole.
-    const std::optional<std::size_t> place = placeCalquePeint();
-    const bool enDeux = place && calquePeint_ && calquePeintEnDeux();
-    const QRegion refaireDessous = place ? dessous_.preparer(cache_) & pixels : QRegion();
-    const QRegion refaireSousTraits =
-        enDeux ? (sousTraits_.preparer(cache_) & pixels) | refaireDessous : QRegion();
-    if (niveauxSeuls && (refaireDessous | refaireSousTraits).isEmpty())
-        return;
-    const auto& enfants = contenu_->enfants();
-    const Rectangle cadre = contenu_->cadre();
-    const Rectangle cadreCalque = enDeux ? enfants[*place]->cadre().decale(cadre.x, cadre.y) : Rectangle();
-    const Couche* tuilesPeintes = enDeux ? calquePeint_->calqueTuiles().get() : nullptr;
-    const Couche* traitsPeints = enDeux ? calquePeint_->calqueTraits().get() : nullptr;
-    // Element nodes [debut, fin), then nodes of the painted layer.
-    const auto rendreElements = [&](QPainter& p, const Rectangle& expose, std::size_t debut, std::size_t fin) {
-        p.save();
-        p.translate(cadre.x, cadre.y);
-        for (std::size_t i = debut; i < fin; ++i)
-            enfants[i]->rendre(p, expose.decale(-cadre.x, -cadre.y));
-        p.restore();
-    };
-    const auto rendreDansCalque = [&](QPainter& p, const Rectangle& expose, const Couche& noeud) {
-        p.save();
-        p.translate(cadreCalque.x, cadreCalque.y);
-        noeud.rendre(p, expose.decale(-cadreCalque.x, -cadreCalque.y));
-        p.restore();
-    };
-    // Only the region is rendered, not its bounding rectangle: a stroke's
-    // changes over a frame lie along a thin path. A large area (the whole
-    // view after a scroll or a zoom) is rendered in shares of rows, one per
-    // core, each of some 64k pixels of the region at least (below, waking
-    // threads costs more than it saves), each painted band by band; the
-    // tree is only read meanwhile. The images' pixels are detached once,
-    // before the threads start.
-    uchar* octets = cache_.bits();
-    uchar* octetsDessous = place ? dessous_.image().bits() : nullptr;
-    uchar* octetsSousTraits = enDeux ? sousTraits_.image().bits() : nullptr;
-    // The bands are fixed rows of the display image, whatever the region: a
-    // pixel is always rendered under the same transform, and rounds (where a
-    // tile's edge falls) as it does in the view rendered whole.
-    const int premiere = bornes.top() / rangeesParBande;
-    const int bandes = bornes.bottom() / rangeesParBande + 1 - premiere;
-    const qint64 rangeesParPart = (qint64(1) << 16) * bornes.height() / aire;
-    moteur::enParallele(bandes, [&](int part, int finPart) {
-        for (int b = premiere + part; b < premiere + finPart; ++b) {
-            const int haut = b * rangeesParBande;
-            const QRect rangees(bornes.x(), haut, bornes.width(), std::min(rangeesParBande, cache_.height() - haut));
-            const QRegion dedans = (pixels & rangees).translated(0, -haut);
-            if (dedans.isEmpty())
-                continue;
-            QImage bande = bandeDe(octets, cache_, haut, rangees.height());
-            const QTransform t = versPixels * QTransform::fromTranslate(0, -haut);
-            if (!place) {
-                peindreBande(bande, dedans, t, &fondAutour_, feuille, [&](QPainter& p, const Rectangle& expose) {
-                    papier_->rendre(p, expose);
-                    contenu_->rendre(p, expose);
-                });
-                for (const QRect& r : dedans)
-                    versSrgb(bande, r);
-                continue;
-            }
-            QImage sous = bandeDe(octetsDessous, dessous_.image(), haut, rangees.height());
-            const QRegion refaire = (refaireDessous & rangees).translated(0, -haut);
-            if (!refaire.isEmpty())
-                peindreBande(sous, refaire, t, &fondAutour_, feuille, [&](QPainter& p, const Rectangle& expose) {
-                    papier_->rendre(p, expose);
-                    rendreElements(p, expose, 0, *place);
-                });
-            if (enDeux) {
-                QImage sousTraits = bandeDe(octetsSousTraits, sousTraits_.image(), haut, rangees.height());
-                const QRegion refaireTraits = (refaireSousTraits & rangees).translated(0, -haut);
-                if (!refaireTraits.isEmpty()) {
-                    copierZones(sous, sousTraits, refaireTraits);
-                    peindreBande(sousTraits, refaireTraits, t, nullptr, feuille, [&](QPainter& p, const Rectangle& expose) {
-                        rendreDansCalque(p, expose, *tuilesPeintes);
-                    });
-                }
-                if (niveauxSeuls)
-                    continue;
-                copierZones(sousTraits, bande, dedans);
-                peindreBande(bande, dedans, t, nullptr, feuille, [&](QPainter& p, const Rectangle& expose) {
-                    rendreDansCalque(p, expose, *traitsPeints);
-                    rendreElements(p, expose, *place + 1, enfants.size());
-                });
-            } else {
-                if (niveauxSeuls)
-                    continue;
-                copierZones(sous, bande, dedans);
-                peindreBande(bande, dedans, t, nullptr, feuille, [&](QPainter& p, const Rectangle& expose) {
-                    rendreElements(p, expose, *place, enfants.size());
-                });
-            }
-            for (const QRect& r : dedans)
-                versSrgb(bande, r);
-        }
-    }, int(std::clamp<qint64>(rangeesParPart / rangeesParBande, 1, bandes)));
-    dessous_.rendu(refaireDessous);
-    sousTraits_.rendu(refaireSousTraits);
-    // Rendered again alone, the first level no longer matches the second there.
-    if (!enDeux)
-        for (const QRect& r : refaireDessous)
-            sousTraits_.ajouter(r);
+    return {size(), devicePixelRatioF(), versEcran(), fondAutour_};
 }
 
-void VueToile::peindreSur(const moteur::CalquePtr& calque)
+void VueToile::preparerPinceau()
 {
-    if (calque == calquePeint_ && !niveauxAuSommet_)
-        return;
-    if (calquePeint_)
-        for (const auto& noeud : {calquePeint_->calque(), calquePeint_->calqueTraits()})
-            noeud->setObservateur({});
-    // Levels made for a layer yet to come on top hold what lies under it
-    // once it is there, as long as it shows nothing; otherwise they are
-    // made again, whole, when next used.
-    const auto& enfants = contenu_->enfants();
-    const bool garder = niveauxAuSommet_ && calque && calque->calque()->invisible() && !enfants.empty() &&
-                        enfants.back() == calque->calque();
-    niveauxAuSommet_ = false;
-    calquePeint_ = calque;
-    if (!garder) {
-        dessous_.oublier();
-        sousTraits_.oublier();
-    }
-    if (!calque)
-        return;
-    observerAPart(calque->calque(), Provenance::calquePeint);
-    observerAPart(calque->calqueTraits(), Provenance::traitsPeints);
+    if (atelier_.outil() == Outil::pinceau && std::holds_alternative<geste::Aucun>(geste_))
+        affichage_->preparer(placement(), calqueVise());
 }
 
 moteur::CalquePtr VueToile::calqueVise() const
@@ -510,66 +271,6 @@ moteur::CalquePtr VueToile::calqueVise() const
     if (!pravik_.elements.empty())
         return pravik_.elements.back().calque();
     return nullptr;
-}
-
-void VueToile::preparerPinceau()
-{
-    const QSize taille = (QSizeF(size()) * devicePixelRatioF()).toSize();
-    if (atelier_.outil() != Outil::pinceau || !std::holds_alternative<geste::Aucun>(geste_) ||
-        cache_.size() != taille)
-        return;
-    const moteur::CalquePtr vise = calqueVise();
-    if (vise != calquePeint_ || (!vise && !niveauxAuSommet_)) {
-        peindreSur(vise);
-        niveauxAuSommet_ = !vise;
-    }
-    rendreCache(rect(), true);
-    // Under a layer still to come, its tiles show nothing: the second
-    // level is the first.
-    if (niveauxAuSommet_ && sousTraits_.image().size() != dessous_.image().size())
-        sousTraits_.copier(dessous_);
-}
-
-void VueToile::observerAPart(const std::shared_ptr<Couche>& noeud, Provenance provenance)
-{
-    // The observer lives in the node: a pointer to it is enough.
-    Couche* observe = noeud.get();
-    noeud->setObservateur(
-        [this, observe, provenance](const std::vector<Rectangle>& sales) {
-            // In the root's coordinates, where the element nodes lie.
-            QPointF decalage;
-            for (const Couche* n = observe; n && n != racine_.get(); n = n->parent())
-                decalage += QPointF(n->cadre().x, n->cadre().y);
-            std::vector<Rectangle> dansLaRacine;
-            dansLaRacine.reserve(sales.size());
-            for (const Rectangle& r : sales)
-                dansLaRacine.push_back(r.decale(decalage.x(), decalage.y()));
-            signalerSale(dansLaRacine, provenance);
-        },
-        true);
-}
-
-std::optional<std::size_t> VueToile::placeCalquePeint() const
-{
-    // The element nodes' parent must add nothing of its own, as a group
-    // opacity would, for its children to be composed in two passes.
-    const Couche& parent = *contenu_;
-    if ((!calquePeint_ && !niveauxAuSommet_) || !composeCommeSesEnfants(parent))
-        return std::nullopt;
-    const auto& enfants = parent.enfants();
-    if (!calquePeint_)
-        return enfants.size();
-    const auto trouve = std::find(enfants.begin(), enfants.end(), calquePeint_->calque());
-    if (trouve == enfants.end())
-        return std::nullopt;
-    return std::size_t(trouve - enfants.begin());
-}
-
-bool VueToile::calquePeintEnDeux() const
-{
-    const Couche& racine = *calquePeint_->calque();
-    const std::vector<std::shared_ptr<Couche>> attendus{calquePeint_->calqueTuiles(), calquePeint_->calqueTraits()};
-    return composeCommeSesEnfants(racine) && racine.enfants() == attendus;
 }
 
 // The gesture, the outline, the handles and the ants are drawn straight in
@@ -585,7 +286,7 @@ void VueToile::dessinerSurcouches(QPainter& p, const QRegion& region)
     const Rectangle expose = Rectangle::depuis(versEcran().inverted().mapRect(QRectF(region.boundingRect())));
     for (const auto& couche : racine_->enfants())
         if (couche != papier_ && couche != contenu_)
-            couche->rendre(p, expose, &versEcranSrgb());
+            couche->rendre(p, expose, &CacheAffichage::versSrgb());
 }
 
 }  // namespace pravik

@@ -28,10 +28,10 @@
 #include "outils/ToileOutils.h"
 #include "plateforme/Couche.h"
 #include "rendu/Ressources.h"
+#include "toile/CacheAffichage.h"
 #include "toile/CalqueObjet.h"
 #include "toile/ChampTexte.h"
 #include "toile/Geste.h"
-#include "toile/Niveau.h"
 #include "toile/GrilleSale.h"
 
 class QMimeData;
@@ -218,7 +218,7 @@ public:
 
     // Whether the screen shows the display as it stands: no change waits to
     // be painted, nor a box for its source.
-    bool aJour() const { return sale_.vide() && aMontrer_.vide() && effetsPrets(); }
+    bool aJour() const { return affichage_->aJour() && aMontrer_.vide() && effetsPrets(); }
 
     // --- Keyboard and cursors.
     // The space bar is held: a press pans the view whatever the tool.
@@ -409,38 +409,22 @@ private:
     void creerArbre();
     // Puts the preview node into the element nodes, above the topmost paint layer.
     void insererApercu(std::vector<std::shared_ptr<moteur::Couche>>& couches) const;
-    // Where a change of the tree lies: in the overlays, drawn over the display
-    // image; in the sheet or the elements, rendered into it (and kept in
-    // `dessous_` when under the layer being painted); in that layer's tiles
-    // (kept in `sousTraits_`); or in its strokes.
-    enum class Provenance { surcouches, elements, calquePeint, traitsPeints };
-    // Areas of the tree changed, in the root's coordinates.
-    void signalerSale(const std::vector<moteur::Rectangle>& sales, Provenance provenance);
-    // The brush paints `calque`: its nodes are observed apart from the
-    // others, so that what lies under it and under its strokes is kept while
-    // they alone change. None: the brush was put down, and what it kept goes.
-    void peindreSur(const moteur::CalquePtr& calque);
+    // Areas of the tree changed, in the root's coordinates: in what the
+    // display image holds, from `provenance`; none: in the overlays, drawn
+    // over it.
+    void signalerSale(const std::vector<moteur::Rectangle>& sales,
+                      std::optional<CacheAffichage::Provenance> provenance);
     // The layer the next brush stroke paints on; none when it will add one
     // on top.
     moteur::CalquePtr calqueVise() const;
     // While the brush is the tool and idle, renders what its next stroke
     // will copy, so that the first stroke costs what the next ones do.
     void preparerPinceau();
-    // Observes `noeud` alone, its changes told as coming from `provenance`.
-    void observerAPart(const std::shared_ptr<moteur::Couche>& noeud, Provenance provenance);
-    // The place of the painted layer among the element nodes, when the view
-    // can be composed as `dessous_` under that layer and what lies above it.
-    // Before a stroke that adds a layer on top, the place after them all.
-    std::optional<std::size_t> placeCalquePeint() const;
-    // Whether the painted layer composes as its tiles, then its strokes over
-    // them, with nothing of its own (no group opacity): the view is then
-    // `sousTraits_` under the strokes and what lies above them.
-    bool calquePeintEnDeux() const;
+    // How the display image is to be shown now.
+    CacheAffichage::Placement placement() const;
     // Shows at once what a stroke changed since the last frame.
     void montrerTrame();
     void toutRepeindre();
-    // With `niveauxSeuls`, only the levels kept for the brush are rendered.
-    void rendreCache(const QRegion& zone, bool niveauxSeuls = false);
     void dessinerSurcouches(QPainter& painter, const QRegion& region);
     std::vector<moteur::Objet> objetsChoisis() const;
     void renumeroter();
@@ -514,19 +498,7 @@ private:
     QPointF origine_;
     double grossissement_ = 1;
     QColor fondAutour_;  // P3
-    QImage cache_;       // sRGB: the sheet and the elements, the widget's size in device pixels
-    GrilleSale sale_;      // widget areas of the cache to render again
-    // The layer the brush painted last, whose nodes are observed alone, and
-    // the display image as rendered under it: the surround, the sheet and
-    // the elements below that layer; and under its strokes: that and its
-    // tiles. A stroke's repaints copy them rather than render all of that
-    // again.
-    moteur::CalquePtr calquePeint_;
-    Niveau dessous_;
-    Niveau sousTraits_;
-    // No painted layer yet, the levels hold the whole view: what will lie
-    // under a layer the next stroke adds on top.
-    bool niveauxAuSommet_ = false;
+    std::unique_ptr<CacheAffichage> affichage_;  // made with the tree
     QTimer minuteurPinceau_;  // the levels prepared once the event loop is idle
     GrilleSale aMontrer_;  // widget areas a brush stroke changed, shown at the next frame
     QTimer minuteurTrame_;

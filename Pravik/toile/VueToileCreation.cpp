@@ -140,6 +140,10 @@ void VueToile::commencerDeplacement(const Objet& objet, QPointF p, bool copier)
     for (const QUuid& id : idsSelection_)
         if (auto o = pravik_.objet(id))
             departGroupe_.emplace(id, std::move(*o));
+    // One object moving alone: what lies under it is kept while it moves.
+    if (departGroupe_.size() == 1)
+        if (const auto calque = calquesObjets_.find(departGroupe_.begin()->first); calque != calquesObjets_.end())
+            affichage_->deplacer(calque->second->couche());
     geste_ = geste::Deplacement{objet.id, p, objet, std::move(avant)};
 }
 

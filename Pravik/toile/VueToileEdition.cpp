@@ -170,7 +170,7 @@ void VueToile::outilChange()
         mettreAJourSelection();
     }
     if (outil != Outil::pinceau) {
-        peindreSur(nullptr);  // two images of the view's size, kept for the brush alone
+        affichage_->peindreSur(nullptr);  // two images of the view's size, kept for the brush alone
         minuteurPinceau_.stop();
     } else {
         minuteurPinceau_.start();

@@ -72,7 +72,7 @@ void VueToile::commencerPeinture(QPointF point, double pression, bool gomme)
                 calques.push_back(calque);
     } else {
         calques.push_back(calqueAPeindre());
-        peindreSur(calques.front());
+        affichage_->peindreSur(calques.front());
     }
     for (const CalquePtr& calque : calques)
         calque->debutTrait(point, pression, pinceau);
