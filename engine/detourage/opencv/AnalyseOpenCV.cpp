@@ -1,17 +1,18 @@
-#include "detourage/SegmenteurReseau.h"
+// The subject-lifting module: the network and the edge refinement, with
+// OpenCV. Built as a shared module the engine reads on first use.
+#include "detourage/AnalyseReseau.h"
 
 #include <QFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "detourage/AffinageBords.h"
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
-#include "selection/Masque.h"
+#include "detourage/opencv/AffinageBords.h"
 
 namespace moteur {
 
@@ -105,104 +106,103 @@ cv::Mat reponseAffinee(const cv::Mat& carte, const cv::Mat& copie)
     return echantillons;
 }
 
-// The answer scaled back to the picture; the interpolation gives the mask its
-// soft edges.
-QImage aLaTaille(const cv::Mat& echantillons, const QImage& image)
-{
-    QImage gris = toileGrise(image.width(), image.height());
-    cv::Mat grand(gris.height(), gris.width(), CV_8UC1, gris.bits(), std::size_t(gris.bytesPerLine()));
-    cv::resize(echantillons, grand, grand.size(), 0, 0, cv::INTER_LINEAR);
-    return gris;
-}
+// The network, read on first use; a missing or unreadable model is logged
+// once and then every answer is nothing.
+class AnalyseOpenCV final : public AnalyseReseau {
+public:
+    explicit AnalyseOpenCV(QString cheminModele) : cheminModele_(std::move(cheminModele)) {}
 
-// A transparent pixel holds nothing to lift.
-void sansTransparence(QImage& gris, const QImage& image)
-{
-    enParallele(image.height(), [&](int debut, int fin) {
-        for (int y = debut; y < fin; ++y) {
-            const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            uchar* s = gris.scanLine(y);
-            for (int x = 0; x < image.width(); ++x)
-                s[x] = uchar((s[x] * qAlpha(pixels[x]) + 127) / 255);
+    std::optional<QImage> reponse(const QImage& image, int coeurs) override
+    {
+        const cv::Mat copie = copieAnalysee(image);
+        const auto entree = entreeReseau(copie);
+        if (!entree)
+            return std::nullopt;
+        cv::Mat carte;
+        {
+            const std::lock_guard verrou(verrou_);
+            Reseau* r = reseau();
+            if (!r)
+                return std::nullopt;
+            // OpenCV sizes its workers once, when it starts; the engine follows the
+            // cores the process may use now.
+            if (cv::getNumThreads() != coeurs)
+                cv::setNumThreads(coeurs);
+            try {
+                r->net.setInput(*entree);
+                carte = r->net.forward(r->sortie).clone();
+            } catch (const cv::Exception& e) {
+                qWarning("Détourage : échec de l'analyse (%s)", e.what());
+                return std::nullopt;
+            }
         }
-    });
-}
+        if (carte.total() != std::size_t(cote) * cote || carte.type() != CV_32F) {
+            qWarning("Détourage : réponse du modèle d'une forme inattendue");
+            return std::nullopt;
+        }
+        const cv::Mat echantillons = reponseAffinee(carte, copie);
+        QImage petite(echantillons.cols, echantillons.rows, QImage::Format_Grayscale8);
+        for (int y = 0; y < echantillons.rows; ++y)
+            std::copy_n(echantillons.ptr<uchar>(y), echantillons.cols, petite.scanLine(y));
+        return petite;
+    }
+
+    // The interpolation gives the mask its soft edges.
+    void agrandir(const QImage& reponse, QImage& gris) override
+    {
+        const cv::Mat petite(reponse.height(), reponse.width(), CV_8UC1, const_cast<uchar*>(reponse.constBits()),
+                             std::size_t(reponse.bytesPerLine()));
+        cv::Mat grand(gris.height(), gris.width(), CV_8UC1, gris.bits(), std::size_t(gris.bytesPerLine()));
+        cv::resize(petite, grand, grand.size(), 0, 0, cv::INTER_LINEAR);
+    }
+
+private:
+    struct Reseau {
+        cv::dnn::Net net;
+        // The fused output, the network's finest answer; the others are its
+        // intermediate side outputs.
+        std::string sortie;
+    };
+
+    // The network once loaded, or nothing when it cannot be. Called with the
+    // lock held.
+    Reseau* reseau()
+    {
+        if (essaye_)
+            return reseau_.get();
+        essaye_ = true;
+        QFile fichier(cheminModele_);
+        if (!fichier.open(QIODevice::ReadOnly)) {
+            qWarning("Détourage indisponible : modèle %s illisible (%s)", qPrintable(cheminModele_),
+                     qPrintable(fichier.errorString()));
+            return nullptr;
+        }
+        const QByteArray octets = fichier.readAll();
+        try {
+            auto charge = std::make_unique<Reseau>();
+            charge->net = cv::dnn::readNetFromONNX(octets.constData(), std::size_t(octets.size()));
+            const auto sorties = charge->net.getUnconnectedOutLayersNames();
+            if (charge->net.empty() || sorties.empty())
+                throw cv::Exception(cv::Error::StsError, "réseau vide", __func__, __FILE__, __LINE__);
+            charge->sortie = sorties.front();
+            reseau_ = std::move(charge);
+        } catch (const cv::Exception& e) {
+            qWarning("Détourage indisponible : modèle %s refusé (%s)", qPrintable(cheminModele_), e.what());
+        }
+        return reseau_.get();
+    }
+
+    const QString cheminModele_;
+    std::mutex verrou_;
+    bool essaye_ = false;
+    std::unique_ptr<Reseau> reseau_;
+};
 
 }  // namespace
 
-struct SegmenteurReseau::Reseau {
-    cv::dnn::Net net;
-    // The fused output, the network's finest answer; the others are its
-    // intermediate side outputs.
-    std::string sortie;
-};
-
-QString SegmenteurReseau::modeleEmbarque() { return QStringLiteral(":/moteur/detourage/u2netp.onnx"); }
-
-SegmenteurReseau::SegmenteurReseau(QString cheminModele) : cheminModele_(std::move(cheminModele)) {}
-
-SegmenteurReseau::~SegmenteurReseau() = default;
-
-SegmenteurReseau::Reseau* SegmenteurReseau::reseau()
-{
-    if (essaye_)
-        return reseau_.get();
-    essaye_ = true;
-    QFile fichier(cheminModele_);
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        qWarning("Détourage indisponible : modèle %s illisible (%s)", qPrintable(cheminModele_),
-                 qPrintable(fichier.errorString()));
-        return nullptr;
-    }
-    const QByteArray octets = fichier.readAll();
-    try {
-        auto charge = std::make_unique<Reseau>();
-        charge->net = cv::dnn::readNetFromONNX(octets.constData(), std::size_t(octets.size()));
-        const auto sorties = charge->net.getUnconnectedOutLayersNames();
-        if (charge->net.empty() || sorties.empty())
-            throw cv::Exception(cv::Error::StsError, "réseau vide", __func__, __FILE__, __LINE__);
-        charge->sortie = sorties.front();
-        reseau_ = std::move(charge);
-    } catch (const cv::Exception& e) {
-        qWarning("Détourage indisponible : modèle %s refusé (%s)", qPrintable(cheminModele_), e.what());
-    }
-    return reseau_.get();
-}
-
-std::optional<QImage> SegmenteurReseau::premierPlan(const QImage& source)
-{
-    if (source.isNull())
-        return std::nullopt;
-    const QImage image = imageMoteur(source);
-    const cv::Mat copie = copieAnalysee(image);
-    const auto entree = entreeReseau(copie);
-    if (!entree)
-        return std::nullopt;
-    cv::Mat carte;
-    {
-        const std::lock_guard verrou(verrou_);
-        Reseau* r = reseau();
-        if (!r)
-            return std::nullopt;
-        // OpenCV sizes its workers once, when it starts; the engine follows the
-        // cores the process may use now.
-        if (const int coeurs = coeursDisponibles(); cv::getNumThreads() != coeurs)
-            cv::setNumThreads(coeurs);
-        try {
-            r->net.setInput(*entree);
-            carte = r->net.forward(r->sortie).clone();
-        } catch (const cv::Exception& e) {
-            qWarning("Détourage : échec de l'analyse (%s)", e.what());
-            return std::nullopt;
-        }
-    }
-    if (carte.total() != std::size_t(cote) * cote || carte.type() != CV_32F) {
-        qWarning("Détourage : réponse du modèle d'une forme inattendue");
-        return std::nullopt;
-    }
-    QImage gris = aLaTaille(reponseAffinee(carte, copie), image);
-    sansTransparence(gris, image);
-    return gris;
-}
-
 }  // namespace moteur
+
+extern "C" Q_DECL_EXPORT moteur::AnalyseReseau* pravikCreerAnalyseReseau(const QString& cheminModele)
+{
+    return new moteur::AnalyseOpenCV(cheminModele);
+}
