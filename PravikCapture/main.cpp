@@ -3,6 +3,8 @@
 #include "Annotation/PanneauxOuverts.h"
 #include "focus/FocusRing.h"
 #include "application/LigneDeCommande.h"
+#include "application/PravikApp.h"
+#include "detourage/Detourage.h"
 #include "icones/Icones.h"
 #include "main/Assistant.h"
 #include "partage/PaletteFramboise.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QTimer>
 
 #include <memory>
 
@@ -38,7 +41,6 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik.capture"));
     // Qt's own dialogs, menus and key names speak French, whatever the system's language.
     socleva::installQtFrench();
-    QApplication::setWindowIcon(icones::iconeApplication(icones::Programme::capture, paletteFramboise()));
 
     DemandeCaptureDBus demande;
     switch (demande.ouvrir()) {
@@ -65,7 +67,15 @@ int main(int argc, char** argv)
     Assistant assistant({raccourci, plateau, demande, *ecrans});
     PanneauxOuverts panneaux;
     QObject::connect(&assistant, &Assistant::annotationDemandee, &panneaux, &PanneauxOuverts::ouvrir);
+    // Subject lifting is readied once a first annotation panel is on screen,
+    // not in the tray: the assistant does not hold the network until then.
+    QObject::connect(&assistant, &Assistant::annotationDemandee, &panneaux, [] {
+        QTimer::singleShot(pravik::PravikApp::delaiPreparationMs, &moteur::preparerDetourage);
+    });
     assistant.lancer();
+    // Once the tray icon is asked for: its own window need not wait for the
+    // drawing of this icon at every size.
+    QApplication::setWindowIcon(icones::iconeApplication(icones::Programme::capture, paletteFramboise()));
     // Once the interface's colours are set: Qt's own dialogs and menus follow the appearance in them.
     socleva::dressQtWidgets();
     return app.exec();

@@ -15,8 +15,11 @@
 //   1000 ms at 12 Mpx, cold and warm; the IoU at 12 Mpx within 0.01 of the
 //   IoU at 1 Mpx).
 #include <QPainterPathStroker>
+#include <QThreadPool>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <opencv2/imgproc.hpp>
 #include <optional>
@@ -217,15 +220,25 @@ const scenes::Scene& portrait(int largeur, int hauteur)
 // What each subject-lifting case measured, by megapixels and core count, for
 // the summary printed at the end.
 struct Detourage {
-    double froid = 0, chaud = 0, cpuChaud = 0, iou = 0;
+    double froid = 0, chaud = 0, cpuChaud = 0, iou = 0, preparation = -1;
 };
 std::map<std::pair<int, int>, Detourage> detourages;
 
 // Lifting the portrait's subject; the counter "iou" says how well it was found.
-void detourerPortrait(benchmark::State& etat, int megapixels, int largeur, int hauteur)
+// `prepare`: as in the programs, the segmentation is readied first, once the
+// program is idle (counter "preparation_ms", apart from the first call).
+void detourerPortrait(benchmark::State& etat, int megapixels, int largeur, int hauteur, bool prepare)
 {
     const auto& scene = portrait(largeur, hauteur);
     std::optional<Masque> masque;
+    double preparation = -1;
+    if (prepare) {
+        const auto debut = std::chrono::steady_clock::now();
+        preparerDetourage();
+        QThreadPool::globalInstance()->waitForDone();
+        preparation = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+        etat.counters["preparation_ms"] = preparation;
+    }
     {
         banc::FroidChaud mesure(etat);
         for (auto _ : etat)
@@ -233,8 +246,9 @@ void detourerPortrait(benchmark::State& etat, int megapixels, int largeur, int h
     }  // the counters are set here
     etat.counters["iou"] = masque ? scenes::iou(masque->image, scene.verite) : 0;
     const auto compteur = [&](const char* cle) { return etat.counters.count(cle) ? etat.counters.at(cle).value : 0.0; };
-    detourages[{megapixels, int(compteur("fils"))}] = {compteur("froid_ms"), compteur("chaud_ms"),
-                                                       compteur("cpu_chaud_ms"), compteur("iou")};
+    // The key's megapixels are negative for the prepared cases.
+    detourages[{prepare ? -megapixels : megapixels, int(compteur("fils"))}] = {
+        compteur("froid_ms"), compteur("chaud_ms"), compteur("cpu_chaud_ms"), compteur("iou"), preparation};
 }
 
 // The figures the subject-lifting targets speak of, per core count.
@@ -242,12 +256,16 @@ void resumeDetourage()
 {
     for (const auto& [cle, d] : detourages) {
         const auto [megapixels, coeurs] = cle;
-        std::printf("Subject lifting of the %d Mpx portrait on %d cores: cold %.0f ms, warm %.0f ms (CPU %.0f)%s; "
+        std::printf("Subject lifting of the %d Mpx portrait on %d cores%s: cold %.0f ms, warm %.0f ms (CPU %.0f)%s; "
                     "IoU %.3f\n",
-                    megapixels, coeurs, d.froid, d.chaud, d.cpuChaud,
-                    coeurs != 8        ? ""
-                    : megapixels == 1 ? " (target < 500)"
-                                      : " (target < 1000)",
+                    std::abs(megapixels), coeurs,
+                    d.preparation < 0 ? ""
+                                      : qPrintable(QStringLiteral(" after the program readied it (%1 ms before)")
+                                                       .arg(d.preparation, 0, 'f', 0)),
+                    d.froid, d.chaud, d.cpuChaud,
+                    coeurs != 8             ? ""
+                    : std::abs(megapixels) == 1 ? " (target < 500)"
+                                                : " (target < 1000)",
                     d.iou);
     }
     const auto petit = detourages.find({1, 1}), grand = detourages.find({12, 1});
@@ -278,11 +296,15 @@ int main(int argc, char** argv)
     for (const auto& [nom, megapixels, largeur, hauteur] : {std::tuple{"Detourer_portrait_1Mpx", 1, 1224, 816},
                                                              std::tuple{"Detourer_portrait_12Mpx", 12, 4242, 2828}}) {
         const auto cas = [megapixels, largeur, hauteur](benchmark::State& etat) {
-            detourerPortrait(etat, megapixels, largeur, hauteur);
+            detourerPortrait(etat, megapixels, largeur, hauteur, false);
         };
         banc::deuxFois(nom, cas, quatreFois);
         banc::surCoeurs(nom, 1, cas, quatreFois);  // and with no parallelism at all
     }
+    // What a user meets: run it alone (`--benchmark_filter`) for its cold call.
+    banc::deuxFois(
+        "Detourer_portrait_1Mpx_prepare",
+        [](benchmark::State& etat) { detourerPortrait(etat, 1, 1224, 816, true); }, quatreFois);
     const int resultat = banc::executer(argc, argv);
     resumeDetourage();
     return resultat;

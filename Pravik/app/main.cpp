@@ -3,12 +3,16 @@
 // the files given on the command line, or shows the home window.
 #include <QApplication>
 #include <QDebug>
+#include <QImageReader>
+#include <QThreadPool>
+#include <QTimer>
 
 #include "Tokens.h"
 #include "accueil/Accueil.h"
 #include "application/InstanceUnique.h"
 #include "application/LigneDeCommande.h"
 #include "application/PravikApp.h"
+#include "detourage/Detourage.h"
 #include "documents/CheminOctets.h"
 #include "focus/FocusRing.h"
 #include "icones/Icones.h"
@@ -33,6 +37,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pravik"));
     QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik"));
     QApplication::setApplicationVersion(QStringLiteral(PRAVIK_VERSION));
+    // Qt reads every image format plugin (and their libraries) for the first
+    // image it decodes, an icon of the home window's menu bar: on a worker,
+    // while the rest starts, the window does not wait for them.
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
     // Qt's own dialogs, menus and key names speak French, whatever the system's language.
     socleva::installQtFrench();
 
@@ -69,5 +77,8 @@ int main(int argc, char** argv)
     socleva::FocusRing::install();
     pravik::PravikApp::partage().definirAccueil([] { pravik::Accueil::ouvrir(); });
     pravik::PravikApp::partage().lancer(demande);
+    // Once the first window is on screen, the subject lifting is readied
+    // meanwhile: the first click on it waits for no network.
+    QTimer::singleShot(pravik::PravikApp::delaiPreparationMs, &moteur::preparerDetourage);
     return app.exec();
 }

@@ -4,12 +4,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "assistant/LienAssistant.h"
 #include "documents/CheminOctets.h"
 #include "documents/ControleurDocuments.h"
 #include "fenetre/FenetreDocument.h"
 #include "miseajour/MisesAJour.h"
+#include "plateforme/Composition.h"
 #include "fichiers/CauseFichier.h"
 #include "requetes/RecepteurRequetes.h"
 
@@ -83,8 +85,13 @@ void PravikApp::lancer(const Demande& demande)
     recevoir(demande);
     if (ControleurDocuments::partage().fenetres().isEmpty())
         montrerAccueil();
-    lienAssistant::verifierAuLancement();
-    MisesAJour::partage().demarrer();
+    // The first window goes to the display now, and is put on screen while
+    // the rest, which the window does not wait for, is done.
+    socleva::flushToDisplay();
+    QTimer::singleShot(0, qApp, [] {
+        lienAssistant::verifierAuLancement();
+        MisesAJour::partage().demarrer();
+    });
 }
 
 void PravikApp::recevoir(const Demande& demande)

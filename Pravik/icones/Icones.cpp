@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace icones {
 
@@ -56,9 +57,14 @@ public:
     {
         QSvgRenderer(svg_).render(peintre, QRectF(cadre));
     }
+    // Each side is drawn once: every window shown is given all of them.
     QPixmap pixmap(const QSize& taille, QIcon::Mode, QIcon::State) override
     {
-        return QPixmap::fromImage(rendre(svg_, std::min(taille.width(), taille.height())));
+        const int cote = std::min(taille.width(), taille.height());
+        auto [place, nouveau] = rendus_.try_emplace(cote);
+        if (nouveau)
+            place->second = QPixmap::fromImage(rendre(svg_, cote));
+        return place->second;
     }
     // What a window manager or a tray is given at once (all of them, on X11):
     // small enough to be light for every window.
@@ -76,6 +82,7 @@ public:
 private:
     QByteArray svg_;
     QString nom_;
+    std::map<int, QPixmap> rendus_;
 };
 
 }  // namespace

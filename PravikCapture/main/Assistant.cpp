@@ -5,6 +5,7 @@
 #include "main/Historique.h"
 #include "partage/BusPravik.h"
 #include "partage/PaletteFramboise.h"
+#include "plateforme/Composition.h"
 #include "plateforme/DemandeCapture.h"
 #include "plateforme/Plateau.h"
 #include "plateforme/RaccourciGlobal.h"
@@ -44,8 +45,6 @@ void Assistant::lancer()
 {
     Tokens::brand() = paletteFramboise();
     Tokens::neutres() = Tokens::Neutres::velmora();
-    socleva::BundledFonts::registerFonts();
-    VelmoraPolices::inscrire();
     // The assistant lives in the tray: closing its last window must not end it.
     qApp->setQuitOnLastWindowClosed(false);
 
@@ -70,6 +69,11 @@ void Assistant::lancer()
             moi->capturer();
     });
     installerMenus();
+    // The icon goes to the tray now, and is docked there while the fonts of
+    // the menu and the panels, shown later, are read.
+    socleva::flushToDisplay();
+    socleva::BundledFonts::registerFonts();
+    VelmoraPolices::inscrire();
 }
 
 void Assistant::captureTerminee(const QImage& image, double echelle)

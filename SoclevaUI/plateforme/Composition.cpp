@@ -63,4 +63,11 @@ void passPointerThrough(QWidget* fenetre)
     xcb_flush(connexion);
 }
 
+void flushToDisplay()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 && x11->connection())
+        xcb_flush(x11->connection());
+}
+
 }  // namespace socleva

@@ -15,4 +15,10 @@ bool desktopComposites();
 // emptied, whatever shape it is given. Nothing elsewhere.
 void passPointerThrough(QWidget* fenetre);
 
+// Sends what the program asked of the X server so far (windows shown, a tray
+// icon's docking) at once, handling no event: the server, the window manager
+// and the tray put it on screen while the program goes on with its start.
+// Nothing elsewhere.
+void flushToDisplay();
+
 }  // namespace socleva

@@ -2,6 +2,9 @@
 
 #include "detourage/SegmenteurReseau.h"
 
+#include <QThreadPool>
+#include <mutex>
+
 namespace moteur {
 
 std::optional<Masque> detourer(const QImage& image, Segmenteur& segmenteur)
@@ -22,10 +25,23 @@ std::optional<Masque> Pravik::detourer(Segmenteur& segmenteur) const
 
 std::optional<Masque> Pravik::detourer() const { return detourer(segmenteurSysteme()); }
 
-Segmenteur& segmenteurSysteme()
+namespace {
+
+SegmenteurReseau& reseauSysteme()
 {
     static SegmenteurReseau segmenteur;
     return segmenteur;
+}
+
+}  // namespace
+
+Segmenteur& segmenteurSysteme() { return reseauSysteme(); }
+
+void preparerDetourage()
+{
+    static std::once_flag lancee;
+    // QCoreApplication waits for the pool's work when it ends.
+    std::call_once(lancee, [] { QThreadPool::globalInstance()->start([] { reseauSysteme().preparer(); }); });
 }
 
 }  // namespace moteur

@@ -18,4 +18,9 @@ std::optional<Masque> detourer(const QImage& image, Segmenteur& segmenteur);
 // The segmentation the program uses.
 Segmenteur& segmenteurSysteme();
 
+// Readies the program's segmentation on Qt's thread pool (its module, its
+// network, its first allocations), once per process, and returns at once:
+// the first picture lifted then waits for none of it.
+void preparerDetourage();
+
 }  // namespace moteur

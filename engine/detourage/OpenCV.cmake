@@ -1,6 +1,8 @@
 # OpenCV from Debian: core and imgproc (resampling), dnn (the subject-lifting
 # network). Debian ships no CMake config for them, so they are looked up by
-# hand and gathered in imported targets; the engine links them privately.
+# hand and gathered in imported targets. Only the subject-lifting module
+# links them: the programs read it, and OpenCV's libraries, on the first
+# lifting, not when they start.
 find_path(OPENCV_INCLUDE_DIR opencv2/imgproc.hpp PATH_SUFFIXES opencv4 REQUIRED)
 find_library(OPENCV_CORE_LIBRARY opencv_core REQUIRED)
 find_library(OPENCV_IMGPROC_LIBRARY opencv_imgproc REQUIRED)
@@ -10,7 +12,18 @@ target_include_directories(OpenCVImgproc SYSTEM INTERFACE ${OPENCV_INCLUDE_DIR})
 target_link_libraries(OpenCVImgproc INTERFACE ${OPENCV_IMGPROC_LIBRARY} ${OPENCV_CORE_LIBRARY})
 add_library(OpenCVDnn INTERFACE IMPORTED GLOBAL)
 target_link_libraries(OpenCVDnn INTERFACE ${OPENCV_DNN_LIBRARY} OpenCVImgproc)
-target_link_libraries(MoteurPravik PRIVATE OpenCVDnn)
+
+add_library(pravik-detourage MODULE detourage/opencv/AnalyseOpenCV.cpp detourage/opencv/AffinageBords.cpp)
+target_include_directories(pravik-detourage PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(pravik-detourage PRIVATE OpenCVDnn Qt6::Core Qt6::Gui)
+target_compile_options(pravik-detourage PRIVATE -Wall -Wextra)
+install(TARGETS pravik-detourage LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/fr.tulza.pravik)
+# The engine finds it installed, from the program's folder, or else in the build tree.
+file(RELATIVE_PATH module_depuis_programme "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_FULL_LIBDIR}/fr.tulza.pravik/$<TARGET_FILE_NAME:pravik-detourage>")
+set_source_files_properties(detourage/SegmenteurReseau.cpp PROPERTIES COMPILE_DEFINITIONS
+    "PRAVIK_MODULE_DETOURAGE_INSTALLE=\"${module_depuis_programme}\";PRAVIK_MODULE_DETOURAGE_CONSTRUCTION=\"$<TARGET_FILE:pravik-detourage>\"")
+add_dependencies(MoteurPravik pravik-detourage)
 
 # The network (U²-Net small, Apache-2.0) and its licence, fetched into the
 # build tree by scripts/install-deps, are compiled in with the attribution as

@@ -1,14 +1,10 @@
 #include "detourage/SegmenteurReseau.h"
 
-#include <QFile>
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <opencv2/core/utility.hpp>
-#include <opencv2/dnn.hpp>
-#include <opencv2/imgproc.hpp>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 
-#include "detourage/AffinageBords.h"
+#include "detourage/AnalyseReseau.h"
 #include "plateforme/Parallele.h"
 #include "raster/Raster.h"
 #include "selection/Masque.h"
@@ -17,102 +13,27 @@ namespace moteur {
 
 namespace {
 
-// The network's input side, and the statistics of the photographs it learnt
-// from, per R, G, B channel.
-constexpr int cote = 320;
-constexpr std::array<float, 3> moyenne{0.485f, 0.456f, 0.406f};
-constexpr std::array<float, 3> ecartType{0.229f, 0.224f, 0.225f};
-// The contrast curve applied to the network's answer: below `plancher` is
-// background, from `plancher + etendue` on is subject.
-constexpr float plancher = 0.1f;
-constexpr float etendue = 0.5f;
-// The size of the copy the analysis works on: whatever the picture's size, the
-// network and the edge refinement see the same picture, and only its
-// reduction and the mask's enlargement visit every pixel.
-constexpr double pixelsAnalyses = 250'000;
-
-cv::Mat vueOpenCV(const QImage& image)
+// The module's file: installed, beside the program in the library folder;
+// else where the build put it.
+QString fichierModule()
 {
-    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
-                   std::size_t(image.bytesPerLine()));
+    const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString installe =
+        QDir(QFileInfo(programme).absolutePath()).filePath(QStringLiteral(PRAVIK_MODULE_DETOURAGE_INSTALLE));
+    return QFileInfo::exists(installe) ? installe : QStringLiteral(PRAVIK_MODULE_DETOURAGE_CONSTRUCTION);
 }
 
-// `m` brought to `taille`: each side that shrinks averages the pixels it
-// gathers (sampling some of them would show the analysis a different picture
-// at each size of the same scene), each side that grows is interpolated.
-cv::Mat redimensionnee(const cv::Mat& m, cv::Size taille)
+// The module's entry, read once per process; nothing when it cannot be.
+CreerAnalyseReseau entreeModule()
 {
-    const cv::Size reduite(std::min(m.cols, taille.width), std::min(m.rows, taille.height));
-    cv::Mat petite = m;
-    if (reduite != m.size())
-        cv::resize(m, petite, reduite, 0, 0, cv::INTER_AREA);
-    if (reduite == taille)
-        return petite;
-    cv::Mat grande;
-    cv::resize(petite, grande, taille, 0, 0, cv::INTER_LINEAR);
-    return grande;
-}
-
-// The picture reduced to about `pixelsAnalyses` pixels (a smaller one as it
-// is), keeping its proportions.
-cv::Mat copieAnalysee(const QImage& image)
-{
-    const double echelle = std::min(1.0, std::sqrt(pixelsAnalyses / (double(image.width()) * image.height())));
-    const cv::Size taille(std::max(1, int(std::lround(image.width() * echelle))),
-                          std::max(1, int(std::lround(image.height() * echelle))));
-    return redimensionnee(vueOpenCV(image), taille);
-}
-
-// The picture as the network takes it: 320 by 320, top row first, as R, G, B
-// planes divided by the picture's brightest component and standardised.
-// Nothing for a black or transparent picture, where there is nothing to see.
-std::optional<cv::Mat> entreeReseau(const cv::Mat& copie)
-{
-    const cv::Mat petite = redimensionnee(copie, cv::Size(cote, cote));
-    int maximum = 0;
-    for (int y = 0; y < cote; ++y)
-        for (const cv::Vec4b& p : cv::Mat_<cv::Vec4b>(petite.row(y)))
-            maximum = std::max({maximum, int(p[0]), int(p[1]), int(p[2])});
-    if (maximum == 0)
-        return std::nullopt;
-    cv::Mat entree({1, 3, cote, cote}, CV_32F);
-    float* plans = entree.ptr<float>();
-    for (int y = 0; y < cote; ++y) {
-        const auto* ligne = petite.ptr<cv::Vec4b>(y);
-        for (int x = 0; x < cote; ++x)
-            for (int c = 0; c < 3; ++c)  // memory order is B, G, R, A
-                plans[(c * cote + y) * cote + x] = (ligne[x][2 - c] / float(maximum) - moyenne[c]) / ecartType[c];
-    }
+    static const CreerAnalyseReseau entree = [] {
+        QLibrary module(fichierModule());
+        const auto creer = reinterpret_cast<CreerAnalyseReseau>(module.resolve(PRAVIK_ENTREE_ANALYSE_RESEAU));
+        if (!creer)
+            qWarning("Détourage indisponible : %s", qPrintable(module.errorString()));
+        return creer;
+    }();
     return entree;
-}
-
-// The network's answer at the size of the analysed copy, sharpened by the
-// contrast curve and brought onto the copy's edges, as 8-bit samples.
-cv::Mat reponseAffinee(const cv::Mat& carte, const cv::Mat& copie)
-{
-    cv::Mat reponse;
-    cv::resize(cv::Mat(cote, cote, CV_32F, const_cast<float*>(carte.ptr<float>())), reponse, copie.size(), 0, 0,
-               cv::INTER_LINEAR);
-    cv::Mat couleurs;
-    cv::cvtColor(copie, couleurs, cv::COLOR_BGRA2BGR);
-    couleurs.convertTo(couleurs, CV_32FC3, 1.0 / 255);
-    // The curve first: the filter then works on what will be the mask, and a
-    // faint answer the curve drops (a shadow, a reflection) cannot come back.
-    reponse = cv::min(cv::max((reponse - plancher) / etendue, 0.0), 1.0);
-    affinerBords(couleurs, reponse);
-    cv::Mat echantillons;
-    reponse.convertTo(echantillons, CV_8U, 255);  // rounds and saturates
-    return echantillons;
-}
-
-// The answer scaled back to the picture; the interpolation gives the mask its
-// soft edges.
-QImage aLaTaille(const cv::Mat& echantillons, const QImage& image)
-{
-    QImage gris = toileGrise(image.width(), image.height());
-    cv::Mat grand(gris.height(), gris.width(), CV_8UC1, gris.bits(), std::size_t(gris.bytesPerLine()));
-    cv::resize(echantillons, grand, grand.size(), 0, 0, cv::INTER_LINEAR);
-    return gris;
 }
 
 // A transparent pixel holds nothing to lift.
@@ -130,79 +51,45 @@ void sansTransparence(QImage& gris, const QImage& image)
 
 }  // namespace
 
-struct SegmenteurReseau::Reseau {
-    cv::dnn::Net net;
-    // The fused output, the network's finest answer; the others are its
-    // intermediate side outputs.
-    std::string sortie;
-};
-
 QString SegmenteurReseau::modeleEmbarque() { return QStringLiteral(":/moteur/detourage/u2netp.onnx"); }
 
 SegmenteurReseau::SegmenteurReseau(QString cheminModele) : cheminModele_(std::move(cheminModele)) {}
 
 SegmenteurReseau::~SegmenteurReseau() = default;
 
-SegmenteurReseau::Reseau* SegmenteurReseau::reseau()
+AnalyseReseau* SegmenteurReseau::analyse()
 {
-    if (essaye_)
-        return reseau_.get();
-    essaye_ = true;
-    QFile fichier(cheminModele_);
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        qWarning("Détourage indisponible : modèle %s illisible (%s)", qPrintable(cheminModele_),
-                 qPrintable(fichier.errorString()));
-        return nullptr;
-    }
-    const QByteArray octets = fichier.readAll();
-    try {
-        auto charge = std::make_unique<Reseau>();
-        charge->net = cv::dnn::readNetFromONNX(octets.constData(), std::size_t(octets.size()));
-        const auto sorties = charge->net.getUnconnectedOutLayersNames();
-        if (charge->net.empty() || sorties.empty())
-            throw cv::Exception(cv::Error::StsError, "réseau vide", __func__, __FILE__, __LINE__);
-        charge->sortie = sorties.front();
-        reseau_ = std::move(charge);
-    } catch (const cv::Exception& e) {
-        qWarning("Détourage indisponible : modèle %s refusé (%s)", qPrintable(cheminModele_), e.what());
-    }
-    return reseau_.get();
+    std::call_once(lu_, [this] {
+        if (const auto creer = entreeModule())
+            analyse_.reset(creer(cheminModele_));
+    });
+    return analyse_.get();
 }
 
 std::optional<QImage> SegmenteurReseau::premierPlan(const QImage& source)
 {
     if (source.isNull())
         return std::nullopt;
+    AnalyseReseau* a = analyse();
+    if (!a)
+        return std::nullopt;
     const QImage image = imageMoteur(source);
-    const cv::Mat copie = copieAnalysee(image);
-    const auto entree = entreeReseau(copie);
-    if (!entree)
+    const auto reponse = a->reponse(image, coeursDisponibles());
+    if (!reponse)
         return std::nullopt;
-    cv::Mat carte;
-    {
-        const std::lock_guard verrou(verrou_);
-        Reseau* r = reseau();
-        if (!r)
-            return std::nullopt;
-        // OpenCV sizes its workers once, when it starts; the engine follows the
-        // cores the process may use now.
-        if (const int coeurs = coeursDisponibles(); cv::getNumThreads() != coeurs)
-            cv::setNumThreads(coeurs);
-        try {
-            r->net.setInput(*entree);
-            carte = r->net.forward(r->sortie).clone();
-        } catch (const cv::Exception& e) {
-            qWarning("Détourage : échec de l'analyse (%s)", e.what());
-            return std::nullopt;
-        }
-    }
-    if (carte.total() != std::size_t(cote) * cote || carte.type() != CV_32F) {
-        qWarning("Détourage : réponse du modèle d'une forme inattendue");
-        return std::nullopt;
-    }
-    QImage gris = aLaTaille(reponseAffinee(carte, copie), image);
+    QImage gris = toileGrise(image.width(), image.height());
+    a->agrandir(*reponse, gris);
     sansTransparence(gris, image);
     return gris;
+}
+
+void SegmenteurReseau::preparer()
+{
+    // A plain grey picture of the network's input size: something to see.
+    QImage grise(320, 320, QImage::Format_ARGB32_Premultiplied);
+    grise.fill(QColor(128, 128, 128));
+    if (AnalyseReseau* a = analyse())
+        a->reponse(grise, coeursDisponibles());
 }
 
 }  // namespace moteur

@@ -8,6 +8,8 @@
 
 namespace moteur {
 
+class AnalyseReseau;
+
 // Segmentation by a small salient-object network (U²-Net small, Qin et al.,
 // 2020), run with OpenCV's dnn module. The picture is first reduced, by
 // averaging, to a copy of about a quarter megapixel, so that the same scene
@@ -18,9 +20,11 @@ namespace moteur {
 // bilinearly, which gives the mask its soft edges. Transparent pixels are
 // never subject.
 //
-// The network is read from `cheminModele` once, on first use; a missing or
-// unreadable model is logged once and then every answer is nothing. Calls may
-// come from several threads: the network runs one inference at a time.
+// The work with OpenCV is done by a module read on first use (see
+// AnalyseReseau), the network read from `cheminModele` then too; a missing
+// module or an unreadable model is logged once and then every answer is
+// nothing. Calls may come from several threads: the network runs one
+// inference at a time.
 class SegmenteurReseau : public Segmenteur {
 public:
     // The model compiled into the engine.
@@ -31,17 +35,18 @@ public:
 
     std::optional<QImage> premierPlan(const QImage& image) override;
 
-private:
-    struct Reseau;
+    // Reads the module and the network and runs it once, so that the first
+    // picture lifted pays neither (nor the network's first allocations).
+    // Blocks for a few hundred milliseconds: call it on a worker.
+    void preparer();
 
-    // The network once loaded, or nothing when it cannot be. Called with the
-    // lock held.
-    Reseau* reseau();
+private:
+    // The analysis once its module is read, or nothing when it cannot be.
+    AnalyseReseau* analyse();
 
     const QString cheminModele_;
-    std::mutex verrou_;
-    bool essaye_ = false;
-    std::unique_ptr<Reseau> reseau_;
+    std::once_flag lu_;
+    std::unique_ptr<AnalyseReseau> analyse_;
 };
 
 }  // namespace moteur

@@ -192,6 +192,19 @@ TEST(DetourageReseau, TwoThreadsAtOnceGetTheSameMask)
     EXPECT_EQ(premier->zone, second->zone);
 }
 
+// Readying runs the network once on a picture of its own: what it leaves
+// behind (buffers, thread counts) must not show in a mask.
+TEST(DetourageReseau, ReadyingBeforehandChangesNoMask)
+{
+    const auto s = scenes::animal(600, 400);
+    SegmenteurReseau pret, brut;
+    pret.preparer();
+    const auto apres = detourer(s.image, pret), sans = detourer(s.image, brut);
+    ASSERT_TRUE(apres && sans);
+    EXPECT_EQ(apres->image, sans->image);
+    EXPECT_EQ(apres->zone, sans->zone);
+}
+
 TEST(DetourageReseau, MissingOrCorruptModelGivesNothing)
 {
     QFile embarque(SegmenteurReseau::modeleEmbarque());
@@ -212,6 +225,9 @@ TEST(DetourageReseau, MissingOrCorruptModelGivesNothing)
         SegmenteurReseau segmenteur(chemin);
         EXPECT_FALSE(segmenteur.premierPlan(s.image)) << qPrintable(chemin);
         EXPECT_FALSE(segmenteur.premierPlan(s.image)) << qPrintable(chemin);  // and stays so
+        SegmenteurReseau pret(chemin);
+        pret.preparer();
+        EXPECT_FALSE(pret.premierPlan(s.image)) << qPrintable(chemin);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "detourage/AffinageBords.h"
+#include "detourage/opencv/AffinageBords.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,208 @@
+// The subject-lifting module: the network and the edge refinement, with
+// OpenCV. Built as a shared module the engine reads on first use.
+#include "detourage/AnalyseReseau.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <opencv2/core/utility.hpp>
+#include <opencv2/dnn.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "detourage/opencv/AffinageBords.h"
+
+namespace moteur {
+
+namespace {
+
+// The network's input side, and the statistics of the photographs it learnt
+// from, per R, G, B channel.
+constexpr int cote = 320;
+constexpr std::array<float, 3> moyenne{0.485f, 0.456f, 0.406f};
+constexpr std::array<float, 3> ecartType{0.229f, 0.224f, 0.225f};
+// The contrast curve applied to the network's answer: below `plancher` is
+// background, from `plancher + etendue` on is subject.
+constexpr float plancher = 0.1f;
+constexpr float etendue = 0.5f;
+// The size of the copy the analysis works on: whatever the picture's size, the
+// network and the edge refinement see the same picture, and only its
+// reduction and the mask's enlargement visit every pixel.
+constexpr double pixelsAnalyses = 250'000;
+
+cv::Mat vueOpenCV(const QImage& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                   std::size_t(image.bytesPerLine()));
+}
+
+// `m` brought to `taille`: each side that shrinks averages the pixels it
+// gathers (sampling some of them would show the analysis a different picture
+// at each size of the same scene), each side that grows is interpolated.
+cv::Mat redimensionnee(const cv::Mat& m, cv::Size taille)
+{
+    const cv::Size reduite(std::min(m.cols, taille.width), std::min(m.rows, taille.height));
+    cv::Mat petite = m;
+    if (reduite != m.size())
+        cv::resize(m, petite, reduite, 0, 0, cv::INTER_AREA);
+    if (reduite == taille)
+        return petite;
+    cv::Mat grande;
+    cv::resize(petite, grande, taille, 0, 0, cv::INTER_LINEAR);
+    return grande;
+}
+
+// The picture reduced to about `pixelsAnalyses` pixels (a smaller one as it
+// is), keeping its proportions.
+cv::Mat copieAnalysee(const QImage& image)
+{
+    const double echelle = std::min(1.0, std::sqrt(pixelsAnalyses / (double(image.width()) * image.height())));
+    const cv::Size taille(std::max(1, int(std::lround(image.width() * echelle))),
+                          std::max(1, int(std::lround(image.height() * echelle))));
+    return redimensionnee(vueOpenCV(image), taille);
+}
+
+// The picture as the network takes it: 320 by 320, top row first, as R, G, B
+// planes divided by the picture's brightest component and standardised.
+// Nothing for a black or transparent picture, where there is nothing to see.
+std::optional<cv::Mat> entreeReseau(const cv::Mat& copie)
+{
+    const cv::Mat petite = redimensionnee(copie, cv::Size(cote, cote));
+    int maximum = 0;
+    for (int y = 0; y < cote; ++y)
+        for (const cv::Vec4b& p : cv::Mat_<cv::Vec4b>(petite.row(y)))
+            maximum = std::max({maximum, int(p[0]), int(p[1]), int(p[2])});
+    if (maximum == 0)
+        return std::nullopt;
+    cv::Mat entree({1, 3, cote, cote}, CV_32F);
+    float* plans = entree.ptr<float>();
+    for (int y = 0; y < cote; ++y) {
+        const auto* ligne = petite.ptr<cv::Vec4b>(y);
+        for (int x = 0; x < cote; ++x)
+            for (int c = 0; c < 3; ++c)  // memory order is B, G, R, A
+                plans[(c * cote + y) * cote + x] = (ligne[x][2 - c] / float(maximum) - moyenne[c]) / ecartType[c];
+    }
+    return entree;
+}
+
+// The network's answer at the size of the analysed copy, sharpened by the
+// contrast curve and brought onto the copy's edges, as 8-bit samples.
+cv::Mat reponseAffinee(const cv::Mat& carte, const cv::Mat& copie)
+{
+    cv::Mat reponse;
+    cv::resize(cv::Mat(cote, cote, CV_32F, const_cast<float*>(carte.ptr<float>())), reponse, copie.size(), 0, 0,
+               cv::INTER_LINEAR);
+    cv::Mat couleurs;
+    cv::cvtColor(copie, couleurs, cv::COLOR_BGRA2BGR);
+    couleurs.convertTo(couleurs, CV_32FC3, 1.0 / 255);
+    // The curve first: the filter then works on what will be the mask, and a
+    // faint answer the curve drops (a shadow, a reflection) cannot come back.
+    reponse = cv::min(cv::max((reponse - plancher) / etendue, 0.0), 1.0);
+    affinerBords(couleurs, reponse);
+    cv::Mat echantillons;
+    reponse.convertTo(echantillons, CV_8U, 255);  // rounds and saturates
+    return echantillons;
+}
+
+// The network, read on first use; a missing or unreadable model is logged
+// once and then every answer is nothing.
+class AnalyseOpenCV final : public AnalyseReseau {
+public:
+    explicit AnalyseOpenCV(QString cheminModele) : cheminModele_(std::move(cheminModele)) {}
+
+    std::optional<QImage> reponse(const QImage& image, int coeurs) override
+    {
+        const cv::Mat copie = copieAnalysee(image);
+        const auto entree = entreeReseau(copie);
+        if (!entree)
+            return std::nullopt;
+        cv::Mat carte;
+        {
+            const std::lock_guard verrou(verrou_);
+            Reseau* r = reseau();
+            if (!r)
+                return std::nullopt;
+            // OpenCV sizes its workers once, when it starts; the engine follows the
+            // cores the process may use now.
+            if (cv::getNumThreads() != coeurs)
+                cv::setNumThreads(coeurs);
+            try {
+                r->net.setInput(*entree);
+                carte = r->net.forward(r->sortie).clone();
+            } catch (const cv::Exception& e) {
+                qWarning("Détourage : échec de l'analyse (%s)", e.what());
+                return std::nullopt;
+            }
+        }
+        if (carte.total() != std::size_t(cote) * cote || carte.type() != CV_32F) {
+            qWarning("Détourage : réponse du modèle d'une forme inattendue");
+            return std::nullopt;
+        }
+        const cv::Mat echantillons = reponseAffinee(carte, copie);
+        QImage petite(echantillons.cols, echantillons.rows, QImage::Format_Grayscale8);
+        for (int y = 0; y < echantillons.rows; ++y)
+            std::copy_n(echantillons.ptr<uchar>(y), echantillons.cols, petite.scanLine(y));
+        return petite;
+    }
+
+    // The interpolation gives the mask its soft edges.
+    void agrandir(const QImage& reponse, QImage& gris) override
+    {
+        const cv::Mat petite(reponse.height(), reponse.width(), CV_8UC1, const_cast<uchar*>(reponse.constBits()),
+                             std::size_t(reponse.bytesPerLine()));
+        cv::Mat grand(gris.height(), gris.width(), CV_8UC1, gris.bits(), std::size_t(gris.bytesPerLine()));
+        cv::resize(petite, grand, grand.size(), 0, 0, cv::INTER_LINEAR);
+    }
+
+private:
+    struct Reseau {
+        cv::dnn::Net net;
+        // The fused output, the network's finest answer; the others are its
+        // intermediate side outputs.
+        std::string sortie;
+    };
+
+    // The network once loaded, or nothing when it cannot be. Called with the
+    // lock held.
+    Reseau* reseau()
+    {
+        if (essaye_)
+            return reseau_.get();
+        essaye_ = true;
+        QFile fichier(cheminModele_);
+        if (!fichier.open(QIODevice::ReadOnly)) {
+            qWarning("Détourage indisponible : modèle %s illisible (%s)", qPrintable(cheminModele_),
+                     qPrintable(fichier.errorString()));
+            return nullptr;
+        }
+        const QByteArray octets = fichier.readAll();
+        try {
+            auto charge = std::make_unique<Reseau>();
+            charge->net = cv::dnn::readNetFromONNX(octets.constData(), std::size_t(octets.size()));
+            const auto sorties = charge->net.getUnconnectedOutLayersNames();
+            if (charge->net.empty() || sorties.empty())
+                throw cv::Exception(cv::Error::StsError, "réseau vide", __func__, __FILE__, __LINE__);
+            charge->sortie = sorties.front();
+            reseau_ = std::move(charge);
+        } catch (const cv::Exception& e) {
+            qWarning("Détourage indisponible : modèle %s refusé (%s)", qPrintable(cheminModele_), e.what());
+        }
+        return reseau_.get();
+    }
+
+    const QString cheminModele_;
+    std::mutex verrou_;
+    bool essaye_ = false;
+    std::unique_ptr<Reseau> reseau_;
+};
+
+}  // namespace
+
+}  // namespace moteur
+
+extern "C" Q_DECL_EXPORT moteur::AnalyseReseau* pravikCreerAnalyseReseau(const QString& cheminModele)
+{
+    return new moteur::AnalyseOpenCV(cheminModele);
+}
