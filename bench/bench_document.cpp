@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
 
 #include "Banc.h"
 #include "Battement.h"
@@ -61,6 +63,7 @@ void ouvrirJusquAPremiereImage(benchmark::State& etat)
         fenetre->close();
         attendre([&] { return fenetre.isNull(); });
     }
+    etat.counters["cible_ms"] = 500;
 }
 
 // The longest time the main thread went without turning its event loop
@@ -70,7 +73,9 @@ void enregistrerSansBloquer(benchmark::State& etat)
     QTemporaryDir dossier;
     const QString paquet = creerPaquet(dossier);
     auto* fenetre = pravik::ControleurDocuments::partage().ouvrir(paquet);
-    double arretMax = 0;
+    // The first save starts while the window is still settling in (its
+    // first paint, the boxes' sources arriving): that one is "froid".
+    std::vector<double> arrets;
     banc::FroidChaud temps(etat);
     for (auto _ : etat) {
         banc::Battement battement;
@@ -79,9 +84,12 @@ void enregistrerSansBloquer(benchmark::State& etat)
             fenetre->enregistrerVers(dossier.filePath(QStringLiteral("Copie.pravik")));
             attendre([&] { return !fenetre->enregistrementEnCours(); });
         });
-        arretMax = std::max(arretMax, battement.arretMax());
+        arrets.push_back(battement.arretMax());
     }
-    etat.counters["arret_max_ms"] = arretMax;
+    etat.counters["arret_froid_ms"] = arrets.front();
+    if (arrets.size() > 1)
+        etat.counters["arret_chaud_ms"] = *std::max_element(arrets.begin() + 1, arrets.end());
+    etat.counters["cible_arret_ms"] = 50;
     fenetre->close();
 }
 
@@ -93,7 +101,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     pravik::PreferencesTemporaires preferences;
     const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(3); };
-    // Targets: the first frame within 0.5 s; no stall of the window over 50 ms.
+    // Targets, printed beside the figures ("cible"): the first frame within
+    // 0.5 s; no stall of the window over 50 ms.
     banc::deuxFois("Ouvrir_jusqua_la_premiere_image_6000x4000_3calques_30objets", ouvrirJusquAPremiereImage, manuel);
     banc::deuxFois("Enregistrer_fenetre_ouverte_6000x4000_3calques_30objets", enregistrerSansBloquer, manuel);
     return banc::executer(argc, argv);

@@ -19,6 +19,23 @@ namespace pravik {
 
 using moteur::Couche;
 
+namespace {
+
+// The threads that make the boxes' sources. Not Qt's shared pool: making one
+// composes layers on the engine's workers, whose image scaling and
+// conversions share their rows out on that pool, so a source waiting in it
+// for them could leave them no thread.
+QThreadPool& fileSources()
+{
+    struct File : QThreadPool {
+        File() { setMaxThreadCount(moteur::coeursDisponibles()); }
+    };
+    static File file;
+    return file;
+}
+
+}  // namespace
+
 std::shared_ptr<CalqueObjet> VueToile::nouveauCalqueObjet(const moteur::Objet& objet)
 {
     // The provider holds the canvas weakly: a layer that outlives it draws
@@ -50,7 +67,9 @@ void VueToile::synchroniserCalques()
             }
         } else {
             calque = nouveauCalqueObjet(objet);
-            ajusterEchelle(*calque);
+            // Drawn once, at the scale it is shown at.
+            if (const auto s = echelleAChanger(*calque))
+                calque->couche()->setEchelleContenu(*s);
             calque->redessiner();
         }
         calque->couche()->setCachee(idEnEdition_ == objet.id
@@ -114,13 +133,13 @@ moteur::Ressources VueToile::calculerRessources(const moteur::Objet& objet)
 
 void VueToile::demanderEffet(const moteur::Objet& boite)
 {
-    // A blur of a large box reads and filters millions of pixels: what lies
-    // under it is read now, the filter runs on a worker thread, and the
+    // A blur of a large box reads and filters millions of pixels: both run
+    // on a worker thread from a copy of the drawing taken now, and the
     // answer comes back through the main queue.
     auto jeton = std::make_shared<const int>(0);
     std::weak_ptr<const int> suivi = jeton;
     demandesEffets_.insert_or_assign(boite.id, DemandeEffet{boite.rect(), std::move(jeton)});
-    QThreadPool::globalInstance()->start(
+    fileSources().start(
         [soi = QPointer(this), id = boite.id, suivi, fabriquer = pravik_.preparerRessourcesDe(boite)] {
             if (suivi.expired())
                 return;

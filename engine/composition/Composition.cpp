@@ -337,15 +337,18 @@ std::function<Ressources()> Pravik::preparerRessourcesDe(const Objet& boite) con
         return [r] { return r; };
     const Filtrage f = filtrage(boite.genre, boite.rect(), echelle);
     const bool floue = boite.genre == Genre::flou;
+    // Composing what lies under a large box reads millions of pixels: only
+    // the copy sharing the layers' tiles is taken now, and both the reading
+    // and the filter run wherever the function is called.
+    const std::shared_ptr<const Pravik> dessin = copieFigee();
     if (!floue && f.grille == 0)
-        return [r, f, base = imageSousMasques()]() mutable {
-            r.pixelisee = f.filtre(base);
+        return [r, f, dessin]() mutable {
+            r.pixelisee = f.filtre(dessin->imageSousMasques());
             return r;
         };
     const auto zones = zonesEffet(QSize(int(largeur_), int(hauteur_)), boite.rect(), f);
-    const QImage base = zones ? sousMasques(zones->lue) : QImage();
-    return [r, f, floue, zones, base]() mutable {
-        auto [image, dedans] = zones ? filtrerZones(base, *zones, f) : sourceHorsImage();
+    return [r, f, floue, zones, dessin]() mutable {
+        auto [image, dedans] = zones ? filtrerZones(dessin->sousMasques(zones->lue), *zones, f) : sourceHorsImage();
         (floue ? r.floue : r.pixelisee) = std::move(image);
         r.zoneEffets = dedans;
         return r;

@@ -86,9 +86,10 @@ public:
     // under it and placed by `zoneEffets`: the same pixels inside the box as
     // `ressources()`. Nothing for other kinds of object.
     Ressources ressourcesDe(const Objet& boite) const;
-    // The same in two steps: what the source is made from is read from the
-    // drawing now; the function returned makes the source from that alone,
-    // on any thread and whatever happens to the drawing meanwhile.
+    // The same in two steps: a copy of the drawing is taken now (no pixel
+    // copied, see copieFigee()); the function returned reads what lies under
+    // the box from that copy and makes the source, on any thread and
+    // whatever happens to the drawing meanwhile.
     std::function<Ressources()> preparerRessourcesDe(const Objet& boite) const;
     // The opaque colour seen at a point; absent outside or where nothing is.
     std::optional<Teinte> couleurVisible(QPointF point) const;
@@ -101,6 +102,11 @@ public:
     // Saving and opening packages. The snapshot is the only step that reads
     // the live drawing; making the folder reads only the snapshot.
     Instantane instantane() const;
+    // The drawing as it is now, for reading on another thread: its paint
+    // layers share their tiles with the live ones, and whichever side writes
+    // to a tile first copies it, so the copy keeps these pixels. Taking it
+    // merges pending strokes and copies no pixel.
+    std::shared_ptr<const Pravik> copieFigee() const;
     static ResultatFichier<Enveloppe> paquet(const Instantane& instantane);
     // `limites` bound the drawing's size, every picture in it and the whole
     // work of opening it; `nom`, the package's file name, names it in errors.

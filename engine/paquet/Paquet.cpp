@@ -283,24 +283,31 @@ ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, con
 
 }  // namespace
 
-Instantane Pravik::instantane() const
+std::shared_ptr<const Pravik> Pravik::copieFigee() const
 {
     auto copie = std::make_shared<Pravik>(largeur_, hauteur_, fond, echelle);
     copie->images = images;
     copie->elements.reserve(elements.size());
-    Instantane s{{1, largeur_, hauteur_, fond, echelle, {}}, nullptr};
     for (const Element& e : elements) {
-        if (const CalquePtr calque = e.calque()) {
+        if (const CalquePtr calque = e.calque())
             copie->elements.emplace_back(calque->copie());
+        else
+            copie->elements.push_back(e);
+    }
+    return copie;
+}
+
+Instantane Pravik::instantane() const
+{
+    Instantane s{{1, largeur_, hauteur_, fond, echelle, {}}, copieFigee()};
+    for (const Element& e : elements) {
+        if (const CalquePtr calque = e.calque())
             s.entete.elements.push_back({typePeinture, calque->id(),
                                          calque->nom().isEmpty() ? std::nullopt : std::optional(calque->nom()),
                                          calque->opacite(), calque->visible(), std::nullopt});
-        } else {
-            copie->elements.push_back(e);
+        else
             s.entete.elements.push_back({typeObjet, e.id(), std::nullopt, std::nullopt, std::nullopt, *e.objet()});
-        }
     }
-    s.dessin = std::move(copie);
     return s;
 }
 

@@ -119,6 +119,49 @@ TEST(Concurrence, ASaveWritesTheSnapshotWhileTheDrawingIsPaintedOn)
     installerFilePrincipale(nullptr);
 }
 
+// A blur box's source is made on another thread from what lay under the box
+// when it was asked for, while strokes go on merging into the tiles it reads:
+// it comes out as it would have then, and the drawing keeps every edit.
+TEST(Concurrence, ABoxSourceIsMadeFromTheDrawingAsItWasWhenAskedFor)
+{
+    FileManuelle file;
+    installerFilePrincipale(&file);
+    file.pasParLecture(0.001);
+    Pravik d(1100, 700, Fond::blanc, 1);
+    auto calque = ajouterCalque(d);
+    calque->calque();
+    std::mt19937 hasard(31);
+    for (int i = 0; i < 4; ++i)
+        peindreAuHasard(*calque, hasard);
+    file.executerTout();
+    const Objet boite = Objet::creer(Genre::flou, {100, 100}, {1000, 600}, Teinte::noir(), 0, 0);
+    d.elements.emplace_back(boite);
+    const Ressources attendues = d.ressourcesDe(boite);
+    ASSERT_TRUE(attendues.floue);
+
+    const auto fabriquer = d.preparerRessourcesDe(boite);
+    std::optional<Ressources> faites;
+    std::atomic<bool> fini = false;
+    std::thread travail([&] {
+        faites = fabriquer();
+        fini = true;
+    });
+    int traits = 0;
+    do {
+        peindreAuHasard(*calque, hasard, traits % 2 == 1);
+        file.executerUne();
+        ++traits;
+    } while (!fini || traits < 2);
+    travail.join();
+    file.executerTout();
+
+    ASSERT_TRUE(faites && faites->floue);
+    EXPECT_EQ(faites->zoneEffets, attendues.zoneEffets);
+    EXPECT_TRUE(memesPixels(*faites->floue, *attendues.floue));
+    EXPECT_FALSE(memesPixels(*d.ressourcesDe(boite).floue, *attendues.floue)) << traits << " strokes";
+    installerFilePrincipale(nullptr);
+}
+
 // The parallel workers are shared by every caller: calls from several threads
 // at once, bands that run parallel work of their own, and a band that throws
 // in one of them must all end, each caller with its own result.
