@@ -3,10 +3,10 @@
 #include "Annotation/PanneauxOuverts.h"
 #include "focus/FocusRing.h"
 #include "application/LigneDeCommande.h"
-#include "application/PravikApp.h"
 #include "detourage/Detourage.h"
 #include "icones/Icones.h"
 #include "main/Assistant.h"
+#include "partage/DelaiPreparation.h"
 #include "partage/PaletteFramboise.h"
 #include "plateforme/DemandeCaptureDBus.h"
 #include "plateforme/EcransPortail.h"
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     // Subject lifting is readied once a first annotation panel is on screen,
     // not in the tray: the assistant does not hold the network until then.
     QObject::connect(&assistant, &Assistant::annotationDemandee, &panneaux, [] {
-        QTimer::singleShot(pravik::PravikApp::delaiPreparationMs, &moteur::preparerDetourage);
+        QTimer::singleShot(pravik::delaiPreparationMs, &moteur::preparerDetourage);
     });
     assistant.lancer();
     // Once the tray icon is asked for: its own window need not wait for the

@@ -6,14 +6,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "documents/ProchaineFeuille.h"
+
 namespace pravik {
 
 class FenetreDocument;
 struct FormatFeuille;
-
-// Sides the user may type for a sheet, each on its own.
-inline constexpr std::int64_t coteFeuilleMin = 1;
-inline constexpr std::int64_t coteFeuilleMax = 16000;
 
 // One side typed in the custom-size row, read: its value, or why it is refused.
 struct CoteSaisie {

@@ -16,6 +16,7 @@
 #include "documents/CheminOctets.h"
 #include "focus/FocusRing.h"
 #include "icones/Icones.h"
+#include "partage/DelaiPreparation.h"
 #include "partage/PaletteFramboise.h"
 #include "plateforme/QtFrench.h"
 #include "ressources/Bundle.h"
@@ -79,6 +80,6 @@ int main(int argc, char** argv)
     pravik::PravikApp::partage().lancer(demande);
     // Once the first window is on screen, the subject lifting is readied
     // meanwhile: the first click on it waits for no network.
-    QTimer::singleShot(pravik::PravikApp::delaiPreparationMs, &moteur::preparerDetourage);
+    QTimer::singleShot(pravik::delaiPreparationMs, &moteur::preparerDetourage);
     return app.exec();
 }

@@ -30,10 +30,6 @@ public:
     static constexpr qsizetype longueurMax = 16384;
     static bool tropLong(const QString& texte) { return texte.size() > longueurMax; }
 
-    // How long after a window comes on screen the work it may soon need is
-    // readied in the background: long enough for it to be painted first.
-    static constexpr int delaiPreparationMs = 1000;
-
     // Program arguments (the program's name left out): a plain path, a
     // "file:" URL or a tool-request URL each; options are not files. Paths
     // are kept byte for byte, whatever their encoding (CheminOctets.h).

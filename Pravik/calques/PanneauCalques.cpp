@@ -8,7 +8,6 @@
 #include "calques/ModeleCalques.h"
 #include "ciel/Ciel.h"
 #include "documents/Editeur.h"
-#include "fenetre/BoutonIcone.h"
 #include "hints/Hint.h"
 #include "modele/Pravik.h"
 #include "outils/Atelier.h"
@@ -19,6 +18,7 @@
 #include "theme/Icon.h"
 #include "theme/Type.h"
 #include "toile/VueToile.h"
+#include "vues/BoutonIcone.h"
 #include "vues/Theme.h"
 
 #include <QHBoxLayout>

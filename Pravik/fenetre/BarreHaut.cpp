@@ -7,13 +7,13 @@
 #include "buttons/Button.h"
 #include "buttons/Styles.h"
 #include "documents/Editeur.h"
-#include "fenetre/BoutonIcone.h"
 #include "fenetre/Zoom.h"
 #include "hints/Hint.h"
 #include "onglets/BarreOngletsVelmora.h"
 #include "outils/Atelier.h"
 #include "style/Velmora.h"
 #include "toile/VueToile.h"
+#include "vues/BoutonIcone.h"
 #include "vues/Symbole.h"
 
 namespace pravik {

@@ -8,12 +8,12 @@
 #include "buttons/Button.h"
 #include "buttons/Styles.h"
 #include "documents/Editeur.h"
-#include "fenetre/BoutonIcone.h"
 #include "hints/Hint.h"
 #include "menus/MenuZoom.h"
 #include "outils/Atelier.h"
 #include "style/Velmora.h"
 #include "toile/DefilementToile.h"
+#include "vues/BoutonIcone.h"
 
 namespace pravik {
 

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-#include "accueil/NouvelleFeuille.h"
+#include "documents/ProchaineFeuille.h"
 #include "fields/BrumelField.h"
 #include "reglages/TexteReglage.h"
 #include "theme/Color.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "accueil/NouvelleFeuille.h"
 #include "buttons/Button.h"
 #include "documents/Editeur.h"
+#include "documents/ProchaineFeuille.h"
 #include "feuilles/ChampPixels.h"
 #include "rows/ButtonRow.h"
 #include "toile/DefilementToile.h"

@@ -1,4 +1,4 @@
-#include "fenetre/BoutonIcone.h"
+#include "vues/BoutonIcone.h"
 
 #include "buttons/Button.h"
 #include "buttons/Styles.h"

@@ -1,0 +1,90 @@
+# The layers of Pravik/: each library takes whole folders (see
+# Pravik/CMakeLists.txt), and pravik_verifier_couches() adds the check that no
+# source includes a header of a library that its own does not link.
+
+# Files whose folder is not their layer's, kept where they are so that their
+# include paths stay: "<folder>/<Name>=<library>" for the .h and .cpp of that
+# name. The document controller keeps the document windows (it makes them, and
+# closes them to quit), so it sits with the windows; the command line is read
+# by both programs before anything else.
+set(PRAVIK_FICHIERS_A_PART
+    "documents/ControleurDocuments=PravikFenetre"
+    "application/LigneDeCommande=PravikPartage")
+
+# pravik_bibliotheque(<name> DOSSIERS <folders…>): a static library of Pravik/
+# made of the sources of these folders and their subfolders.
+function(pravik_bibliotheque nom)
+    cmake_parse_arguments(B "" "" "DOSSIERS" ${ARGN})
+    set(sources)
+    foreach(dossier ${B_DOSSIERS})
+        file(GLOB_RECURSE trouvees CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dossier}/*.cpp)
+        list(APPEND sources ${trouvees})
+        set_property(GLOBAL APPEND PROPERTY PRAVIK_DOSSIERS "${dossier}=${nom}")
+    endforeach()
+    foreach(entree ${PRAVIK_FICHIERS_A_PART})
+        string(REPLACE "=" ";" paire "${entree}")
+        list(GET paire 0 fichier)
+        list(GET paire 1 bibliotheque)
+        if(bibliotheque STREQUAL nom)
+            list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${fichier}.cpp)
+        else()
+            list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${fichier}.cpp)
+        endif()
+    endforeach()
+    add_library(${nom} STATIC ${sources})
+    set_target_properties(${nom} PROPERTIES AUTOMOC ON)
+    target_include_directories(${nom} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_options(${nom} PRIVATE -Wall -Wextra)
+endfunction()
+
+# The targets whose headers a target's sources may include: those it links,
+# and what they link publicly.
+function(pravik_liens cible sortie)
+    get_target_property(a_voir ${cible} LINK_LIBRARIES)
+    set(vues)
+    while(a_voir)
+        list(POP_FRONT a_voir t)
+        if(NOT TARGET "${t}" OR t IN_LIST vues)
+            continue()
+        endif()
+        list(APPEND vues ${t})
+        get_target_property(suite ${t} INTERFACE_LINK_LIBRARIES)
+        if(suite)
+            list(APPEND a_voir ${suite})
+        endif()
+    endwhile()
+    set(${sortie} ${vues} PARENT_SCOPE)
+endfunction()
+
+# Once every target exists: writes the map of folders and links, and checks
+# the sources against it in every build (target couches) and in the tests
+# (couches_pravik).
+function(pravik_verifier_couches)
+    get_property(dossiers GLOBAL PROPERTY PRAVIK_DOSSIERS)
+    list(APPEND dossiers icones=IconesPravik icones/outil=pravik-icones app=pravik)
+    set(carte)
+    set(cibles AssistantCapture pravik-capture)
+    foreach(entree ${dossiers})
+        string(REPLACE "=" " " entree "${entree}")
+        string(APPEND carte "dossier ${entree}\n")
+        string(REGEX REPLACE "^.* " "" cible "${entree}")
+        list(APPEND cibles ${cible})
+    endforeach()
+    foreach(entree ${PRAVIK_FICHIERS_A_PART})
+        string(REPLACE "=" " " entree "${entree}")
+        string(APPEND carte "fichier ${entree}\n")
+    endforeach()
+    list(REMOVE_DUPLICATES cibles)
+    foreach(cible ${cibles})
+        pravik_liens(${cible} liens)
+        list(FILTER liens INCLUDE REGEX "^(Pravik[A-Za-z]*|IconesPravik|AssistantCapture)$")
+        list(JOIN liens " " liens)
+        string(APPEND carte "liens ${cible} ${liens}\n")
+    endforeach()
+    set(fichier_carte ${CMAKE_BINARY_DIR}/couches-pravik.txt)
+    file(WRITE ${fichier_carte} "${carte}")
+    set(commande ${CMAKE_COMMAND} -DCARTE=${fichier_carte} -DRACINE=${PROJECT_SOURCE_DIR}
+                 -P ${PROJECT_SOURCE_DIR}/cmake/VerifierCouches.cmake)
+    add_custom_target(couches ALL COMMAND ${commande} COMMENT "Couches de Pravik" VERBATIM)
+    add_test(NAME couches_pravik COMMAND ${commande})
+endfunction()
