@@ -24,12 +24,8 @@ struct Aucun {
     bool operator==(const Aucun&) const = default;
 };
 
-// A brush or eraser stroke on these paint layers; `avant`: the element list
-// before the stroke.
-struct Peinture {
-    std::vector<moteur::CalquePtr> calques;
-    std::vector<moteur::Element> avant;
-};
+// A brush or eraser stroke.
+struct Peinture {};
 
 // A new object dragged out; its live layer lies in the overlay.
 struct Creation {
@@ -66,11 +62,8 @@ struct Zone {
     bool carre = false;
 };
 
-// A healing stroke: its points so far and the trace shown in the overlay.
-struct Correction {
-    std::vector<QPointF> points;
-    std::shared_ptr<moteur::Couche> trace;
-};
+// A healing stroke.
+struct Correction {};
 
 // A free-hand zone outline.
 struct Lasso {

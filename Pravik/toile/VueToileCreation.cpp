@@ -100,8 +100,7 @@ void VueToile::commencerCreation(Outil outil, QPointF p)
     default:
         break;
     }
-    auto calque = nouveauCalqueObjet(o);
-    redessinerAEchelle(*calque);
+    auto calque = calqueProvisoire(o);
     apercu_->ajouter(calque->couche());
     geste_ = geste::Creation{calque};
 }
@@ -154,17 +153,28 @@ void VueToile::glisserDeplacement(const geste::Deplacement& deplacement, QPointF
     for (const auto& [id, depart] : departGroupe_) {
         Objet o = depart;
         o.deplacer(d.x(), d.y());
-        pravik_.remplacer(o);
-        placerCalque(o);
+        placerObjet(o);
     }
     mettreAJourSelection();
 }
 
 void VueToile::mettreAJourObjet(const Objet& objet)
 {
+    placerObjet(objet);
+    mettreAJourSelection();
+}
+
+void VueToile::placerObjet(const Objet& objet)
+{
     pravik_.remplacer(objet);
     placerCalque(objet);
-    mettreAJourSelection();
+}
+
+std::shared_ptr<CalqueObjet> VueToile::calqueProvisoire(const Objet& objet)
+{
+    auto calque = nouveauCalqueObjet(objet);
+    redessinerAEchelle(*calque);
+    return calque;
 }
 
 void VueToile::placerCalque(const Objet& objet)

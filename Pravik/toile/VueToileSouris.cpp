@@ -81,6 +81,11 @@ void VueToile::presser(const QMouseEvent& evenement, int clics)
     }
 
     const Outil outil = atelier_.outil();
+    if (Maniement* m = maniement(outil)) {
+        actif_ = m;
+        m->presser(Pointeur{p, evenement.modifiers(), pression(evenement), clics});
+        return;
+    }
     switch (outil) {
     case Outil::selection:
         if (toucher(evenement, clics, std::nullopt, p))
@@ -91,24 +96,10 @@ void VueToile::presser(const QMouseEvent& evenement, int clics)
         }
         geste_ = geste::Elastique{p, idsSelection_};
         return;
-    case Outil::pipette:
-        if (const auto couleur = pravik_.couleurVisible(p))
-            atelier_.choisirCouleur(*couleur);
-        return;
     case Outil::zone:
     case Outil::lasso:
     case Outil::baguette:
         sourisZone(evenement, p);
-        return;
-    case Outil::pinceau:
-    case Outil::gomme:
-        commencerPeinture(p, pression(evenement), outil == Outil::gomme);
-        return;
-    case Outil::pot:
-        remplirPot(p);
-        return;
-    case Outil::correcteur:
-        commencerCorrection(p);
         return;
     default:
         break;
@@ -154,11 +145,7 @@ void VueToile::mouseMoveEvent(QMouseEvent* evenement)
     std::visit(
         [&](auto& g) {
             using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, geste::Peinture>)
-                glisserPeinture(g, p, pression(*evenement));
-            else if constexpr (std::is_same_v<G, geste::Correction>)
-                glisserCorrection(g, p);
-            else if constexpr (std::is_same_v<G, geste::Zone>)
+            if constexpr (std::is_same_v<G, geste::Zone>)
                 glisserZone(g, p, maj(*evenement));
             else if constexpr (std::is_same_v<G, geste::Lasso>)
                 glisserLasso(g, p);
@@ -174,6 +161,8 @@ void VueToile::mouseMoveEvent(QMouseEvent* evenement)
                 glisserMain(g, evenement->globalPosition());
         },
         geste_);
+    if (actif_)
+        actif_->glisser(Pointeur{p, evenement->modifiers(), pression(*evenement)});
 }
 
 void VueToile::mouseReleaseEvent(QMouseEvent* evenement)
@@ -190,11 +179,7 @@ void VueToile::terminerGeste()
     std::visit(
         [&](auto& g) {
             using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, geste::Peinture>)
-                relacherPeinture(g);
-            else if constexpr (std::is_same_v<G, geste::Correction>)
-                relacherCorrection(g);
-            else if constexpr (std::is_same_v<G, geste::Zone>)
+            if constexpr (std::is_same_v<G, geste::Zone>)
                 relacherZone();
             else if constexpr (std::is_same_v<G, geste::Lasso>)
                 relacherLasso(g);
@@ -208,6 +193,8 @@ void VueToile::terminerGeste()
                 relacherMain();
         },
         fini);
+    if (actif_)
+        actif_->relacher();
 }
 
 bool VueToile::annulerGeste()
@@ -216,11 +203,7 @@ bool VueToile::annulerGeste()
     std::visit(
         [&](auto& g) {
             using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, geste::Peinture>) {
-                abandonnerPeinture(g);
-            } else if constexpr (std::is_same_v<G, geste::Correction>) {
-                g.trace->retirerDuParent();
-            } else if constexpr (std::is_same_v<G, geste::Zone> || std::is_same_v<G, geste::Lasso>) {
+            if constexpr (std::is_same_v<G, geste::Zone> || std::is_same_v<G, geste::Lasso>) {
                 traceZone_.reset();
                 definirMasque(std::move(masque_));  // the zone's own outline again
             } else if constexpr (std::is_same_v<G, geste::Creation>) {
@@ -242,7 +225,23 @@ bool VueToile::annulerGeste()
             }
         },
         fini);
-    return !std::holds_alternative<geste::Aucun>(fini);
+    const bool annule = actif_ && actif_->annuler();
+    return annule || !std::holds_alternative<geste::Aucun>(fini);
+}
+
+Geste VueToile::geste() const
+{
+    if (actif_ && actif_->enCours())
+        return actif_->geste();
+    return geste_;
+}
+
+Maniement* VueToile::maniement(Outil outil)
+{
+    auto trouve = maniements_.find(outil);
+    if (trouve == maniements_.end())
+        trouve = maniements_.emplace(outil, creerManiement(outil, *this)).first;
+    return trouve->second.get();
 }
 
 void VueToile::glisserElastique(const geste::Elastique& elastique, QPointF p)
