@@ -61,6 +61,8 @@ public:
     virtual void redessinerAEchelle(CalqueObjet& calque) = 0;
     // Writes one object into the drawing and its layer, without the selection display.
     virtual void placerObjet(const moteur::Objet& objet) = 0;
+    // The object `id` starts moving alone: the display keeps what lies under it.
+    virtual void deplacerSeul(const QUuid& id) = 0;
     virtual void ajouterObjet(const moteur::Objet& objet, const QString& nom) = 0;
     virtual void editerTexte(const moteur::Objet& objet, bool nouveau) = 0;
 

@@ -41,7 +41,7 @@ QString raccourci(Outil outil);
 // The kind of object the tool creates; none for the selection and paint-area
 // tools.
 std::optional<moteur::Genre> genre(Outil outil);
-// What the tool does on a canvas; none while the canvas still handles it itself.
+// What the tool does on a canvas.
 std::unique_ptr<Maniement> creerManiement(Outil outil, ContexteToile& toile);
 // The tools that work on the paint layers and pixel zones (zone to
 // correcteur): choosing one empties the object selection.

@@ -248,17 +248,8 @@ public:
     // rest of the drag does nothing. An undo or redo ends it first, so that
     // it never runs under a stroke being painted.
     void terminerGeste();
-    // Starts the object of an object tool at a press on nothing it can take:
-    // dragged out live, or added at once for a stamp or a step number.
-    void commencerCreation(Outil outil, QPointF point);
-    // `objet` reshaped by its handle `poignee` pulled from `depart` to `point`;
-    // `maj`: Shift held. Touches neither the drawing nor the canvas.
-    static moteur::Objet redimensionner(const moteur::Objet& objet, int poignee, QPointF depart, QPointF point,
-                                        bool maj);
     // Writes one object into the drawing, its layer and the selection display.
     void mettreAJourObjet(const moteur::Objet& objet);
-    // One above the largest step number of the drawing (1 when there is none).
-    static std::int64_t numeroSuivant(const moteur::Pravik& pravik);
 
     // The pressure of a press or drag: a tablet's, at least 0.15; 1 otherwise.
     static double pression(const QSinglePointEvent& evenement);
@@ -283,9 +274,6 @@ public:
     // Shows a path as marching ants; none hides them.
     void animerFourmis(const std::optional<QPainterPath>& chemin) override;
     void styleFourmis();  // widths and dashes for the zoom
-    // The press of the zone tools: lifts the zone under the press, or starts
-    // a rectangle or a lasso, or selects by colour.
-    void sourisZone(const QMouseEvent& evenement, QPointF point);
     // The zone becomes what it left out: everything when there is none,
     // nothing when it held everything.
     void inverserMasque();
@@ -356,19 +344,12 @@ private:
     // would otherwise merge the moves queued meanwhile into the last one, and
     // a fast zig-zag would come out as a straight line.
     void garderChaquePosition(bool garder);
-    bool toucher(const QMouseEvent& evenement, int clics, std::optional<moteur::Genre> genre, QPointF point);
-    void commencerDeplacement(const moteur::Objet& objet, QPointF point, bool dupliquer);
-    void glisserCreation(geste::Creation& creation, QPointF point, bool maj);
-    void glisserDeplacement(const geste::Deplacement& deplacement, QPointF point);
-    void glisserElastique(const geste::Elastique& elastique, QPointF point);
-    void glisserMain(const geste::Main& main, QPointF ecran);
+    // The hand follows the pointer at `ecran` (global coordinates).
+    void glisserMain(QPointF ecran);
     void relacherMain();
-    void relacherCreation(const geste::Creation& creation);
-    void relacherDeplacement(const QUuid& id, const moteur::Objet& objetDepart, std::vector<moteur::Element> avant);
     void placerCalque(const moteur::Objet& objet);
-    // The tool's object of `outil`, made at its first use; none for the
-    // tools the canvas handles itself.
-    Maniement* maniement(Outil outil);
+    // The object of `outil` in the catalogue of tools, made at its first use.
+    Maniement& maniement(Outil outil);
     // What the tools reach of the canvas (ContexteToile).
     // The active layer when it exists, else the engine's layer to paint on.
     moteur::CalquePtr calqueAPeindre() override;
@@ -376,14 +357,10 @@ private:
     void montrerTraits() override;
     std::shared_ptr<CalqueObjet> calqueProvisoire(const moteur::Objet& objet) override;
     void placerObjet(const moteur::Objet& objet) override;
+    void deplacerSeul(const QUuid& id) override;
     void enregistrerVisibilite(const moteur::CalquePtr& calque);
     void calqueChange();  // a layer's look changed: effects, panel, hook
     void avancerFourmis();
-    void baguette(QPointF point, bool ajouter);
-    void glisserZone(geste::Zone& zone, QPointF point, bool carre);
-    void relacherZone();
-    void glisserLasso(geste::Lasso& lasso, QPointF point);
-    void relacherLasso(const geste::Lasso& lasso);
     std::optional<QImage> imageZone() const;
     void redessinerAEchelle(CalqueObjet& calque) override;
 
@@ -469,14 +446,12 @@ private:
     double tailleChamp_ = 12;  // the field's font size in drawing pixels
     double zoom_ = 1;
     bool netteteProgrammee_ = false;
-    Geste geste_;
+    std::optional<geste::Main> main_;  // the hand in progress
     std::map<Outil, std::unique_ptr<Maniement>> maniements_;
     Maniement* actif_ = nullptr;  // the one the last press went to
-    std::map<QUuid, moteur::Objet> departGroupe_;  // the moved objects at the press
 
     // The pixel zone.
     std::optional<moteur::Masque> masque_;
-    std::optional<moteur::Rectangle> traceZone_;  // the rectangle being dragged out
     QTimer minuteurFourmis_;
     int phaseFourmis_ = 0;  // in screen points
 
