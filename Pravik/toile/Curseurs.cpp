@@ -44,20 +44,4 @@ QCursor curseurPinceau(double diametre, double dpr)
     return QCursor(image, centre, centre);
 }
 
-QCursor curseurOutil(Outil outil, double taillePinceau, double zoom, double dpr)
-{
-    switch (outil) {
-    case Outil::selection:
-        return QCursor(Qt::ArrowCursor);
-    case Outil::pinceau:
-    case Outil::gomme:
-    case Outil::correcteur:
-        return curseurPinceau(taillePinceau * zoom, dpr);
-    case Outil::texte:
-        return QCursor(Qt::IBeamCursor);
-    default:
-        return QCursor(Qt::CrossCursor);
-    }
-}
-
 }  // namespace pravik

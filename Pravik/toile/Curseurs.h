@@ -2,8 +2,6 @@
 
 #include <QCursor>
 
-#include "outils/Outil.h"
-
 class QPainter;
 
 namespace pravik {
@@ -21,10 +19,5 @@ QCursor curseurPinceau(double diametre, double dpr);
 // Draws the ring of diameter `r` inscribed in the square (2, 2, r, r): white
 // under black, so that it shows on light and dark pixels alike.
 void tracerCurseurPinceau(QPainter& peintre, double r);
-
-// The cursor of `outil` over the drawing: the arrow for the selection, the
-// ring for the brush, the eraser and the healing brush, the I-beam for text,
-// the crosshair for every other tool.
-QCursor curseurOutil(Outil outil, double taillePinceau, double zoom, double dpr);
 
 }  // namespace pravik

@@ -1,58 +1,25 @@
 #pragma once
 
-#include <QList>
 #include <QPointF>
-#include <QUuid>
-#include <memory>
 #include <variant>
-#include <vector>
-
-#include "calques/CalquePeinture.h"
-#include "modele/Element.h"
-#include "objets/Objet.h"
-#include "plateforme/Couche.h"
-#include "toile/CalqueObjet.h"
 
 namespace pravik {
 
-// The pointer gesture in progress on a canvas: a press starts one, every drag
-// advances it, the release commits it and returns to `Aucun`. Points are
-// drawing points, except those of the hand, which are screen positions.
+// The kind of pointer gesture in progress on a canvas: a press starts one,
+// every drag advances it, the release commits it and returns to `Aucun`.
+// The tools keep the state of their own gestures (see Maniement); the hand
+// is the canvas's.
 namespace geste {
 
-struct Aucun {
-    bool operator==(const Aucun&) const = default;
-};
-
-// A brush or eraser stroke on these paint layers; `avant`: the element list
-// before the stroke.
-struct Peinture {
-    std::vector<moteur::CalquePtr> calques;
-    std::vector<moteur::Element> avant;
-};
-
-// A new object dragged out; its live layer lies in the overlay.
-struct Creation {
-    std::shared_ptr<CalqueObjet> calque;
-};
-
-// The chosen objects follow the pointer: the grabbed object, the press point,
-// that object at the press, the element list before.
-struct Deplacement {
-    QUuid id;
-    QPointF depart;
-    moteur::Objet objetDepart;
-    std::vector<moteur::Element> avant;
-};
-
-// One object reshaped by its handle numbered `poignee`.
-struct Redimension {
-    QUuid id;
-    int poignee = 0;
-    QPointF depart;
-    moteur::Objet objetDepart;
-    std::vector<moteur::Element> avant;
-};
+struct Aucun {};
+// A brush or eraser stroke.
+struct Peinture {};
+// A new object dragged out.
+struct Creation {};
+// The chosen objects follow the pointer.
+struct Deplacement {};
+// One object reshaped by a handle.
+struct Redimension {};
 
 // Panning: the pointer on the screen and the scroll view's origin at the press.
 struct Main {
@@ -60,28 +27,14 @@ struct Main {
     QPointF origine;
 };
 
-// A rectangular pixel zone dragged out; `carre`: held to a square.
-struct Zone {
-    QPointF depart;
-    bool carre = false;
-};
-
-// A healing stroke: its points so far and the trace shown in the overlay.
-struct Correction {
-    std::vector<QPointF> points;
-    std::shared_ptr<moteur::Couche> trace;
-};
-
+// A rectangular pixel zone dragged out.
+struct Zone {};
+// A healing stroke.
+struct Correction {};
 // A free-hand zone outline.
-struct Lasso {
-    std::vector<QPointF> points;
-};
-
-// Rubber-band choice; `deja`: the objects chosen at the press (kept).
-struct Elastique {
-    QPointF depart;
-    QList<QUuid> deja;
-};
+struct Lasso {};
+// Rubber-band choice.
+struct Elastique {};
 
 }  // namespace geste
 

@@ -201,7 +201,7 @@ void VueToile::signalerSale(const std::vector<Rectangle>& sales, std::optional<C
     const QTransform t = versEcran();
     // A stroke changes pixels at every pointer event, far more often than the
     // screen shows a frame: what it changes is shown once per frame.
-    const bool trait = std::holds_alternative<geste::Peinture>(geste_);
+    const bool trait = std::holds_alternative<geste::Peinture>(geste());
     for (const auto& r : sales) {
         const QRect zone = t.mapRect(r.versQRectF()).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
         if (zone.isEmpty())
@@ -247,7 +247,7 @@ void VueToile::paintEvent(QPaintEvent* evenement)
     QPainter p(this);
     affichage_->montrer(p, evenement->region());
     dessinerSurcouches(p, evenement->region());
-    if (atelier_.outil() == Outil::pinceau && std::holds_alternative<geste::Aucun>(geste_))
+    if (atelier_.outil() == Outil::pinceau && std::holds_alternative<geste::Aucun>(geste()))
         minuteurPinceau_.start();
 }
 
@@ -258,7 +258,7 @@ CacheAffichage::Placement VueToile::placement() const
 
 void VueToile::preparerPinceau()
 {
-    if (atelier_.outil() == Outil::pinceau && std::holds_alternative<geste::Aucun>(geste_))
+    if (atelier_.outil() == Outil::pinceau && std::holds_alternative<geste::Aucun>(geste()))
         affichage_->preparer(placement(), calqueVise());
 }
 

@@ -19,6 +19,8 @@
 #include "calques/CalquePeinture.h"
 #include "calques/Retouche.h"
 #include "detourage/Segmenteur.h"
+#include "gestes/ContexteToile.h"
+#include "gestes/Maniement.h"
 #include "modele/Element.h"
 #include "modele/EtatPravik.h"
 #include "modele/Pravik.h"
@@ -55,7 +57,7 @@ class DefilementToile;
 //
 // Every change it makes to the drawing is registered on its undo history
 // (when it has one) as a step holding the element list from before.
-class VueToile : public QWidget, public ToileOutils {
+class VueToile : public QWidget, public ToileOutils, public ContexteToile {
     Q_OBJECT
     Q_INTERFACES(pravik::ToileOutils)
 public:
@@ -64,8 +66,8 @@ public:
     VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent = nullptr);
     ~VueToile() override;
 
-    moteur::Pravik& pravik() const { return pravik_; }
-    Atelier& atelier() const { return atelier_; }
+    moteur::Pravik& pravik() const override { return pravik_; }
+    Atelier& atelier() const override { return atelier_; }
 
     // Where steps are registered; none: edits are not undoable. Not owned.
     // An undo or redo there commits the text being typed first.
@@ -75,7 +77,7 @@ public:
     std::function<void()> surModification;
     // Every change of the drawing ends here: counts a generation, then calls
     // the hook.
-    void appelerSurModification();
+    void appelerSurModification() override;
     // Changes with every change of the drawing: work started on one
     // generation is stale once it differs.
     std::uint64_t generation() const { return generation_; }
@@ -85,8 +87,8 @@ public:
     const std::shared_ptr<moteur::Couche>& racine() const { return racine_; }
     const std::shared_ptr<moteur::Couche>& papier() const { return papier_; }
     const std::shared_ptr<moteur::Couche>& contenu() const { return contenu_; }
-    const std::shared_ptr<moteur::Couche>& apercu() const { return apercu_; }
-    const std::shared_ptr<moteur::Couche>& contourSelection() const { return contourSelection_; }
+    const std::shared_ptr<moteur::Couche>& apercu() const override { return apercu_; }
+    const std::shared_ptr<moteur::Couche>& contourSelection() const override { return contourSelection_; }
     const std::shared_ptr<moteur::Couche>& poignees() const { return poignees_; }
     const std::shared_ptr<moteur::Couche>& fourmisBlanches() const { return fourmisBlanches_; }
     const std::shared_ptr<moteur::Couche>& fourmisNoires() const { return fourmisNoires_; }
@@ -120,8 +122,8 @@ public:
     void setFondAutour(const QColor& couleur);
 
     // --- Object layers.
-    void synchroniserCalques();
-    void rafraichirEffets();
+    void synchroniserCalques() override;
+    void rafraichirEffets() override;
     void programmerNettete();
     void ajusterNettete();
     void ajusterEchelle(CalqueObjet& calque);
@@ -146,9 +148,10 @@ public:
     QList<QUuid> idsSelection() const override { return idsSelection_; }
     void definirIdsSelection(const QList<QUuid>& ids) override { idsSelection_ = ids; }
     void mettreAJourSelection() override;
-    void basculerChoix(const QUuid& id);
-    std::optional<int> poigneeSous(QPointF point) const;
-    std::optional<moteur::Objet> objetSous(QPointF point, std::optional<moteur::Genre> genre = std::nullopt) const;
+    void basculerChoix(const QUuid& id) override;
+    std::optional<int> poigneeSous(QPointF point) const override;
+    std::optional<moteur::Objet> objetSous(QPointF point,
+                                           std::optional<moteur::Genre> genre = std::nullopt) const override;
     static bool objetTouche(const moteur::Objet& objet, std::optional<moteur::Genre> genre, QPointF point,
                             double tolerance);
     static std::vector<QPointF> pointsPoignees(const moteur::Objet& objet);
@@ -191,7 +194,8 @@ public:
     void insererImage(const QImage& image, std::optional<QPointF> point);
 
     // --- Undo steps.
-    void enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> elements, Retouches retouches);
+    void enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> elements,
+                               Retouches retouches) override;
     void restaurer(const QString& nom, std::vector<moteur::Element> elements, const Retouches& retouches);
     void restaurerTaille(const moteur::EtatPravik& etat, const QString& nom);
     // Changes the whole drawing as one step `nom`: commits the text being
@@ -201,12 +205,12 @@ public:
     // changed anything; without an undo history the change simply stands.
     void commandeDessinEntier(const QString& nom, const std::function<void(moteur::Pravik&)>& operation);
     // Adds a new object as one step (it is not chosen).
-    void ajouterObjet(const moteur::Objet& objet, const QString& nom);
+    void ajouterObjet(const moteur::Objet& objet, const QString& nom) override;
 
     // --- Text editing in place.
     // Opens the field over a text object (`nouveau`: not in the drawing yet),
     // committing any edit in progress first.
-    void editerTexte(const moteur::Objet& objet, bool nouveau);
+    void editerTexte(const moteur::Objet& objet, bool nouveau) override;
     // Commits the open field, if any: the text goes into the drawing as one
     // step "Texte"; an existing text emptied is deleted, a new one left empty
     // dropped. Whatever may conflict with an edit calls this first.
@@ -230,10 +234,12 @@ public:
     // cursor over the drawing, the arrow around it.
     void mettreAJourCurseur(QPointF pointEcran);
 
-    // --- Pointer gestures: a press starts one from the tool, the modifiers
-    // and what lies under the pointer; drags advance it; the release commits it.
+    // --- Pointer gestures: a press goes to the current tool's object (see
+    // Maniement), which starts its gesture from the modifiers and what lies
+    // under the pointer; drags advance it; the release commits it.
     using Geste = pravik::Geste;
-    const Geste& geste() const { return geste_; }
+    // The kind of gesture in progress.
+    Geste geste() const;
     // Drops the gesture in progress (Escape): the drawing, the choice and the
     // view are left as they were at its press, no step is registered and the
     // rest of the drag does nothing. Whether there was a gesture to drop.
@@ -242,32 +248,11 @@ public:
     // rest of the drag does nothing. An undo or redo ends it first, so that
     // it never runs under a stroke being painted.
     void terminerGeste();
-    // Starts the object of an object tool at a press on nothing it can take:
-    // dragged out live, or added at once for a stamp or a step number.
-    void commencerCreation(Outil outil, QPointF point);
-    // `objet` reshaped by its handle `poignee` pulled from `depart` to `point`;
-    // `maj`: Shift held. Touches neither the drawing nor the canvas.
-    static moteur::Objet redimensionner(const moteur::Objet& objet, int poignee, QPointF depart, QPointF point,
-                                        bool maj);
     // Writes one object into the drawing, its layer and the selection display.
     void mettreAJourObjet(const moteur::Objet& objet);
-    // One above the largest step number of the drawing (1 when there is none).
-    static std::int64_t numeroSuivant(const moteur::Pravik& pravik);
 
-    // --- Painting, fill and healing on the paint layers.
     // The pressure of a press or drag: a tablet's, at least 0.15; 1 otherwise.
     static double pression(const QSinglePointEvent& evenement);
-    // Starts a brush (or eraser) stroke at `point`: the `peinture` gesture.
-    void commencerPeinture(QPointF point, double pression, bool gomme);
-    // The points to add to the stroke for a pointer position (smoothed when
-    // the brush stroke started with some smoothing).
-    std::vector<QPointF> lisser(QPointF position);
-    // Fills the region seen around `point` into the painting layer.
-    void remplirPot(QPointF point);
-    // An open polyline through the points (the healing trace, the lasso).
-    static QPainterPath polyligne(const std::vector<QPointF>& points);
-    // Heals along a stroke into the "Corrections" layer.
-    void appliquerCorrection(std::vector<QPointF> points);
 
     // --- Paint layers and the element order, for the layers panel.
     // A new named layer on top, made the active one.
@@ -284,14 +269,11 @@ public:
     void restaurerCalques(const moteur::CalquePtr& calque);
 
     // --- The pixel zone, outlined by marching ants.
-    const std::optional<moteur::Masque>& masque() const { return masque_; }
-    void definirMasque(std::optional<moteur::Masque> masque);
+    const std::optional<moteur::Masque>& masque() const override { return masque_; }
+    void definirMasque(std::optional<moteur::Masque> masque) override;
     // Shows a path as marching ants; none hides them.
-    void animerFourmis(const std::optional<QPainterPath>& chemin);
+    void animerFourmis(const std::optional<QPainterPath>& chemin) override;
     void styleFourmis();  // widths and dashes for the zoom
-    // The press of the zone tools: lifts the zone under the press, or starts
-    // a rectangle or a lasso, or selects by colour.
-    void sourisZone(const QMouseEvent& evenement, QPointF point);
     // The zone becomes what it left out: everything when there is none,
     // nothing when it held everything.
     void inverserMasque();
@@ -301,7 +283,7 @@ public:
     // Clears the zone's pixels in every paint layer.
     void effacerZone(const QString& nom);
     // Lifts the zone's pixels into a new chosen image object on top.
-    std::optional<moteur::Objet> deplacerZone();
+    std::optional<moteur::Objet> deplacerZone() override;
     // Clears everything but the subject; false when no subject was found.
     bool supprimerArrierePlan();
     // The same with a subject lifted beforehand.
@@ -362,36 +344,25 @@ private:
     // would otherwise merge the moves queued meanwhile into the last one, and
     // a fast zig-zag would come out as a straight line.
     void garderChaquePosition(bool garder);
-    bool toucher(const QMouseEvent& evenement, int clics, std::optional<moteur::Genre> genre, QPointF point);
-    void commencerDeplacement(const moteur::Objet& objet, QPointF point, bool dupliquer);
-    void glisserCreation(geste::Creation& creation, QPointF point, bool maj);
-    void glisserDeplacement(const geste::Deplacement& deplacement, QPointF point);
-    void glisserElastique(const geste::Elastique& elastique, QPointF point);
-    void glisserMain(const geste::Main& main, QPointF ecran);
+    // The hand follows the pointer at `ecran` (global coordinates).
+    void glisserMain(QPointF ecran);
     void relacherMain();
-    void relacherCreation(const geste::Creation& creation);
-    void relacherDeplacement(const QUuid& id, const moteur::Objet& objetDepart, std::vector<moteur::Element> avant);
     void placerCalque(const moteur::Objet& objet);
+    // The object of `outil` in the catalogue of tools, made at its first use.
+    Maniement& maniement(Outil outil);
+    // What the tools reach of the canvas (ContexteToile).
     // The active layer when it exists, else the engine's layer to paint on.
-    moteur::CalquePtr calqueAPeindre();
-    moteur::CalquePtr calqueCorrections();
-    void glisserPeinture(const geste::Peinture& peinture, QPointF position, double pression);
-    void relacherPeinture(geste::Peinture& peinture);
-    // The stroke undone at once and a layer it created dropped (Escape).
-    void abandonnerPeinture(geste::Peinture& peinture);
-    void commencerCorrection(QPointF point);
-    void glisserCorrection(geste::Correction& correction, QPointF position);
-    void relacherCorrection(const geste::Correction& correction);
+    moteur::CalquePtr calqueAPeindre() override;
+    void suivreTraits(const moteur::CalquePtr& calque) override;
+    void montrerTraits() override;
+    std::shared_ptr<CalqueObjet> calqueProvisoire(const moteur::Objet& objet) override;
+    void placerObjet(const moteur::Objet& objet) override;
+    void deplacerSeul(const QUuid& id) override;
     void enregistrerVisibilite(const moteur::CalquePtr& calque);
     void calqueChange();  // a layer's look changed: effects, panel, hook
     void avancerFourmis();
-    void baguette(QPointF point, bool ajouter);
-    void glisserZone(geste::Zone& zone, QPointF point, bool carre);
-    void relacherZone();
-    void glisserLasso(geste::Lasso& lasso, QPointF point);
-    void relacherLasso(const geste::Lasso& lasso);
     std::optional<QImage> imageZone() const;
-    void redessinerAEchelle(CalqueObjet& calque);
+    void redessinerAEchelle(CalqueObjet& calque) override;
 
     // Text editing: the field fitted to its text, then placed on screen.
     void ajusterChamp(double marge, double taille);
@@ -431,7 +402,7 @@ private:
     // Commits the text being typed as an undo step of its own, apart from
     // the step that follows in the same turn.
     void terminerEditionAPart();
-    double unite() const;  // one screen point in drawing units
+    double unite() const override;  // one screen point in drawing units
     std::shared_ptr<CalqueObjet> nouveauCalqueObjet(const moteur::Objet& objet);
 
     moteur::Pravik& pravik_;
@@ -475,13 +446,12 @@ private:
     double tailleChamp_ = 12;  // the field's font size in drawing pixels
     double zoom_ = 1;
     bool netteteProgrammee_ = false;
-    Geste geste_;
-    std::map<QUuid, moteur::Objet> departGroupe_;  // the moved objects at the press
-    std::optional<QPointF> pointLisse_;  // the last smoothed point of the brush stroke
+    std::optional<geste::Main> main_;  // the hand in progress
+    std::map<Outil, std::unique_ptr<Maniement>> maniements_;
+    Maniement* actif_ = nullptr;  // the one the last press went to
 
     // The pixel zone.
     std::optional<moteur::Masque> masque_;
-    std::optional<moteur::Rectangle> traceZone_;  // the rectangle being dragged out
     QTimer minuteurFourmis_;
     int phaseFourmis_ = 0;  // in screen points
 

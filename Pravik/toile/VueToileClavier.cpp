@@ -141,7 +141,7 @@ bool VueToile::toucheOutil(const QKeyEvent& evenement)
 
 void VueToile::installerCurseurs()
 {
-    curseurOutil_ = curseurOutil(atelier_.outil(), atelier_.taillePinceau(), zoom_, devicePixelRatioF());
+    curseurOutil_ = maniement(atelier_.outil()).curseur(atelier_.taillePinceau(), zoom_, devicePixelRatioF());
     if (espace_)
         return;  // the hand stays until the space bar is released
     mettreAJourCurseur(survol_.value_or(mapFromGlobal(QCursor::pos())));

@@ -7,6 +7,7 @@
 
 #include "outils/Atelier.h"
 #include "temps/Clock.h"
+#include "gestes/ManiementNumero.h"
 #include "toile/VueToile.h"
 
 namespace pravik {
@@ -107,7 +108,7 @@ QList<QUuid> VueToile::dupliquer(bool enregistrer, double dx, double dy)
         copie.id = QUuid::createUuid();
         copie.deplacer(dx, dy);
         if (copie.genre == moteur::Genre::numero)
-            copie.numero = numeroSuivant(pravik_);
+            copie.numero = ManiementNumero::numeroSuivant(pravik_);
         pravik_.elements.insert(pravik_.elements.begin() + std::ptrdiff_t(*position + 1), Element(copie));
         nouveaux.push_back(copie.id);
     }

@@ -15,6 +15,7 @@
 #include "rendu/Bornes.h"
 #include "rendu/Rendu.h"
 #include "toile/PaquetObjets.h"
+#include "gestes/ManiementNumero.h"
 #include "toile/VueToile.h"
 
 namespace pravik {
@@ -117,7 +118,7 @@ bool VueToile::coller()
             }
         }
         if (o.genre == moteur::Genre::numero)
-            o.numero = numeroSuivant(pravik_);
+            o.numero = ManiementNumero::numeroSuivant(pravik_);
         pravik_.elements.insert(pravik_.elements.begin() + std::ptrdiff_t(pravik_.indexPourAjouter(o)),
                                 moteur::Element(o));
         nouveaux.push_back(o.id);

@@ -1,11 +1,9 @@
 // Pixel zones: made by rectangle, lasso or magic wand, outlined by marching
 // ants, and the operations on the zone's pixels: copy, cut, erase, lifting
 // into a floating image object, and the removal of a photo's background.
-#include <QMouseEvent>
 #include <cmath>
 
 #include "outils/Atelier.h"
-#include "remplissage/Remplissage.h"
 #include "toile/VueToile.h"
 
 namespace pravik {
@@ -72,83 +70,6 @@ void VueToile::avancerFourmis()
 {
     phaseFourmis_ = (phaseFourmis_ + 1) % pasFourmis;
     styleFourmis();
-}
-
-void VueToile::sourisZone(const QMouseEvent& evenement, QPointF p)
-{
-    if (masque_ && masque_->contient(p)) {
-        if (const auto objet = deplacerZone()) {
-            geste_ = geste::Deplacement{objet->id, p, *objet, pravik_.elements};
-            departGroupe_ = {{objet->id, *objet}};
-            return;
-        }
-    }
-    switch (atelier_.outil()) {
-    case Outil::zone:
-        geste_ = geste::Zone{p, false};
-        return;
-    case Outil::lasso:
-        geste_ = geste::Lasso{{p}};
-        return;
-    case Outil::baguette:
-        baguette(p, evenement.modifiers() & Qt::ShiftModifier);
-        return;
-    default:
-        return;
-    }
-}
-
-void VueToile::baguette(QPointF p, bool ajouter)
-{
-    const int tolerance = int(atelier_.tolerance());
-    auto masque = moteur::Remplissage::masque(pravik_.imageSousMasques(), p, tolerance);
-    if (!masque)
-        return;
-    if (ajouter && masque_)
-        masque = masque_->plus(*masque);
-    definirMasque(std::move(masque));
-}
-
-void VueToile::glisserZone(geste::Zone& zone, QPointF p, bool carre)
-{
-    const QPointF d = zone.depart;
-    Rectangle r = Rectangle::entre(d, p);
-    const double s = std::max(r.largeur, r.hauteur);
-    zone.carre = carre && s > 0;
-    if (zone.carre)
-        r = Rectangle(p.x() < d.x() ? d.x() - s : d.x(), p.y() < d.y() ? d.y() - s : d.y(), s, s);
-    QPainterPath chemin;
-    chemin.addRect(r.versQRectF());
-    animerFourmis(chemin);
-    traceZone_ = r;
-}
-
-void VueToile::relacherZone()
-{
-    const auto trace = std::exchange(traceZone_, std::nullopt);
-    if (!trace || trace->largeur < 2 || trace->hauteur < 2)
-        return definirMasque(std::nullopt);
-    // std::round takes halves away from zero.
-    const double x0 = std::round(trace->x), y0 = std::round(trace->y);
-    const double x1 = std::round(trace->x + trace->largeur), y1 = std::round(trace->y + trace->hauteur);
-    QPainterPath chemin;
-    chemin.addRect(QRectF(x0, y0, x1 - x0, y1 - y0));
-    definirMasque(Masque::forme(chemin, pravik_.taille()));
-}
-
-void VueToile::glisserLasso(geste::Lasso& lasso, QPointF p)
-{
-    lasso.points.push_back(p);
-    animerFourmis(polyligne(lasso.points));
-}
-
-void VueToile::relacherLasso(const geste::Lasso& lasso)
-{
-    if (lasso.points.size() < 4)
-        return definirMasque(std::nullopt);
-    QPainterPath chemin = polyligne(lasso.points);
-    chemin.closeSubpath();
-    definirMasque(Masque::forme(chemin, pravik_.taille()));
 }
 
 void VueToile::inverserMasque()

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "InterfaceTest.h"
+#include "Banc.h"
+#include "gestes/Maniement.h"
 #include "toile/Curseurs.h"
 
 using namespace pravik;
@@ -70,8 +72,10 @@ TEST(Curseurs, TheRingIsBlackOverWhiteAtTheScreensResolution)
 
 TEST(Curseurs, EachToolHasItsCursor)
 {
+    Banc banc;
+    banc.creer();
     for (Outil outil : tousLesOutils) {
-        const QCursor curseur = curseurOutil(outil, 12, 1.5, 1);
+        const QCursor curseur = creerManiement(outil, *banc.toile)->curseur(12, 1.5, 1);
         switch (outil) {
         case Outil::selection: EXPECT_EQ(curseur.shape(), Qt::ArrowCursor); break;
         case Outil::texte: EXPECT_EQ(curseur.shape(), Qt::IBeamCursor); break;

@@ -10,6 +10,8 @@
 
 #include "BancGestes.h"
 #include "annulation/Annulations.h"
+#include "gestes/DeplacementObjets.h"
+#include "gestes/ManiementNumero.h"
 #include "style/Velmora.h"
 #include "toile/DefilementToile.h"
 
@@ -343,7 +345,7 @@ TEST(GestesToile, NewObjectsFollowShiftAndAreDroppedBelowThreeScreenPoints)
 TEST(GestesToile, StepNumbersFollowTheLargest)
 {
     BancGestes banc;
-    EXPECT_EQ(VueToile::numeroSuivant(banc.pravik), 1);
+    EXPECT_EQ(ManiementNumero::numeroSuivant(banc.pravik), 1);
     for (std::int64_t n : {1, 2, 5}) {
         auto o = banc.poser(Genre::numero, {50.0 * double(n), 50}, {50.0 * double(n), 50});
         o.numero = n;
@@ -358,7 +360,7 @@ TEST(GestesToile, StepNumbersFollowTheLargest)
     auto plus = banc.dernier();
     plus.numero = std::numeric_limits<std::int64_t>::max();
     banc.pravik.remplacer(plus);
-    EXPECT_EQ(VueToile::numeroSuivant(banc.pravik), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(ManiementNumero::numeroSuivant(banc.pravik), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(GestesToile, ReshapingByAHandle)
@@ -384,17 +386,17 @@ TEST(GestesToile, ReshapingByAHandle)
         {"image side with Shift keeps proportions", image, 3, {100, 0}, true, {0, -50, 200, 100}},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(moteur::Rendu::zoneBrute(VueToile::redimensionner(c.objet, c.poignee, {7, 7}, QPointF(7, 7) + c.d,
+        EXPECT_EQ(moteur::Rendu::zoneBrute(DeplacementObjets::redimensionner(c.objet, c.poignee, {7, 7}, QPointF(7, 7) + c.d,
                                                                      c.maj)),
                   c.attendu)
             << c.quoi;
 
     // Segments: the ends move; the middle bends, unless it stays within 4 of the chord's middle.
     const auto ligne = Objet::creer(Genre::ligne, {0, 0}, {100, 0}, moteur::Teinte::noir(), 2, 24);
-    EXPECT_EQ(VueToile::redimensionner(ligne, 0, {0, 0}, {5, 5}, true).a, QPointF(5, 5));
-    EXPECT_EQ(VueToile::redimensionner(ligne, 1, {100, 0}, {90, 20}, false).b, QPointF(90, 20));
-    EXPECT_FALSE(VueToile::redimensionner(ligne, 2, {50, 0}, {52, 3}, false).controle);
-    EXPECT_EQ(VueToile::redimensionner(ligne, 2, {50, 0}, {50, 30}, false).milieu(), QPointF(50, 30));
+    EXPECT_EQ(DeplacementObjets::redimensionner(ligne, 0, {0, 0}, {5, 5}, true).a, QPointF(5, 5));
+    EXPECT_EQ(DeplacementObjets::redimensionner(ligne, 1, {100, 0}, {90, 20}, false).b, QPointF(90, 20));
+    EXPECT_FALSE(DeplacementObjets::redimensionner(ligne, 2, {50, 0}, {52, 3}, false).controle);
+    EXPECT_EQ(DeplacementObjets::redimensionner(ligne, 2, {50, 0}, {50, 30}, false).milieu(), QPointF(50, 30));
 }
 
 TEST(GestesToile, PressesOnObjects)

@@ -8,6 +8,8 @@
 
 #include "BancGestes.h"
 #include "calques/CalquePeinture.h"
+#include "gestes/ManiementPinceau.h"
+#include "gestes/ManiementPot.h"
 
 using namespace pravik;
 using moteur::CalquePtr;
@@ -196,18 +198,19 @@ TEST(PeintureToile, TheEraserWithNoVisibleLayerChangesNothing)
 TEST(PeintureToile, SmoothingMovesEachPointPartOfTheWay)
 {
     BancPeinture banc;
+    ManiementPinceau pinceau(*banc.toile, Outil::pinceau);
     banc.atelier.setLissage(1);
-    banc.toile->commencerPeinture({0, 0}, 1, false);
-    EXPECT_EQ(banc.toile->lisser({100, 0}), std::vector<QPointF>{QPointF(8, 0)});
-    const QPointF second = banc.toile->lisser({100, 0}).front();
+    pinceau.presser(Pointeur{{0, 0}});
+    EXPECT_EQ(pinceau.lisser({100, 0}), std::vector<QPointF>{QPointF(8, 0)});
+    const QPointF second = pinceau.lisser({100, 0}).front();
     EXPECT_NEAR(second.x(), 15.36, 1e-9);
-    banc.toile->annulerGeste();
+    pinceau.annuler();
     EXPECT_TRUE(banc.pravik.elements.empty());  // Escape drops the layer it made
 
     banc.atelier.setLissage(0);
-    banc.toile->commencerPeinture({0, 0}, 1, false);
-    EXPECT_EQ(banc.toile->lisser({100, 0}), std::vector<QPointF>{QPointF(100, 0)});
-    banc.toile->annulerGeste();
+    pinceau.presser(Pointeur{{0, 0}});
+    EXPECT_EQ(pinceau.lisser({100, 0}), std::vector<QPointF>{QPointF(100, 0)});
+    pinceau.annuler();
 }
 
 TEST(PeintureToile, TheBucketFillsTheRegionSeenIntoOneLayer)
@@ -229,7 +232,7 @@ TEST(PeintureToile, TheBucketFillsTheRegionSeenIntoOneLayer)
 
     // A click off the sheet fills nothing and creates no layer.
     banc.annulations.annuler();
-    banc.toile->remplirPot({-20, -20});
+    ManiementPot(*banc.toile, Outil::pot).presser(Pointeur{{-20, -20}});
     EXPECT_TRUE(banc.pravik.calques().empty());
 }
 

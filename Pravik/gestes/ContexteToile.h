@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QString>
+#include <QUuid>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "calques/CalquePeinture.h"
+#include "calques/Retouche.h"
+#include "modele/Element.h"
+#include "objets/Objet.h"
+#include "plateforme/Couche.h"
+#include "selection/Masque.h"
+
+namespace moteur {
+class Pravik;
+}
+
+namespace pravik {
+
+class Atelier;
+class CalqueObjet;
+
+// What the tools reach of the canvas they work on: the drawing and the tool
+// settings, the overlay nodes, the chosen objects, the pixel zone, the object
+// layers and the undo steps. Points are drawing points.
+class ContexteToile {
+public:
+    using Retouches = std::vector<std::pair<moteur::CalquePtr, moteur::RetouchePtr>>;
+
+    virtual ~ContexteToile() = default;
+
+    virtual moteur::Pravik& pravik() const = 0;
+    virtual Atelier& atelier() const = 0;
+    // One screen point in drawing units.
+    virtual double unite() const = 0;
+
+    // --- Overlays: the node of the gesture's own drawing, the outline of
+    // the chosen objects.
+    virtual const std::shared_ptr<moteur::Couche>& apercu() const = 0;
+    virtual const std::shared_ptr<moteur::Couche>& contourSelection() const = 0;
+
+    // --- The chosen objects; whoever writes them calls mettreAJourSelection.
+    virtual QList<QUuid> idsSelection() const = 0;
+    virtual void definirIdsSelection(const QList<QUuid>& ids) = 0;
+    virtual void mettreAJourSelection() = 0;
+    virtual void basculerChoix(const QUuid& id) = 0;
+    virtual std::optional<int> poigneeSous(QPointF point) const = 0;
+    virtual std::optional<moteur::Objet> objetSous(QPointF point,
+                                                   std::optional<moteur::Genre> genre = std::nullopt) const = 0;
+    virtual QList<QUuid> dupliquer(bool enregistrer, double dx, double dy) = 0;
+
+    // --- Objects.
+    // A layer for an object not in the drawing, drawn at the current zoom.
+    virtual std::shared_ptr<CalqueObjet> calqueProvisoire(const moteur::Objet& objet) = 0;
+    virtual void redessinerAEchelle(CalqueObjet& calque) = 0;
+    // Writes one object into the drawing and its layer, without the selection display.
+    virtual void placerObjet(const moteur::Objet& objet) = 0;
+    // The object `id` starts moving alone: the display keeps what lies under it.
+    virtual void deplacerSeul(const QUuid& id) = 0;
+    virtual void ajouterObjet(const moteur::Objet& objet, const QString& nom) = 0;
+    virtual void editerTexte(const moteur::Objet& objet, bool nouveau) = 0;
+
+    // --- Paint layers.
+    // The layer a brush paints on (added on top when there is none), whose
+    // strokes the display then follows apart.
+    virtual moteur::CalquePtr calqueAPeindre() = 0;
+    virtual void suivreTraits(const moteur::CalquePtr& calque) = 0;
+    // Shows at once what strokes changed since the last frame.
+    virtual void montrerTraits() = 0;
+
+    // --- The pixel zone.
+    virtual const std::optional<moteur::Masque>& masque() const = 0;
+    virtual void definirMasque(std::optional<moteur::Masque> masque) = 0;
+    // Marching ants along `chemin`, the zone left as it is.
+    virtual void animerFourmis(const std::optional<QPainterPath>& chemin) = 0;
+    // Lifts the zone's pixels into a new chosen image object on top.
+    virtual std::optional<moteur::Objet> deplacerZone() = 0;
+
+    // --- Changes of the drawing.
+    // The element list was changed in place: the object layers follow it.
+    virtual void synchroniserCalques() = 0;
+    virtual void rafraichirEffets() = 0;
+    virtual void appelerSurModification() = 0;
+    virtual void enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> avant,
+                                       Retouches retouches) = 0;
+    // A change of pixels made: the step `nom` registered, the effects and
+    // whoever watches the drawing told.
+    void validerRetouche(const QString& nom, std::vector<moteur::Element> avant, Retouches retouches)
+    {
+        enregistrerAnnulation(nom, std::move(avant), std::move(retouches));
+        rafraichirEffets();
+        appelerSurModification();
+    }
+};
+
+}  // namespace pravik

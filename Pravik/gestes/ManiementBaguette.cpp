@@ -1,0 +1,21 @@
+#include "gestes/ManiementBaguette.h"
+
+#include "gestes/ContexteToile.h"
+#include "modele/Pravik.h"
+#include "outils/Atelier.h"
+#include "remplissage/Remplissage.h"
+
+namespace pravik {
+
+void ManiementBaguette::commencer(const Pointeur& pointeur)
+{
+    const int tolerance = int(toile_.atelier().tolerance());
+    auto masque = moteur::Remplissage::masque(toile_.pravik().imageSousMasques(), pointeur.point, tolerance);
+    if (!masque)
+        return;
+    if (pointeur.maj() && toile_.masque())
+        masque = toile_.masque()->plus(*masque);
+    toile_.definirMasque(std::move(masque));
+}
+
+}  // namespace pravik

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "gestes/ManiementCreation.h"
+
+namespace pravik {
+
+// The line, arrow, rectangle and ellipse: dashed, double-headed (the arrow)
+// or filled (the rectangle and the ellipse) as the settings say.
+class ManiementForme : public ManiementCreation {
+public:
+    using ManiementCreation::ManiementCreation;
+
+protected:
+    moteur::Objet nouvelObjet(QPointF point) const override;
+};
+
+}  // namespace pravik

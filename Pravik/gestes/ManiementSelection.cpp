@@ -1,0 +1,70 @@
+#include "gestes/ManiementSelection.h"
+
+#include "gestes/ContexteToile.h"
+#include "modele/Pravik.h"
+#include "rendu/Bornes.h"
+
+namespace pravik {
+
+using moteur::Rectangle;
+
+void ManiementSelection::presser(const Pointeur& pointeur)
+{
+    if (toucher(pointeur, std::nullopt))
+        return;
+    if (!pointeur.maj()) {
+        toile_.definirIdsSelection({});
+        toile_.mettreAJourSelection();
+    }
+    elastique_ = Elastique{pointeur.point, toile_.idsSelection()};
+}
+
+QCursor ManiementSelection::curseur(double, double, double) const { return QCursor(Qt::ArrowCursor); }
+
+void ManiementSelection::tracer(const Pointeur& pointeur)
+{
+    if (!elastique_)
+        return;
+    const Rectangle bande = Rectangle::entre(elastique_->depart, pointeur.point);
+    // Chosen afresh at every drag, so that drawing the band back lets go of
+    // what it no longer touches; what was chosen before the press stays.
+    QList<QUuid> ids = elastique_->deja;
+    for (const auto& element : toile_.pravik().elements) {
+        const moteur::Objet* objet = element.objet();
+        // Touching counts, so that a flat line is caught too.
+        if (objet && !elastique_->deja.contains(objet->id) &&
+            !moteur::Rendu::zoneBrute(*objet).intersection(bande).estNul())
+            ids.push_back(objet->id);
+    }
+    toile_.definirIdsSelection(ids);
+    toile_.mettreAJourSelection();
+    const auto& contourSelection = toile_.contourSelection();
+    auto contour = *contourSelection->forme();
+    contour.chemin.addRect(bande.versQRectF());
+    contourSelection->setForme(contour);
+}
+
+void ManiementSelection::valider()
+{
+    if (std::exchange(elastique_, std::nullopt))
+        toile_.mettreAJourSelection();  // the band goes
+}
+
+bool ManiementSelection::abandonner()
+{
+    const auto elastique = std::exchange(elastique_, std::nullopt);
+    if (!elastique)
+        return false;
+    toile_.definirIdsSelection(elastique->deja);
+    toile_.mettreAJourSelection();
+    return true;
+}
+
+Geste ManiementSelection::gesteEnCours() const
+{
+    if (elastique_)
+        return geste::Elastique{};
+    return geste::Aucun{};
+}
+
+}  // namespace pravik

@@ -1,0 +1,22 @@
+#include "gestes/ManiementZone.h"
+
+#include "gestes/ContexteToile.h"
+#include "modele/Pravik.h"
+
+namespace pravik {
+
+void ManiementZone::presser(const Pointeur& pointeur)
+{
+    const QPointF p = pointeur.point;
+    if (const auto& masque = toile_.masque(); masque && masque->contient(p)) {
+        if (const auto objet = toile_.deplacerZone()) {
+            deplacement_.deplacer(*objet, p, toile_.pravik().elements, {{objet->id, *objet}});
+            return;
+        }
+    }
+    commencer(pointeur);
+}
+
+void ManiementZone::remontrerZone() { toile_.definirMasque(toile_.masque()); }
+
+}  // namespace pravik
