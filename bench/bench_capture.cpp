@@ -3,8 +3,10 @@
 // picker's full-screen window mapped by the running pravik-capture and painted
 // all over, what the user sees (target: under 100 ms at the median on 2
 // cores), against a bare grab of the same root window, the floor any capture
-// pays before it can show a frozen photo. The counter "carte_ms" is the
-// median time to the window mapped alone. Each case also runs on 2 cores: the
+// pays before it can show a frozen photo. The first capture after start-up
+// ("froid_ms") is reported apart from the median of the others ("p50_ms");
+// "carte_ms" is the median time to the window mapped alone. Each case also
+// runs on 2 cores: the
 // assistant it starts inherits its CPU set, and so believes it.
 #include "Banc.h"
 
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -38,6 +41,7 @@ struct Connexion {
     xcb_key_symbols_t* symboles = xcb_key_symbols_alloc(c);
     std::uint8_t dessin = 0;  // Damage's notify event
     QRegion peinte;  // drawn on the screen since the last window attendrePleinEcran() saw
+    std::set<xcb_window_t> pleinsEcrans;  // the windows created at the screen's size so far
 
 
     Connexion()
@@ -73,14 +77,14 @@ struct Connexion {
             touche(*t, false);
         xcb_flush(c);
     }
-    // The next window of the screen's size that is created and then mapped
-    // (or unmapped), waiting at most `secondes`; the drawing on the screen is
-    // gathered in `peinte` from then on.
+    // The next window created at the screen's size (now or earlier: the
+    // assistant keeps its picker between captures) that is mapped (or
+    // unmapped), or `fenetre` alone when given, waiting at most `secondes`;
+    // the drawing on the screen is gathered in `peinte` from then on.
     std::optional<xcb_window_t> attendrePleinEcran(std::uint8_t type, std::optional<xcb_window_t> fenetre = {},
                                                    double secondes = 5)
     {
         const auto limite = Horloge::now() + std::chrono::duration<double>(secondes);
-        std::optional<xcb_window_t> creee = fenetre;
         while (Horloge::now() < limite) {
             std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> e(xcb_poll_for_event(c), &std::free);
             if (!e) {
@@ -91,11 +95,11 @@ struct Connexion {
             if (t == XCB_CREATE_NOTIFY) {
                 auto* cr = reinterpret_cast<xcb_create_notify_event_t*>(e.get());
                 if (cr->width == ecran->width_in_pixels && cr->height == ecran->height_in_pixels)
-                    creee = cr->window;
-            } else if (t == type && creee) {
+                    pleinsEcrans.insert(cr->window);
+            } else if (t == type) {
                 const xcb_window_t w = type == XCB_MAP_NOTIFY ? reinterpret_cast<xcb_map_notify_event_t*>(e.get())->window
                                                                : reinterpret_cast<xcb_unmap_notify_event_t*>(e.get())->window;
-                if (w == *creee) {
+                if (fenetre ? w == *fenetre : pleinsEcrans.count(w) > 0) {
                     peinte = QRegion();
                     return w;
                 }
@@ -122,6 +126,20 @@ struct Connexion {
             }
         }
         return true;
+    }
+    // Whether another client holds the key combination on the root window:
+    // taking it ourselves is then refused.
+    bool combinaisonTenue(std::uint16_t modificateurs, xcb_keysym_t touche)
+    {
+        const xcb_keycode_t k = code(touche);
+        auto* refus = xcb_request_check(
+            c, xcb_grab_key_checked(c, 1, ecran->root, modificateurs, k, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        if (!refus) {
+            xcb_ungrab_key(c, k, ecran->root, modificateurs);
+            xcb_flush(c);
+        }
+        std::free(refus);
+        return refus != nullptr;
     }
     // Escape until the picker goes: the picker takes the keyboard just after
     // it is mapped, and a key sent in between goes elsewhere.
@@ -161,21 +179,23 @@ void raccourciJusquAuSelecteur(benchmark::State& etat)
     const std::uint32_t masque = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x.c, x.ecran->root, XCB_CW_EVENT_MASK, &masque);
     Assistant assistant;
-    // Until the shortcut answers: the assistant is up and holds the key.
+    // Until the assistant holds the shortcut, then a moment for the rest of
+    // its start-up: the first press is the one a user makes after logging in.
     bool pret = false;
-    for (int essai = 0; essai < 20 && !pret; ++essai) {
-        x.combinaison({ctrl, maj, deux});
-        if (const auto w = x.attendrePleinEcran(XCB_MAP_NOTIFY)) {
-            x.fermer(*w);
-            pret = true;
-        }
+    for (int essai = 0; essai < 400 && !pret; ++essai) {
+        pret = x.combinaisonTenue(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, deux);
+        if (!pret)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (!pret) {
-        etat.SkipWithError("pravik-capture ne répond pas au raccourci");
+        etat.SkipWithError("pravik-capture ne prend pas le raccourci");
         return;
     }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     x.suivreLesDessins();
-    std::vector<double> cartes, peints;  // ms to mapped, to painted
+    // ms to mapped, to painted; the first capture (cold: the picker's window
+    // is made then) apart from the others (warm: it is only shown again).
+    std::vector<double> cartes, peints;
     for (auto _ : etat) {
         const auto debut = Horloge::now();
         x.combinaison({ctrl, maj, deux});
@@ -195,11 +215,15 @@ void raccourciJusquAuSelecteur(benchmark::State& etat)
         std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
+    const double froid = peints.front();
+    peints.erase(peints.begin());
+    cartes.erase(cartes.begin());
+    etat.counters["froid_ms"] = froid;
     etat.counters["carte_ms"] = mediane(cartes);
     etat.counters["p50_ms"] = mediane(peints);
-    std::printf("Ctrl+Maj+2 to the picker mapped and painted on %d cores: %.1f ms at the median (mapped: %.1f ms; "
-                "target < 100 on 2 cores)\n",
-                int(etat.counters["fils"].value), mediane(peints), mediane(cartes));
+    std::printf("Ctrl+Maj+2 to the picker mapped and painted on %d cores: cold %.1f ms, warm %.1f ms at the median "
+                "(mapped: %.1f ms; target < 100 at the median on 2 cores)\n",
+                int(etat.counters["fils"].value), froid, mediane(peints), mediane(cartes));
 }
 void photoDeLaRacine(benchmark::State& etat)
 {

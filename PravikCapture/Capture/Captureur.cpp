@@ -11,6 +11,8 @@
 #include <QDebug>
 #include <QScreen>
 
+#include <algorithm>
+
 std::function<void()> Captureur::surRaccourci;
 
 Captureur::Captureur(Ecrans& ecrans) : ecrans_(ecrans) {}
@@ -123,8 +125,8 @@ void Captureur::montrerPanneaux(std::vector<PhotoEcran> photos)
         auto* vue = new VueSelection(std::move(photo.image), photo.ecran, std::move(photo.fenetres));
         QPointer<QScreen> ecran = photo.ecran;
         vue->fini = [this, vue, ecran](const ResultatSelection& r) { terminer(r, ecran, vue); };
-        auto panneau = std::make_unique<PanneauSelection>(photo.ecran, vue);
-        panneau->montrer();
+        auto panneau = panneauPour(photo.ecran);
+        panneau->montrer(vue);
         panneaux_.push_back(std::move(panneau));
     }
     if (panneaux_.empty()) {
@@ -143,13 +145,23 @@ void Captureur::montrerPanneaux(std::vector<PhotoEcran> photos)
     cle->rendreCle();
 }
 
+std::unique_ptr<PanneauSelection> Captureur::panneauPour(QScreen* ecran)
+{
+    // The panels of displays disconnected since are no use any more.
+    std::erase_if(reserve_, [](const auto& p) { return !p->ecran(); });
+    const auto libre = std::find_if(reserve_.begin(), reserve_.end(), [ecran](const auto& p) { return p->ecran() == ecran; });
+    if (libre == reserve_.end())
+        return std::make_unique<PanneauSelection>(ecran);
+    auto panneau = std::move(*libre);
+    reserve_.erase(libre);
+    return panneau;
+}
+
 void Captureur::fermerPanneaux()
 {
-    // A result arrives from inside a picker's event handler: the panels are
-    // let go once that handler has returned.
     for (auto& p : panneaux_) {
         p->cacher();
-        p.release()->deleteLater();
+        reserve_.push_back(std::move(p));
     }
     panneaux_.clear();
     enCours_ = false;

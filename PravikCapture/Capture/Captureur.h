@@ -61,11 +61,15 @@ private:
     static void cacherBulle();
     void montrerPanneaux(std::vector<PhotoEcran> photos);
     void terminer(const ResultatSelection& resultat, QScreen* ecran, VueSelection* vue);
+    // A hidden panel of `ecran` kept from an earlier capture, else a new one.
+    std::unique_ptr<PanneauSelection> panneauPour(QScreen* ecran);
+    // Hides the panels and keeps them for the next capture.
     void fermerPanneaux();
     void tic(int restant);
 
     Ecrans& ecrans_;
     Decompte decompte_;
-    std::vector<std::unique_ptr<PanneauSelection>> panneaux_;
+    std::vector<std::unique_ptr<PanneauSelection>> panneaux_;  // on the screen
+    std::vector<std::unique_ptr<PanneauSelection>> reserve_;   // hidden, one per display at most
     bool enCours_ = false;  // photographing or picking: a second trigger is ignored
 };

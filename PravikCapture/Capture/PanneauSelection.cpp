@@ -5,24 +5,28 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 #include <QVBoxLayout>
+#include <QWindow>
 
-PanneauSelection::PanneauSelection(QScreen* ecran, VueSelection* vue)
+PanneauSelection::PanneauSelection(QScreen* ecran)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint),
-      ecran_(ecran), vue_(vue)
+      ecran_(ecran)
 {
     setWindowTitle(QStringLiteral("Sélection de la capture"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The picker paints every pixel of the panel: a background filled first
+    // would only delay the photo's first frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto* mise = new QVBoxLayout(this);
     mise->setContentsMargins(0, 0, 0, 0);
-    mise->addWidget(vue_);
     if (ecran_)
         setScreen(ecran_);
 }
 
-void PanneauSelection::montrer()
+void PanneauSelection::montrer(VueSelection* vue)
 {
+    vue_ = vue;
+    layout()->addWidget(vue_);
     if (ecran_)
         setGeometry(ecran_->geometry());
     show();
@@ -50,6 +54,11 @@ void PanneauSelection::saisirClavier(int essais)
 
 void PanneauSelection::cacher()
 {
-    vue_->releaseKeyboard();
+    if (vue_) {
+        vue_->releaseKeyboard();
+        vue_->hide();
+        vue_->deleteLater();
+        vue_ = nullptr;
+    }
     hide();
 }

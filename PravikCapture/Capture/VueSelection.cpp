@@ -20,6 +20,7 @@ VueSelection::VueSelection(QImage photo, QScreen* ecran, std::vector<FenetreVisi
 {
     if (ecran)
         resize(ecran->geometry().size());
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::CrossCursor);

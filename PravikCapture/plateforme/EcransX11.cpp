@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
+#include <QSysInfo>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -48,6 +49,9 @@ struct EcransX11::Connexion {
     xcb_window_t racine = 0;
     bool composite = false;
     bool redirige = false;
+    // The root's pixels are four bytes each, B, G, R then unused, as QImage's
+    // RGB32 holds them: a photo is then read as it comes, without conversion.
+    bool pixelsRGB32 = false;
     std::optional<std::uint8_t> damage;  // the extension's first event code, when it is there
 
     Connexion()
@@ -55,7 +59,9 @@ struct EcransX11::Connexion {
         c = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(c))
             return;
-        racine = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        racine = ecran->root;
+        pixelsRGB32 = rgb32(*ecran);
         const auto version = reponse(xcb_composite_query_version_reply(
             c, xcb_composite_query_version(c, XCB_COMPOSITE_MAJOR_VERSION, XCB_COMPOSITE_MINOR_VERSION), nullptr));
         composite = version && (version->major_version > 0 || version->minor_version >= 2);
@@ -68,6 +74,46 @@ struct EcransX11::Connexion {
     }
     ~Connexion() { xcb_disconnect(c); }
     bool ouverte() const { return racine != 0; }
+
+    bool rgb32(const xcb_screen_t& ecran) const
+    {
+        const xcb_setup_t* reglages = xcb_get_setup(c);
+        if (reglages->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || QSysInfo::ByteOrder != QSysInfo::LittleEndian
+            || ecran.root_depth != 24)
+            return false;
+        bool quatreOctets = false;
+        for (auto f = xcb_setup_pixmap_formats_iterator(reglages); f.rem; xcb_format_next(&f))
+            quatreOctets = quatreOctets || (f.data->depth == 24 && f.data->bits_per_pixel == 32);
+        for (auto d = xcb_screen_allowed_depths_iterator(&ecran); d.rem; xcb_depth_next(&d)) {
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+                if (v.data->visual_id == ecran.root_visual)
+                    return quatreOctets && v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00
+                           && v.data->blue_mask == 0xff;
+            }
+        }
+        return false;
+    }
+
+    // What the screen shows over `zone` (pixels of the root), read in one
+    // request straight into the image that keeps the server's answer; null
+    // when the server's pixels are not RGB32 or the zone is off the screen.
+    QImage photo(const QRect& zone)
+    {
+        if (!pixelsRGB32 || zone.isEmpty())
+            return {};
+        xcb_generic_error_t* erreur = nullptr;
+        auto* image = xcb_get_image_reply(c,
+                                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, racine, std::int16_t(zone.x()),
+                                                        std::int16_t(zone.y()), std::uint16_t(zone.width()),
+                                                        std::uint16_t(zone.height()), ~0u),
+                                          &erreur);
+        std::free(erreur);
+        if (!image)
+            return {};
+        const int octetsParLigne = xcb_get_image_data_length(image) / zone.height();
+        return QImage(xcb_get_image_data(image), zone.width(), zone.height(), octetsParLigne, QImage::Format_RGB32,
+                      &std::free, image);
+    }
 
     xcb_atom_t atome(const char* nom)
     {
@@ -294,7 +340,11 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
         const auto id = identifiantEcran(ecran);
         if (!id || (seulement && *seulement != *id))
             continue;
-        QImage image = ecran->grabWindow(0).toImage();
+        const double dpr = ecran->devicePixelRatio();
+        const QRect g = ecran->geometry();
+        QImage image = x_->photo(QRect((QPointF(g.topLeft()) * dpr).toPoint(), (QSizeF(g.size()) * dpr).toSize()));
+        if (image.isNull())
+            image = ecran->grabWindow(0).toImage();
         if (image.isNull()) {
             echec = QStringLiteral("l’écran « %1 » n’a pas pu être photographié.").arg(*id);
             break;
