@@ -28,8 +28,11 @@ void VueToile::detourerEnFond(std::function<void(std::optional<moteur::Masque>)>
             return;
         toile->detourageEnCours_ = false;
         emit toile->detourageChange();
-        if (toile->generation_ == depart)
-            fini(std::move(sujet));
+        if (toile->generation_ != depart)
+            return;
+        // The result arrives as an action of its own.
+        const GroupeAnnulation resultat(toile->annulations_);
+        fini(std::move(sujet));
     });
 }
 

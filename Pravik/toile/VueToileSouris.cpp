@@ -70,6 +70,7 @@ void VueToile::mouseDoubleClickEvent(QMouseEvent* evenement)
 
 void VueToile::presser(const QMouseEvent& evenement, int clics)
 {
+    const GroupeAnnulation action(annulations_);
     terminerEdition();
     setFocus(Qt::MouseFocusReason);
     const QPointF p = versDessin(evenement.position());
@@ -181,6 +182,7 @@ void VueToile::mouseReleaseEvent(QMouseEvent* evenement)
     if (evenement->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(evenement);
     // The last drag position is the one that counts.
+    const GroupeAnnulation action(annulations_);
     terminerGeste();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 #include "Banc.h"
 #include "annulation/Annulations.h"
@@ -96,27 +97,24 @@ TEST(AnnulationToile, EveryStepIsUndoneAndRedoneExactly)
     }
 }
 
-TEST(AnnulationToile, StepsOfOneTurnOfTheEventLoopAreUndoneTogether)
+TEST(AnnulationToile, StepsOfOneUserActionAreUndoneTogether)
 {
     BancAnnulable banc;
     VueToile& toile = *banc.toile;
     const Photo depart = photo(banc.pravik);
-    // Handled as one event: two changes, one undo.
-    QMetaObject::invokeMethod(
-        &toile,
-        [&] {
-            toile.ajouterObjet(Objet::creer(Genre::ligne, {0, 0}, {90, 40}, {}, 4, 32), "Trait");
-            banc.choisir({banc.a.id});
-            toile.supprimerSelection();
-        },
-        Qt::QueuedConnection);
-    QCoreApplication::processEvents();
+    // One action: two changes, one undo.
+    {
+        const GroupeAnnulation action(&banc.annulations);
+        toile.ajouterObjet(Objet::creer(Genre::ligne, {0, 0}, {90, 40}, {}, 4, 32), "Trait");
+        banc.choisir({banc.a.id});
+        toile.supprimerSelection();
+    }
     const Photo apres = photo(banc.pravik);
-    // The next event: a step of its own.
-    QMetaObject::invokeMethod(
-        &toile, [&] { toile.ajouterObjet(Objet::creer(Genre::cadre, {5, 5}, {9, 9}, {}, 4, 32), "Rectangle"); },
-        Qt::QueuedConnection);
-    QCoreApplication::processEvents();
+    // The next action: a step of its own.
+    {
+        const GroupeAnnulation action(&banc.annulations);
+        toile.ajouterObjet(Objet::creer(Genre::cadre, {5, 5}, {9, 9}, {}, 4, 32), "Rectangle");
+    }
 
     banc.annulations.annuler();
     EXPECT_TRUE(photo(banc.pravik) == apres);
@@ -125,6 +123,77 @@ TEST(AnnulationToile, StepsOfOneTurnOfTheEventLoopAreUndoneTogether)
     EXPECT_FALSE(banc.annulations.peutAnnuler());
     banc.annulations.retablir();
     EXPECT_TRUE(photo(banc.pravik) == apres);
+}
+
+// What the canvas is handed in one turn of the event loop stays as many steps
+// as there were actions: two key presses queued together, or a press and a
+// result (the boxes of a text reading) that came back meanwhile.
+TEST(AnnulationToile, ActionsHandledInOneTurnStayTwoSteps)
+{
+    struct Cas {
+        const char* quoi;
+        std::function<void(VueToile&)> seconde;
+    };
+    const Cas cas[] = {
+        {"a second key press",
+         [](VueToile& toile) {
+             QKeyEvent touche(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+             QCoreApplication::sendEvent(&toile, &touche);
+         }},
+        {"a result arriving",
+         [](VueToile& toile) { toile.ajouterObjet(Objet::creer(Genre::flou, {5, 5}, {50, 50}, {}, 4, 24), "Masquer les infos"); }},
+    };
+    for (const Cas& c : cas) {
+        BancAnnulable banc;
+        VueToile& toile = *banc.toile;
+        banc.choisir({banc.a.id});
+        const Photo depart = photo(banc.pravik);
+        QMetaObject::invokeMethod(
+            &toile,
+            [&] {
+                // The arrow key nudges the frame; then the second action.
+                QKeyEvent fleche(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                QCoreApplication::sendEvent(&toile, &fleche);
+                c.seconde(toile);
+            },
+            Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(photo(banc.pravik) == depart) << c.quoi;
+
+        banc.annulations.annuler();
+        EXPECT_EQ(banc.annulations.nomAnnulation(), "Déplacer") << c.quoi;
+        EXPECT_EQ(banc.pravik.objet(banc.a.id)->a.x(), banc.a.a.x() + 1) << c.quoi;
+        banc.annulations.annuler();
+        EXPECT_TRUE(photo(banc.pravik) == depart) << c.quoi;
+        EXPECT_FALSE(banc.annulations.peutAnnuler()) << c.quoi;
+    }
+}
+
+// Each tick of a slider is an action of its own; the canvas still merges the
+// ticks that follow each other within 1.2 s into one step, even those handled
+// in one turn of the event loop.
+TEST(AnnulationToile, TicksOfOneDragMergeAcrossActions)
+{
+    BancAnnulable banc;
+    VueToile& toile = *banc.toile;
+    banc.choisir({banc.a.id});
+    const Photo depart = photo(banc.pravik);
+    const auto tic = [&](double epaisseur) {
+        const GroupeAnnulation action(&banc.annulations);
+        toile.modifierSelection("Épaisseur", [epaisseur](Objet& o) { o.epaisseur = epaisseur; });
+    };
+    tic(3);
+    tic(4);  // same turn
+    banc.horloge.advance(1.1);
+    tic(5);
+    const Photo serie = photo(banc.pravik);
+    banc.horloge.advance(1.2);
+    tic(6);  // too late: a step of its own
+    banc.annulations.annuler();
+    EXPECT_TRUE(photo(banc.pravik) == serie);
+    banc.annulations.annuler();
+    EXPECT_TRUE(photo(banc.pravik) == depart);
+    EXPECT_FALSE(banc.annulations.peutAnnuler());
 }
 
 TEST(AnnulationToile, QuickEditsOfOneKindOnTheSameObjectsMerge)
