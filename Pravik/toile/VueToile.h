@@ -159,7 +159,7 @@ public:
     void supprimerSelection() override;
     QList<QUuid> dupliquer(bool enregistrer, double dx, double dy) override;
     // 0: to the front, 1: one step forward, 2: one step backward, 3: to the back.
-    void changerOrdre(std::uint8_t mode) override;
+    void changerOrdre(Ordre ordre) override;
     void outilChange() override;
 
     // --- The clipboard. Copies the chosen objects (their record and a PNG

@@ -61,7 +61,7 @@ TEST(AnnulationToile, EveryStepIsUndoneAndRedoneExactly)
         {"Ordre",
          [&] {
              banc.choisir({banc.a.id});
-             toile.changerOrdre(0);
+             toile.changerOrdre(Ordre::premierPlan);
          }},
         {"Couleur", [&] { toile.modifierCouleurSelection("Couleur", moteur::Teinte::rouge()); }},
         {"Pinceau",
@@ -309,22 +309,22 @@ TEST(AnnulationToile, ReorderingAndToolChanges)
     const QUuid c = banc.calque->id();
     struct Cas {
         QList<QUuid> choisis;
-        std::uint8_t mode;
+        Ordre ordre;
         std::vector<QUuid> attendu;
     };
     const Cas cas[] = {
-        {{banc.a.id}, 0, {c, banc.n1.id, banc.n2.id, banc.n3.id, banc.a.id}},
-        {{banc.a.id}, 1, {c, banc.n1.id, banc.a.id, banc.n2.id, banc.n3.id}},
-        {{banc.n2.id}, 2, {c, banc.a.id, banc.n2.id, banc.n1.id, banc.n3.id}},
-        {{banc.n3.id, banc.a.id}, 3, {banc.a.id, banc.n3.id, c, banc.n1.id, banc.n2.id}},
-        {{banc.n3.id}, 0, {c, banc.a.id, banc.n1.id, banc.n2.id, banc.n3.id}},  // already in front
+        {{banc.a.id}, Ordre::premierPlan, {c, banc.n1.id, banc.n2.id, banc.n3.id, banc.a.id}},
+        {{banc.a.id}, Ordre::avancer, {c, banc.n1.id, banc.a.id, banc.n2.id, banc.n3.id}},
+        {{banc.n2.id}, Ordre::reculer, {c, banc.a.id, banc.n2.id, banc.n1.id, banc.n3.id}},
+        {{banc.n3.id, banc.a.id}, Ordre::arrierePlan, {banc.a.id, banc.n3.id, c, banc.n1.id, banc.n2.id}},
+        {{banc.n3.id}, Ordre::premierPlan, {c, banc.a.id, banc.n1.id, banc.n2.id, banc.n3.id}},  // already in front
     };
     for (const auto& k : cas) {
         banc.annulations.vider();
         const auto avant = ordre();
         banc.choisir(k.choisis);
-        toile.changerOrdre(k.mode);
-        EXPECT_EQ(ordre(), k.attendu) << "mode " << int(k.mode);
+        toile.changerOrdre(k.ordre);
+        EXPECT_EQ(ordre(), k.attendu) << "mode " << int(k.ordre);
         EXPECT_EQ(banc.annulations.peutAnnuler(), avant != k.attendu);
         banc.annulations.annuler();
         EXPECT_EQ(ordre(), avant);
