@@ -324,8 +324,6 @@ public:
 signals:
     // The drawing changed size (the scroll view follows).
     void tailleChangee();
-    // A subject lifting started or ended.
-    void detourageChange();
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
