@@ -187,7 +187,7 @@ TEST(AnnulationToile, TicksOfOneDragMergeAcrossActions)
     banc.horloge.advance(1.1);
     tic(5);
     const Photo serie = photo(banc.pravik);
-    banc.horloge.advance(1.2);
+    banc.horloge.advance(1.5);
     tic(6);  // too late: a step of its own
     banc.annulations.annuler();
     EXPECT_TRUE(photo(banc.pravik) == serie);
