@@ -2,9 +2,6 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QPointer>
-
-#include "plateforme/FilePrincipale.h"
 
 namespace pravik {
 
@@ -29,27 +26,33 @@ std::vector<Annulations::Groupe>& Annulations::pileEnCours()
 void Annulations::enregistrer(const void* cible, std::function<void()> action)
 {
     if (mode_ == Mode::normal) {
-        if (!groupeOuvert_)
-            ouvrirGroupeDuTour();
+        // Outside any group each registration is a step of its own, which
+        // stays the one named until the next group begins.
+        if (!groupeOuvert_ || profondeur_ == 0)
+            annuler_.push_back({});
+        groupeOuvert_ = true;
         retablir_.clear();
     }
+    ++enregistrements_;
     pileEnCours().back().pas.push_back({cible, std::move(action)});
     emit change();
 }
 
-void Annulations::ouvrirGroupeDuTour()
+void Annulations::commencerGroupe(bool aPart)
 {
-    annuler_.push_back({});
-    groupeOuvert_ = true;
-    // The group ends with this turn of the event loop: the close runs once the
-    // event being handled (and whatever it posted before) is done.
-    moteur::filePrincipale().poster([soi = QPointer<Annulations>(this)] {
-        if (soi)
-            soi->fermerGroupe();
-    });
+    if (aPart || profondeur_ == 0)
+        groupeOuvert_ = false;
+    ++profondeur_;
 }
 
-void Annulations::fermerGroupe() { groupeOuvert_ = false; }
+void Annulations::terminerGroupe(bool aPart, bool ouvertAvant, std::uint64_t enregistrementsAvant)
+{
+    --profondeur_;
+    if (profondeur_ == 0)
+        groupeOuvert_ = false;
+    else if (aPart)
+        groupeOuvert_ = ouvertAvant && enregistrements_ == enregistrementsAvant;
+}
 
 void Annulations::setNomAction(const QString& nom)
 {
@@ -69,7 +72,7 @@ void Annulations::annuler()
     if (mode_ != Mode::normal)
         return;
     emit avantRejouer();
-    fermerGroupe();
+    groupeOuvert_ = false;  // what comes after the undo is a step of its own
     rejouer(annuler_, retablir_, Mode::annulation);
 }
 
@@ -78,7 +81,7 @@ void Annulations::retablir()
     if (mode_ != Mode::normal)
         return;
     emit avantRejouer();
-    fermerGroupe();
+    groupeOuvert_ = false;
     rejouer(retablir_, annuler_, Mode::retablissement);
 }
 
@@ -105,11 +108,13 @@ void Annulations::retirer(const void* cible)
     for (auto* pile : {&annuler_, &retablir_}) {
         for (auto& groupe : *pile)
             std::erase_if(groupe.pas, [cible](const Pas& p) { return p.cible == cible; });
-        // An open group stays even when emptied: this turn may still add to it.
-        const bool garderHaut = pile == &annuler_ && groupeOuvert_ && !pile->empty();
+        // The group being built stays even when emptied: its action may still add to it.
+        const bool garderHaut = pile == &annuler_ && groupeOuvert_ && profondeur_ > 0 && !pile->empty();
         const auto fin = garderHaut ? pile->end() - 1 : pile->end();
         pile->erase(std::remove_if(pile->begin(), fin, [](const Groupe& g) { return g.pas.empty(); }), fin);
     }
+    if (profondeur_ == 0)
+        groupeOuvert_ = false;
     emit change();
 }
 
@@ -119,6 +124,22 @@ void Annulations::vider()
     retablir_.clear();
     groupeOuvert_ = false;
     emit change();
+}
+
+GroupeAnnulation::GroupeAnnulation(Annulations* annulations, Mode mode)
+    : annulations_(annulations), aPart_(mode == Mode::aPart)
+{
+    if (!annulations_)
+        return;
+    ouvertAvant_ = annulations_->groupeOuvert_;
+    enregistrementsAvant_ = annulations_->enregistrements_;
+    annulations_->commencerGroupe(aPart_);
+}
+
+GroupeAnnulation::~GroupeAnnulation()
+{
+    if (annulations_)
+        annulations_->terminerGroupe(aPart_, ouvertAvant_, enregistrementsAvant_);
 }
 
 QAction* Annulations::creerActionAnnuler(QObject* parent) { return creerAction(parent, false); }

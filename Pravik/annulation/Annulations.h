@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -12,12 +14,14 @@ namespace pravik {
 // The undo history of one document (or one annotation panel).
 //
 // Every change registers the action that reverts it, naming the object that
-// owns it. All the actions registered during one turn of the event loop form
-// one group, undone together, the last registered first. An action registered
-// while a group is being undone goes to the redo side, and one registered
-// while redoing goes back to the undo side, so that each undo step can put its
-// own inverse in place and undo and redo alternate for ever. Any other new
-// action forgets what could be redone.
+// owns it. A user action (an input event handled, a menu command, a result
+// arriving) holds a `GroupeAnnulation` while it runs: all the actions
+// registered meanwhile form one group, undone together, the last registered
+// first. An action registered with no group held is a group of its own. An
+// action registered while a group is being undone goes to the redo side, and
+// one registered while redoing goes back to the undo side, so that each undo
+// step can put its own inverse in place and undo and redo alternate for ever.
+// Any other new action forgets what could be redone.
 class Annulations : public QObject {
     Q_OBJECT
 public:
@@ -26,8 +30,9 @@ public:
 
     // Registers an action; `cible` is the object it belongs to (see retirer).
     void enregistrer(const void* cible, std::function<void()> action);
-    // Names the group being built: the one of this turn, or, during an undo or
-    // a redo, its inverse. The name is shown after "Annuler" and "Rétablir".
+    // Names the group being built: the one of the user action running, or the
+    // one the last registration made by itself, or, during an undo or a redo,
+    // its inverse. The name is shown after "Annuler" and "Rétablir".
     void setNomAction(const QString& nom);
 
     bool peutAnnuler() const { return !annuler_.empty(); }
@@ -41,8 +46,6 @@ public:
     // called from inside an undo or redo.
     void annuler();
     void retablir();
-    // Ends the group of this turn now; the next action opens a new one.
-    void fermerGroupe();
     // Forgets every action of `cible` (when it goes away); groups left empty go.
     void retirer(const void* cible);
     void vider();
@@ -71,15 +74,43 @@ private:
     };
     enum class Mode { normal, annulation, retablissement };
 
+    friend class GroupeAnnulation;
+    void commencerGroupe(bool aPart);
+    void terminerGroupe(bool aPart, bool ouvertAvant, std::uint64_t enregistrementsAvant);
     std::vector<Groupe>& pileEnCours();  // where a registration goes now
-    void ouvrirGroupeDuTour();
     void rejouer(std::vector<Groupe>& depuis, std::vector<Groupe>& vers, Mode mode);
     QAction* creerAction(QObject* parent, bool retablissement);
 
     std::vector<Groupe> annuler_;
     std::vector<Groupe> retablir_;
     Mode mode_ = Mode::normal;
-    bool groupeOuvert_ = false;  // the top undo group still collects this turn's actions
+    int profondeur_ = 0;         // groups held, nested ones included
+    bool groupeOuvert_ = false;  // the top undo group is the one being built
+    std::uint64_t enregistrements_ = 0;
+};
+
+// Holds the undo group of one user action from its construction to its end:
+// everything registered meanwhile is one undo step. Groups nest, the outermost
+// one making the step, so an operation may hold one whatever calls it. The
+// undo history may be absent (a canvas not yet in a window) or go away first.
+class GroupeAnnulation {
+public:
+    // `aPart`: what this group registers is a step apart from the enclosing
+    // action's, which goes on in a step of its own after it (a text committed
+    // before a command on the whole drawing). A group apart that registered
+    // nothing leaves the enclosing step as it was.
+    enum class Mode { joint, aPart };
+
+    explicit GroupeAnnulation(Annulations* annulations, Mode mode = Mode::joint);
+    ~GroupeAnnulation();
+    GroupeAnnulation(const GroupeAnnulation&) = delete;
+    GroupeAnnulation& operator=(const GroupeAnnulation&) = delete;
+
+private:
+    QPointer<Annulations> annulations_;
+    bool aPart_;
+    bool ouvertAvant_ = false;
+    std::uint64_t enregistrementsAvant_ = 0;
 };
 
 }  // namespace pravik

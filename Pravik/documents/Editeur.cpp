@@ -101,6 +101,8 @@ void Editeur::copierImage()
 
 bool Editeur::collerImages()
 {
+    // The text being typed and the images pasted together are one step.
+    const GroupeAnnulation collage(vue_->annulations());
     vue_->terminerEdition();
     const QMimeData* donnees = QApplication::clipboard()->mimeData();
     if (!donnees)

@@ -17,14 +17,14 @@ MenuDisposition::MenuDisposition(SuiviEditeur& suivi, QMenu* menu) : QObject(men
     menu->addSeparator();
     avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("Mettre au premier plan"),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight),
-                              [](Editeur& e) { e.vue().changerOrdre(0); }));
+                              [](Editeur& e) { e.vue().changerOrdre(Ordre::premierPlan); }));
     avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("Avancer"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
-                              [](Editeur& e) { e.vue().changerOrdre(1); }));
+                              [](Editeur& e) { e.vue().changerOrdre(Ordre::avancer); }));
     avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("Reculer"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
-                              [](Editeur& e) { e.vue().changerOrdre(2); }));
+                              [](Editeur& e) { e.vue().changerOrdre(Ordre::reculer); }));
     avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("Mettre à l'arrière-plan"),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft),
-                              [](Editeur& e) { e.vue().changerOrdre(3); }));
+                              [](Editeur& e) { e.vue().changerOrdre(Ordre::arrierePlan); }));
     connect(&suivi_, &SuiviEditeur::change, this, &MenuDisposition::actualiser);
     connect(menu, &QMenu::aboutToShow, this, &MenuDisposition::actualiser);
     actualiser();

@@ -4,9 +4,11 @@
 #include <QMenu>
 #include <QWindow>
 
+#include "annulation/Annulations.h"
 #include "documents/Editeur.h"
 #include "fenetre/FenetreDocument.h"
 #include "outils/Atelier.h"
+#include "toile/VueToile.h"
 
 namespace pravik {
 
@@ -25,8 +27,10 @@ Editeur* SuiviEditeur::editeurFocalise()
 QAction* SuiviEditeur::ajouter(QMenu* menu, const QString& titre, const QKeySequence& touches, void (*action)(Editeur&))
 {
     return menu->addAction(titre, touches, this, [action] {
-        if (Editeur* e = editeurFocalise())
+        if (Editeur* e = editeurFocalise()) {
+            const GroupeAnnulation commande(e->vue().annulations());
             action(*e);
+        }
     });
 }
 

@@ -13,6 +13,10 @@
 
 namespace pravik {
 
+// Where changerOrdre puts the selected objects among the other elements: in
+// front of all of them, one step forward, one step back, behind all of them.
+enum class Ordre : std::uint8_t { premierPlan, avancer, reculer, arrierePlan };
+
 // What the tool settings and their views use of a document's canvas: its
 // object selection and the changes to the selected objects, each one undo
 // step. The canvas widget implements it and declares
@@ -52,10 +56,10 @@ public:
     // takes the next free number. With `enregistrer` and at least one copy,
     // one undo step "Dupliquer". The copies become the selection; returns them.
     virtual QList<QUuid> dupliquer(bool enregistrer, double dx, double dy) = 0;
-    // Mode 0: the selected objects go in front of everything, mode 3: behind
-    // everything, keeping their relative order; one undo step "Ordre" when the
-    // order actually changes.
-    virtual void changerOrdre(std::uint8_t mode) = 0;
+    // Moves the selected objects, keeping their relative order; one step
+    // forward or back passes the next element that is not selected. One undo
+    // step "Ordre" when the order actually changes.
+    virtual void changerOrdre(Ordre ordre) = 0;
     // Removes the selected objects (renumbering the step numbers left), one
     // undo step "Supprimer"; nothing selected: nothing happens.
     virtual void supprimerSelection() = 0;

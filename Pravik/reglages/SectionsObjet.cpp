@@ -157,8 +157,8 @@ CarteReglage* ColonneOutil::sectionDisposition()
     };
     carte->ajouter(new socleva::ButtonRow({
         pilule(QStringLiteral("Dupliquer"), [](pravik::ToileOutils& t) { t.dupliquer(true, 20, -20); }),
-        pilule(QStringLiteral("Devant"), [](pravik::ToileOutils& t) { t.changerOrdre(0); }),
-        pilule(QStringLiteral("Derrière"), [](pravik::ToileOutils& t) { t.changerOrdre(3); }),
+        pilule(QStringLiteral("Devant"), [](pravik::ToileOutils& t) { t.changerOrdre(pravik::Ordre::premierPlan); }),
+        pilule(QStringLiteral("Derrière"), [](pravik::ToileOutils& t) { t.changerOrdre(pravik::Ordre::arrierePlan); }),
     }));
     auto* supprimer = new socleva::Button(std::make_shared<StyleTexteSeul>(), {QStringLiteral("Supprimer"), {}});
     supprimer->setDestructive(true);

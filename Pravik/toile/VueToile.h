@@ -162,7 +162,7 @@ public:
     void supprimerSelection() override;
     QList<QUuid> dupliquer(bool enregistrer, double dx, double dy) override;
     // 0: to the front, 1: one step forward, 2: one step backward, 3: to the back.
-    void changerOrdre(std::uint8_t mode) override;
+    void changerOrdre(Ordre ordre) override;
     void outilChange() override;
 
     // --- The clipboard. Copies the chosen objects (their record and a PNG
@@ -306,8 +306,6 @@ public:
 signals:
     // The drawing changed size (the scroll view follows).
     void tailleChangee();
-    // A subject lifting started or ended.
-    void detourageChange();
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;

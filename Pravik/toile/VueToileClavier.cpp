@@ -29,6 +29,7 @@ constexpr Qt::KeyboardModifiers modificateurs =
 
 void VueToile::keyPressEvent(QKeyEvent* evenement)
 {
+    const GroupeAnnulation action(annulations_);
     bool pris = false;
     switch (evenement->key()) {
     case Qt::Key_Space: pris = toucheEspace(); break;

@@ -18,10 +18,8 @@ void VueToile::commandeDessinEntier(const QString& nom, const std::function<void
 
 void VueToile::terminerEditionAPart()
 {
-    const bool texteEnCours = champ_ && brouillon_;
+    const GroupeAnnulation texte(annulations_, GroupeAnnulation::Mode::aPart);
     terminerEdition();
-    if (texteEnCours && annulations_)
-        annulations_->fermerGroupe();
 }
 
 }  // namespace pravik

@@ -19,7 +19,6 @@ void VueToile::detourerEnFond(std::function<void(std::optional<moteur::Masque>)>
     const std::uint64_t depart = generation_;
     detourageEnCours_ = true;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    emit detourageChange();
     QtConcurrent::run([base, segmenteur] {
         return moteur::detourer(base, segmenteur ? *segmenteur : moteur::segmenteurSysteme());
     }).then(qApp, [toile = QPointer(this), depart, fini = std::move(fini)](std::optional<moteur::Masque> sujet) {
@@ -27,9 +26,11 @@ void VueToile::detourerEnFond(std::function<void(std::optional<moteur::Masque>)>
         if (!toile)
             return;
         toile->detourageEnCours_ = false;
-        emit toile->detourageChange();
-        if (toile->generation_ == depart)
-            fini(std::move(sujet));
+        if (toile->generation_ != depart)
+            return;
+        // The result arrives as an action of its own.
+        const GroupeAnnulation resultat(toile->annulations_);
+        fini(std::move(sujet));
     });
 }
 

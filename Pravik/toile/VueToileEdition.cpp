@@ -126,7 +126,7 @@ QList<QUuid> VueToile::dupliquer(bool enregistrer, double dx, double dy)
     return nouveaux;
 }
 
-void VueToile::changerOrdre(std::uint8_t mode)
+void VueToile::changerOrdre(Ordre ordre)
 {
     if (idsSelection_.empty())
         return;
@@ -146,11 +146,11 @@ void VueToile::changerOrdre(std::uint8_t mode)
     const auto k = std::ptrdiff_t(choisis.size());
     const auto nAutres = std::ptrdiff_t(autres.size());
     std::ptrdiff_t p = 0;
-    switch (mode) {
-    case 0: p = nAutres; break;
-    case 1: p = std::clamp(std::ptrdiff_t(*dernier) - k + 2, std::ptrdiff_t(0), nAutres); break;
-    case 2: p = std::clamp(std::ptrdiff_t(*premier) - 1, std::ptrdiff_t(0), nAutres); break;
-    default: p = 0; break;
+    switch (ordre) {
+    case Ordre::premierPlan: p = nAutres; break;
+    case Ordre::avancer: p = std::clamp(std::ptrdiff_t(*dernier) - k + 2, std::ptrdiff_t(0), nAutres); break;
+    case Ordre::reculer: p = std::clamp(std::ptrdiff_t(*premier) - 1, std::ptrdiff_t(0), nAutres); break;
+    case Ordre::arrierePlan: p = 0; break;
     }
     autres.insert(autres.begin() + p, choisis.begin(), choisis.end());
     if (std::equal(autres.begin(), autres.end(), avant.begin(), avant.end(),

@@ -158,6 +158,7 @@ void VueToile::dropEvent(QDropEvent* evenement)
 {
     if (!evenement->mimeData())
         return;
+    const GroupeAnnulation action(annulations_);  // the images dropped together are one step
     terminerEdition();
     const QPointF p = versDessin(evenement->position());
     const auto images = lireImages(*evenement->mimeData());

@@ -54,6 +54,7 @@ void VueToile::mouseDoubleClickEvent(QMouseEvent* evenement)
 
 void VueToile::presser(const QMouseEvent& evenement, int clics)
 {
+    const GroupeAnnulation action(annulations_);
     terminerEdition();
     setFocus(Qt::MouseFocusReason);
     if (DefilementToile* defilement = defilementParent(); espace_ && defilement) {
@@ -81,6 +82,7 @@ void VueToile::mouseReleaseEvent(QMouseEvent* evenement)
     if (evenement->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(evenement);
     // The last drag position is the one that counts.
+    const GroupeAnnulation action(annulations_);
     terminerGeste();
 }
 

@@ -163,7 +163,6 @@ void FenetreAnnotation::demanderAbandon()
 
 void FenetreAnnotation::signalerEchec(const QString& message)
 {
-    emit echecSortie(message);
     auto* alerte = new QMessageBox(QMessageBox::Warning, QStringLiteral("Capture"), message, QMessageBox::Ok, this);
     alerte->setObjectName(QStringLiteral("echec"));
     alerte->setAttribute(Qt::WA_DeleteOnClose);

@@ -123,8 +123,6 @@ public:
     bool annotationsNonGardees() const;
 
 signals:
-    // An output failed; `message` is what the user was told.
-    void echecSortie(const QString& message);
     // A hand-off started or got its answer.
     void remiseChangee(bool enCours);
     // A hand-off was asked for while one waits for its answer.

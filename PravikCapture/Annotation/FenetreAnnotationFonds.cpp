@@ -11,6 +11,7 @@ void FenetreAnnotation::changerFond(const CouleurDeFond& fond)
     const bool agrandir = !aUnFond(*pravik_);
     // The text being typed is committed within the same step: one undo takes
     // back both the background and the text.
+    const pravik::GroupeAnnulation action(annulationsPropres_);
     vue_->terminerEdition();
     vue_->commandeDessinEntier(agrandir ? QStringLiteral("Sur un fond") : QStringLiteral("Changer le fond"),
                                [&](moteur::Pravik& p) { poserSurFond(p, agrandir, fond.couleur, fond.nom); });
@@ -21,6 +22,7 @@ void FenetreAnnotation::sansFond()
 {
     if (!aUnFond(*pravik_))
         return;
+    const pravik::GroupeAnnulation action(annulationsPropres_);
     vue_->terminerEdition();
     vue_->commandeDessinEntier(QStringLiteral("Sans fond"), retirerFond);
     apresFond(true);

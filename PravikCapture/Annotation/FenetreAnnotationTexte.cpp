@@ -49,12 +49,12 @@ void FenetreAnnotation::masquerInfos()
         }
         // 3 points around each zone, in the capture's pixels.
         const std::vector<QRectF> zones = zonesSensibles(lignes, pravik_->echelle * 3);
+        // The boxes of this run are one step, apart from whatever comes next.
+        const pravik::GroupeAnnulation boites(annulationsPropres_);
         for (const QRectF& zone : zones)
             vue_->ajouterObjet(moteur::Objet::creer(moteur::Genre::flou, zone.topLeft(),
                                                     zone.bottomRight(), moteur::Teinte::noir(), 4, 24),
                                QStringLiteral("Masquer les infos"));
-        // The boxes of this run are one step, apart from whatever comes next.
-        annulationsPropres_->fermerGroupe();
         vue_->rafraichirEffets();
         emit infosMasquees(int(zones.size()));
     });

@@ -27,7 +27,6 @@ inline moteur::Objet flecher(FenetreAnnotation& f)
 {
     const auto fleche = moteur::Objet::creer(moteur::Genre::fleche, {10, 10}, {150, 90}, pravik::nuancier()[2], 6, 32);
     f.vue().ajouterObjet(fleche, QStringLiteral("Flèche"));
-    f.annulations().fermerGroupe();
     return fleche;
 }
 

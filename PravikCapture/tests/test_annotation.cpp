@@ -173,7 +173,6 @@ TEST_F(Annotation, TheStampMenuChangesTheChosenStampAsOneStep)
     auto tampon = Objet::creer(Genre::texte, {50, 50}, {50, 50}, moteur::Teinte::noir(), 1, 32);
     tampon.texte = pravik::tampons()[0];
     f->vue().ajouterObjet(tampon, QStringLiteral("Tampon"));
-    f->annulations().fermerGroupe();
     f->vue().definirIdsSelection({tampon.id});
     f->vue().mettreAJourSelection();
     menu = MenuSurBouton::menu(ChoixTampon::menu(a, f->contenu().bande().symboleTampon()));
@@ -181,7 +180,6 @@ TEST_F(Annotation, TheStampMenuChangesTheChosenStampAsOneStep)
     menu->actions()[9]->trigger();
     EXPECT_EQ(f->pravik().objet(tampon.id)->texte, feu);
     EXPECT_EQ(f->annulations().nomAnnulation(), QStringLiteral("Tampon"));
-    f->annulations().fermerGroupe();
     f->annulations().annuler();
     EXPECT_EQ(f->pravik().objet(tampon.id)->texte, pravik::tampons()[0]);
 
@@ -214,7 +212,6 @@ TEST_F(Annotation, ASwatchRecoloursTheChosenArrowsAsOneStep)
     EXPECT_EQ(f->pravik().objet(deux.id)->couleur, pravik::nuancier()[6]);
     EXPECT_TRUE(bleu->choisie());
     EXPECT_EQ(f->annulations().nomAnnulation(), QStringLiteral("Couleur"));
-    f->annulations().fermerGroupe();
     f->annulations().annuler();
     EXPECT_EQ(f->pravik().objet(une.id)->couleur, pravik::nuancier()[2]);
     EXPECT_EQ(f->pravik().objet(deux.id)->couleur, pravik::nuancier()[2]);

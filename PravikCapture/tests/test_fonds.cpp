@@ -91,7 +91,6 @@ TEST_F(Annotation, ABackgroundGrowsTheSheetByItsMarginAndFillsIt)
     ASSERT_FALSE(f->defilement().suitLaFenetre());
 
     f->changerFond(couleur(QStringLiteral("Bleu ciel")));
-    f->annulations().fermerGroupe();
     const moteur::Pravik& p = f->pravik();
     ASSERT_EQ(p.largeur(), 1024);
     ASSERT_EQ(p.hauteur(), 824);
@@ -126,13 +125,11 @@ TEST_F(Annotation, EachColourReplacesTheOneBackgroundAndUndoesExactly)
     const auto f = ouvrir(capture(120, 80), {}, 1);
     flecher(*f);
     f->changerFond(couleursDeFond()[4]);
-    f->annulations().fermerGroupe();
     f->defilement().zoomer(2, false, true);
 
     for (const Attendu& a : pixelsDesFonds) {
         const QImage avant = f->pravik().aplatir();
         f->changerFond(couleur(a.nom));
-        f->annulations().fermerGroupe();
         const moteur::Pravik& p = f->pravik();
         EXPECT_EQ(p.largeur(), 232);
         EXPECT_EQ(p.hauteur(), 192);
@@ -163,13 +160,11 @@ TEST_F(Annotation, RemovingTheBackgroundRestoresTheCaptureAndUndoesExactly)
     const Objet fleche = flecher(*f);
     const QImage sansFond = f->pravik().aplatir();
     f->changerFond(couleursDeFond()[0]);
-    f->annulations().fermerGroupe();
     ASSERT_EQ(f->pravik().largeur(), 300 + 2 * 84);
     const QImage avecFond = f->pravik().aplatir();
     f->defilement().zoomer(2, false, true);
 
     f->sansFond();
-    f->annulations().fermerGroupe();
     EXPECT_EQ(f->annulations().nomAnnulation(), QStringLiteral("Sans fond"));
     EXPECT_TRUE(f->defilement().suitLaFenetre());
     EXPECT_TRUE(fonds(f->pravik()).isEmpty());
@@ -199,9 +194,7 @@ TEST_F(Annotation, BlurBoxesFollowTheContentThroughBackgrounds)
     const auto f = ouvrir(capture(200, 100), {}, 1);
     const auto flou = Objet::creer(Genre::flou, {20, 20}, {80, 60}, moteur::Teinte::noir(), 1, 16);
     f->vue().ajouterObjet(flou, QStringLiteral("Flou"));
-    f->annulations().fermerGroupe();
     f->changerFond(couleursDeFond()[1]);
-    f->annulations().fermerGroupe();
     EXPECT_EQ(f->pravik().objet(flou.id)->a, QPointF(76, 76));
     f->annulations().annuler();
     EXPECT_EQ(f->pravik().objet(flou.id)->a, QPointF(20, 20));
@@ -209,10 +202,8 @@ TEST_F(Annotation, BlurBoxesFollowTheContentThroughBackgrounds)
 
     const auto second = Objet::creer(Genre::flou, {100, 100}, {150, 130}, moteur::Teinte::noir(), 1, 16);
     f->vue().ajouterObjet(second, QStringLiteral("Flou"));
-    f->annulations().fermerGroupe();
     const QImage avecFlous = f->pravik().aplatir();
     f->sansFond();
-    f->annulations().fermerGroupe();
     EXPECT_EQ(f->pravik().objet(second.id)->a, QPointF(44, 44));
     f->annulations().annuler();
     EXPECT_EQ(f->pravik().aplatir(), avecFlous);
@@ -231,7 +222,6 @@ TEST_F(Annotation, ABackgroundCommitsTheTextBeingTypedInTheSameStep)
     ASSERT_TRUE(f->vue().champ());
     f->vue().champ()->setPlainText(QStringLiteral("Ici"));
     f->changerFond(couleursDeFond()[2]);
-    f->annulations().fermerGroupe();
     ASSERT_EQ(f->pravik().objets().size(), 1u);
     EXPECT_EQ(f->pravik().objets().front().texte, QStringLiteral("Ici"));
     EXPECT_EQ(f->pravik().objets().front().a, QPointF(106, 106));
@@ -281,7 +271,6 @@ TEST_F(Annotation, TheBackgroundMenuFollowsThePresentBackground)
     }
 
     items[3]->trigger();
-    f->annulations().fermerGroupe();
     EXPECT_EQ(f->fondActuel(), QStringLiteral("Bleu ciel"));
     EXPECT_EQ(bouton.text(), QStringLiteral("Fond : Bleu ciel"));
     menu = MenuSurBouton::menu(BoutonFond::menu(*f, f->fondActuel()));

@@ -63,7 +63,6 @@ TEST_F(Lecture, RedactionCoversEachFindUnderTheAnnotationsAsOneUndoStep)
 {
     const auto fleche = Objet::creer(Genre::fleche, {10, 10}, {150, 90}, pravik::nuancier()[2], 6, 32);
     f->vue().ajouterObjet(fleche, QStringLiteral("Flèche"));
-    f->annulations().fermerGroupe();
     lecteur->lignes = {ligne(QStringLiteral("écrire à a@b.fr"), 300), ligne(QStringLiteral("rien"), 200),
                        ligne(QStringLiteral("05 40 28 19 73 ou 4111 1111 1111 1111"), 100)};
 
@@ -107,7 +106,6 @@ TEST_F(Lecture, RedactionSaysHowManyItFoundAndFindingNothingRegistersNothing)
     cliquer("Masquer les infos");
     attendreFin();
     EXPECT_EQ(f->contenu().message(), QStringLiteral("1 info masquée"));
-    f->annulations().fermerGroupe();
     f->annulations().annuler();
 
     lecteur->lignes = {ligne(QStringLiteral("Bonjour 01 47 58 23"), 100)};

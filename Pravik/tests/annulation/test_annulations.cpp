@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "annulation/Annulations.h"
 
 using pravik::Annulations;
+using pravik::GroupeAnnulation;
 
 namespace {
 
@@ -31,9 +34,6 @@ struct Liste {
     }
 };
 
-// Ends the event-loop turn in which the last actions were registered.
-void finDuTour() { QCoreApplication::sendPostedEvents(); }
-
 }  // namespace
 
 TEST(Annulations, UndoAndRedoAlternateThroughTheInversesTheActionsRegister)
@@ -41,9 +41,7 @@ TEST(Annulations, UndoAndRedoAlternateThroughTheInversesTheActionsRegister)
     Annulations a;
     Liste liste{a, {}};
     liste.ajouter(1, "Trait");
-    finDuTour();
     liste.ajouter(2, "Cadre");
-    finDuTour();
     EXPECT_EQ(a.nomAnnulation(), "Cadre");
 
     for (int fois = 0; fois < 3; ++fois) {
@@ -70,18 +68,23 @@ TEST(Annulations, UndoAndRedoAlternateThroughTheInversesTheActionsRegister)
     EXPECT_EQ(a.nomAnnulation(), "Texte");
 }
 
-TEST(Annulations, OneGroupPerTurnOfTheEventLoopUndoneLastFirst)
+TEST(Annulations, OneGroupPerUserActionUndoneLastFirst)
 {
     Annulations a;
     Liste liste{a, {}};
     std::vector<int> ordre;
-    // Two actions in one turn (one event handled), undone together in reverse.
-    liste.ajouter(1, "Coller");
-    a.enregistrer(&ordre, [&] { ordre.push_back(1); });
-    a.enregistrer(&ordre, [&] { ordre.push_back(2); });
-    finDuTour();
-    liste.ajouter(3, "Pinceau");  // the next turn opens a group of its own
-    // An undo during the turn that registered the group ends it and undoes it.
+    {
+        // One action, three registrations (one of them from a nested
+        // operation): undone together, in reverse.
+        const GroupeAnnulation action(&a);
+        liste.ajouter(1, "Coller");
+        const GroupeAnnulation operation(&a);
+        a.enregistrer(&ordre, [&] { ordre.push_back(1); });
+        a.enregistrer(&ordre, [&] { ordre.push_back(2); });
+    }
+    const GroupeAnnulation suivante(&a);
+    liste.ajouter(3, "Pinceau");  // the next action has a group of its own
+    // An undo during the action that registered the group ends it and undoes it.
     a.annuler();
     EXPECT_EQ(liste.valeurs, (std::vector<int>{1}));
     EXPECT_TRUE(ordre.empty());
@@ -91,15 +94,90 @@ TEST(Annulations, OneGroupPerTurnOfTheEventLoopUndoneLastFirst)
     EXPECT_FALSE(a.peutAnnuler());
 }
 
+// Two actions handled in one turn of the event loop (a key and a result that
+// arrived meanwhile, say) stay two steps, whether the later one holds a group
+// or registers by itself, and whatever its place in the turn.
+TEST(Annulations, ActionsOfOneTurnStayApart)
+{
+    struct Cas {
+        const char* quoi;
+        bool secondeGroupee;
+    };
+    for (const Cas& cas : {Cas{"two actions", true}, Cas{"an action, then a result by itself", false}}) {
+        Annulations a;
+        Liste liste{a, {}};
+        QMetaObject::invokeMethod(
+            &a,
+            [&] {
+                {
+                    const GroupeAnnulation action(&a);
+                    liste.ajouter(1, "Flèche");
+                    liste.ajouter(2, "Flèche");
+                }
+                std::optional<GroupeAnnulation> resultat;
+                if (cas.secondeGroupee)
+                    resultat.emplace(&a);
+                liste.ajouter(3, "Masquer");
+            },
+            Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(a.nomAnnulation(), "Masquer") << cas.quoi;
+        a.annuler();
+        EXPECT_EQ(liste.valeurs, (std::vector<int>{1, 2})) << cas.quoi;
+        EXPECT_EQ(a.nomAnnulation(), "Flèche") << cas.quoi;
+        a.annuler();
+        EXPECT_TRUE(liste.valeurs.empty()) << cas.quoi;
+    }
+}
+
+// A group apart inside an action is a step of its own, and the action goes on
+// in another; one that registered nothing leaves the action's step whole.
+TEST(Annulations, AGroupApartSplitsTheActionOnlyWhenItRegisters)
+{
+    for (const bool texte : {true, false}) {
+        Annulations a;
+        Liste liste{a, {}};
+        {
+            const GroupeAnnulation action(&a);
+            liste.ajouter(1, "Couleur");
+            {
+                const GroupeAnnulation aPart(&a, GroupeAnnulation::Mode::aPart);
+                if (texte)
+                    liste.ajouter(2, "Texte");
+            }
+            liste.ajouter(3, "Recadrer");
+        }
+        a.annuler();
+        EXPECT_EQ(liste.valeurs, texte ? (std::vector<int>{1, 2}) : std::vector<int>{}) << texte;
+        if (texte) {
+            a.annuler();
+            EXPECT_EQ(liste.valeurs, (std::vector<int>{1}));
+            a.annuler();
+        }
+        EXPECT_TRUE(liste.valeurs.empty()) << texte;
+        EXPECT_FALSE(a.peutAnnuler()) << texte;
+    }
+}
+
+// A group outlives neither its history nor needs one.
+TEST(Annulations, AGroupWithoutHistoryOrOutlivingItIsHarmless)
+{
+    const GroupeAnnulation sansHistorique(nullptr);
+    auto a = std::make_unique<Annulations>();
+    const GroupeAnnulation orphelin(a.get());
+    a.reset();
+}
+
 TEST(Annulations, RemovingATargetForgetsItsActionsAndTheGroupsLeftEmpty)
 {
     Annulations a;
     Liste une{a, {}}, autre{a, {}};
-    une.ajouter(1, "Un");
-    autre.ajouter(10, "Un");
-    finDuTour();
+    {
+        const GroupeAnnulation action(&a);
+        une.ajouter(1, "Un");
+        autre.ajouter(10, "Un");
+    }
     autre.ajouter(11, "Deux");
-    finDuTour();
     a.retirer(&autre);
     EXPECT_EQ(a.nomAnnulation(), "Un");
     a.annuler();
@@ -120,7 +198,6 @@ TEST(Annulations, MenuItemsFollowTheHistory)
     EXPECT_EQ(annuler->shortcut(), QKeySequence(QKeySequence::Undo));
 
     liste.ajouter(1, "Flèche");
-    finDuTour();
     EXPECT_EQ(annuler->text(), "Annuler Flèche");
     EXPECT_TRUE(annuler->isEnabled());
     EXPECT_FALSE(retablir->isEnabled());

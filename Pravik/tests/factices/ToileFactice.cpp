@@ -86,10 +86,10 @@ QList<QUuid> ToileFactice::dupliquer(bool enregistrer, double dx, double dy)
     return {};
 }
 
-void ToileFactice::changerOrdre(std::uint8_t mode)
+void ToileFactice::changerOrdre(Ordre ordre)
 {
     appels << QStringLiteral("changerOrdre");
-    ordres.push_back(mode);
+    ordres.push_back(ordre);
 }
 void ToileFactice::supprimerSelection() { appels << QStringLiteral("supprimerSelection"); }
 

@@ -34,7 +34,7 @@ public:
         bool operator==(const Duplication&) const = default;
     };
     std::vector<Duplication> duplications;
-    std::vector<std::uint8_t> ordres;
+    std::vector<Ordre> ordres;
 
     // Adds objects and selects them, publishing the selection as the real
     // canvas does.
@@ -46,7 +46,7 @@ public:
     void outilChange() override;
     void modifierSelection(const QString& nomAction, const std::function<void(moteur::Objet&)>& change) override;
     QList<QUuid> dupliquer(bool enregistrer, double dx, double dy) override;
-    void changerOrdre(std::uint8_t mode) override;
+    void changerOrdre(Ordre ordre) override;
     void supprimerSelection() override;
 
     // Undoes the last step of modifierSelection: its objects get back the

@@ -241,7 +241,6 @@ TEST_F(Fenetre, LeBoutonAnnulerDefaitEtNeFaitRienQuandIlNYARien)
     QTest::mouseClick(f.barre().boutonAnnuler(), Qt::LeftButton);
     EXPECT_EQ(f.document().pravik().fond, moteur::Fond::blanc);
     modifier();
-    f.annulations().fermerGroupe();
     QTest::mouseClick(f.barre().boutonAnnuler(), Qt::LeftButton);
     EXPECT_EQ(f.document().pravik().fond, moteur::Fond::blanc);
     QTest::mouseClick(f.barre().boutonRetablir(), Qt::LeftButton);

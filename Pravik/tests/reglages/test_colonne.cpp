@@ -396,7 +396,7 @@ TEST_P(Colonne, LaDispositionAgitSurLaToile)
     EXPECT_EQ(toile.appels, (QStringList{"dupliquer", "changerOrdre", "changerOrdre", "supprimerSelection"}));
     // Copies 20 to the right and 20 lower (the drawing's y axis points up).
     EXPECT_EQ(toile.duplications, (std::vector<ToileFactice::Duplication>{{true, 20, -20}}));
-    EXPECT_EQ(toile.ordres, (std::vector<std::uint8_t>{0, 3}));
+    EXPECT_EQ(toile.ordres, (std::vector<Ordre>{Ordre::premierPlan, Ordre::arrierePlan}));
 }
 
 INSTANTIATE_TEST_SUITE_P(, Colonne, ::testing::Bool(), appearance);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 #include "Banc.h"
 #include "annulation/Annulations.h"
@@ -60,7 +61,7 @@ TEST(AnnulationToile, EveryStepIsUndoneAndRedoneExactly)
         {"Ordre",
          [&] {
              banc.choisir({banc.a.id});
-             toile.changerOrdre(0);
+             toile.changerOrdre(Ordre::premierPlan);
          }},
         {"Couleur", [&] { toile.modifierCouleurSelection("Couleur", moteur::Teinte::rouge()); }},
         {"Pinceau",
@@ -96,27 +97,24 @@ TEST(AnnulationToile, EveryStepIsUndoneAndRedoneExactly)
     }
 }
 
-TEST(AnnulationToile, StepsOfOneTurnOfTheEventLoopAreUndoneTogether)
+TEST(AnnulationToile, StepsOfOneUserActionAreUndoneTogether)
 {
     BancAnnulable banc;
     VueToile& toile = *banc.toile;
     const Photo depart = photo(banc.pravik);
-    // Handled as one event: two changes, one undo.
-    QMetaObject::invokeMethod(
-        &toile,
-        [&] {
-            toile.ajouterObjet(Objet::creer(Genre::ligne, {0, 0}, {90, 40}, {}, 4, 32), "Trait");
-            banc.choisir({banc.a.id});
-            toile.supprimerSelection();
-        },
-        Qt::QueuedConnection);
-    QCoreApplication::processEvents();
+    // One action: two changes, one undo.
+    {
+        const GroupeAnnulation action(&banc.annulations);
+        toile.ajouterObjet(Objet::creer(Genre::ligne, {0, 0}, {90, 40}, {}, 4, 32), "Trait");
+        banc.choisir({banc.a.id});
+        toile.supprimerSelection();
+    }
     const Photo apres = photo(banc.pravik);
-    // The next event: a step of its own.
-    QMetaObject::invokeMethod(
-        &toile, [&] { toile.ajouterObjet(Objet::creer(Genre::cadre, {5, 5}, {9, 9}, {}, 4, 32), "Rectangle"); },
-        Qt::QueuedConnection);
-    QCoreApplication::processEvents();
+    // The next action: a step of its own.
+    {
+        const GroupeAnnulation action(&banc.annulations);
+        toile.ajouterObjet(Objet::creer(Genre::cadre, {5, 5}, {9, 9}, {}, 4, 32), "Rectangle");
+    }
 
     banc.annulations.annuler();
     EXPECT_TRUE(photo(banc.pravik) == apres);
@@ -125,6 +123,77 @@ TEST(AnnulationToile, StepsOfOneTurnOfTheEventLoopAreUndoneTogether)
     EXPECT_FALSE(banc.annulations.peutAnnuler());
     banc.annulations.retablir();
     EXPECT_TRUE(photo(banc.pravik) == apres);
+}
+
+// What the canvas is handed in one turn of the event loop stays as many steps
+// as there were actions: two key presses queued together, or a press and a
+// result (the boxes of a text reading) that came back meanwhile.
+TEST(AnnulationToile, ActionsHandledInOneTurnStayTwoSteps)
+{
+    struct Cas {
+        const char* quoi;
+        std::function<void(VueToile&)> seconde;
+    };
+    const Cas cas[] = {
+        {"a second key press",
+         [](VueToile& toile) {
+             QKeyEvent touche(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+             QCoreApplication::sendEvent(&toile, &touche);
+         }},
+        {"a result arriving",
+         [](VueToile& toile) { toile.ajouterObjet(Objet::creer(Genre::flou, {5, 5}, {50, 50}, {}, 4, 24), "Masquer les infos"); }},
+    };
+    for (const Cas& c : cas) {
+        BancAnnulable banc;
+        VueToile& toile = *banc.toile;
+        banc.choisir({banc.a.id});
+        const Photo depart = photo(banc.pravik);
+        QMetaObject::invokeMethod(
+            &toile,
+            [&] {
+                // The arrow key nudges the frame; then the second action.
+                QKeyEvent fleche(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                QCoreApplication::sendEvent(&toile, &fleche);
+                c.seconde(toile);
+            },
+            Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(photo(banc.pravik) == depart) << c.quoi;
+
+        banc.annulations.annuler();
+        EXPECT_EQ(banc.annulations.nomAnnulation(), "Déplacer") << c.quoi;
+        EXPECT_EQ(banc.pravik.objet(banc.a.id)->a.x(), banc.a.a.x() + 1) << c.quoi;
+        banc.annulations.annuler();
+        EXPECT_TRUE(photo(banc.pravik) == depart) << c.quoi;
+        EXPECT_FALSE(banc.annulations.peutAnnuler()) << c.quoi;
+    }
+}
+
+// Each tick of a slider is an action of its own; the canvas still merges the
+// ticks that follow each other within 1.2 s into one step, even those handled
+// in one turn of the event loop.
+TEST(AnnulationToile, TicksOfOneDragMergeAcrossActions)
+{
+    BancAnnulable banc;
+    VueToile& toile = *banc.toile;
+    banc.choisir({banc.a.id});
+    const Photo depart = photo(banc.pravik);
+    const auto tic = [&](double epaisseur) {
+        const GroupeAnnulation action(&banc.annulations);
+        toile.modifierSelection("Épaisseur", [epaisseur](Objet& o) { o.epaisseur = epaisseur; });
+    };
+    tic(3);
+    tic(4);  // same turn
+    banc.horloge.advance(1.1);
+    tic(5);
+    const Photo serie = photo(banc.pravik);
+    banc.horloge.advance(1.5);
+    tic(6);  // too late: a step of its own
+    banc.annulations.annuler();
+    EXPECT_TRUE(photo(banc.pravik) == serie);
+    banc.annulations.annuler();
+    EXPECT_TRUE(photo(banc.pravik) == depart);
+    EXPECT_FALSE(banc.annulations.peutAnnuler());
 }
 
 TEST(AnnulationToile, QuickEditsOfOneKindOnTheSameObjectsMerge)
@@ -240,22 +309,22 @@ TEST(AnnulationToile, ReorderingAndToolChanges)
     const QUuid c = banc.calque->id();
     struct Cas {
         QList<QUuid> choisis;
-        std::uint8_t mode;
+        Ordre ordre;
         std::vector<QUuid> attendu;
     };
     const Cas cas[] = {
-        {{banc.a.id}, 0, {c, banc.n1.id, banc.n2.id, banc.n3.id, banc.a.id}},
-        {{banc.a.id}, 1, {c, banc.n1.id, banc.a.id, banc.n2.id, banc.n3.id}},
-        {{banc.n2.id}, 2, {c, banc.a.id, banc.n2.id, banc.n1.id, banc.n3.id}},
-        {{banc.n3.id, banc.a.id}, 3, {banc.a.id, banc.n3.id, c, banc.n1.id, banc.n2.id}},
-        {{banc.n3.id}, 0, {c, banc.a.id, banc.n1.id, banc.n2.id, banc.n3.id}},  // already in front
+        {{banc.a.id}, Ordre::premierPlan, {c, banc.n1.id, banc.n2.id, banc.n3.id, banc.a.id}},
+        {{banc.a.id}, Ordre::avancer, {c, banc.n1.id, banc.a.id, banc.n2.id, banc.n3.id}},
+        {{banc.n2.id}, Ordre::reculer, {c, banc.a.id, banc.n2.id, banc.n1.id, banc.n3.id}},
+        {{banc.n3.id, banc.a.id}, Ordre::arrierePlan, {banc.a.id, banc.n3.id, c, banc.n1.id, banc.n2.id}},
+        {{banc.n3.id}, Ordre::premierPlan, {c, banc.a.id, banc.n1.id, banc.n2.id, banc.n3.id}},  // already in front
     };
     for (const auto& k : cas) {
         banc.annulations.vider();
         const auto avant = ordre();
         banc.choisir(k.choisis);
-        toile.changerOrdre(k.mode);
-        EXPECT_EQ(ordre(), k.attendu) << "mode " << int(k.mode);
+        toile.changerOrdre(k.ordre);
+        EXPECT_EQ(ordre(), k.attendu) << "mode " << int(k.ordre);
         EXPECT_EQ(banc.annulations.peutAnnuler(), avant != k.attendu);
         banc.annulations.annuler();
         EXPECT_EQ(ordre(), avant);

@@ -69,7 +69,7 @@ TEST(ArbreToile, ElementLayersFollowTheElementListThroughEditsAndUndo)
         {"move the arrow to the front",
          [&] {
              toile.definirIdsSelection({fleche.id});
-             toile.changerOrdre(0);
+             toile.changerOrdre(Ordre::premierPlan);
          }},
         {"recolour the frame",
          [&] {
