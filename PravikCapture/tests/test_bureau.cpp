@@ -351,9 +351,15 @@ TEST_F(Bureau, LeMenuDuPlateauSAfficheEnFrancaisEtQuitterTermineLAssistant)
         EXPECT_TRUE(texte.contains(QString::fromUtf8(item))) << item << " absent de :\n" << texte.toStdString();
     }
 
-    // The last item, from the keyboard.
-    touches({QStringLiteral("Up"), QStringLiteral("Return")});
-    ASSERT_TRUE(assistant_.waitForFinished(15000));
+    // The last item, from the keyboard. Return is let go only once the
+    // assistant has ended: with a screen reader's bridge on, Qt holds a copy of
+    // each key event until the bridge answers, and a release still waiting for
+    // that answer when the program ends is left unfreed (Qt's, not ours).
+    touches({QStringLiteral("Up")});
+    executer(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("Return")});
+    const bool fini = assistant_.waitForFinished(15000);
+    executer(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("Return")});
+    ASSERT_TRUE(fini);
     EXPECT_EQ(assistant_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(assistant_.exitCode(), 0);
 }
