@@ -37,6 +37,28 @@ void peindreAuHasard(CalquePeinture& calque, std::mt19937& hasard, bool gomme = 
     calque.finTrait();
 }
 
+// Runs `travail` on another thread while brush and eraser strokes go on,
+// merging on the main queue `file`, until it is done and at least two strokes
+// were made; then lets the queue finish. Gives the number of strokes.
+template <class Travail>
+int peindrePendant(FileManuelle& file, CalquePeinture& calque, std::mt19937& hasard, Travail travail)
+{
+    std::atomic<bool> fini = false;
+    std::thread fil([&] {
+        travail();
+        fini = true;
+    });
+    int traits = 0;
+    do {
+        peindreAuHasard(calque, hasard, traits % 2 == 1);
+        file.executerUne();
+        ++traits;
+    } while (!fini || traits < 2);
+    fil.join();
+    file.executerTout();
+    return traits;
+}
+
 }  // namespace
 
 TEST(Concurrence, FlattensAndSnapshotsOffTheMainThreadWhileStrokesMerge)
@@ -97,19 +119,7 @@ TEST(Concurrence, ASaveWritesTheSnapshotWhileTheDrawingIsPaintedOn)
     const QImage avant = calque->image();
     const Instantane instantane = d.instantane();
     std::optional<ResultatFichier<Enveloppe>> paquet;
-    std::atomic<bool> fini = false;
-    std::thread enregistrement([&] {
-        paquet = Pravik::paquet(instantane);
-        fini = true;
-    });
-    int traits = 0;
-    do {
-        peindreAuHasard(*calque, hasard, traits % 2 == 1);
-        file.executerUne();
-        ++traits;
-    } while (!fini);
-    enregistrement.join();
-    file.executerTout();
+    const int traits = peindrePendant(file, *calque, hasard, [&] { paquet = Pravik::paquet(instantane); });
 
     ASSERT_TRUE(paquet && *paquet);
     const auto relu = Pravik::lire(**paquet);
@@ -141,19 +151,7 @@ TEST(Concurrence, ABoxSourceIsMadeFromTheDrawingAsItWasWhenAskedFor)
 
     const auto fabriquer = d.preparerRessourcesDe(boite);
     std::optional<Ressources> faites;
-    std::atomic<bool> fini = false;
-    std::thread travail([&] {
-        faites = fabriquer();
-        fini = true;
-    });
-    int traits = 0;
-    do {
-        peindreAuHasard(*calque, hasard, traits % 2 == 1);
-        file.executerUne();
-        ++traits;
-    } while (!fini || traits < 2);
-    travail.join();
-    file.executerTout();
+    const int traits = peindrePendant(file, *calque, hasard, [&] { faites = fabriquer(); });
 
     ASSERT_TRUE(faites && faites->floue);
     EXPECT_EQ(faites->zoneEffets, attendues.zoneEffets);
