@@ -91,7 +91,7 @@ FenetreDocument* ControleurDocuments::ouvrir(const QString& chemin, QWidget* par
 
 FenetreDocument* ControleurDocuments::relire(const QString& chemin, QWidget* parent)
 {
-    auto ouvert = DocumentPravik::ouvrir(chemin);
+    auto ouvert = DocumentPravik::ouvrir(chemin, DocumentPravik::Lecture::apercuDabord);
     if (!ouvert)
         return alerterOuverture(ouvert.erreur(), parent);
     return montrer(std::move(*ouvert));
@@ -103,7 +103,7 @@ moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::essayerOuvrir(con
     for (FenetreDocument* f : fenetres())
         if (!f->document().fichier().isEmpty() && normalise(f->document().fichier()) == cible)
             return montrer(f);
-    auto ouvert = DocumentPravik::ouvrir(chemin);
+    auto ouvert = DocumentPravik::ouvrir(chemin, DocumentPravik::Lecture::apercuDabord);
     if (!ouvert)
         return ouvert.erreur();
     noterRecent(cible);

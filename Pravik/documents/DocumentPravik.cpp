@@ -16,6 +16,7 @@
 #include "documents/CheminOctets.h"
 #include "documents/Editeur.h"
 #include "documents/ProchaineFeuille.h"
+#include "toile/VueToile.h"
 #include "fichiers/CauseFichier.h"
 
 namespace pravik {
@@ -155,7 +156,7 @@ DocumentPravik::DocumentPravik(std::unique_ptr<moteur::Pravik> pravik, bool estP
 
 DocumentPravik::~DocumentPravik() = default;
 
-ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& chemin)
+ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& chemin, Lecture lecture)
 {
     const QString absolu = QFileInfo(chemin).absoluteFilePath();
     if (!estPaquet(absolu)) {
@@ -175,7 +176,17 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& ch
     auto lu = moteur::Enveloppe::lire(absolu);
     if (!lu)
         return lu.erreur();
-    auto dessin = moteur::Pravik::lire(lu->enveloppe, {}, nomDe(absolu));
+    // Every error of a package but memory running out comes from its header:
+    // a package opened with its preview first fails here as any other.
+    auto ouverture = moteur::OuverturePaquet::preparer(std::move(lu->enveloppe), {}, nomDe(absolu));
+    if (!ouverture)
+        return ouverture.erreur();
+    if (lecture == Lecture::apercuDabord && (*ouverture)->apercu()) {
+        std::unique_ptr<DocumentPravik> document(new DocumentPravik((*ouverture)->esquisse(), false, absolu));
+        document->aDecoder_ = std::move(*ouverture);
+        return Ouvert{std::move(document), lu->avertissements};
+    }
+    auto dessin = (*ouverture)->decoder();
     if (!dessin)
         return dessin.erreur();
     return Ouvert{std::unique_ptr<DocumentPravik>(new DocumentPravik(std::move(*dessin), false, absolu)),
@@ -201,8 +212,19 @@ Editeur& DocumentPravik::editeur()
     if (!editeur_) {
         editeur_ = std::make_unique<Editeur>(*pravik_);
         editeur_->setDossierDocument(dossier());
+        if (aDecoder_)
+            editeur_->vue().definirChargement(aDecoder_->apercu());
     }
     return *editeur_;
+}
+
+void DocumentPravik::completer(std::unique_ptr<moteur::Pravik> decode)
+{
+    pravik_->elements = std::move(decode->elements);
+    pravik_->images = std::move(decode->images);
+    aDecoder_.reset();
+    if (editeur_)
+        editeur_->vue().definirChargement(std::nullopt);
 }
 
 void DocumentPravik::setFichier(const QString& chemin)

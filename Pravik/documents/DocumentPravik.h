@@ -7,6 +7,7 @@
 #include "fichiers/ResultatFichier.h"
 #include "modele/Pravik.h"
 #include "paquet/Enveloppe.h"
+#include "paquet/OuverturePaquet.h"
 
 namespace pravik {
 
@@ -24,16 +25,29 @@ public:
     DocumentPravik();
     ~DocumentPravik();
 
+    // When a package's layer and picture files are decoded: before ouvrir()
+    // returns; or, for a package that stores its preview, afterwards, while
+    // its window shows the preview (see ChargementDocument).
+    enum class Lecture { complete, apercuDabord };
+
     // Reads a package folder or an image file. An image that cannot be read or
     // decoded fails with the corrupt-file error; a package fails with the
     // engine's error. The result carries what the user should still hear.
     struct Ouvert;
-    static moteur::ResultatFichier<Ouvert> ouvrir(const QString& chemin);
+    static moteur::ResultatFichier<Ouvert> ouvrir(const QString& chemin, Lecture lecture = Lecture::complete);
     // Reads a package into a new untitled document that is not bound to it:
     // what another program hands over, which it may delete afterwards.
     static moteur::ResultatFichier<Ouvert> ouvrirCopie(const QString& chemin);
 
     moteur::Pravik& pravik() const { return *pravik_; }
+    // Opened with its preview first: what is left to decode, until
+    // completer() is given it. The drawing meanwhile has the package's size,
+    // background and scale, and no element.
+    const std::shared_ptr<const moteur::OuverturePaquet>& aDecoder() const { return aDecoder_; }
+    // The drawing decoded from the package: its elements and pictures go into
+    // the document's drawing, which stays the same object, and its canvas
+    // shows them in place of the preview.
+    void completer(std::unique_ptr<moteur::Pravik> decode);
     // Read from an image file rather than from a package.
     bool estPhoto() const { return estPhoto_; }
     // The photo this document came from, kept once it is detached from it.
@@ -67,6 +81,7 @@ private:
     DocumentPravik(std::unique_ptr<moteur::Pravik> pravik, bool estPhoto, const QString& fichier);
 
     std::unique_ptr<moteur::Pravik> pravik_;
+    std::shared_ptr<const moteur::OuverturePaquet> aDecoder_;
     bool estPhoto_ = false;
     std::optional<QString> source_;
     QString fichier_;

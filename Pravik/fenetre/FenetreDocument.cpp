@@ -14,10 +14,12 @@
 
 #include "annulation/Annulations.h"
 #include "calques/PanneauCalques.h"
+#include "documents/ChargementDocument.h"
 #include "documents/ControleurDocuments.h"
 #include "documents/DialoguesFichiers.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
+#include "documents/FileFichiers.h"
 #include "fenetre/ActionsZone.h"
 #include "fenetre/BarreHaut.h"
 #include "feuilles/FeuilleReglageVue.h"
@@ -144,6 +146,7 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
     placerSurEcran(*this, {1200, 820});
     mettreAJourBadge();
     mettreAJourTitre();
+    suivreChargement();
 }
 
 FenetreDocument::~FenetreDocument()
@@ -235,6 +238,13 @@ void FenetreDocument::enregistrerVers(const QString& chemin, std::function<void(
 {
     if (enregistrementEnCours())
         return;
+    if (chargement_) {
+        // A snapshot now would write the drawing without its layers.
+        enregistrementDiffere_ = [this, chemin, ensuite = std::move(ensuite)]() mutable {
+            enregistrerVers(chemin, std::move(ensuite));
+        };
+        return;
+    }
     editeur().vue().terminerEdition();  // the text being typed is saved too
     // The snapshot is the only step that reads the live drawing: taken here,
     // the package is made and written on a worker while editing goes on.
@@ -242,7 +252,7 @@ void FenetreDocument::enregistrerVers(const QString& chemin, std::function<void(
     auto resultat = std::make_shared<std::optional<moteur::ResultatFichier<moteur::Avertissements>>>();
     enCours_ = {chemin, generation_, std::move(ensuite), resultat};
     enregistrement_.setFuture(QtConcurrent::run(
-        [instantane, resultat, chemin] { resultat->emplace(DocumentPravik::ecrire(*instantane, chemin)); }));
+        &fileFichiers(), [instantane, resultat, chemin] { resultat->emplace(DocumentPravik::ecrire(*instantane, chemin)); }));
 }
 
 void FenetreDocument::finEnregistrement()
@@ -265,6 +275,35 @@ void FenetreDocument::finEnregistrement()
     emit enregistrementTermine(true);
     if (fini.ensuite)
         fini.ensuite();
+}
+
+void FenetreDocument::suivreChargement()
+{
+    if (!document_->aDecoder())
+        return;
+    chargement_ = new ChargementDocument(*document_, this);
+    // Disabled, the canvas takes no gesture, the panels no click, and the
+    // menus' commands and shortcuts do not run: nothing acts on layers not
+    // read yet. Closing the window stays possible.
+    centralWidget()->setEnabled(false);
+    menuBar()->setEnabled(false);
+    connect(chargement_, &ChargementDocument::termine, this, &FenetreDocument::finChargement);
+    connect(chargement_, &ChargementDocument::echoue, this, [this](const QString& message) {
+        enregistrementDiffere_ = {};
+        QMessageBox::critical(this, QStringLiteral("Ouverture impossible"), message);
+        close();
+    });
+}
+
+void FenetreDocument::finChargement()
+{
+    std::exchange(chargement_, nullptr)->deleteLater();
+    centralWidget()->setEnabled(true);
+    menuBar()->setEnabled(true);
+    mettreAJourBadge();
+    editeur().vue().setFocus();
+    if (auto enregistrer = std::exchange(enregistrementDiffere_, {}))
+        enregistrer();
 }
 
 void FenetreDocument::revenir()

@@ -20,6 +20,7 @@ namespace pravik {
 
 class Annulations;
 class BarreHaut;
+class ChargementDocument;
 class ColonneDroite;
 class DocumentPravik;
 class Editeur;
@@ -45,8 +46,12 @@ public:
     // The adjustment sheet shown while the window's Atelier names one.
     FeuilleReglageVue* feuille() const;
     bool modifie() const { return generation_ != generationEnregistree_; }
-    // From the snapshot until the outcome has been handled.
-    bool enregistrementEnCours() const { return enCours_.resultat != nullptr; }
+    // From the request (a save asked while the document's files are still
+    // being decoded waits for them) until the outcome has been handled.
+    bool enregistrementEnCours() const { return enCours_.resultat != nullptr || bool(enregistrementDiffere_); }
+    // Decoding the package's files while the window shows its preview; none
+    // once they are in (or for a document read whole).
+    ChargementDocument* chargement() const { return chargement_; }
 
     // Saves where the document lives, or asks where first. `ensuite` runs
     // once the package is written. The drawing stays editable meanwhile.
@@ -75,6 +80,9 @@ private:
     void mettreAJourBadge();
     void placerToast();
     void finEnregistrement();
+    // Keeps the controls from a drawing whose files are not read yet.
+    void suivreChargement();
+    void finChargement();
     // Shows the sheet that Atelier::feuille names, or closes the one shown.
     void presenterFeuille();
 
@@ -100,6 +108,8 @@ private:
     };
     Enregistrement enCours_;
     QFutureWatcher<void> enregistrement_;
+    ChargementDocument* chargement_ = nullptr;
+    std::function<void()> enregistrementDiffere_;
 };
 
 }  // namespace pravik

@@ -113,6 +113,11 @@ public:
     const std::shared_ptr<moteur::Couche>& calqueApercu() const { return calqueApercu_; }
     bool apercuAffiche() const { return calqueApercu_->parent() != nullptr; }
 
+    // --- A document whose files are still being decoded: `apercu`, the
+    // preview its package stores, stands for the drawing, stretched over the
+    // sheet. None: the drawing's elements came in; they show in its place.
+    void definirChargement(std::optional<QImage> apercu);
+
     // --- Placement on screen, set by the scroll view: the drawing point at
     // the widget's bottom-left corner and the magnification.
     void placer(QPointF origine, double grossissement);

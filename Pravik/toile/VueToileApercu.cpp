@@ -1,5 +1,6 @@
-// The preview of an adjustment sheet: one picture of the raster content shown
-// in place of the paint layers and the placed images while the sheet is open.
+// The previews of the raster content, one picture shown in place of the paint
+// layers and the placed images: an adjustment sheet's while the sheet is
+// open, and a package's stored one while its files are being decoded.
 #include <algorithm>
 
 #include "toile/VueToile.h"
@@ -30,6 +31,18 @@ void VueToile::definirApercu(std::optional<QImage> image)
         contenu_->enfants().back()->retirerDuParent();
     for (const auto& couche : couches)
         contenu_->ajouter(couche);
+}
+
+void VueToile::definirChargement(std::optional<QImage> apercu)
+{
+    const bool fini = !apercu;
+    definirApercu(std::move(apercu));
+    if (!fini)
+        return;
+    synchroniserCalques();
+    rafraichirEffets();
+    toutRepeindre();
+    appelerSurModification();
 }
 
 void VueToile::insererApercu(std::vector<std::shared_ptr<Couche>>& couches) const

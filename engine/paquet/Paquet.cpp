@@ -8,6 +8,7 @@
 #include "fichiers/CodecImage.h"
 #include "fichiers/LecteurPng.h"
 #include "modele/Pravik.h"
+#include "paquet/OuverturePaquet.h"
 #include "plateforme/Parallele.h"
 #include "raster/Raster.h"
 
@@ -42,6 +43,10 @@ struct Designation {
     ErreurFichier corrompu(const QString& raison) const
     {
         return erreur(ErreurFichier::Code::lectureCorrompue, QStringLiteral("%1 est endommagé : %2."), raison);
+    }
+    ErreurFichier memoireEpuisee() const
+    {
+        return {ErreurFichier::Code::lectureTropGrande, QStringLiteral("La mémoire manque pour ouvrir %1.").arg(complement())};
     }
     ErreurFichier tropVolumineux(const QString& raison) const
     {
@@ -171,7 +176,7 @@ private:
 
 // Each file decoded, all side by side, layer files into layers of the
 // drawing's size where they can be.
-std::vector<Decode> decoderTout(const std::vector<AFaire>& fichiers, std::int64_t largeur, std::int64_t hauteur)
+std::vector<Decode> decoderFichiers(const std::vector<AFaire>& fichiers, std::int64_t largeur, std::int64_t hauteur)
 {
     std::vector<std::unique_ptr<Decodage>> decodages;
     for (const AFaire& f : fichiers)
@@ -191,8 +196,25 @@ bool tuilesAllouees(const CalquePeinture& calque)
     return std::none_of(tuiles.begin(), tuiles.end(), [](const Tuile& t) { return t.ctx.isNull(); });
 }
 
-ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, const LimitesDecodage& limites,
-                                                    const Designation& designation)
+// What the header tells of the files to decode, checked against the limits.
+ResultatFichier<OuverturePaquet::Plan> planifier(const Enveloppe& paquet, const LimitesDecodage& limites,
+                                                 const Designation& designation);
+
+}  // namespace
+
+// The header of a package checked, and its files in the order they are
+// decoded: layer files in stack order, then bitmaps.
+struct OuverturePaquet::Plan {
+    EnTete entete;
+    std::vector<AFaire> fichiers;
+    std::vector<std::optional<std::size_t>> fichierDuCalque;  // by element
+    std::vector<std::pair<QUuid, std::size_t>> fichierDuBitmap;
+};
+
+namespace {
+
+ResultatFichier<OuverturePaquet::Plan> planifier(const Enveloppe& paquet, const LimitesDecodage& limites,
+                                                 const Designation& designation)
 {
     const auto* entrees = paquet.entrees();
     if (!entrees || entrees->empty())
@@ -204,7 +226,8 @@ ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, con
     if (!entete)
         return designation.erreur(ErreurFichier::Code::lectureDonnees, QStringLiteral("%1 est illisible : %2."),
                                   entete.erreur().texte());
-    const EnTete& t = *entete;
+    OuverturePaquet::Plan plan{std::move(*entete), {}, {}, {}};
+    const EnTete& t = plan.entete;
     // Sizes and counts come from the file: the whole work of opening it is
     // bounded before any pixel is allocated.
     if (const auto refus = limites.refuserDocument(t.largeur, t.hauteur, designation.sujet()))
@@ -214,26 +237,22 @@ ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, con
                                           .arg(enFrancais(std::int64_t(t.elements.size())),
                                                enFrancais(limites.elementsMax)));
 
-    // Layer files in stack order, then bitmaps. A layer file is decoded no
-    // larger than the drawing it goes into.
+    // A layer file is decoded no larger than the drawing it goes into.
     LimitesDecodage limitesCalque;
     limitesCalque.coteMax = int(std::max(t.largeur, t.hauteur));
     limitesCalque.pixelsMax = t.largeur * t.hauteur;
     const auto& calques = entreesDe(*entrees, nomCalques);
-    std::vector<AFaire> fichiers;
-    std::vector<std::optional<std::size_t>> fichierDuCalque;  // by element
     std::int64_t pixels = 0;
     for (const ElementFichier& f : t.elements) {
         const bool peinture = f.type == typePeinture;
         const auto it = peinture ? calques.find(texteUuid(f.id) + ".png") : calques.end();
-        fichierDuCalque.push_back(it != calques.end() && it->second.contenu()
-                                      ? std::optional(fichiers.size()) : std::nullopt);
-        if (fichierDuCalque.back())
-            fichiers.push_back({it->second.contenu(), limitesCalque, f.id});
+        plan.fichierDuCalque.push_back(it != calques.end() && it->second.contenu()
+                                           ? std::optional(plan.fichiers.size()) : std::nullopt);
+        if (plan.fichierDuCalque.back())
+            plan.fichiers.push_back({it->second.contenu(), limitesCalque, f.id});
         if (peinture)
             pixels += pixelsDuCalque(t.largeur, t.hauteur);
     }
-    std::vector<std::pair<QUuid, std::size_t>> fichierDuBitmap;
     for (const auto& [nom, entree] : entreesDe(*entrees, nomImages)) {
         const auto id = uuidDepuis(QFileInfo(nom).completeBaseName());
         const auto taille = id && entree.contenu() ? CodecImage::taille(*entree.contenu()) : std::nullopt;
@@ -243,42 +262,33 @@ ResultatFichier<std::unique_ptr<Pravik>> lirePaquet(const Enveloppe& paquet, con
         LimitesDecodage limitesBitmap = limites;
         limitesBitmap.pixelsMax = std::int64_t(taille->width()) * taille->height();
         pixels += limitesBitmap.pixelsMax;
-        fichierDuBitmap.emplace_back(*id, fichiers.size());
-        fichiers.push_back({entree.contenu(), limitesBitmap, std::nullopt});
+        plan.fichierDuBitmap.emplace_back(*id, plan.fichiers.size());
+        plan.fichiers.push_back({entree.contenu(), limitesBitmap, std::nullopt});
     }
     if (pixels > limites.pixelsEnTout)
         return designation.tropVolumineux(QStringLiteral("ses calques et ses images occuperaient %1 millions de pixels "
                                                      "(au plus %2 millions)")
                                           .arg(millionsEnFrancais(pixels), millionsEnFrancais(limites.pixelsEnTout)));
+    return plan;
+}
 
-    auto dessin = std::make_unique<Pravik>(t.largeur, t.hauteur, t.fond,
-                                           std::isfinite(t.echelle) && t.echelle > 0 ? t.echelle : 1.0);
-    auto decodes = decoderTout(fichiers, t.largeur, t.hauteur);
-    for (const auto& [id, i] : fichierDuBitmap)
-        if (decodes[i].image)
-            dessin->images.insert(id, *decodes[i].image);
-    for (std::size_t e = 0; e < t.elements.size(); ++e) {
-        const ElementFichier& f = t.elements[e];
-        if (f.type == typePeinture) {
-            const auto i = fichierDuCalque[e];
-            Decode sansFichier;
-            Decode& d = i ? decodes[*i] : sansFichier;
-            const bool illisible = i && !d.calque && !d.image;
-            auto calque = d.calque ? std::move(d.calque) : CalquePeinture::creer(f.id, t.largeur, t.hauteur, d.image);
-            d.image.reset();  // its tiles hold the pixels now: the decoded picture goes
-            if (!tuilesAllouees(*calque))
-                throw std::bad_alloc();
-            if (illisible)
-                calque->garderOctetsIllisibles(*fichiers[*i].octets);  // written back as it was
-            calque->setNom(f.nom.value_or(QString()));
-            calque->setOpacite(f.opacite.value_or(1.0));
-            calque->setVisible(f.visible.value_or(true));
-            dessin->elements.emplace_back(std::move(calque));
-        } else if (f.objet) {
-            dessin->elements.emplace_back(*f.objet);
-        }
-    }
-    return dessin;
+// The preview a package stores, when it is one: never larger than the
+// preview a save makes, whatever its file announces.
+std::optional<QImage> apercuDe(const Enveloppe& paquet)
+{
+    constexpr int coteApercu = 512;
+    const auto it = paquet.entrees()->find(nomApercu);
+    if (it == paquet.entrees()->end() || !it->second.contenu())
+        return std::nullopt;
+    const QByteArray& octets = *it->second.contenu();
+    const auto taille = CodecImage::taille(octets);
+    if (!taille || taille->isEmpty() || std::max(taille->width(), taille->height()) > coteApercu)
+        return std::nullopt;
+    LimitesDecodage limites;
+    limites.coteMax = coteApercu;
+    limites.pixelsMax = std::int64_t(coteApercu) * coteApercu;
+    auto image = CodecImage::image(octets, limites);
+    return image ? std::optional(std::move(*image)) : std::nullopt;
 }
 
 }  // namespace
@@ -370,18 +380,87 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
     });
 }
 
-ResultatFichier<std::unique_ptr<Pravik>> Pravik::lire(const Enveloppe& paquet, const LimitesDecodage& limites,
-                                                     const QString& nom)
+OuverturePaquet::OuverturePaquet(Enveloppe paquet, QString nom) : paquet_(std::move(paquet)), nom_(std::move(nom)) {}
+
+OuverturePaquet::~OuverturePaquet() = default;
+
+ResultatFichier<std::shared_ptr<const OuverturePaquet>> OuverturePaquet::preparer(Enveloppe paquet,
+                                                                                   const LimitesDecodage& limites,
+                                                                                   const QString& nom)
+{
+    const Designation designation{nom};
+    try {
+        // Made in place first: the plan points into the package's entries.
+        std::shared_ptr<OuverturePaquet> ouverture(new OuverturePaquet(std::move(paquet), nom));
+        auto plan = planifier(ouverture->paquet_, limites, designation);
+        if (!plan)
+            return plan.erreur();
+        ouverture->plan_ = std::make_unique<Plan>(std::move(*plan));
+        ouverture->apercu_ = apercuDe(ouverture->paquet_);
+        return std::shared_ptr<const OuverturePaquet>(std::move(ouverture));
+    } catch (const std::bad_alloc&) {
+        return designation.memoireEpuisee();
+    }
+}
+
+std::unique_ptr<Pravik> OuverturePaquet::esquisse() const
+{
+    const EnTete& t = plan_->entete;
+    return std::make_unique<Pravik>(t.largeur, t.hauteur, t.fond,
+                                    std::isfinite(t.echelle) && t.echelle > 0 ? t.echelle : 1.0);
+}
+
+ResultatFichier<std::unique_ptr<Pravik>> OuverturePaquet::decoder() const
 {
     // Memory running out while this document opens ends its opening, not the
     // program with every other document open in it.
-    const Designation designation{nom};
     try {
-        return lirePaquet(paquet, limites, designation);
+        return decoderTout();
     } catch (const std::bad_alloc&) {
-        return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
-                             QStringLiteral("La mémoire manque pour ouvrir %1.").arg(designation.complement())};
+        return Designation{nom_}.memoireEpuisee();
     }
+}
+
+ResultatFichier<std::unique_ptr<Pravik>> OuverturePaquet::decoderTout() const
+{
+    const EnTete& t = plan_->entete;
+    const auto& fichiers = plan_->fichiers;
+    auto dessin = esquisse();
+    auto decodes = decoderFichiers(fichiers, t.largeur, t.hauteur);
+    for (const auto& [id, i] : plan_->fichierDuBitmap)
+        if (decodes[i].image)
+            dessin->images.insert(id, *decodes[i].image);
+    for (std::size_t e = 0; e < t.elements.size(); ++e) {
+        const ElementFichier& f = t.elements[e];
+        if (f.type == typePeinture) {
+            const auto i = plan_->fichierDuCalque[e];
+            Decode sansFichier;
+            Decode& d = i ? decodes[*i] : sansFichier;
+            const bool illisible = i && !d.calque && !d.image;
+            auto calque = d.calque ? std::move(d.calque) : CalquePeinture::creer(f.id, t.largeur, t.hauteur, d.image);
+            d.image.reset();  // its tiles hold the pixels now: the decoded picture goes
+            if (!tuilesAllouees(*calque))
+                throw std::bad_alloc();
+            if (illisible)
+                calque->garderOctetsIllisibles(*fichiers[*i].octets);  // written back as it was
+            calque->setNom(f.nom.value_or(QString()));
+            calque->setOpacite(f.opacite.value_or(1.0));
+            calque->setVisible(f.visible.value_or(true));
+            dessin->elements.emplace_back(std::move(calque));
+        } else if (f.objet) {
+            dessin->elements.emplace_back(*f.objet);
+        }
+    }
+    return dessin;
+}
+
+ResultatFichier<std::unique_ptr<Pravik>> Pravik::lire(const Enveloppe& paquet, const LimitesDecodage& limites,
+                                                     const QString& nom)
+{
+    auto ouverture = OuverturePaquet::preparer(paquet, limites, nom);
+    if (!ouverture)
+        return ouverture.erreur();
+    return (*ouverture)->decoder();
 }
 
 }  // namespace moteur

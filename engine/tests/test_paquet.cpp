@@ -11,6 +11,7 @@
 #include "fichiers/CodecImage.h"
 #include "fichiers/EcrivainPng.h"
 #include "modele/Pravik.h"
+#include "paquet/OuverturePaquet.h"
 #include "raster/Raster.h"
 
 using namespace moteur;
@@ -157,6 +158,44 @@ TEST(Paquet, PreviewIsAtMost512)
     EXPECT_EQ(lirePixel(*apercu, 3, 3), (Pixel{255, 255, 255, 255}));
     EXPECT_TRUE(p.entrees()->at("calques").entrees()->empty());
     EXPECT_EQ(entete(p)["elements"].toArray().size(), 0);
+}
+
+// Opened in two steps, a package shows the preview it stores, and only when
+// it is one a save could have made; the drawing decoded afterwards is the
+// one read at once.
+TEST(Paquet, OpeningInTwoStepsGivesThePreviewThenTheSameDrawing)
+{
+    const auto d = dessinComplet();
+    const Enveloppe p = sauver(*d);
+    auto ouverture = OuverturePaquet::preparer(p);
+    ASSERT_TRUE(ouverture) << ouverture.erreur().message.toStdString();
+    ASSERT_TRUE((*ouverture)->apercu());
+    EXPECT_EQ(*(*ouverture)->apercu(), *CodecImage::image(*p.entrees()->at("apercu.png").contenu()));
+    const auto esquisse = (*ouverture)->esquisse();
+    EXPECT_EQ(esquisse->largeur(), 300);
+    EXPECT_EQ(esquisse->fond, Fond::transparent);
+    EXPECT_EQ(esquisse->echelle, 2);
+    EXPECT_TRUE(esquisse->elements.empty());
+    auto decode = (*ouverture)->decoder();
+    ASSERT_TRUE(decode);
+    EXPECT_EQ((*decode)->aplatir(), (*Pravik::lire(p))->aplatir());
+
+    struct Cas { const char* quoi; std::optional<QByteArray> apercu; };
+    const Cas cas[] = {
+        {"missing", std::nullopt},
+        {"larger than a save makes", *CodecImage::png(contexteBitmap(513, 10))},
+        {"not a picture", QByteArray("pas une image")},
+    };
+    for (const Cas& c : cas) {
+        Enveloppe::Entrees entrees = *p.entrees();
+        if (c.apercu)
+            entrees.insert_or_assign("apercu.png", Enveloppe::fichier(*c.apercu));
+        else
+            entrees.erase("apercu.png");
+        auto sans = OuverturePaquet::preparer(Enveloppe::dossier(entrees));
+        ASSERT_TRUE(sans) << c.quoi;
+        EXPECT_FALSE((*sans)->apercu()) << c.quoi;
+    }
 }
 
 TEST(Paquet, ToleratedDamage)

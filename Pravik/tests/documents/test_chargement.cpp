@@ -1,0 +1,181 @@
+// A package opened in a window with its preview first: the window shows the
+// preview at once, its layers come from a worker, and nothing the user does
+// meanwhile reaches a drawing whose layers are not read yet.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "AvecFenetre.h"
+#include "Attente.h"
+#include "PreferencesTemporaires.h"
+#include "annulation/Annulations.h"
+#include "calques/CalquePeinture.h"
+#include "documents/ChargementDocument.h"
+#include "documents/ControleurDocuments.h"
+#include "documents/DocumentPravik.h"
+#include "documents/Editeur.h"
+#include "fenetre/FenetreDocument.h"
+#include "objets/Objet.h"
+#include "outils/Atelier.h"
+#include "plateforme/Peintre.h"
+#include "raster/Raster.h"
+#include "toile/VueToile.h"
+
+using namespace pravik;
+
+namespace {
+
+// Two painted layers under an arrow and a blur box, larger than its preview.
+std::unique_ptr<moteur::Pravik> dessinTest()
+{
+    using namespace moteur;
+    auto d = std::make_unique<Pravik>(1200, 800, Fond::blanc, 1.0);
+    const QColor couleurs[] = {QColor(200, 40, 30), QColor(30, 90, 220, 160)};
+    for (int i = 0; i < 2; ++i) {
+        QImage image = contexteBitmap(1200, 800);
+        Peintre(image).remplirEllipse(Rectangle(100 + 400 * i, 100, 600, 500), couleurs[i]);
+        d->elements.emplace_back(CalquePeinture::creer(QUuid::createUuid(), 1200, 800, image));
+    }
+    d->elements.emplace_back(Objet::creer(Genre::fleche, {100, 100}, {900, 600}, Teinte::rouge(), 6, 32));
+    d->elements.emplace_back(Objet::creer(Genre::flou, {300, 200}, {700, 500}, Teinte::noir(), 0, 0));
+    return d;
+}
+
+class Chargement : public AvecFenetre {
+protected:
+    void SetUp() override
+    {
+        AvecFenetre::SetUp();
+        paquet = dossier.filePath(QStringLiteral("Plan.pravik"));
+        ASSERT_TRUE(DocumentPravik::ecrire(dessinTest()->instantane(), paquet));
+    }
+
+    // The window of the package, as a user opens it; the event loop has not
+    // turned since, so its layers cannot have come in yet.
+    void ouvrir()
+    {
+        auto ouverte = ControleurDocuments::partage().essayerOuvrir(paquet);
+        ASSERT_TRUE(ouverte) << ouverte.erreur().message.toStdString();
+        fenetre = *ouverte;
+        ASSERT_NE(fenetre->chargement(), nullptr);
+    }
+
+    bool charge() { return attendreQue([this] { return fenetre && !fenetre->chargement(); }); }
+
+    // The same package read before returning, as it always was.
+    QImage aplatiLuDUnCoup(const QString& chemin) const
+    {
+        auto lu = DocumentPravik::ouvrir(chemin);
+        return lu ? lu->document->pravik().aplatir() : QImage();
+    }
+
+    PreferencesTemporaires preferences;
+    QTemporaryDir dossier;
+    QString paquet;
+};
+
+TEST_F(Chargement, LApercuSAfficheAussitotPuisLeDessinLuEgaleCeluiLuDUnCoup)
+{
+    ouvrir();
+    VueToile& vue = fenetre->editeur().vue();
+    EXPECT_TRUE(vue.apercuAffiche());
+    EXPECT_LE(std::max(vue.calqueApercu()->contenu().width(), vue.calqueApercu()->contenu().height()), 512);
+    EXPECT_EQ(vue.calqueApercu()->cadre(), moteur::Rectangle(0, 0, 1200, 800));
+    EXPECT_TRUE(fenetre->document().pravik().elements.empty());
+
+    ASSERT_TRUE(charge());
+    EXPECT_FALSE(vue.apercuAffiche());
+    EXPECT_EQ(fenetre->document().pravik().elements.size(), 4u);
+    EXPECT_EQ(fenetre->document().pravik().aplatir(), aplatiLuDUnCoup(paquet));
+    EXPECT_TRUE(fenetre->centralWidget()->isEnabled());
+    EXPECT_FALSE(fenetre->modifie());
+}
+
+// A stroke on the canvas, a paste from the menu's shortcut and the undo of
+// nothing during the load: none acts, the drawing comes in whole and
+// unchanged, and the history stays empty.
+TEST_F(Chargement, RienNAgitSurLeDessinPendantLeChargement)
+{
+    QApplication::clipboard()->setImage(moteur::contexteBitmap(40, 40));
+    ouvrir();
+    fenetre->show();
+    VueToile& vue = fenetre->editeur().vue();
+    fenetre->editeur().atelier().setOutil(Outil::pinceau);
+    const QPoint milieu = vue.rect().center();
+    QTest::mousePress(&vue, Qt::LeftButton, {}, milieu);
+    QTest::mouseMove(&vue, milieu + QPoint(40, 30));
+    QTest::mouseRelease(&vue, Qt::LeftButton, {}, milieu + QPoint(40, 30));
+    QTest::keyClick(fenetre, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(fenetre, Qt::Key_Delete);
+    EXPECT_TRUE(fenetre->document().pravik().elements.empty());
+
+    ASSERT_TRUE(charge());
+    EXPECT_EQ(fenetre->document().pravik().elements.size(), 4u);
+    EXPECT_EQ(fenetre->document().pravik().aplatir(), aplatiLuDUnCoup(paquet));
+    EXPECT_FALSE(fenetre->annulations().peutAnnuler());
+    EXPECT_FALSE(fenetre->modifie());
+}
+
+// A save asked during the load waits for the layers: the copy holds the
+// whole drawing, never the empty one that stands for it meanwhile.
+TEST_F(Chargement, UnEnregistrementPendantLeChargementEcritLeDessinEntier)
+{
+    ouvrir();
+    const QString copie = dossier.filePath(QStringLiteral("Copie.pravik"));
+    fenetre->enregistrerVers(copie);
+    EXPECT_TRUE(fenetre->enregistrementEnCours());
+    ASSERT_TRUE(attendreQue([this] { return !fenetre->enregistrementEnCours(); }));
+    EXPECT_EQ(aplatiLuDUnCoup(copie), aplatiLuDUnCoup(paquet));
+}
+
+// Closed before its layers came in, the window goes at once; the package
+// is left as it was.
+TEST_F(Chargement, UneFenetreFermeePendantLeChargementLaisseLePaquetIntact)
+{
+    const QImage avant = aplatiLuDUnCoup(paquet);
+    ouvrir();
+    EXPECT_TRUE(fenetre->close());
+    ASSERT_TRUE(attendreQue([this] { return fenetre.isNull(); }));
+    EXPECT_EQ(aplatiLuDUnCoup(paquet), avant);
+}
+
+// A package without a preview opens whole, as before; one whose layer file
+// cannot be read is refused with the opening's error, and no window opens.
+TEST_F(Chargement, SansApercuLePaquetSOuvreEntierEtUnCalqueIllisibleEstRefuse)
+{
+    ASSERT_TRUE(QFile::remove(paquet + QStringLiteral("/apercu.png")));
+    auto ouverte = ControleurDocuments::partage().essayerOuvrir(paquet);
+    ASSERT_TRUE(ouverte);
+    fenetre = *ouverte;
+    EXPECT_EQ(fenetre->chargement(), nullptr);
+    EXPECT_EQ(fenetre->document().pravik().elements.size(), 4u);
+    fenetre->close();
+    ASSERT_TRUE(attendreQue([this] { return fenetre.isNull(); }));
+
+    const QString gros = dossier.filePath(QStringLiteral("Gros.pravik"));
+    ASSERT_TRUE(DocumentPravik::ecrire(dessinTest()->instantane(), gros));
+    const QStringList calques = QDir(gros + QStringLiteral("/calques")).entryList(QDir::Files);
+    ASSERT_FALSE(calques.isEmpty());
+    {
+        // Larger than any layer file may be (a sparse file).
+        QFile f(gros + QStringLiteral("/calques/") + calques.first());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(3) << 30));
+    }
+    const auto attendu = DocumentPravik::ouvrir(gros);
+    ASSERT_FALSE(attendu);
+    const int avant = ControleurDocuments::partage().fenetres().size();
+    const auto refuse = ControleurDocuments::partage().essayerOuvrir(gros);
+    ASSERT_FALSE(refuse);
+    EXPECT_EQ(refuse.erreur().message, attendu.erreur().message);
+    EXPECT_TRUE(refuse.erreur().message.contains(QStringLiteral("trop volumineux")));
+    EXPECT_EQ(ControleurDocuments::partage().fenetres().size(), avant);
+}
+
+}  // namespace
