@@ -138,7 +138,8 @@ Scene& scene()
 void reRasteriser(benchmark::State& etat, double zoom)
 {
     Scene& s = scene();
-    bool proche = false;
+    // The first zoom changes it, whatever zoom the previous case left.
+    bool proche = std::abs(s.defilement->grossissement() - zoom) < 1e-9;
     banc::FroidChaud mesure(etat);
     for (auto _ : etat) {
         mesure.mesurer([&] { s.zoomer(proche ? zoom * 1.25 : zoom); });
