@@ -10,7 +10,9 @@
 // under 50 ms, and at most 3 times.
 // Also dragging one object among 500 with the pointer: each mouse move (the
 // hit tests at the pointer, the drawing and layer update, the repaint of the
-// dirty region) under 2 ms at the 99th percentile.
+// dirty region) under 2 ms at the 99th percentile, in wall and CPU time.
+// The re-rasterisations, the drag and the strokes run on every core and on
+// 2, their first call (cold) apart from the next ones (warm).
 // And a 2000-point brush stroke fed as mouse events, at fit and at 100 %:
 // under 4 ms per event at the 99th percentile, and the whole stroke, its
 // frames painted, at most 1.5 times the engine's own stroke without the
@@ -37,6 +39,7 @@
 #include <tuple>
 #include <utility>
 #include <memory>
+#include <optional>
 
 #include "Banc.h"
 #include "calques/PanneauCalques.h"
@@ -130,25 +133,19 @@ Scene& scene()
 }
 
 // Each iteration changes the zoom (alternating with a nearby one, so that
-// every pass has work to do) and paints the whole view again.
+// every pass has work to do) and paints the whole view again; the case's
+// first call, the first zoom of the process there, apart ("froid_ms").
 void reRasteriser(benchmark::State& etat, double zoom)
 {
     Scene& s = scene();
-    bool proche = false;
+    // The first zoom changes it, whatever zoom the previous case left.
+    bool proche = std::abs(s.defilement->grossissement() - zoom) < 1e-9;
+    banc::FroidChaud mesure(etat);
     for (auto _ : etat) {
-        s.zoomer(proche ? zoom * 1.25 : zoom);
+        mesure.mesurer([&] { s.zoomer(proche ? zoom * 1.25 : zoom); });
         proche = !proche;
     }
 }
-
-void BM_ReRasterisation_6000x4000_200objets_Ajuste(benchmark::State& etat)
-{
-    reRasteriser(etat, scene().ajuste);
-}
-BENCHMARK(BM_ReRasterisation_6000x4000_200objets_Ajuste)->Unit(benchmark::kMillisecond);
-
-void BM_ReRasterisation_6000x4000_200objets_100(benchmark::State& etat) { reRasteriser(etat, 1); }
-BENCHMARK(BM_ReRasterisation_6000x4000_200objets_100)->Unit(benchmark::kMillisecond);
 
 // One dirty 256 by 256 rectangle in the middle of the view at 100 %, made
 // by `marque`, shown again.
@@ -248,13 +245,16 @@ void BM_Composition256(benchmark::State& etat)
 BENCHMARK(BM_Composition256)->Unit(benchmark::kMicrosecond);
 
 // A 3000 by 2000 drawing: one painted layer under 500 objects, shown at 100 %
-// in a 1600 by 1000 window; the frame dragged lies in the middle of the view.
+// in a 1600 by 1000 window; the frame dragged lies in the middle of the view,
+// on top, another frame just under it.
 struct SceneGlisser {
     SceneGlisser() : pravik(3000, 2000, moteur::Fond::blanc, 1)
     {
         QRandomGenerator hasard(500);
         peindre(pravik, hasard);
-        poser(pravik, hasard, 499);
+        poser(pravik, hasard, 498);
+        autre = moteur::Objet::creer(Genre::cadre, {400, 300}, {600, 450}, moteur::Teinte::noir(), 6, 32);
+        pravik.elements.emplace_back(autre);
         cadre = moteur::Objet::creer(Genre::cadre, {1400, 900}, {1600, 1050}, moteur::Teinte::rouge(), 6, 32);
         pravik.elements.emplace_back(cadre);
         toile = new pravik::VueToile(pravik, atelier);
@@ -278,17 +278,28 @@ struct SceneGlisser {
     pravik::Atelier atelier;
     pravik::VueToile* toile = nullptr;  // owned by the scroll view
     std::unique_ptr<pravik::DefilementToile> defilement;
-    moteur::Objet cadre;
+    moteur::Objet cadre, autre;
 };
 
 // Each iteration is one mouse move of the drag, timed from the event to the
-// dirty region painted; the 99th percentile is the "p99_ms" counter, and of
+// dirty region painted. The 99th percentile is the "p99_ms" counter, and of
 // the CPU time of all the process's threads (the work done, steadier on a
-// loaded machine) "p99_cpu_ms".
-void BM_Glisser1Sur500_100(benchmark::State& etat)
+// loaded machine) "p99_cpu_ms". At the case's first call the other frame
+// has just been taken and let go, as a user picks objects in turn: the
+// first move renders what lies under the frame whole. Wall and CPU
+// milliseconds of it are kept in `froid` across the library's calls,
+// reported as "froid_ms" and "cpu_froid_ms", and left out of the
+// percentiles.
+void glisser(benchmark::State& etat, std::optional<std::pair<double, double>>& froid)
 {
     static SceneGlisser& s = *new SceneGlisser;
     const QPointF prise = s.cadre.a;
+    bool premier = !froid;
+    if (premier) {
+        s.souris(QEvent::MouseButtonPress, s.autre.a, Qt::LeftButton, Qt::LeftButton);
+        s.souris(QEvent::MouseButtonRelease, s.autre.a, Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();
+    }
     s.souris(QEvent::MouseButtonPress, prise, Qt::LeftButton, Qt::LeftButton);
     std::vector<double> durees, processeur;
     int pas = 0;
@@ -303,11 +314,24 @@ void BM_Glisser1Sur500_100(benchmark::State& etat)
         benchmark::DoNotOptimize(s.toile->objetSous(p));
         QApplication::processEvents();
         const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-        processeur.push_back(banc::FroidChaud::compteurs().cpu - cpuAvant);
+        const double cpu = banc::FroidChaud::compteurs().cpu - cpuAvant;
         etat.SetIterationTime(duree);
+        if (std::exchange(premier, false)) {
+            froid = {1000 * duree, 1000 * cpu};
+            continue;
+        }
         durees.push_back(duree);
+        processeur.push_back(cpu);
     }
+    // Back where it was taken before it is let go, so that the next call
+    // takes the same object again.
+    s.souris(QEvent::MouseMove, prise, Qt::NoButton, Qt::LeftButton);
     s.souris(QEvent::MouseButtonRelease, prise, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    if (froid) {
+        etat.counters["froid_ms"] = froid->first;
+        etat.counters["cpu_froid_ms"] = froid->second;
+    }
     if (durees.empty())
         return;
     for (auto* mesures : {&durees, &processeur})
@@ -316,7 +340,6 @@ void BM_Glisser1Sur500_100(benchmark::State& etat)
     etat.counters["p99_ms"] = 1000 * durees[rang];
     etat.counters["p99_cpu_ms"] = 1000 * processeur[rang];
 }
-BENCHMARK(BM_Glisser1Sur500_100)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 // A 2000-point brush stroke as a wavy line across the visible part of the
 // 6000 by 4000 drawing at `zoom`, in drawing points; the scene is left at
@@ -405,11 +428,23 @@ void pinceauMoteur(benchmark::State& etat, double zoom)
     }
 }
 
-// Registered with the other cases by `main`, in this order: the canvas's
-// strokes, then the engine's on the same course.
-void enregistrerPinceaux()
+// Registered with the other cases by `main`, on every core and on 2: the
+// re-rasterisations, the drag, then the canvas's strokes and the engine's on
+// the same course.
+void enregistrerSurCoeurs()
 {
     const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond); };
+    banc::deuxFois("BM_ReRasterisation_6000x4000_200objets_Ajuste",
+                   [](benchmark::State& e) { reRasteriser(e, scene().ajuste); }, manuel);
+    banc::deuxFois("BM_ReRasterisation_6000x4000_200objets_100", [](benchmark::State& e) { reRasteriser(e, 1); },
+                   manuel);
+    banc::deuxFois("BM_Glisser1Sur500_100",
+                   [froid = std::optional<std::pair<double, double>>()](benchmark::State& e) mutable {
+                       glisser(e, froid);
+                   },
+                   [](benchmark::internal::Benchmark* b) {
+                       b->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+                   });
     banc::deuxFois("BM_Pinceau2000_6000x4000_Ajuste", [](benchmark::State& e) { pinceau(e, scene().ajuste); }, manuel);
     banc::deuxFois("BM_Pinceau2000_6000x4000_100", [](benchmark::State& e) { pinceau(e, 1); }, manuel);
     banc::deuxFois("BM_Pinceau2000_6000x4000_Ajuste_Moteur",
@@ -508,8 +543,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
             const std::string nom = run.benchmark_name();
-            if (nom.find("Glisser1Sur500") != std::string::npos && run.counters.count("p99_ms"))
-                glisser_ = {run.counters.at("p99_ms"), run.counters.at("p99_cpu_ms")};
+            if (nom.find("Glisser1Sur500") != std::string::npos)
+                glisser_[nom] = run.counters;
+            else if (nom.find("ReRasterisation") != std::string::npos)
+                reRasterisation_[nom] = run.counters;
             else if (nom.find("Pinceau2000") != std::string::npos)
                 pinceau_[nom] = run.counters;
             else if (nom.find("PanneauCalques") != std::string::npos)
@@ -534,24 +571,28 @@ public:
                         texte, mur, cpu, quoi, copie->second.first, copie->second.second, mur / copie->second.first,
                         cpu / copie->second.second);
         }
-        if (glisser_.first > 0)
-            std::printf("Dragging one object among 500 at 100 %%: %.2f ms per mouse move at the 99th percentile "
-                        "(CPU %.2f; target < 2)\n",
-                        glisser_.first, glisser_.second);
+        for (const auto& [nom, c] : reRasterisation_)
+            std::printf("Re-rasterisation after a zoom %s, %s: cold %.1f ms (CPU %.1f), warm %.1f ms (CPU %.1f) "
+                        "(target < 50)\n",
+                        nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %", coeurs(nom).c_str(),
+                        valeur(c, "froid_ms"), valeur(c, "cpu_froid_ms"), valeur(c, "chaud_ms"),
+                        valeur(c, "cpu_chaud_ms"));
+        for (const auto& [nom, c] : glisser_)
+            std::printf("Dragging one object among 500 at 100 %%, %s: first move after taking it (cold) %.2f ms (CPU "
+                        "%.2f); warm %.2f ms per mouse move at the 99th percentile (CPU %.2f; target <= 2)\n",
+                        coeurs(nom).c_str(), valeur(c, "froid_ms"), valeur(c, "cpu_froid_ms"), valeur(c, "p99_ms"),
+                        valeur(c, "p99_cpu_ms"));
         for (const auto& [nom, toile] : pinceau_) {
             const std::size_t coupure = nom.find('/');
             const auto moteur = pinceau_.find(nom.substr(0, coupure) + "_Moteur" + nom.substr(coupure));
             if (moteur == pinceau_.end())
                 continue;
-            const auto valeur = [](const benchmark::UserCounters& c, const char* cle) {
-                return c.count(cle) ? c.at(cle).value : 0.0;
-            };
             const auto rapport = [&](const char* cle) { return valeur(toile, cle) / valeur(moteur->second, cle); };
             std::printf("Brush stroke of 2000 mouse events %s, %s: %.2f ms per event at the 99th percentile "
                         "(target < 4); whole stroke cold %.0f ms, warm %.0f ms (CPU %.0f), engine alone cold %.0f "
                         "ms, warm %.0f ms (CPU %.0f); ratio cold %.2f, warm %.2f, CPU %.2f (target <= 1.5)\n",
                         nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %",
-                        nom.substr(coupure + 1, nom.find('/', coupure + 1) - coupure - 1).c_str(), valeur(toile, "p99_ms"), valeur(toile, "froid_ms"),
+                        coeurs(nom).c_str(), valeur(toile, "p99_ms"), valeur(toile, "froid_ms"),
                         valeur(toile, "chaud_ms"), valeur(toile, "cpu_chaud_ms"), valeur(moteur->second, "froid_ms"),
                         valeur(moteur->second, "chaud_ms"), valeur(moteur->second, "cpu_chaud_ms"),
                         rapport("froid_ms"), rapport("chaud_ms"), rapport("cpu_chaud_ms"));
@@ -566,7 +607,20 @@ private:
     std::map<std::string, double> panneau_;  // cold and warm scroll step (ms)
     std::map<std::string, benchmark::UserCounters> pinceau_;  // the brush cases' counters, by name
     std::map<std::string, std::pair<double, double>> temps_;  // wall and CPU microseconds
-    std::pair<double, double> glisser_{0, 0};  // p99 wall and CPU (ms)
+    // A counter of a case, 0 when it has none.
+    static double valeur(const benchmark::UserCounters& c, const char* cle)
+    {
+        return c.count(cle) ? c.at(cle).value : 0.0;
+    }
+    // "coeurs:N" of a case's name.
+    static std::string coeurs(const std::string& nom)
+    {
+        const std::size_t debut = nom.find("coeurs:");
+        return debut == std::string::npos ? std::string() : nom.substr(debut, nom.find('/', debut) - debut);
+    }
+
+    std::map<std::string, benchmark::UserCounters> reRasterisation_;  // by name
+    std::map<std::string, benchmark::UserCounters> glisser_;  // by name
 };
 
 }  // namespace
@@ -577,7 +631,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    enregistrerPinceaux();
+    enregistrerSurCoeurs();
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();

@@ -227,10 +227,12 @@ void CacheAffichage::rendreZone(const QRegion& zone, bool niveauxSeuls)
     // Only the region is rendered, not its bounding rectangle: a stroke's
     // changes over a frame lie along a thin path. A large area (the whole
     // view after a scroll or a zoom) is rendered in shares of rows, one per
-    // core, each of some 64k pixels of the region at least (below, waking
-    // threads costs more than it saves), each painted band by band; the
-    // tree is only read meanwhile. The images' pixels are detached once,
-    // before the threads start.
+    // core, each of some 64k pixels of the region at least, each painted
+    // band by band; the tree is only read meanwhile. A region of less than
+    // 256k pixels stays on this thread: waking threads costs more than it
+    // saves there, and on a busy machine a woken thread may wait for a core
+    // longer than its share takes (a drag's or a stroke's frame). The
+    // images' pixels are detached once, before the threads start.
     uchar* octets = image_.bits();
     uchar* octetsDessous = place ? dessous_.image().bits() : nullptr;
     uchar* octetsSousTraits = enDeux ? sousTraits_.image().bits() : nullptr;
@@ -239,7 +241,8 @@ void CacheAffichage::rendreZone(const QRegion& zone, bool niveauxSeuls)
     // tile's edge falls) as it does in the view rendered whole.
     const int premiere = bornes.top() / rangeesParBande;
     const int bandes = bornes.bottom() / rangeesParBande + 1 - premiere;
-    const qint64 rangeesParPart = (qint64(1) << 16) * bornes.height() / aire;
+    const qint64 rangeesParPart =
+        aire < (qint64(1) << 18) ? qint64(bandes) * rangeesParBande : (qint64(1) << 16) * bornes.height() / aire;
     moteur::enParallele(bandes, [&](int part, int finPart) {
         for (int b = premiere + part; b < premiere + finPart; ++b) {
             const int haut = b * rangeesParBande;
