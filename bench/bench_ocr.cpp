@@ -8,6 +8,8 @@
 // ("chaud"). The command line runs at its best setting, OMP_THREAD_LIMIT=1:
 // left to its own OpenMP threads it spin-waits, and on a busy machine a page
 // then takes ten times as long and the run no longer ends in minutes.
+// The recogniser reads the page's blocks side by side; the run ends by
+// checking that this reads what the page read whole reads.
 #include "Banc.h"
 #include "Texte/ReconnaisseurTesseract.h"
 #include "polices/PolicesEmbarquees.h"
@@ -134,6 +136,27 @@ void reconnaisseur(benchmark::State& etat)
     etat.counters["lignes"] = double(lignes);
 }
 
+// Whether reading by regions changed anything on the page: the words, their
+// boxes and their order against the page read whole.
+void memeLecture()
+{
+    ReconnaisseurTesseract tesseract;
+    const auto motsEtBoites = [](const std::vector<LigneLue>& lignes) {
+        std::vector<std::pair<QString, QRectF>> mots;
+        for (const LigneLue& ligne : lignes) {
+            for (const MotLu& mot : ligne.mots())
+                mots.emplace_back(mot.texte, mot.boite);
+            mots.emplace_back(QString(), QRectF());  // ends the line
+        }
+        return mots;
+    };
+    const auto parRegions = motsEtBoites(tesseract.lire(capture()));
+    const std::size_t regions = tesseract.regionsLues().size();
+    const bool memes = parRegions == motsEtBoites(tesseract.lireEnEntier(capture()));
+    std::printf("Read by %zu regions, the page gives %s words, boxes and order as read whole (target: the same)\n",
+                regions, memes ? "the same" : "OTHER");
+}
+
 // The figures the targets speak of, per core count.
 void resume()
 {
@@ -164,5 +187,6 @@ int main(int argc, char** argv)
     banc::deuxFois("Ocr_1920x1080_Reconnaisseur", reconnaisseur, reglage);
     const int resultat = banc::executer(argc, argv);
     resume();
+    memeLecture();
     return resultat;
 }

@@ -1,9 +1,15 @@
 #include "Texte/ReconnaisseurTesseract.h"
 
+#include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <algorithm>
+#include <atomic>
 #include <dlfcn.h>
+#include <numeric>
+
+#include "plateforme/Parallele.h"
 
 namespace {
 
@@ -21,20 +27,140 @@ void lectureSurCeFil()
         niveauxActifsMax(0);  // no parallel region is active: each runs on its one thread
 }
 
-// One word at the iterator, its box turned from the picture's rows (top down)
-// to drawing pixels (y up).
-MotLu motCourant(const tesseract::ResultIterator& it, int hauteur)
+// The blank kept around a block cut out of the page, at most: enough for the
+// engine to see the block as it sees it in the page (it pads lines before
+// reading them).
+constexpr int margeMax = 16;
+// Below this much blank between two blocks, they are not cut apart.
+constexpr int margeMin = 4;
+
+struct PixDetruit {
+    void operator()(Pix* pix) const { pixDestroy(&pix); }
+};
+using PixTenu = std::unique_ptr<Pix, PixDetruit>;
+
+}  // namespace
+
+// Tesseract's engine, whose thresholding can be imposed: a region of a page
+// is read on the very pixels the thresholding of the whole page turned to
+// ink. Thresholded apart, a region would get a threshold of its own (it is
+// chosen from the histogram of what is read), and its words other edges.
+class ReconnaisseurTesseract::Moteur final : public tesseract::TessBaseAPI {
+public:
+    // The ink of the next picture read, as large as it; none: the engine's own.
+    void imposerSeuil(PixTenu seuil) { seuil_ = std::move(seuil); }
+
+private:
+    bool Threshold(Pix** pix) override
+    {
+        // The engine's own first: it also keeps the grey levels its lines are read from.
+        if (!TessBaseAPI::Threshold(pix))
+            return false;
+        if (seuil_) {
+            pixDestroy(pix);
+            *pix = seuil_.release();
+        }
+        return true;
+    }
+
+    PixTenu seuil_;
+};
+
+namespace {
+
+// An engine for French then English, whole-page layout analysis; nullptr
+// when the languages cannot be loaded.
+std::unique_ptr<ReconnaisseurTesseract::Moteur> nouveauMoteur(const QString& langues)
+{
+    auto api = std::make_unique<ReconnaisseurTesseract::Moteur>();
+    if (api->Init(nullptr, langues.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) != 0)
+        return nullptr;
+    // Whole-page layout analysis, as for a scanned page: captures hold
+    // columns, menus and scattered labels.
+    api->SetPageSegMode(tesseract::PSM_AUTO);
+    return api;
+}
+
+// Gives `api` the part `zone` of `gris` to read, on the calling thread.
+void poserImage(tesseract::TessBaseAPI& api, const QImage& gris, const QRect& zone)
+{
+    lectureSurCeFil();
+    api.SetImage(gris.constBits() + zone.y() * gris.bytesPerLine() + zone.x(), zone.width(), zone.height(), 1,
+                 int(gris.bytesPerLine()));
+    // Screens have no physical resolution; this is the one Tesseract assumes.
+    api.SetSourceResolution(70);
+}
+
+// One word at the iterator, its box moved by `origine` (where the part read
+// lies in the picture) and turned from the picture's rows (top down) to
+// drawing pixels (y up) in a picture `hauteur` rows high.
+MotLu motCourant(const tesseract::ResultIterator& it, QPoint origine, int hauteur)
 {
     const std::unique_ptr<char[]> texte(it.GetUTF8Text(tesseract::RIL_WORD));
     int gauche = 0, haut = 0, droite = 0, bas = 0;
     it.BoundingBox(tesseract::RIL_WORD, &gauche, &haut, &droite, &bas);
     return {QString::fromUtf8(texte.get()).trimmed(),
-            QRectF(gauche, hauteur - bas, droite - gauche, bas - haut), double(it.Confidence(tesseract::RIL_WORD))};
+            QRectF(origine.x() + gauche, hauteur - origine.y() - bas, droite - gauche, bas - haut),
+            double(it.Confidence(tesseract::RIL_WORD))};
+}
+
+// Recognises what poserImage() gave `api`, its lines in the engine's order;
+// the boxes as motCourant() turns them. Leaves the engine cleared.
+std::vector<LigneLue> reconnaitre(tesseract::TessBaseAPI& api, QPoint origine, int hauteur)
+{
+    std::vector<LigneLue> lignes;
+    if (api.Recognize(nullptr) == 0) {
+        const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+        if (it) {
+            do {
+                if (it->Empty(tesseract::RIL_TEXTLINE))
+                    continue;
+                std::vector<MotLu> mots;
+                do {
+                    if (MotLu mot = motCourant(*it, origine, hauteur); !mot.texte.isEmpty())
+                        mots.push_back(std::move(mot));
+                } while (!it->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) &&
+                         it->Next(tesseract::RIL_WORD));
+                if (!mots.empty())
+                    lignes.emplace_back(std::move(mots));
+            } while (it->Next(tesseract::RIL_TEXTLINE));
+        }
+    }
+    api.Clear();
+    return lignes;
+}
+
+// The part `region` of the page's ink `binaire`.
+PixTenu decoupe(Pix* binaire, const QRect& region)
+{
+    BOX* boite = boxCreate(region.x(), region.y(), region.width(), region.height());
+    PixTenu partie(pixClipRectangle(binaire, boite, nullptr));
+    boxDestroy(&boite);
+    return partie;
+}
+
+// The blank between two boxes: the larger of their horizontal and vertical
+// gaps (negative when they overlap).
+int ecart(const QRect& a, const QRect& b)
+{
+    return std::max(std::max(a.left(), b.left()) - std::min(a.right(), b.right()),
+                    std::max(a.top(), b.top()) - std::min(a.bottom(), b.bottom())) - 1;
 }
 
 }  // namespace
 
-ReconnaisseurTesseract::ReconnaisseurTesseract(QString langues) : langues_(std::move(langues)) {}
+// The page's engine and those that read regions, kept between readings.
+struct ReconnaisseurTesseract::Moteurs {
+    std::unique_ptr<Moteur> page;
+    bool essaye = false;
+    std::mutex verrou;  // over `libres`
+    std::vector<std::unique_ptr<Moteur>> libres;
+};
+
+ReconnaisseurTesseract::ReconnaisseurTesseract(QString langues)
+    : langues_(std::move(langues)), moteurs_(std::make_unique<Moteurs>())
+{
+}
 
 ReconnaisseurTesseract::~ReconnaisseurTesseract() = default;
 
@@ -44,19 +170,13 @@ std::shared_ptr<ReconnaisseurTesseract> ReconnaisseurTesseract::partage()
     return partage;
 }
 
-tesseract::TessBaseAPI* ReconnaisseurTesseract::moteur()
+ReconnaisseurTesseract::Moteur* ReconnaisseurTesseract::moteur()
 {
-    if (!essaye_) {
-        essaye_ = true;
-        auto api = std::make_unique<tesseract::TessBaseAPI>();
-        if (api->Init(nullptr, langues_.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0) {
-            // Whole-page layout analysis, as for a scanned page: captures
-            // hold columns, menus and scattered labels.
-            api->SetPageSegMode(tesseract::PSM_AUTO);
-            api_ = std::move(api);
-        }
+    if (!moteurs_->essaye) {
+        moteurs_->essaye = true;
+        moteurs_->page = nouveauMoteur(langues_);
     }
-    return api_.get();
+    return moteurs_->page.get();
 }
 
 QImage ReconnaisseurTesseract::enGris(const QImage& image)
@@ -76,37 +196,130 @@ QImage ReconnaisseurTesseract::enGris(const QImage& image)
     return gris;
 }
 
+std::vector<LigneLue> ReconnaisseurTesseract::lireEnEntier(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const QImage gris = enGris(image);
+    const std::lock_guard garde(verrou_);
+    Moteur* api = moteur();
+    if (!api)
+        return {};
+    poserImage(*api, gris, gris.rect());
+    return reconnaitre(*api, {}, gris.height());
+}
+
+std::vector<QRect> ReconnaisseurTesseract::regionsLues() const
+{
+    const std::lock_guard garde(verrou_);
+    return regionsLues_;
+}
+
+std::vector<QRect> ReconnaisseurTesseract::regions(tesseract::TessBaseAPI& api, const QImage& gris)
+{
+    poserImage(api, gris, gris.rect());
+    struct Bloc {
+        QRect boite;
+        bool texte;
+    };
+    std::vector<Bloc> blocs;
+    if (const std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout()); it) {
+        do {
+            int gauche = 0, haut = 0, droite = 0, bas = 0;
+            if (it->BoundingBox(tesseract::RIL_BLOCK, &gauche, &haut, &droite, &bas))
+                blocs.push_back({QRect(gauche, haut, droite - gauche, bas - haut), PTIsTextType(it->BlockType())});
+        } while (it->Next(tesseract::RIL_BLOCK));
+    }
+    std::vector<QRect> regions;
+    for (const Bloc& bloc : blocs) {
+        if (!bloc.texte)
+            continue;
+        // Half the blank to the nearest block, so that no region holds ink of another.
+        int marge = margeMax;
+        for (const Bloc& autre : blocs)
+            if (&autre != &bloc)
+                marge = std::min(marge, ecart(bloc.boite, autre.boite) / 2);
+        if (marge < margeMin)
+            return {};
+        regions.push_back(bloc.boite.adjusted(-marge, -marge, marge, marge) & gris.rect());
+    }
+    if (regions.size() < 2)
+        return {};
+    return regions;
+}
+
+std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(const QImage& gris,
+                                                                         const std::vector<QRect>& regions,
+                                                                         Pix* binaire)
+{
+    const auto prendre = [this]() -> std::unique_ptr<Moteur> {
+        {
+            const std::lock_guard garde(moteurs_->verrou);
+            if (!moteurs_->libres.empty()) {
+                auto api = std::move(moteurs_->libres.back());
+                moteurs_->libres.pop_back();
+                return api;
+            }
+        }
+        return nouveauMoteur(langues_);
+    };
+    const auto rendre = [this](std::unique_ptr<Moteur> api) {
+        const std::lock_guard garde(moteurs_->verrou);
+        moteurs_->libres.push_back(std::move(api));
+    };
+    // The largest regions first: the threads then end together.
+    std::vector<int> ordre(regions.size());
+    std::iota(ordre.begin(), ordre.end(), 0);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+        return qint64(regions[a].width()) * regions[a].height() > qint64(regions[b].width()) * regions[b].height();
+    });
+    std::vector<std::vector<LigneLue>> lues(regions.size());
+    std::atomic<bool> enEntier = false;
+    moteur::entrelacer(int(regions.size()), [&](int flux) {
+        const int i = ordre[std::size_t(flux)];
+        if (enEntier)
+            return false;
+        std::unique_ptr<Moteur> api = prendre();
+        PixTenu seuil = decoupe(binaire, regions[i]);
+        if (!api || !seuil) {
+            enEntier = true;
+            return false;
+        }
+        poserImage(*api, gris, regions[i]);
+        api->imposerSeuil(std::move(seuil));
+        lues[i] = reconnaitre(*api, regions[i].topLeft(), gris.height());
+        api->imposerSeuil(nullptr);
+        rendre(std::move(api));
+        return false;
+    });
+    if (enEntier)
+        return std::nullopt;
+    std::vector<LigneLue> lignes;
+    for (std::vector<LigneLue>& region : lues)
+        lignes.insert(lignes.end(), std::make_move_iterator(region.begin()), std::make_move_iterator(region.end()));
+    return lignes;
+}
+
 std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
 {
     if (image.isNull())
         return {};
     const QImage gris = enGris(image);
     const std::lock_guard garde(verrou_);
-    tesseract::TessBaseAPI* api = moteur();
+    regionsLues_.clear();
+    Moteur* api = moteur();
     if (!api)
         return {};
-    lectureSurCeFil();
-    api->SetImage(gris.constBits(), gris.width(), gris.height(), 1, int(gris.bytesPerLine()));
-    // Screens have no physical resolution; this is the one Tesseract assumes.
-    api->SetSourceResolution(70);
-    std::vector<LigneLue> lignes;
-    if (api->Recognize(nullptr) == 0) {
-        const std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
-        if (it) {
-            do {
-                if (it->Empty(tesseract::RIL_TEXTLINE))
-                    continue;
-                std::vector<MotLu> mots;
-                do {
-                    if (MotLu mot = motCourant(*it, gris.height()); !mot.texte.isEmpty())
-                        mots.push_back(std::move(mot));
-                } while (!it->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) &&
-                         it->Next(tesseract::RIL_WORD));
-                if (!mots.empty())
-                    lignes.emplace_back(std::move(mots));
-            } while (it->Next(tesseract::RIL_TEXTLINE));
+    if (std::vector<QRect> decoupe = regions(*api, gris); !decoupe.empty()) {
+        const PixTenu binaire(api->GetThresholdedImage());
+        if (binaire) {
+            if (auto lignes = lireRegions(gris, decoupe, binaire.get())) {
+                api->Clear();
+                regionsLues_ = std::move(decoupe);
+                return std::move(*lignes);
+            }
         }
     }
-    api->Clear();
-    return lignes;
+    // Read whole, on the layout just found.
+    return reconnaitre(*api, {}, gris.height());
 }

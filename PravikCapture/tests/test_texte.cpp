@@ -6,9 +6,11 @@
 #include "Texte/ReconnaisseurTesseract.h"
 #include "mocks/LigneFactice.h"
 #include "modele/Pravik.h"
+#include "plateforme/Parallele.h"
 #include "polices/PolicesEmbarquees.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -190,10 +192,62 @@ QImage secrets(int taille, std::vector<Ecrit>& ecrits)
                 taille * 9 / 5, ecrits);
 }
 
-// The threads of the test process.
+// The threads of the test process, once the engine's workers (kept for the
+// program's life) are all started.
 std::ptrdiff_t filsDuProcessus()
 {
+    moteur::enParallele(moteur::coeursDisponibles(), [](int, int) {}, 1);
     return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+}
+
+// A capture of a page in columns: a heading `ecart` pixels above the columns'
+// first line (the blank between the heading's ink and theirs), then
+// `colonnes` columns of `lignes` lines of ordinary words.
+QImage colonnes(int colonnes, int lignes, int ecart)
+{
+    moteur::enregistrerPolices();
+    static const char* const mots[] = {"le", "projet", "avance", "selon", "le", "calendrier", "prévu", "et", "les",
+                                       "équipes", "ont", "livré", "the", "release", "is", "ready", "for", "review",
+                                       "next", "week", "budget", "réunion", "client", "mardi", "notes", "commande"};
+    QImage image(60 + colonnes * 520, 120 + ecart + lignes * 25, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QColor(40, 40, 48));
+    QFont titre(QStringLiteral("Source Serif 4"));
+    titre.setPixelSize(30);
+    p.setFont(titre);
+    p.drawText(40, 60, QStringLiteral("Compte rendu de la réunion — Weekly notes"));  // its ink ends 7 px lower
+    QRandomGenerator hasard(7);  // the same page at every run
+    QFont corps(QStringLiteral("Inter"));
+    corps.setPixelSize(16);
+    p.setFont(corps);
+    for (int colonne = 0; colonne < colonnes; ++colonne)
+        for (int ligne = 0; ligne < lignes; ++ligne) {
+            QString texte;
+            while (texte.size() < 46)
+                texte += QString::fromUtf8(mots[hasard.bounded(int(std::size(mots)))]) + QLatin1Char(' ');
+            // The first line's ink (12 px above its baseline) `ecart` below the heading's.
+            p.drawText(40 + colonne * 520, 67 + ecart + 12 + ligne * 25, texte.trimmed());
+        }
+    return image;
+}
+
+// The words of `lignes`, line by line, with their boxes.
+std::string motsEtBoites(const std::vector<LigneLue>& lignes)
+{
+    std::string texte;
+    for (const LigneLue& ligne : lignes) {
+        for (const MotLu& mot : ligne.mots())
+            texte += QStringLiteral("%1 [%2,%3 %4x%5] ")
+                         .arg(mot.texte)
+                         .arg(mot.boite.x())
+                         .arg(mot.boite.y())
+                         .arg(mot.boite.width())
+                         .arg(mot.boite.height())
+                         .toStdString();
+        texte += '\n';
+    }
+    return texte;
 }
 
 }  // namespace
@@ -259,6 +313,36 @@ TEST(Tesseract, TheBlurBoxesLeaveNothingToReadBack)
             EXPECT_FALSE(texte.contains(QString::fromLatin1(bribe))) << nom << ": " << texte.toStdString();
         if (lisible)
             EXPECT_TRUE(texte.contains(QString::fromLatin1(lisible))) << nom << ": " << texte.toStdString();
+    }
+}
+
+// Read by regions on several threads, a page gives what it gives read whole:
+// the same words, boxes and order. Pages that cannot be cut are read whole.
+TEST(Tesseract, ReadingByRegionsGivesWhatThePageReadWholeGives)
+{
+    ReconnaisseurTesseract tesseract;
+    std::vector<Ecrit> ecrits;
+    struct Page {
+        const char* nom;
+        QImage image;
+        bool decoupee;  // whether it is read by regions
+    };
+    const Page pages[] = {
+        {"mail", mail(ecrits), true},
+        {"secrets, 50 px", secrets(50, ecrits), false},
+        {"two columns", colonnes(2, 12, 30), true},
+        {"three columns under a heading close above", colonnes(3, 10, 10), true},
+        {"heading touching the columns", colonnes(2, 6, 2), false},
+    };
+    for (const auto& [nom, image, decoupee] : pages) {
+        const std::ptrdiff_t filsAvant = filsDuProcessus();
+        const std::vector<LigneLue> lues = tesseract.lire(image);
+        // Every region read on the engine's threads, each on that thread alone:
+        // no team of spinning threads is left behind.
+        EXPECT_EQ(filsDuProcessus(), filsAvant) << nom;
+        EXPECT_EQ(tesseract.regionsLues().size() >= 2, decoupee) << nom << ": " << tesseract.regionsLues().size();
+        EXPECT_FALSE(lues.empty()) << nom;
+        EXPECT_EQ(motsEtBoites(lues), motsEtBoites(tesseract.lireEnEntier(image))) << nom;
     }
 }
 
