@@ -139,6 +139,29 @@ PixTenu decoupe(Pix* binaire, const QRect& region)
     return partie;
 }
 
+// A block the layout analysis found: its box, moved by where the part
+// analysed lies in the page, and whether it holds text.
+struct BlocTrouve {
+    QRect boite;
+    bool texte = false;
+};
+
+// The blocks the layout analysis of what poserImage() gave `api` finds.
+std::vector<BlocTrouve> blocs(tesseract::TessBaseAPI& api, QPoint origine)
+{
+    std::vector<BlocTrouve> trouves;
+    if (const std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout()); it) {
+        do {
+            int gauche = 0, haut = 0, droite = 0, bas = 0;
+            if (!it->BoundingBox(tesseract::RIL_BLOCK, &gauche, &haut, &droite, &bas))
+                continue;
+            trouves.push_back(
+                {QRect(gauche, haut, droite - gauche, bas - haut).translated(origine), PTIsTextType(it->BlockType())});
+        } while (it->Next(tesseract::RIL_BLOCK));
+    }
+    return trouves;
+}
+
 // The blank between two boxes: the larger of their horizontal and vertical
 // gaps (negative when they overlap).
 int ecart(const QRect& a, const QRect& b)
@@ -215,33 +238,23 @@ std::vector<QRect> ReconnaisseurTesseract::regionsLues() const
     return regionsLues_;
 }
 
-std::vector<QRect> ReconnaisseurTesseract::regions(tesseract::TessBaseAPI& api, const QImage& gris)
+std::vector<ReconnaisseurTesseract::Region> ReconnaisseurTesseract::regions(tesseract::TessBaseAPI& api,
+                                                                           const QImage& gris)
 {
     poserImage(api, gris, gris.rect());
-    struct Bloc {
-        QRect boite;
-        bool texte;
-    };
-    std::vector<Bloc> blocs;
-    if (const std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout()); it) {
-        do {
-            int gauche = 0, haut = 0, droite = 0, bas = 0;
-            if (it->BoundingBox(tesseract::RIL_BLOCK, &gauche, &haut, &droite, &bas))
-                blocs.push_back({QRect(gauche, haut, droite - gauche, bas - haut), PTIsTextType(it->BlockType())});
-        } while (it->Next(tesseract::RIL_BLOCK));
-    }
-    std::vector<QRect> regions;
-    for (const Bloc& bloc : blocs) {
+    const std::vector<BlocTrouve> page = blocs(api, {});
+    std::vector<Region> regions;
+    for (const BlocTrouve& bloc : page) {
         if (!bloc.texte)
             continue;
         // Half the blank to the nearest block, so that no region holds ink of another.
         int marge = margeMax;
-        for (const Bloc& autre : blocs)
+        for (const BlocTrouve& autre : page)
             if (&autre != &bloc)
                 marge = std::min(marge, ecart(bloc.boite, autre.boite) / 2);
         if (marge < margeMin)
             return {};
-        regions.push_back(bloc.boite.adjusted(-marge, -marge, marge, marge) & gris.rect());
+        regions.push_back({bloc.boite, bloc.boite.adjusted(-marge, -marge, marge, marge) & gris.rect()});
     }
     if (regions.size() < 2)
         return {};
@@ -249,7 +262,7 @@ std::vector<QRect> ReconnaisseurTesseract::regions(tesseract::TessBaseAPI& api, 
 }
 
 std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(const QImage& gris,
-                                                                         const std::vector<QRect>& regions,
+                                                                         const std::vector<Region>& regions,
                                                                          Pix* binaire)
 {
     const auto prendre = [this]() -> std::unique_ptr<Moteur> {
@@ -271,23 +284,30 @@ std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(const Q
     std::vector<int> ordre(regions.size());
     std::iota(ordre.begin(), ordre.end(), 0);
     std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
-        return qint64(regions[a].width()) * regions[a].height() > qint64(regions[b].width()) * regions[b].height();
+        const auto aire = [&](int i) { return qint64(regions[i].zone.width()) * regions[i].zone.height(); };
+        return aire(a) > aire(b);
     });
     std::vector<std::vector<LigneLue>> lues(regions.size());
     std::atomic<bool> enEntier = false;
     moteur::entrelacer(int(regions.size()), [&](int flux) {
-        const int i = ordre[std::size_t(flux)];
+        const Region& region = regions[ordre[std::size_t(flux)]];
         if (enEntier)
             return false;
         std::unique_ptr<Moteur> api = prendre();
-        PixTenu seuil = decoupe(binaire, regions[i]);
+        PixTenu seuil = decoupe(binaire, region.zone);
         if (!api || !seuil) {
             enEntier = true;
             return false;
         }
-        poserImage(*api, gris, regions[i]);
+        poserImage(*api, gris, region.zone);
         api->imposerSeuil(std::move(seuil));
-        lues[i] = reconnaitre(*api, regions[i].topLeft(), gris.height());
+        // The region seen as the page saw it: its one block, where the page found it.
+        const std::vector<BlocTrouve> trouves = blocs(*api, region.zone.topLeft());
+        if (trouves.size() == 1 && trouves[0].boite == region.bloc && !enEntier)
+            lues[std::size_t(&region - regions.data())] = reconnaitre(*api, region.zone.topLeft(), gris.height());
+        else
+            enEntier = true;
+        api->Clear();
         api->imposerSeuil(nullptr);
         rendre(std::move(api));
         return false;
@@ -310,12 +330,13 @@ std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
     Moteur* api = moteur();
     if (!api)
         return {};
-    if (std::vector<QRect> decoupe = regions(*api, gris); !decoupe.empty()) {
+    if (const std::vector<Region> decoupe = regions(*api, gris); !decoupe.empty()) {
         const PixTenu binaire(api->GetThresholdedImage());
         if (binaire) {
             if (auto lignes = lireRegions(gris, decoupe, binaire.get())) {
                 api->Clear();
-                regionsLues_ = std::move(decoupe);
+                for (const Region& region : decoupe)
+                    regionsLues_.push_back(region.zone);
                 return std::move(*lignes);
             }
         }

@@ -24,8 +24,11 @@ class TessBaseAPI;
 // out with the blank around it, is read by an engine of its own (an engine
 // serves one thread at a time); the lines come back in the page's reading
 // order. Each region is read on the ink the thresholding of the whole page
-// found in it, so that a block read apart gives what it gives read with the
-// page. Where blocks lie too close to be cut apart, the page is read whole.
+// found in it, and only once its own layout analysis finds there the one
+// block the page found: a block read apart then gives what it gives read with
+// the page, but for the page's deskew, measured on all its columns, which a
+// region alone may measure otherwise. Where blocks lie too close to be cut
+// apart, or a region is not seen as the page sees it, the page is read whole.
 class ReconnaisseurTesseract final : public Reconnaisseur {
 public:
     explicit ReconnaisseurTesseract(QString langues = QStringLiteral("fra+eng"));
@@ -51,6 +54,13 @@ public:
 private:
     struct Moteurs;
 
+    // A text block of the page, as the page's layout analysis found it, and
+    // the region it is read from.
+    struct Region {
+        QRect bloc;
+        QRect zone;  // the block and the blank around it
+    };
+
     // The page's engine, loaded on first call; nullptr when it cannot be
     // (language files missing). Called with the lock held.
     Moteur* moteur();
@@ -58,11 +68,12 @@ private:
     // The text blocks of `gris` cut out with their margins, in reading
     // order, from the page engine's layout analysis, which leaves the page
     // set and thresholded in it; none when the page is better read whole.
-    std::vector<QRect> regions(tesseract::TessBaseAPI& api, const QImage& gris);
+    std::vector<Region> regions(tesseract::TessBaseAPI& api, const QImage& gris);
 
     // The regions of `gris` read side by side, on the ink `binaire` the
-    // whole page's thresholding found; none when an engine cannot be had.
-    std::optional<std::vector<LigneLue>> lireRegions(const QImage& gris, const std::vector<QRect>& regions,
+    // whole page's thresholding found; none when one of them is not seen as
+    // the page sees it, or an engine cannot be had.
+    std::optional<std::vector<LigneLue>> lireRegions(const QImage& gris, const std::vector<Region>& regions,
                                                      Pix* binaire);
 
     const QString langues_;
