@@ -9,7 +9,8 @@
 // left to its own OpenMP threads it spin-waits, and on a busy machine a page
 // then takes ten times as long and the run no longer ends in minutes.
 // The recogniser reads the page's blocks side by side; the run ends by
-// checking that this reads what the page read whole reads.
+// checking that this reads what the page read whole reads (words, boxes,
+// order), and counts what differs.
 #include "Banc.h"
 #include "Texte/ReconnaisseurTesseract.h"
 #include "polices/PolicesEmbarquees.h"
@@ -152,9 +153,15 @@ void memeLecture()
     };
     const auto parRegions = motsEtBoites(tesseract.lire(capture()));
     const std::size_t regions = tesseract.regionsLues().size();
-    const bool memes = parRegions == motsEtBoites(tesseract.lireEnEntier(capture()));
-    std::printf("Read by %zu regions, the page gives %s words, boxes and order as read whole (target: the same)\n",
-                regions, memes ? "the same" : "OTHER");
+    const auto entiere = motsEtBoites(tesseract.lireEnEntier(capture()));
+    std::size_t autres = std::max(parRegions.size(), entiere.size()) - std::min(parRegions.size(), entiere.size());
+    for (std::size_t i = 0; i < std::min(parRegions.size(), entiere.size()); ++i)
+        autres += parRegions[i] != entiere[i];
+    std::printf("Read by %zu regions, the page gives %s words, boxes and order as read whole (target: the same)",
+                regions, autres == 0 ? "the same" : "OTHER");
+    if (autres)
+        std::printf(": %zu of %zu words or line ends differ", autres, entiere.size());
+    std::printf("\n");
 }
 
 // The figures the targets speak of, per core count.

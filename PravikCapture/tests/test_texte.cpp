@@ -259,7 +259,7 @@ TEST(Tesseract, FindsTheThreeSecretsOfAMailAndReadsItInOrder)
     ReconnaisseurTesseract tesseract;
     const std::ptrdiff_t filsAvant = filsDuProcessus();
     const std::vector<LigneLue> lignes = tesseract.lire(image);
-    // Read on the calling thread alone: no team of spinning threads is left behind.
+    // Each thread that reads runs the engine alone: no team of spinning threads is left behind.
     EXPECT_EQ(filsDuProcessus(), filsAvant);
 
     const std::vector<QRectF> zones = zonesSensibles(lignes, 3);
