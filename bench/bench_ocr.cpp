@@ -10,7 +10,8 @@
 // then takes ten times as long and the run no longer ends in minutes.
 // The recogniser reads the page's blocks side by side; the run ends by
 // checking that this reads what the page read whole reads (words, boxes,
-// order), and counts what differs.
+// order), and counts what differs. The page read whole on one thread, as it
+// was before, is timed too.
 #include "Banc.h"
 #include "Texte/ReconnaisseurTesseract.h"
 #include "polices/PolicesEmbarquees.h"
@@ -137,6 +138,15 @@ void reconnaisseur(benchmark::State& etat)
     etat.counters["lignes"] = double(lignes);
 }
 
+// The page read whole on one thread, as the recogniser did before it read
+// regions side by side: the gain, measured in the same run.
+void pageEntiere(benchmark::State& etat)
+{
+    fichier();
+    ReconnaisseurTesseract tesseract;
+    mesurerCas(etat, "entiere", [&] { tesseract.lireEnEntier(capture()); });
+}
+
 // Whether reading by regions changed anything on the page: the words, their
 // boxes and their order against the page read whole.
 void memeLecture()
@@ -174,10 +184,12 @@ void resume()
         if (r == temps.end())
             continue;
         const Temps& lu = r->second;
+        const Temps& entiere = temps[{"entiere", cle.second}];
         std::printf("Text recognition of a 1920x1080 page on %d cores: recogniser cold %.0f ms, warm %.0f ms%s; "
-                    "command line (OMP_THREAD_LIMIT=1) %.0f ms; ratio cold %.2f, warm %.2f (target <= 1.0)\n",
+                    "command line (OMP_THREAD_LIMIT=1) %.0f ms; ratio cold %.2f, warm %.2f (target <= 1.0); "
+                    "page read whole on one thread cold %.0f ms, warm %.0f ms\n",
                     cle.second, lu.froid, lu.chaud, cle.second >= 8 ? " (target < 2000)" : "", ligne.chaud,
-                    lu.froid / ligne.chaud, lu.chaud / ligne.chaud);
+                    lu.froid / ligne.chaud, lu.chaud / ligne.chaud, entiere.froid, entiere.chaud);
     }
 }
 
@@ -192,6 +204,7 @@ int main(int argc, char** argv)
     const auto reglage = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(3); };
     banc::deuxFois("Ocr_1920x1080_LigneDeCommande", ligneDeCommande, reglage);
     banc::deuxFois("Ocr_1920x1080_Reconnaisseur", reconnaisseur, reglage);
+    banc::deuxFois("Ocr_1920x1080_PageEntiere", pageEntiere, reglage);
     const int resultat = banc::executer(argc, argv);
     resume();
     memeLecture();
