@@ -10,6 +10,9 @@
 #include <numeric>
 
 #include "plateforme/Parallele.h"
+#include "temps/Clock.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -104,10 +107,12 @@ MotLu motCourant(const tesseract::ResultIterator& it, QPoint origine, int hauteu
             double(it.Confidence(tesseract::RIL_WORD))};
 }
 
-// Recognises what poserImage() gave `api`, its lines in the engine's order;
-// the boxes as motCourant() turns them. Leaves the engine cleared.
+// Recognises what poserImage() gave `api`, its lines in the engine's order,
+// on the calling thread (which need not be the one that gave it); the boxes
+// as motCourant() turns them. Leaves the engine cleared.
 std::vector<LigneLue> reconnaitre(tesseract::TessBaseAPI& api, QPoint origine, int hauteur)
 {
+    lectureSurCeFil();
     std::vector<LigneLue> lignes;
     if (api.Recognize(nullptr) == 0) {
         const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
@@ -139,29 +144,6 @@ PixTenu decoupe(Pix* binaire, const QRect& region)
     return partie;
 }
 
-// A block the layout analysis found: its box, moved by where the part
-// analysed lies in the page, and whether it holds text.
-struct BlocTrouve {
-    QRect boite;
-    bool texte = false;
-};
-
-// The blocks the layout analysis of what poserImage() gave `api` finds.
-std::vector<BlocTrouve> blocs(tesseract::TessBaseAPI& api, QPoint origine)
-{
-    std::vector<BlocTrouve> trouves;
-    if (const std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout()); it) {
-        do {
-            int gauche = 0, haut = 0, droite = 0, bas = 0;
-            if (!it->BoundingBox(tesseract::RIL_BLOCK, &gauche, &haut, &droite, &bas))
-                continue;
-            trouves.push_back(
-                {QRect(gauche, haut, droite - gauche, bas - haut).translated(origine), PTIsTextType(it->BlockType())});
-        } while (it->Next(tesseract::RIL_BLOCK));
-    }
-    return trouves;
-}
-
 // The blank between two boxes: the larger of their horizontal and vertical
 // gaps (negative when they overlap).
 int ecart(const QRect& a, const QRect& b)
@@ -176,13 +158,17 @@ int ecart(const QRect& a, const QRect& b)
 struct ReconnaisseurTesseract::Moteurs {
     std::unique_ptr<Moteur> page;
     bool essaye = false;
-    std::mutex verrou;  // over `libres`
+    std::mutex verrou;  // over what follows
     std::vector<std::unique_ptr<Moteur>> libres;
+    int enService = 0;  // the regions' engines out of `libres`, reading
+    double derniereLecture = 0;  // when one was last given back, by the interface's clock
 };
 
 ReconnaisseurTesseract::ReconnaisseurTesseract(QString langues)
-    : langues_(std::move(langues)), moteurs_(std::make_unique<Moteurs>())
+    : langues_(std::move(langues)), moteurs_(std::make_unique<Moteurs>()), contexte_(std::make_unique<QObject>())
 {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        contexte_->moveToThread(application->thread());
 }
 
 ReconnaisseurTesseract::~ReconnaisseurTesseract() = default;
@@ -232,6 +218,90 @@ std::vector<LigneLue> ReconnaisseurTesseract::lireEnEntier(const QImage& image)
     return reconnaitre(*api, {}, gris.height());
 }
 
+int ReconnaisseurTesseract::moteursCharges() const
+{
+    const std::lock_guard garde(moteurs_->verrou);
+    return (moteurs_->page ? 1 : 0) + int(moteurs_->libres.size()) + moteurs_->enService;
+}
+
+void ReconnaisseurTesseract::rendreMoteursPlusTard()
+{
+    // The clock's tasks run on the main thread, where they are asked for.
+    QMetaObject::invokeMethod(contexte_.get(), [this] {
+        socleva::Clock::current().after(gardeMoteurs, contexte_.get(), [this] {
+            std::vector<std::unique_ptr<Moteur>> rendus;
+            {
+                const std::lock_guard garde(moteurs_->verrou);
+                if (socleva::Clock::current().now() - moteurs_->derniereLecture >= gardeMoteurs)
+                    rendus.swap(moteurs_->libres);
+            }
+        });
+    });
+}
+
+std::unique_ptr<ReconnaisseurTesseract::Moteur> ReconnaisseurTesseract::prendreMoteur()
+{
+    {
+        const std::lock_guard garde(moteurs_->verrou);
+        if (!moteurs_->libres.empty()) {
+            auto api = std::move(moteurs_->libres.back());
+            moteurs_->libres.pop_back();
+            ++moteurs_->enService;
+            return api;
+        }
+    }
+    auto api = nouveauMoteur(langues_);
+    if (api) {
+        const std::lock_guard garde(moteurs_->verrou);
+        ++moteurs_->enService;
+    }
+    return api;
+}
+
+void ReconnaisseurTesseract::rendreMoteur(std::unique_ptr<Moteur> api, bool pris)
+{
+    const std::lock_guard garde(moteurs_->verrou);
+    moteurs_->libres.push_back(std::move(api));
+    moteurs_->enService -= pris ? 1 : 0;
+    moteurs_->derniereLecture = socleva::Clock::current().now();
+}
+
+std::vector<ReconnaisseurTesseract::Bloc> ReconnaisseurTesseract::blocs(tesseract::TessBaseAPI& api, QPoint origine)
+{
+    const auto boite = [&](const tesseract::PageIterator& it, tesseract::PageIteratorLevel niveau) {
+        int gauche = 0, haut = 0, droite = 0, bas = 0;
+        it.BoundingBox(niveau, &gauche, &haut, &droite, &bas);
+        return QRect(gauche, haut, droite - gauche, bas - haut).translated(origine);
+    };
+    std::vector<Bloc> trouves;
+    const std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
+    if (!it)
+        return trouves;
+    do {
+        if (it->Empty(tesseract::RIL_BLOCK))
+            continue;
+        Bloc bloc;
+        bloc.boite = boite(*it, tesseract::RIL_BLOCK);
+        bloc.texte = PTIsTextType(it->BlockType());
+        if (bloc.texte && !it->Empty(tesseract::RIL_WORD)) {
+            do {
+                if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+                    bloc.boites.push_back(boite(*it, tesseract::RIL_TEXTLINE));
+                    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                    it->Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2);
+                    bloc.lignesDeBase.push_back(QLine(x1, y1, x2, y2).translated(origine));
+                    float hauteur = 0, descendantes = 0, montantes = 0;
+                    it->RowAttributes(&hauteur, &descendantes, &montantes);
+                    bloc.hauteurs.insert(bloc.hauteurs.end(), {hauteur, descendantes, montantes});
+                }
+                bloc.boites.push_back(boite(*it, tesseract::RIL_WORD));
+            } while (!it->IsAtFinalElement(tesseract::RIL_BLOCK, tesseract::RIL_WORD) && it->Next(tesseract::RIL_WORD));
+        }
+        trouves.push_back(std::move(bloc));
+    } while (it->Next(tesseract::RIL_BLOCK));
+    return trouves;
+}
+
 std::vector<QRect> ReconnaisseurTesseract::regionsLues() const
 {
     const std::lock_guard garde(verrou_);
@@ -242,45 +312,31 @@ std::vector<ReconnaisseurTesseract::Region> ReconnaisseurTesseract::regions(tess
                                                                            const QImage& gris)
 {
     poserImage(api, gris, gris.rect());
-    const std::vector<BlocTrouve> page = blocs(api, {});
+    const std::vector<Bloc> page = blocs(api, {});
     std::vector<Region> regions;
-    for (const BlocTrouve& bloc : page) {
+    for (const Bloc& bloc : page) {
         if (!bloc.texte)
             continue;
         // Half the blank to the nearest block, so that no region holds ink of another.
         int marge = margeMax;
-        for (const BlocTrouve& autre : page)
+        for (const Bloc& autre : page)
             if (&autre != &bloc)
                 marge = std::min(marge, ecart(bloc.boite, autre.boite) / 2);
         if (marge < margeMin)
             return {};
-        regions.push_back({bloc.boite, bloc.boite.adjusted(-marge, -marge, marge, marge) & gris.rect()});
+        regions.push_back({bloc, bloc.boite.adjusted(-marge, -marge, marge, marge) & gris.rect()});
     }
     if (regions.size() < 2)
         return {};
     return regions;
 }
 
-std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(const QImage& gris,
+std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(Moteur& page, const QImage& gris,
                                                                          const std::vector<Region>& regions,
                                                                          Pix* binaire)
 {
-    const auto prendre = [this]() -> std::unique_ptr<Moteur> {
-        {
-            const std::lock_guard garde(moteurs_->verrou);
-            if (!moteurs_->libres.empty()) {
-                auto api = std::move(moteurs_->libres.back());
-                moteurs_->libres.pop_back();
-                return api;
-            }
-        }
-        return nouveauMoteur(langues_);
-    };
-    const auto rendre = [this](std::unique_ptr<Moteur> api) {
-        const std::lock_guard garde(moteurs_->verrou);
-        moteurs_->libres.push_back(std::move(api));
-    };
-    // The largest regions first: the threads then end together.
+    // The largest regions first: the threads then end together. The page's
+    // engine reads the first, while the others load the engines they lack.
     std::vector<int> ordre(regions.size());
     std::iota(ordre.begin(), ordre.end(), 0);
     std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
@@ -293,30 +349,47 @@ std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(const Q
         const Region& region = regions[ordre[std::size_t(flux)]];
         if (enEntier)
             return false;
-        std::unique_ptr<Moteur> api = prendre();
         PixTenu seuil = decoupe(binaire, region.zone);
-        if (!api || !seuil) {
+        std::unique_ptr<Moteur> emprunte = seuil && flux > 0 ? prendreMoteur() : nullptr;
+        Moteur* api = flux == 0 ? &page : emprunte.get();
+        if (!seuil || !api) {
             enEntier = true;
             return false;
         }
         poserImage(*api, gris, region.zone);
         api->imposerSeuil(std::move(seuil));
-        // The region seen as the page saw it: its one block, where the page found it.
-        const std::vector<BlocTrouve> trouves = blocs(*api, region.zone.topLeft());
-        if (trouves.size() == 1 && trouves[0].boite == region.bloc && !enEntier)
+        // The region found as the page found it: its one block, cut alike.
+        const std::vector<Bloc> trouves = blocs(*api, region.zone.topLeft());
+        if (trouves.size() == 1 && trouves[0] == region.bloc && !enEntier)
             lues[std::size_t(&region - regions.data())] = reconnaitre(*api, region.zone.topLeft(), gris.height());
         else
             enEntier = true;
         api->Clear();
         api->imposerSeuil(nullptr);
-        rendre(std::move(api));
+        if (emprunte)
+            rendreMoteur(std::move(emprunte), true);
         return false;
     });
+    rendreMoteursPlusTard();
     if (enEntier)
         return std::nullopt;
     std::vector<LigneLue> lignes;
     for (std::vector<LigneLue>& region : lues)
         lignes.insert(lignes.end(), std::make_move_iterator(region.begin()), std::make_move_iterator(region.end()));
+    return lignes;
+}
+
+std::vector<LigneLue> ReconnaisseurTesseract::lireEnChargeant(Moteur& page, int hauteur, int manquants)
+{
+    std::vector<LigneLue> lignes;
+    moteur::entrelacer(1 + manquants, [&](int flux) {
+        if (flux == 0)
+            lignes = reconnaitre(page, {}, hauteur);
+        else if (auto api = nouveauMoteur(langues_))
+            rendreMoteur(std::move(api), false);
+        return false;
+    });
+    rendreMoteursPlusTard();
     return lignes;
 }
 
@@ -331,16 +404,23 @@ std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
     if (!api)
         return {};
     if (const std::vector<Region> decoupe = regions(*api, gris); !decoupe.empty()) {
+        int manquants = 0;
+        {
+            const std::lock_guard garde(moteurs_->verrou);
+            manquants = int(decoupe.size()) - 1 - int(moteurs_->libres.size());
+        }
+        if (manquants > 0)
+            return lireEnChargeant(*api, gris.height(), manquants);
         const PixTenu binaire(api->GetThresholdedImage());
         if (binaire) {
-            if (auto lignes = lireRegions(gris, decoupe, binaire.get())) {
-                api->Clear();
+            if (auto lignes = lireRegions(*api, gris, decoupe, binaire.get())) {
                 for (const Region& region : decoupe)
                     regionsLues_.push_back(region.zone);
                 return std::move(*lignes);
             }
+            // The page's engine read a region: the page is set again.
+            poserImage(*api, gris, gris.rect());
         }
     }
-    // Read whole, on the layout just found.
     return reconnaitre(*api, {}, gris.height());
 }

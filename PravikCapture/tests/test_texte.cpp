@@ -1,6 +1,7 @@
 // Reading the text of a capture: the patterns of personal data (with ICU's
 // semantics), the zones they give, reading order, and Tesseract on a
 // rendered mail.
+#include "HorlogeManuelle.h"
 #include "Texte/LectureTexte.h"
 #include "Texte/MotifIcu.h"
 #include "Texte/ReconnaisseurTesseract.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -193,11 +195,19 @@ QImage secrets(int taille, std::vector<Ecrit>& ecrits)
 }
 
 // The threads of the test process, once the engine's workers (kept for the
-// program's life) are all started.
+// program's life) are all started; not those of Qt's pool, which come and go
+// as it pleases (they end after a while idle).
 std::ptrdiff_t filsDuProcessus()
 {
     moteur::enParallele(moteur::coeursDisponibles(), [](int, int) {}, 1);
-    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+    std::ptrdiff_t fils = 0;
+    for (const auto& tache : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream nom(tache.path() / "comm");
+        std::string texte;
+        std::getline(nom, texte);
+        fils += texte != "Thread (pooled)";
+    }
+    return fils;
 }
 
 // A capture of a page in columns: a heading `ecart` pixels above the columns'
@@ -317,7 +327,8 @@ TEST(Tesseract, TheBlurBoxesLeaveNothingToReadBack)
 }
 
 // Read by regions on several threads, a page gives what it gives read whole:
-// the same words, boxes and order. Pages that cannot be cut are read whole.
+// the same words, boxes and order. Pages that cannot be cut are read whole,
+// and so is the first page that can, while the regions' engines load.
 TEST(Tesseract, ReadingByRegionsGivesWhatThePageReadWholeGives)
 {
     ReconnaisseurTesseract tesseract;
@@ -336,14 +347,44 @@ TEST(Tesseract, ReadingByRegionsGivesWhatThePageReadWholeGives)
     };
     for (const auto& [nom, image, decoupee] : pages) {
         const std::ptrdiff_t filsAvant = filsDuProcessus();
+        const std::string entiere = motsEtBoites(tesseract.lireEnEntier(image));
+        EXPECT_EQ(motsEtBoites(tesseract.lire(image)), entiere) << nom << ", first";
+        EXPECT_TRUE(tesseract.regionsLues().empty()) << nom;
         const std::vector<LigneLue> lues = tesseract.lire(image);
         // Every region read on the engine's threads, each on that thread alone:
         // no team of spinning threads is left behind.
         EXPECT_EQ(filsDuProcessus(), filsAvant) << nom;
         EXPECT_EQ(tesseract.regionsLues().size() >= 2, decoupee) << nom << ": " << tesseract.regionsLues().size();
         EXPECT_FALSE(lues.empty()) << nom;
-        EXPECT_EQ(motsEtBoites(lues), motsEtBoites(tesseract.lireEnEntier(image))) << nom;
+        EXPECT_EQ(motsEtBoites(lues), entiere) << nom;
     }
+}
+
+// The engines that read regions are given back after a minute with no
+// reading, by the interface's clock; the page's stays loaded, and the next
+// page read by regions reads as before.
+TEST(Tesseract, GivesBackTheRegionsEnginesOnceIdleKeepingThePagesOne)
+{
+    HorlogeManuelle temps;
+    socleva::ManualClock& horloge = temps.horloge;
+    ReconnaisseurTesseract tesseract;
+    const QImage image = colonnes(3, 6, 30);
+    const std::string lus = motsEtBoites(tesseract.lire(image));  // read whole as they load
+    const int charges = tesseract.moteursCharges();
+    EXPECT_EQ(motsEtBoites(tesseract.lire(image)), lus);
+    ASSERT_GE(tesseract.regionsLues().size(), 2u);
+    EXPECT_EQ(charges, int(tesseract.regionsLues().size()));  // the page's reads one
+
+    horloge.advance(ReconnaisseurTesseract::gardeMoteurs - 1);
+    tesseract.lire(image);  // waits a minute again
+    horloge.advance(2);
+    EXPECT_EQ(tesseract.moteursCharges(), charges);
+    horloge.advance(ReconnaisseurTesseract::gardeMoteurs);
+    EXPECT_EQ(tesseract.moteursCharges(), 1);
+
+    EXPECT_EQ(motsEtBoites(tesseract.lire(image)), lus);
+    EXPECT_TRUE(tesseract.regionsLues().empty());
+    EXPECT_EQ(tesseract.moteursCharges(), charges);
 }
 
 TEST(Tesseract, ABlankOrEmptyPictureReadsNothing)
