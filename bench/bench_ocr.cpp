@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <map>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -165,13 +166,51 @@ void memeLecture()
     const std::size_t regions = tesseract.regionsLues().size();
     const auto entiere = motsEtBoites(tesseract.lireEnEntier(capture()));
     std::size_t autres = std::max(parRegions.size(), entiere.size()) - std::min(parRegions.size(), entiere.size());
-    for (std::size_t i = 0; i < std::min(parRegions.size(), entiere.size()); ++i)
-        autres += parRegions[i] != entiere[i];
+    QString premier;  // the first word that differs, as read both ways
+    for (std::size_t i = 0; i < std::min(parRegions.size(), entiere.size()); ++i) {
+        if (parRegions[i] == entiere[i])
+            continue;
+        ++autres;
+        const auto decrire = [](const std::pair<QString, QRectF>& mot) {
+            return QStringLiteral("\"%1\" at %2,%3 %4x%5")
+                .arg(mot.first)
+                .arg(mot.second.x())
+                .arg(mot.second.y())
+                .arg(mot.second.width())
+                .arg(mot.second.height());
+        };
+        if (premier.isEmpty())
+            premier = decrire(parRegions[i]) + QStringLiteral(" by regions, ") + decrire(entiere[i]) +
+                      QStringLiteral(" whole");
+    }
     std::printf("Read by %zu regions, the page gives %s words, boxes and order as read whole (target: the same)",
                 regions, autres == 0 ? "the same" : "OTHER");
     if (autres)
-        std::printf(": %zu of %zu words or line ends differ", autres, entiere.size());
+        std::printf(": %zu of %zu words or line ends differ, first %s", autres, entiere.size(),
+                    qPrintable(premier));
     std::printf("\n");
+}
+
+// The memory one engine holds: the heap in use grows by it as a recogniser
+// loads its engine (on this thread: malloc's main arena and its own maps).
+void memoireParMoteur()
+{
+    const auto tas = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+    };
+    QImage blanc(64, 64, QImage::Format_ARGB32_Premultiplied);
+    blanc.fill(Qt::white);
+    ReconnaisseurTesseract tesseract;
+    const double avant = tas();
+    tesseract.lireEnEntier(blanc);
+    const double parMoteur = tas() - avant;
+    ReconnaisseurTesseract lecteur;
+    lecteur.lire(capture());
+    lecteur.lire(capture());
+    std::printf("Memory per engine: %.0f MB of heap; after reading the page twice the recogniser holds %d engines, "
+                "the page's one alone once %.0f s have passed without reading\n",
+                parMoteur, lecteur.moteursCharges(), ReconnaisseurTesseract::gardeMoteurs);
 }
 
 // The figures the targets speak of, per core count.
@@ -208,5 +247,6 @@ int main(int argc, char** argv)
     const int resultat = banc::executer(argc, argv);
     resume();
     memeLecture();
+    memoireParMoteur();
     return resultat;
 }
