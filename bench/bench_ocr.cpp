@@ -149,7 +149,8 @@ void pageEntiere(benchmark::State& etat)
 }
 
 // Whether reading by regions changed anything on the page: the words, their
-// boxes and their order against the page read whole.
+// boxes and their order against the page read whole, once the regions'
+// engines are loaded.
 void memeLecture()
 {
     ReconnaisseurTesseract tesseract;
@@ -162,6 +163,7 @@ void memeLecture()
         }
         return mots;
     };
+    tesseract.lire(capture());  // read whole while the regions' engines load
     const auto parRegions = motsEtBoites(tesseract.lire(capture()));
     const std::size_t regions = tesseract.regionsLues().size();
     const auto entiere = motsEtBoites(tesseract.lireEnEntier(capture()));
@@ -189,6 +191,8 @@ void memeLecture()
         std::printf(": %zu of %zu words or line ends differ, first %s", autres, entiere.size(),
                     qPrintable(premier));
     std::printf("\n");
+    std::printf("The recogniser then holds %d engines, the page's one alone once %.0f s have passed without reading\n",
+                tesseract.moteursCharges(), ReconnaisseurTesseract::gardeMoteurs);
 }
 
 // The memory one engine holds: the heap in use grows by it as a recogniser
@@ -204,13 +208,7 @@ void memoireParMoteur()
     ReconnaisseurTesseract tesseract;
     const double avant = tas();
     tesseract.lireEnEntier(blanc);
-    const double parMoteur = tas() - avant;
-    ReconnaisseurTesseract lecteur;
-    lecteur.lire(capture());
-    lecteur.lire(capture());
-    std::printf("Memory per engine: %.0f MB of heap; after reading the page twice the recogniser holds %d engines, "
-                "the page's one alone once %.0f s have passed without reading\n",
-                parMoteur, lecteur.moteursCharges(), ReconnaisseurTesseract::gardeMoteurs);
+    std::printf("Memory per engine: %.0f MB of heap\n", tas() - avant);
 }
 
 // The figures the targets speak of, per core count.
