@@ -71,10 +71,11 @@ private:
 
 namespace {
 
-// An engine for French then English, whole-page layout analysis; nullptr
-// when the languages cannot be loaded.
+// An engine for French then English, whole-page layout analysis, loaded on
+// the calling thread alone; nullptr when the languages cannot be loaded.
 std::unique_ptr<ReconnaisseurTesseract::Moteur> nouveauMoteur(const QString& langues)
 {
+    lectureSurCeFil();
     auto api = std::make_unique<ReconnaisseurTesseract::Moteur>();
     if (api->Init(nullptr, langues.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) != 0)
         return nullptr;
