@@ -5,17 +5,14 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
+#include "Texte/MoteurTexte.h"
 #include "Texte/Reconnaisseur.h"
-
-struct Pix;
-namespace tesseract {
-class TessBaseAPI;
-}
 
 // Text recognition with Tesseract (LSTM), French then English. The page's
 // engine is loaded at the first reading and kept: loading the two languages
@@ -29,12 +26,14 @@ class TessBaseAPI;
 // analysis of the whole page finds its blocks of text, and each block, cut
 // out with the blank around it, is read by an engine of its own (an engine
 // serves one thread at a time; the page's reads the largest); the lines come
-// back in the page's reading order. Each region is read on the ink the thresholding of the whole page
-// found in it, and only once its own layout analysis finds there the one
-// block the page found: a block read apart then gives what it gives read with
-// the page, but for the page's deskew, measured on all its columns, which a
-// region alone may measure otherwise. Where blocks lie too close to be cut
-// apart, or a region is not seen as the page sees it, the page is read whole.
+// back in the page's reading order. Each region is read on the ink the
+// thresholding of the whole page found in it, and only once its own layout
+// analysis finds there the one block the page found, cut and straightened
+// alike: a block read apart then gives what it gives read with the page.
+// Where blocks lie too close to be cut apart, where the page's analysis
+// straightened a skew (measured on all its columns at once, which no region
+// alone measures), or where a region is not seen as the page sees it, the
+// page is read whole.
 class ReconnaisseurTesseract final : public Reconnaisseur {
 public:
     explicit ReconnaisseurTesseract(QString langues = QStringLiteral("fra+eng"));
@@ -43,6 +42,9 @@ public:
     std::vector<LigneLue> lire(const QImage& image) override;
 
     static constexpr double gardeMoteurs = 60;
+    // The regions' engines preparer() loads: enough for the columns, heading
+    // and bars of most screens.
+    static constexpr int moteursPrepares = 4;
 
     // The engines loaded at the moment: the page's and those kept for regions.
     int moteursCharges() const;
@@ -54,72 +56,61 @@ public:
     // at the top), in reading order; none when it read the page whole.
     std::vector<QRect> regionsLues() const;
 
+    // Loads the module, the page's engine and those of a few regions, so
+    // that the first reading waits for none of them; they are given back as
+    // after a reading. Blocks for a second or so: call it on a worker.
+    void preparer();
+
     // The one the panels share.
     static std::shared_ptr<ReconnaisseurTesseract> partage();
+
+    // Readies the shared one on Qt's thread pool, once per process, and
+    // returns at once.
+    static void preparerPartage();
 
     // `image` as the engine reads it: grey levels of the picture laid on white.
     static QImage enGris(const QImage& image);
 
-    class Moteur;
-
 private:
     struct Moteurs;
 
-    // A block as a layout analysis found it: where it lies, whether it holds
-    // text, and how it was cut into lines (boxes, baselines, heights of their
-    // letters) and words.
-    // A block read apart that is found just as the page found it reads just
-    // as it does with the page: the engine reads each word from the grey
-    // levels under its box, by the line it lies on. Yet what it finds depends
-    // on the whole of what it analyses (the skew of the page, measured on all
-    // its lines, straightens them all and decides which line a speck joins),
-    // and a region alone may be found otherwise.
-    struct Bloc {
-        QRect boite;
-        bool texte = false;
-        std::vector<QRect> boites;  // its lines and words, in order
-        std::vector<QLine> lignesDeBase;
-        std::vector<float> hauteurs;  // of each line: its height, descenders and ascenders
-        bool operator==(const Bloc&) const = default;
-    };
-
     // A text block of the page and the region it is read from.
     struct Region {
-        Bloc bloc;
+        BlocLu bloc;
         QRect zone;  // the block and the blank around it
     };
 
     // The page's engine, loaded on first call; nullptr when it cannot be
-    // (language files missing). Called with the lock held.
-    Moteur* moteur();
-
-    // The blocks the layout analysis of what `api` was given finds, their
-    // boxes moved by `origine`, where that lies in the page.
-    static std::vector<Bloc> blocs(tesseract::TessBaseAPI& api, QPoint origine);
+    // (module or language files missing). Called with the lock held.
+    MoteurTexte* moteur();
 
     // The text blocks of `gris` cut out with their margins, in reading
     // order, from the page engine's layout analysis, which leaves the page
-    // set and thresholded in it; none when the page is better read whole.
-    std::vector<Region> regions(tesseract::TessBaseAPI& api, const QImage& gris);
+    // set and analysed in it; none when the page is better read whole.
+    static std::vector<Region> regions(MoteurTexte& page, const QImage& gris);
 
-    // The regions of `gris` read side by side, on the ink `binaire` the
-    // whole page's thresholding found, by the page's engine `page` and
-    // engines of their own; none when one of them is not found as the page
-    // found it, or an engine cannot be had.
-    std::optional<std::vector<LigneLue>> lireRegions(Moteur& page, const QImage& gris,
-                                                     const std::vector<Region>& regions, Pix* binaire);
+    // The regions of `gris` read side by side, on the ink `encre` the whole
+    // page's thresholding found, by the page's engine `page` and engines of
+    // their own; none when one of them is not found as the page found it, or
+    // an engine cannot be had.
+    std::optional<std::vector<LigneLue>> lireRegions(MoteurTexte& page, const QImage& gris,
+                                                     const std::vector<Region>& regions, const EncreLue& encre);
 
     // A free engine to read a region, loaded when none is kept; nullptr
     // when none can be.
-    std::unique_ptr<Moteur> prendreMoteur();
+    std::unique_ptr<MoteurTexte> prendreMoteur();
     // Keeps `api` among the free engines; `pris` when prendreMoteur() gave it.
-    void rendreMoteur(std::unique_ptr<Moteur> api, bool pris);
+    void rendreMoteur(std::unique_ptr<MoteurTexte> api, bool pris);
 
-    // The page that poserImage() gave `page` and its layout analysis found
-    // in regions, read whole on the calling thread while `manquants` engines
-    // load beside it for the regions of the pages to come: a first reading
-    // then takes no longer than the page read whole.
-    std::vector<LigneLue> lireEnChargeant(Moteur& page, int hauteur, int manquants);
+    // Loads `nombre` engines for regions side by side, the calling thread
+    // running `travail` meanwhile.
+    void chargerMoteurs(int nombre, const std::function<void()>& travail);
+
+    // The page that the page's engine holds analysed, read whole on the
+    // calling thread while `manquants` engines load beside it for the
+    // regions of the pages to come: a first reading then takes no longer
+    // than the page read whole.
+    std::vector<LigneLue> lireEnChargeant(MoteurTexte& page, int hauteur, int manquants);
 
     // Gives back the regions' engines once `gardeMoteurs` have passed with
     // no reading since now; from any thread.

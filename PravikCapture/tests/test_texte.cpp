@@ -328,7 +328,9 @@ TEST(Tesseract, TheBlurBoxesLeaveNothingToReadBack)
 
 // Read by regions on several threads, a page gives what it gives read whole:
 // the same words, boxes and order. Pages that cannot be cut are read whole,
-// and so is the first page that can, while the regions' engines load.
+// and so are those whose analysis straightens a skew, measured on all their
+// columns at once (a region alone measures its own), and the first page that
+// can be cut, while the regions' engines load.
 TEST(Tesseract, ReadingByRegionsGivesWhatThePageReadWholeGives)
 {
     ReconnaisseurTesseract tesseract;
@@ -339,10 +341,10 @@ TEST(Tesseract, ReadingByRegionsGivesWhatThePageReadWholeGives)
         bool decoupee;  // whether it is read by regions
     };
     const Page pages[] = {
-        {"mail", mail(ecrits), false},  // a region alone sees its blocks otherwise
+        {"mail", mail(ecrits), false},  // its analysis straightens a skew
         {"secrets, 50 px", secrets(50, ecrits), false},
         {"two columns", colonnes(2, 12, 30), true},
-        {"three columns under a heading close above", colonnes(3, 10, 10), true},
+        {"three columns under a heading close above", colonnes(3, 10, 10), false},  // straightened too
         {"heading touching the columns", colonnes(2, 6, 2), false},
     };
     for (const auto& [nom, image, decoupee] : pages) {
@@ -385,6 +387,23 @@ TEST(Tesseract, GivesBackTheRegionsEnginesOnceIdleKeepingThePagesOne)
     EXPECT_EQ(motsEtBoites(tesseract.lire(image)), lus);
     EXPECT_TRUE(tesseract.regionsLues().empty());
     EXPECT_EQ(tesseract.moteursCharges(), charges);
+}
+
+// Readied ahead, as the assistant readies it once a first annotation panel is
+// up, the recogniser reads its very first page by regions, as it reads the
+// page whole; its regions' engines are given back as after a reading.
+TEST(Tesseract, AReadiedRecogniserReadsItsFirstPageByRegions)
+{
+    HorlogeManuelle temps;
+    ReconnaisseurTesseract tesseract;
+    tesseract.preparer();
+    EXPECT_EQ(tesseract.moteursCharges(), 1 + ReconnaisseurTesseract::moteursPrepares);
+    const QImage image = colonnes(3, 6, 30);
+    const std::string lus = motsEtBoites(tesseract.lire(image));
+    EXPECT_EQ(tesseract.regionsLues().size(), 4u);  // the heading and three columns
+    EXPECT_EQ(lus, motsEtBoites(tesseract.lireEnEntier(image)));
+    temps.horloge.advance(ReconnaisseurTesseract::gardeMoteurs);
+    EXPECT_EQ(tesseract.moteursCharges(), 1);
 }
 
 TEST(Tesseract, ABlankOrEmptyPictureReadsNothing)
