@@ -11,7 +11,9 @@
 // The recogniser reads the page's blocks side by side; the run ends by
 // checking that this reads what the page read whole reads (words, boxes,
 // order), and counts what differs. The page read whole on one thread, as it
-// was before, is timed too.
+// was before, is timed too (target: the recogniser's first reading no
+// slower), and so is the first reading of a recogniser readied beforehand,
+// as the assistant readies it once its first annotation panel is up.
 #include "Banc.h"
 #include "Texte/ReconnaisseurTesseract.h"
 #include "polices/PolicesEmbarquees.h"
@@ -139,6 +141,16 @@ void reconnaisseur(benchmark::State& etat)
     etat.counters["lignes"] = double(lignes);
 }
 
+// The recogniser readied beforehand, as the assistant readies it once its
+// first annotation panel is up: its first reading finds every engine loaded.
+void reconnaisseurPrepare(benchmark::State& etat)
+{
+    fichier();
+    ReconnaisseurTesseract tesseract;
+    tesseract.preparer();
+    mesurerCas(etat, "prepare", [&] { tesseract.lire(capture()); });
+}
+
 // The page read whole on one thread, as the recogniser did before it read
 // regions side by side: the gain, measured in the same run.
 void pageEntiere(benchmark::State& etat)
@@ -185,8 +197,8 @@ void memeLecture()
             premier = decrire(parRegions[i]) + QStringLiteral(" by regions, ") + decrire(entiere[i]) +
                       QStringLiteral(" whole");
     }
-    std::printf("Read by %zu regions, the page gives %s words, boxes and order as read whole (target: the same)",
-                regions, autres == 0 ? "the same" : "OTHER");
+    std::printf("Read by %zu regions%s, the page gives %s words, boxes and order as read whole (target: the same)",
+                regions, regions == 0 ? " (read whole)" : "", autres == 0 ? "the same" : "OTHER");
     if (autres)
         std::printf(": %zu of %zu words or line ends differ, first %s", autres, entiere.size(),
                     qPrintable(premier));
@@ -221,12 +233,15 @@ void resume()
         if (r == temps.end())
             continue;
         const Temps& lu = r->second;
+        const Temps& prepare = temps[{"prepare", cle.second}];
         const Temps& entiere = temps[{"entiere", cle.second}];
-        std::printf("Text recognition of a 1920x1080 page on %d cores: recogniser cold %.0f ms, warm %.0f ms%s; "
-                    "command line (OMP_THREAD_LIMIT=1) %.0f ms; ratio cold %.2f, warm %.2f (target <= 1.0); "
-                    "page read whole on one thread cold %.0f ms, warm %.0f ms\n",
-                    cle.second, lu.froid, lu.chaud, cle.second >= 8 ? " (target < 2000)" : "", ligne.chaud,
-                    lu.froid / ligne.chaud, lu.chaud / ligne.chaud, entiere.froid, entiere.chaud);
+        std::printf("Text recognition of a 1920x1080 page on %d cores: command line (OMP_THREAD_LIMIT=1) cold %.0f ms, "
+                    "warm %.0f ms; recogniser cold %.0f ms (ratio %.2f, target <= 1.0), warm %.0f ms (ratio %.2f, "
+                    "target <= 1.0%s); readied ahead, first reading %.0f ms; page read whole on one thread cold "
+                    "%.0f ms (target: recogniser cold no slower), warm %.0f ms\n",
+                    cle.second, ligne.froid, ligne.chaud, lu.froid, lu.froid / ligne.chaud, lu.chaud,
+                    lu.chaud / ligne.chaud, cle.second >= 8 ? ", and < 2000 ms" : "", prepare.froid, entiere.froid,
+                    entiere.chaud);
     }
 }
 
@@ -241,6 +256,9 @@ int main(int argc, char** argv)
     const auto reglage = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(3); };
     banc::deuxFois("Ocr_1920x1080_LigneDeCommande", ligneDeCommande, reglage);
     banc::deuxFois("Ocr_1920x1080_Reconnaisseur", reconnaisseur, reglage);
+    // Only its first reading tells something.
+    banc::deuxFois("Ocr_1920x1080_Prepare", reconnaisseurPrepare,
+                   [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(1); });
     banc::deuxFois("Ocr_1920x1080_PageEntiere", pageEntiere, reglage);
     const int resultat = banc::executer(argc, argv);
     resume();

@@ -27,6 +27,7 @@ int ecart(const QRect& a, const QRect& b)
                     std::max(a.top(), b.top()) - std::min(a.bottom(), b.bottom())) - 1;
 }
 
+// The words of each line, as lines.
 std::vector<LigneLue> enLignes(std::vector<std::vector<MotLu>> mots)
 {
     std::vector<LigneLue> lignes;
@@ -221,11 +222,10 @@ std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(MoteurT
     rendreMoteursPlusTard();
     if (enEntier)
         return std::nullopt;
-    std::vector<LigneLue> lignes;
+    std::vector<std::vector<MotLu>> mots;
     for (std::vector<std::vector<MotLu>>& region : lues)
-        for (std::vector<MotLu>& ligne : region)
-            lignes.emplace_back(std::move(ligne));
-    return lignes;
+        mots.insert(mots.end(), std::make_move_iterator(region.begin()), std::make_move_iterator(region.end()));
+    return enLignes(std::move(mots));
 }
 
 void ReconnaisseurTesseract::chargerMoteurs(int nombre, const std::function<void()>& travail)
