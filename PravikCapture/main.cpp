@@ -1,6 +1,7 @@
 // pravik-capture: the capture assistant in the tray. One instance per session:
 // a second launch asks the running one for a capture and exits.
 #include "Annotation/PanneauxOuverts.h"
+#include "Texte/ReconnaisseurTesseract.h"
 #include "focus/FocusRing.h"
 #include "application/LigneDeCommande.h"
 #include "detourage/Detourage.h"
@@ -67,10 +68,14 @@ int main(int argc, char** argv)
     Assistant assistant({raccourci, plateau, demande, *ecrans});
     PanneauxOuverts panneaux;
     QObject::connect(&assistant, &Assistant::annotationDemandee, &panneaux, &PanneauxOuverts::ouvrir);
-    // Subject lifting is readied once a first annotation panel is on screen,
-    // not in the tray: the assistant does not hold the network until then.
+    // Subject lifting and text recognition are readied once a first
+    // annotation panel is on screen, not in the tray: the assistant does not
+    // hold the network nor the recognition engines until then.
     QObject::connect(&assistant, &Assistant::annotationDemandee, &panneaux, [] {
-        QTimer::singleShot(pravik::delaiPreparationMs, &moteur::preparerDetourage);
+        QTimer::singleShot(pravik::delaiPreparationMs, [] {
+            moteur::preparerDetourage();
+            ReconnaisseurTesseract::preparerPartage();
+        });
     });
     assistant.lancer();
     // Once the tray icon is asked for: its own window need not wait for the

@@ -8,6 +8,12 @@
 // ("chaud"). The command line runs at its best setting, OMP_THREAD_LIMIT=1:
 // left to its own OpenMP threads it spin-waits, and on a busy machine a page
 // then takes ten times as long and the run no longer ends in minutes.
+// The recogniser reads the page's blocks side by side; the run ends by
+// checking that this reads what the page read whole reads (words, boxes,
+// order), and counts what differs. The page read whole on one thread, as it
+// was before, is timed too (target: the recogniser's first reading no
+// slower), and so is the first reading of a recogniser readied beforehand,
+// as the assistant readies it once its first annotation panel is up.
 #include "Banc.h"
 #include "Texte/ReconnaisseurTesseract.h"
 #include "polices/PolicesEmbarquees.h"
@@ -20,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <map>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -134,6 +141,88 @@ void reconnaisseur(benchmark::State& etat)
     etat.counters["lignes"] = double(lignes);
 }
 
+// The recogniser readied beforehand, as the assistant readies it once its
+// first annotation panel is up: its first reading finds every engine loaded.
+void reconnaisseurPrepare(benchmark::State& etat)
+{
+    fichier();
+    ReconnaisseurTesseract tesseract;
+    tesseract.preparer();
+    mesurerCas(etat, "prepare", [&] { tesseract.lire(capture()); });
+}
+
+// The page read whole on one thread, as the recogniser did before it read
+// regions side by side: the gain, measured in the same run.
+void pageEntiere(benchmark::State& etat)
+{
+    fichier();
+    ReconnaisseurTesseract tesseract;
+    mesurerCas(etat, "entiere", [&] { tesseract.lireEnEntier(capture()); });
+}
+
+// Whether reading by regions changed anything on the page: the words, their
+// boxes and their order against the page read whole, once the regions'
+// engines are loaded.
+void memeLecture()
+{
+    ReconnaisseurTesseract tesseract;
+    const auto motsEtBoites = [](const std::vector<LigneLue>& lignes) {
+        std::vector<std::pair<QString, QRectF>> mots;
+        for (const LigneLue& ligne : lignes) {
+            for (const MotLu& mot : ligne.mots())
+                mots.emplace_back(mot.texte, mot.boite);
+            mots.emplace_back(QString(), QRectF());  // ends the line
+        }
+        return mots;
+    };
+    tesseract.lire(capture());  // read whole while the regions' engines load
+    const auto parRegions = motsEtBoites(tesseract.lire(capture()));
+    const std::size_t regions = tesseract.regionsLues().size();
+    const auto entiere = motsEtBoites(tesseract.lireEnEntier(capture()));
+    std::size_t autres = std::max(parRegions.size(), entiere.size()) - std::min(parRegions.size(), entiere.size());
+    QString premier;  // the first word that differs, as read both ways
+    for (std::size_t i = 0; i < std::min(parRegions.size(), entiere.size()); ++i) {
+        if (parRegions[i] == entiere[i])
+            continue;
+        ++autres;
+        const auto decrire = [](const std::pair<QString, QRectF>& mot) {
+            return QStringLiteral("\"%1\" at %2,%3 %4x%5")
+                .arg(mot.first)
+                .arg(mot.second.x())
+                .arg(mot.second.y())
+                .arg(mot.second.width())
+                .arg(mot.second.height());
+        };
+        if (premier.isEmpty())
+            premier = decrire(parRegions[i]) + QStringLiteral(" by regions, ") + decrire(entiere[i]) +
+                      QStringLiteral(" whole");
+    }
+    std::printf("Read by %zu regions%s, the page gives %s words, boxes and order as read whole (target: the same)",
+                regions, regions == 0 ? " (read whole)" : "", autres == 0 ? "the same" : "OTHER");
+    if (autres)
+        std::printf(": %zu of %zu words or line ends differ, first %s", autres, entiere.size(),
+                    qPrintable(premier));
+    std::printf("\n");
+    std::printf("The recogniser then holds %d engines, the page's one alone once %.0f s have passed without reading\n",
+                tesseract.moteursCharges(), ReconnaisseurTesseract::gardeMoteurs);
+}
+
+// The memory one engine holds: the heap in use grows by it as a recogniser
+// loads its engine (on this thread: malloc's main arena and its own maps).
+void memoireParMoteur()
+{
+    const auto tas = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+    };
+    QImage blanc(64, 64, QImage::Format_ARGB32_Premultiplied);
+    blanc.fill(Qt::white);
+    ReconnaisseurTesseract tesseract;
+    const double avant = tas();
+    tesseract.lireEnEntier(blanc);
+    std::printf("Memory per engine: %.0f MB of heap\n", tas() - avant);
+}
+
 // The figures the targets speak of, per core count.
 void resume()
 {
@@ -144,10 +233,15 @@ void resume()
         if (r == temps.end())
             continue;
         const Temps& lu = r->second;
-        std::printf("Text recognition of a 1920x1080 page on %d cores: recogniser cold %.0f ms, warm %.0f ms%s; "
-                    "command line (OMP_THREAD_LIMIT=1) %.0f ms; ratio cold %.2f, warm %.2f (target <= 1.0)\n",
-                    cle.second, lu.froid, lu.chaud, cle.second >= 8 ? " (target < 2000)" : "", ligne.chaud,
-                    lu.froid / ligne.chaud, lu.chaud / ligne.chaud);
+        const Temps& prepare = temps[{"prepare", cle.second}];
+        const Temps& entiere = temps[{"entiere", cle.second}];
+        std::printf("Text recognition of a 1920x1080 page on %d cores: command line (OMP_THREAD_LIMIT=1) cold %.0f ms, "
+                    "warm %.0f ms; recogniser cold %.0f ms (ratio %.2f, target <= 1.0), warm %.0f ms (ratio %.2f, "
+                    "target <= 1.0%s); readied ahead, first reading %.0f ms; page read whole on one thread cold "
+                    "%.0f ms (target: recogniser cold no slower), warm %.0f ms\n",
+                    cle.second, ligne.froid, ligne.chaud, lu.froid, lu.froid / ligne.chaud, lu.chaud,
+                    lu.chaud / ligne.chaud, cle.second >= 8 ? ", and < 2000 ms" : "", prepare.froid, entiere.froid,
+                    entiere.chaud);
     }
 }
 
@@ -162,7 +256,13 @@ int main(int argc, char** argv)
     const auto reglage = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(3); };
     banc::deuxFois("Ocr_1920x1080_LigneDeCommande", ligneDeCommande, reglage);
     banc::deuxFois("Ocr_1920x1080_Reconnaisseur", reconnaisseur, reglage);
+    // Only its first reading tells something.
+    banc::deuxFois("Ocr_1920x1080_Prepare", reconnaisseurPrepare,
+                   [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(1); });
+    banc::deuxFois("Ocr_1920x1080_PageEntiere", pageEntiere, reglage);
     const int resultat = banc::executer(argc, argv);
     resume();
+    memeLecture();
+    memoireParMoteur();
     return resultat;
 }

@@ -1,40 +1,60 @@
 #include "Texte/ReconnaisseurTesseract.h"
 
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include <QCoreApplication>
+#include <QThreadPool>
 
-#include <dlfcn.h>
+#include <algorithm>
+#include <atomic>
+#include <numeric>
+
+#include "plateforme/Parallele.h"
+#include "temps/Clock.h"
 
 namespace {
 
-// Keeps the engine's parallel loops on the calling thread. Tesseract's
-// OpenMP teams spin-wait between loops: on a busy machine they crawl against
-// each other and everything else, a page then takes ten to twenty times its
-// work. Its environment variables are read when the runtime is loaded,
-// before main, so the limit is set on the reading thread itself, through
-// whichever runtime the engine was built with (none: nothing to do).
-void lectureSurCeFil()
+// The blank kept around a block cut out of the page, at most: enough for the
+// engine to see the block as it sees it in the page (it pads lines before
+// reading them).
+constexpr int margeMax = 16;
+// Below this much blank between two blocks, they are not cut apart.
+constexpr int margeMin = 4;
+
+// The blank between two boxes: the larger of their horizontal and vertical
+// gaps (negative when they overlap).
+int ecart(const QRect& a, const QRect& b)
 {
-    using Reglage = void (*)(int);
-    static const auto niveauxActifsMax = reinterpret_cast<Reglage>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
-    if (niveauxActifsMax)
-        niveauxActifsMax(0);  // no parallel region is active: each runs on its one thread
+    return std::max(std::max(a.left(), b.left()) - std::min(a.right(), b.right()),
+                    std::max(a.top(), b.top()) - std::min(a.bottom(), b.bottom())) - 1;
 }
 
-// One word at the iterator, its box turned from the picture's rows (top down)
-// to drawing pixels (y up).
-MotLu motCourant(const tesseract::ResultIterator& it, int hauteur)
+// The words of each line, as lines.
+std::vector<LigneLue> enLignes(std::vector<std::vector<MotLu>> mots)
 {
-    const std::unique_ptr<char[]> texte(it.GetUTF8Text(tesseract::RIL_WORD));
-    int gauche = 0, haut = 0, droite = 0, bas = 0;
-    it.BoundingBox(tesseract::RIL_WORD, &gauche, &haut, &droite, &bas);
-    return {QString::fromUtf8(texte.get()).trimmed(),
-            QRectF(gauche, hauteur - bas, droite - gauche, bas - haut), double(it.Confidence(tesseract::RIL_WORD))};
+    std::vector<LigneLue> lignes;
+    lignes.reserve(mots.size());
+    for (std::vector<MotLu>& ligne : mots)
+        lignes.emplace_back(std::move(ligne));
+    return lignes;
 }
 
 }  // namespace
 
-ReconnaisseurTesseract::ReconnaisseurTesseract(QString langues) : langues_(std::move(langues)) {}
+// The page's engine and those that read regions, kept between readings.
+struct ReconnaisseurTesseract::Moteurs {
+    std::unique_ptr<MoteurTexte> page;
+    bool essaye = false;
+    std::mutex verrou;  // over what follows
+    std::vector<std::unique_ptr<MoteurTexte>> libres;
+    int enService = 0;  // the regions' engines out of `libres`, reading
+    double derniereLecture = 0;  // when one was last given back, by the interface's clock
+};
+
+ReconnaisseurTesseract::ReconnaisseurTesseract(QString langues)
+    : langues_(std::move(langues)), moteurs_(std::make_unique<Moteurs>()), contexte_(std::make_unique<QObject>())
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        contexte_->moveToThread(application->thread());
+}
 
 ReconnaisseurTesseract::~ReconnaisseurTesseract() = default;
 
@@ -44,19 +64,13 @@ std::shared_ptr<ReconnaisseurTesseract> ReconnaisseurTesseract::partage()
     return partage;
 }
 
-tesseract::TessBaseAPI* ReconnaisseurTesseract::moteur()
+MoteurTexte* ReconnaisseurTesseract::moteur()
 {
-    if (!essaye_) {
-        essaye_ = true;
-        auto api = std::make_unique<tesseract::TessBaseAPI>();
-        if (api->Init(nullptr, langues_.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0) {
-            // Whole-page layout analysis, as for a scanned page: captures
-            // hold columns, menus and scattered labels.
-            api->SetPageSegMode(tesseract::PSM_AUTO);
-            api_ = std::move(api);
-        }
+    if (!moteurs_->essaye) {
+        moteurs_->essaye = true;
+        moteurs_->page = nouveauMoteurTexte(langues_);
     }
-    return api_.get();
+    return moteurs_->page.get();
 }
 
 QImage ReconnaisseurTesseract::enGris(const QImage& image)
@@ -76,37 +90,209 @@ QImage ReconnaisseurTesseract::enGris(const QImage& image)
     return gris;
 }
 
+std::vector<LigneLue> ReconnaisseurTesseract::lireEnEntier(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const QImage gris = enGris(image);
+    const std::lock_guard garde(verrou_);
+    MoteurTexte* api = moteur();
+    if (!api || !api->poser(gris, gris.rect(), nullptr))
+        return {};
+    return enLignes(api->reconnaitre({}, gris.height()));
+}
+
+int ReconnaisseurTesseract::moteursCharges() const
+{
+    const std::lock_guard garde(moteurs_->verrou);
+    return (moteurs_->page ? 1 : 0) + int(moteurs_->libres.size()) + moteurs_->enService;
+}
+
+void ReconnaisseurTesseract::rendreMoteursPlusTard()
+{
+    // The clock's tasks run on the main thread, where they are asked for.
+    QMetaObject::invokeMethod(contexte_.get(), [this] {
+        socleva::Clock::current().after(gardeMoteurs, contexte_.get(), [this] {
+            std::vector<std::unique_ptr<MoteurTexte>> rendus;
+            {
+                const std::lock_guard garde(moteurs_->verrou);
+                if (socleva::Clock::current().now() - moteurs_->derniereLecture >= gardeMoteurs)
+                    rendus.swap(moteurs_->libres);
+            }
+        });
+    });
+}
+
+std::unique_ptr<MoteurTexte> ReconnaisseurTesseract::prendreMoteur()
+{
+    {
+        const std::lock_guard garde(moteurs_->verrou);
+        if (!moteurs_->libres.empty()) {
+            auto api = std::move(moteurs_->libres.back());
+            moteurs_->libres.pop_back();
+            ++moteurs_->enService;
+            return api;
+        }
+    }
+    auto api = nouveauMoteurTexte(langues_);
+    if (api) {
+        const std::lock_guard garde(moteurs_->verrou);
+        ++moteurs_->enService;
+    }
+    return api;
+}
+
+void ReconnaisseurTesseract::rendreMoteur(std::unique_ptr<MoteurTexte> api, bool pris)
+{
+    const std::lock_guard garde(moteurs_->verrou);
+    moteurs_->libres.push_back(std::move(api));
+    moteurs_->enService -= pris ? 1 : 0;
+    moteurs_->derniereLecture = socleva::Clock::current().now();
+}
+
+std::vector<QRect> ReconnaisseurTesseract::regionsLues() const
+{
+    const std::lock_guard garde(verrou_);
+    return regionsLues_;
+}
+
+std::vector<ReconnaisseurTesseract::Region> ReconnaisseurTesseract::regions(MoteurTexte& page, const QImage& gris)
+{
+    if (!page.poser(gris, gris.rect(), nullptr))
+        return {};
+    const std::vector<BlocLu> blocs = page.blocs({});
+    std::vector<Region> regions;
+    for (const BlocLu& bloc : blocs) {
+        // A skew straightened is measured on all the page's columns at once,
+        // and a region alone measures its own (nothing, mostly): read apart,
+        // its words could come out otherwise.
+        if (bloc.redressement != 0)
+            return {};
+        if (!bloc.texte)
+            continue;
+        // Half the blank to the nearest block, so that no region holds ink of another.
+        int marge = margeMax;
+        for (const BlocLu& autre : blocs)
+            if (&autre != &bloc)
+                marge = std::min(marge, ecart(bloc.boite, autre.boite) / 2);
+        if (marge < margeMin)
+            return {};
+        regions.push_back({bloc, bloc.boite.adjusted(-marge, -marge, marge, marge) & gris.rect()});
+    }
+    if (regions.size() < 2)
+        return {};
+    return regions;
+}
+
+std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(MoteurTexte& page, const QImage& gris,
+                                                                         const std::vector<Region>& regions,
+                                                                         const EncreLue& encre)
+{
+    // The largest regions first: the threads then end together. The page's
+    // engine reads the first, while the others load the engines they lack.
+    std::vector<int> ordre(regions.size());
+    std::iota(ordre.begin(), ordre.end(), 0);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+        const auto aire = [&](int i) { return qint64(regions[i].zone.width()) * regions[i].zone.height(); };
+        return aire(a) > aire(b);
+    });
+    std::vector<std::vector<std::vector<MotLu>>> lues(regions.size());
+    std::atomic<bool> enEntier = false;
+    moteur::entrelacer(int(regions.size()), [&](int flux) {
+        const Region& region = regions[ordre[std::size_t(flux)]];
+        if (enEntier)
+            return false;
+        std::unique_ptr<MoteurTexte> emprunte = flux > 0 ? prendreMoteur() : nullptr;
+        MoteurTexte* api = flux == 0 ? &page : emprunte.get();
+        if (!api || !api->poser(gris, region.zone, &encre)) {
+            enEntier = true;
+        } else {
+            // The region found as the page found it: its one block, cut and straightened alike.
+            const std::vector<BlocLu> trouves = api->blocs(region.zone.topLeft());
+                if (trouves.size() == 1 && trouves[0] == region.bloc && !enEntier)
+                lues[std::size_t(&region - regions.data())] = api->reconnaitre(region.zone.topLeft(), gris.height());
+            else
+                enEntier = true;
+            api->vider();
+        }
+        if (emprunte)
+            rendreMoteur(std::move(emprunte), true);
+        return false;
+    });
+    rendreMoteursPlusTard();
+    if (enEntier)
+        return std::nullopt;
+    std::vector<std::vector<MotLu>> mots;
+    for (std::vector<std::vector<MotLu>>& region : lues)
+        mots.insert(mots.end(), std::make_move_iterator(region.begin()), std::make_move_iterator(region.end()));
+    return enLignes(std::move(mots));
+}
+
+void ReconnaisseurTesseract::chargerMoteurs(int nombre, const std::function<void()>& travail)
+{
+    moteur::entrelacer(1 + nombre, [&](int flux) {
+        if (flux == 0)
+            travail();
+        else if (auto api = nouveauMoteurTexte(langues_))
+            rendreMoteur(std::move(api), false);
+        return false;
+    });
+    rendreMoteursPlusTard();
+}
+
+std::vector<LigneLue> ReconnaisseurTesseract::lireEnChargeant(MoteurTexte& page, int hauteur, int manquants)
+{
+    std::vector<LigneLue> lignes;
+    chargerMoteurs(manquants, [&] { lignes = enLignes(page.reconnaitre({}, hauteur)); });
+    return lignes;
+}
+
+void ReconnaisseurTesseract::preparer()
+{
+    const std::lock_guard garde(verrou_);
+    int manquants = 0;
+    {
+        const std::lock_guard garde(moteurs_->verrou);
+        manquants = moteursPrepares - int(moteurs_->libres.size());
+    }
+    chargerMoteurs(std::max(0, manquants), [this] { moteur(); });
+}
+
+void ReconnaisseurTesseract::preparerPartage()
+{
+    static std::once_flag lancee;
+    // QCoreApplication waits for the pool's work when it ends.
+    std::call_once(lancee, [] { QThreadPool::globalInstance()->start([] { partage()->preparer(); }); });
+}
+
 std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
 {
     if (image.isNull())
         return {};
     const QImage gris = enGris(image);
     const std::lock_guard garde(verrou_);
-    tesseract::TessBaseAPI* api = moteur();
+    regionsLues_.clear();
+    MoteurTexte* api = moteur();
     if (!api)
         return {};
-    lectureSurCeFil();
-    api->SetImage(gris.constBits(), gris.width(), gris.height(), 1, int(gris.bytesPerLine()));
-    // Screens have no physical resolution; this is the one Tesseract assumes.
-    api->SetSourceResolution(70);
-    std::vector<LigneLue> lignes;
-    if (api->Recognize(nullptr) == 0) {
-        const std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
-        if (it) {
-            do {
-                if (it->Empty(tesseract::RIL_TEXTLINE))
-                    continue;
-                std::vector<MotLu> mots;
-                do {
-                    if (MotLu mot = motCourant(*it, gris.height()); !mot.texte.isEmpty())
-                        mots.push_back(std::move(mot));
-                } while (!it->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) &&
-                         it->Next(tesseract::RIL_WORD));
-                if (!mots.empty())
-                    lignes.emplace_back(std::move(mots));
-            } while (it->Next(tesseract::RIL_TEXTLINE));
+    // The page stays set and analysed in its engine, unless that engine reads a region.
+    if (const std::vector<Region> decoupe = regions(*api, gris); !decoupe.empty()) {
+        int manquants = 0;
+        {
+            const std::lock_guard garde(moteurs_->verrou);
+            manquants = int(decoupe.size()) - 1 - int(moteurs_->libres.size());
+        }
+        if (manquants > 0)
+            return lireEnChargeant(*api, gris.height(), manquants);
+        if (const std::unique_ptr<EncreLue> encre = api->encre()) {
+            if (auto lignes = lireRegions(*api, gris, decoupe, *encre)) {
+                for (const Region& region : decoupe)
+                    regionsLues_.push_back(region.zone);
+                return std::move(*lignes);
+            }
+            if (!api->poser(gris, gris.rect(), nullptr))
+                return {};
         }
     }
-    api->Clear();
-    return lignes;
+    return enLignes(api->reconnaitre({}, gris.height()));
 }

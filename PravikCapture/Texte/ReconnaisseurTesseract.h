@@ -1,19 +1,39 @@
 #pragma once
 
+#include <QLine>
+#include <QObject>
+#include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
+#include "Texte/MoteurTexte.h"
 #include "Texte/Reconnaisseur.h"
 
-namespace tesseract {
-class TessBaseAPI;
-}
-
-// Text recognition with Tesseract (LSTM), French then English. The engine is
-// loaded once, at the first reading, and kept: loading the two languages
-// costs far more than reading a screen. One reading at a time.
+// Text recognition with Tesseract (LSTM), French then English. The page's
+// engine is loaded at the first reading and kept: loading the two languages
+// costs far more than reading a screen. The engines that read regions beside
+// it load while the first page that could use them is read whole, and are
+// given back once no reading has needed them for `gardeMoteurs` seconds of
+// the interface's clock (each holds some twenty megabytes). One reading at a
+// time.
+//
+// A page is read by regions side by side on the engine's threads: a layout
+// analysis of the whole page finds its blocks of text, and each block, cut
+// out with the blank around it, is read by an engine of its own (an engine
+// serves one thread at a time; the page's reads the largest); the lines come
+// back in the page's reading order. Each region is read on the ink the
+// thresholding of the whole page found in it, and only once its own layout
+// analysis finds there the one block the page found, cut and straightened
+// alike: a block read apart then gives what it gives read with the page.
+// Where blocks lie too close to be cut apart, where the page's analysis
+// straightened a skew (measured on all its columns at once, which no region
+// alone measures), or where a region is not seen as the page sees it, the
+// page is read whole.
 class ReconnaisseurTesseract final : public Reconnaisseur {
 public:
     explicit ReconnaisseurTesseract(QString langues = QStringLiteral("fra+eng"));
@@ -21,19 +41,85 @@ public:
 
     std::vector<LigneLue> lire(const QImage& image) override;
 
+    static constexpr double gardeMoteurs = 60;
+    // The regions' engines preparer() loads: enough for the columns, heading
+    // and bars of most screens.
+    static constexpr int moteursPrepares = 4;
+
+    // The engines loaded at the moment: the page's and those kept for regions.
+    int moteursCharges() const;
+
+    // The page read whole on the calling thread: what lire() gives, slower.
+    std::vector<LigneLue> lireEnEntier(const QImage& image);
+
+    // The regions the last lire() read apart, in picture pixels (first row
+    // at the top), in reading order; none when it read the page whole.
+    std::vector<QRect> regionsLues() const;
+
+    // Loads the module, the page's engine and those of a few regions, so
+    // that the first reading waits for none of them; they are given back as
+    // after a reading. Blocks for a second or so: call it on a worker.
+    void preparer();
+
     // The one the panels share.
     static std::shared_ptr<ReconnaisseurTesseract> partage();
+
+    // Readies the shared one on Qt's thread pool, once per process, and
+    // returns at once.
+    static void preparerPartage();
 
     // `image` as the engine reads it: grey levels of the picture laid on white.
     static QImage enGris(const QImage& image);
 
 private:
-    // The engine, loaded on first call; nullptr when it cannot be (language
-    // files missing). Called with the lock held.
-    tesseract::TessBaseAPI* moteur();
+    struct Moteurs;
+
+    // A text block of the page and the region it is read from.
+    struct Region {
+        BlocLu bloc;
+        QRect zone;  // the block and the blank around it
+    };
+
+    // The page's engine, loaded on first call; nullptr when it cannot be
+    // (module or language files missing). Called with the lock held.
+    MoteurTexte* moteur();
+
+    // The text blocks of `gris` cut out with their margins, in reading
+    // order, from the page engine's layout analysis, which leaves the page
+    // set and analysed in it; none when the page is better read whole.
+    static std::vector<Region> regions(MoteurTexte& page, const QImage& gris);
+
+    // The regions of `gris` read side by side, on the ink `encre` the whole
+    // page's thresholding found, by the page's engine `page` and engines of
+    // their own; none when one of them is not found as the page found it, or
+    // an engine cannot be had.
+    std::optional<std::vector<LigneLue>> lireRegions(MoteurTexte& page, const QImage& gris,
+                                                     const std::vector<Region>& regions, const EncreLue& encre);
+
+    // A free engine to read a region, loaded when none is kept; nullptr
+    // when none can be.
+    std::unique_ptr<MoteurTexte> prendreMoteur();
+    // Keeps `api` among the free engines; `pris` when prendreMoteur() gave it.
+    void rendreMoteur(std::unique_ptr<MoteurTexte> api, bool pris);
+
+    // Loads `nombre` engines for regions side by side, the calling thread
+    // running `travail` meanwhile.
+    void chargerMoteurs(int nombre, const std::function<void()>& travail);
+
+    // The page that the page's engine holds analysed, read whole on the
+    // calling thread while `manquants` engines load beside it for the
+    // regions of the pages to come: a first reading then takes no longer
+    // than the page read whole.
+    std::vector<LigneLue> lireEnChargeant(MoteurTexte& page, int hauteur, int manquants);
+
+    // Gives back the regions' engines once `gardeMoteurs` have passed with
+    // no reading since now; from any thread.
+    void rendreMoteursPlusTard();
 
     const QString langues_;
-    std::mutex verrou_;
-    std::unique_ptr<tesseract::TessBaseAPI> api_;
-    bool essaye_ = false;
+    mutable std::mutex verrou_;
+    std::unique_ptr<Moteurs> moteurs_;
+    std::vector<QRect> regionsLues_;
+    // What the interface's clock and its tasks live by: the main thread.
+    std::unique_ptr<QObject> contexte_;
 };

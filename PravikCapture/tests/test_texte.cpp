@@ -1,18 +1,22 @@
 // Reading the text of a capture: the patterns of personal data (with ICU's
 // semantics), the zones they give, reading order, and Tesseract on a
 // rendered mail.
+#include "HorlogeManuelle.h"
 #include "Texte/LectureTexte.h"
 #include "Texte/MotifIcu.h"
 #include "Texte/ReconnaisseurTesseract.h"
 #include "mocks/LigneFactice.h"
 #include "modele/Pravik.h"
+#include "plateforme/Parallele.h"
 #include "polices/PolicesEmbarquees.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -190,10 +194,70 @@ QImage secrets(int taille, std::vector<Ecrit>& ecrits)
                 taille * 9 / 5, ecrits);
 }
 
-// The threads of the test process.
+// The threads of the test process, once the engine's workers (kept for the
+// program's life) are all started; not those of Qt's pool, which come and go
+// as it pleases (they end after a while idle).
 std::ptrdiff_t filsDuProcessus()
 {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+    moteur::enParallele(moteur::coeursDisponibles(), [](int, int) {}, 1);
+    std::ptrdiff_t fils = 0;
+    for (const auto& tache : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream nom(tache.path() / "comm");
+        std::string texte;
+        std::getline(nom, texte);
+        fils += texte != "Thread (pooled)";
+    }
+    return fils;
+}
+
+// A capture of a page in columns: a heading `ecart` pixels above the columns'
+// first line (the blank between the heading's ink and theirs), then
+// `colonnes` columns of `lignes` lines of ordinary words.
+QImage colonnes(int colonnes, int lignes, int ecart)
+{
+    moteur::enregistrerPolices();
+    static const char* const mots[] = {"le", "projet", "avance", "selon", "le", "calendrier", "prévu", "et", "les",
+                                       "équipes", "ont", "livré", "the", "release", "is", "ready", "for", "review",
+                                       "next", "week", "budget", "réunion", "client", "mardi", "notes", "commande"};
+    QImage image(60 + colonnes * 520, 120 + ecart + lignes * 25, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QColor(40, 40, 48));
+    QFont titre(QStringLiteral("Source Serif 4"));
+    titre.setPixelSize(30);
+    p.setFont(titre);
+    p.drawText(40, 60, QStringLiteral("Compte rendu de la réunion — Weekly notes"));  // its ink ends 7 px lower
+    QRandomGenerator hasard(7);  // the same page at every run
+    QFont corps(QStringLiteral("Inter"));
+    corps.setPixelSize(16);
+    p.setFont(corps);
+    for (int colonne = 0; colonne < colonnes; ++colonne)
+        for (int ligne = 0; ligne < lignes; ++ligne) {
+            QString texte;
+            while (texte.size() < 46)
+                texte += QString::fromUtf8(mots[hasard.bounded(int(std::size(mots)))]) + QLatin1Char(' ');
+            // The first line's ink (12 px above its baseline) `ecart` below the heading's.
+            p.drawText(40 + colonne * 520, 67 + ecart + 12 + ligne * 25, texte.trimmed());
+        }
+    return image;
+}
+
+// The words of `lignes`, line by line, with their boxes.
+std::string motsEtBoites(const std::vector<LigneLue>& lignes)
+{
+    std::string texte;
+    for (const LigneLue& ligne : lignes) {
+        for (const MotLu& mot : ligne.mots())
+            texte += QStringLiteral("%1 [%2,%3 %4x%5] ")
+                         .arg(mot.texte)
+                         .arg(mot.boite.x())
+                         .arg(mot.boite.y())
+                         .arg(mot.boite.width())
+                         .arg(mot.boite.height())
+                         .toStdString();
+        texte += '\n';
+    }
+    return texte;
 }
 
 }  // namespace
@@ -205,7 +269,7 @@ TEST(Tesseract, FindsTheThreeSecretsOfAMailAndReadsItInOrder)
     ReconnaisseurTesseract tesseract;
     const std::ptrdiff_t filsAvant = filsDuProcessus();
     const std::vector<LigneLue> lignes = tesseract.lire(image);
-    // Read on the calling thread alone: no team of spinning threads is left behind.
+    // Each thread that reads runs the engine alone: no team of spinning threads is left behind.
     EXPECT_EQ(filsDuProcessus(), filsAvant);
 
     const std::vector<QRectF> zones = zonesSensibles(lignes, 3);
@@ -260,6 +324,86 @@ TEST(Tesseract, TheBlurBoxesLeaveNothingToReadBack)
         if (lisible)
             EXPECT_TRUE(texte.contains(QString::fromLatin1(lisible))) << nom << ": " << texte.toStdString();
     }
+}
+
+// Read by regions on several threads, a page gives what it gives read whole:
+// the same words, boxes and order. Pages that cannot be cut are read whole,
+// and so are those whose analysis straightens a skew, measured on all their
+// columns at once (a region alone measures its own), and the first page that
+// can be cut, while the regions' engines load.
+TEST(Tesseract, ReadingByRegionsGivesWhatThePageReadWholeGives)
+{
+    ReconnaisseurTesseract tesseract;
+    std::vector<Ecrit> ecrits;
+    struct Page {
+        const char* nom;
+        QImage image;
+        bool decoupee;  // whether it is read by regions
+    };
+    const Page pages[] = {
+        {"mail", mail(ecrits), false},  // its analysis straightens a skew
+        {"secrets, 50 px", secrets(50, ecrits), false},
+        {"two columns", colonnes(2, 12, 30), true},
+        {"three columns under a heading close above", colonnes(3, 10, 10), false},  // straightened too
+        {"heading touching the columns", colonnes(2, 6, 2), false},
+    };
+    for (const auto& [nom, image, decoupee] : pages) {
+        const std::ptrdiff_t filsAvant = filsDuProcessus();
+        const std::string entiere = motsEtBoites(tesseract.lireEnEntier(image));
+        EXPECT_EQ(motsEtBoites(tesseract.lire(image)), entiere) << nom << ", first";
+        EXPECT_TRUE(tesseract.regionsLues().empty()) << nom;
+        const std::vector<LigneLue> lues = tesseract.lire(image);
+        // Every region read on the engine's threads, each on that thread alone:
+        // no team of spinning threads is left behind.
+        EXPECT_EQ(filsDuProcessus(), filsAvant) << nom;
+        EXPECT_EQ(tesseract.regionsLues().size() >= 2, decoupee) << nom << ": " << tesseract.regionsLues().size();
+        EXPECT_FALSE(lues.empty()) << nom;
+        EXPECT_EQ(motsEtBoites(lues), entiere) << nom;
+    }
+}
+
+// The engines that read regions are given back after a minute with no
+// reading, by the interface's clock; the page's stays loaded, and the next
+// page read by regions reads as before.
+TEST(Tesseract, GivesBackTheRegionsEnginesOnceIdleKeepingThePagesOne)
+{
+    HorlogeManuelle temps;
+    socleva::ManualClock& horloge = temps.horloge;
+    ReconnaisseurTesseract tesseract;
+    const QImage image = colonnes(3, 6, 30);
+    const std::string lus = motsEtBoites(tesseract.lire(image));  // read whole as they load
+    const int charges = tesseract.moteursCharges();
+    EXPECT_EQ(motsEtBoites(tesseract.lire(image)), lus);
+    ASSERT_GE(tesseract.regionsLues().size(), 2u);
+    EXPECT_EQ(charges, int(tesseract.regionsLues().size()));  // the page's reads one
+
+    horloge.advance(ReconnaisseurTesseract::gardeMoteurs - 1);
+    tesseract.lire(image);  // waits a minute again
+    horloge.advance(2);
+    EXPECT_EQ(tesseract.moteursCharges(), charges);
+    horloge.advance(ReconnaisseurTesseract::gardeMoteurs);
+    EXPECT_EQ(tesseract.moteursCharges(), 1);
+
+    EXPECT_EQ(motsEtBoites(tesseract.lire(image)), lus);
+    EXPECT_TRUE(tesseract.regionsLues().empty());
+    EXPECT_EQ(tesseract.moteursCharges(), charges);
+}
+
+// Readied ahead, as the assistant readies it once a first annotation panel is
+// up, the recogniser reads its very first page by regions, as it reads the
+// page whole; its regions' engines are given back as after a reading.
+TEST(Tesseract, AReadiedRecogniserReadsItsFirstPageByRegions)
+{
+    HorlogeManuelle temps;
+    ReconnaisseurTesseract tesseract;
+    tesseract.preparer();
+    EXPECT_EQ(tesseract.moteursCharges(), 1 + ReconnaisseurTesseract::moteursPrepares);
+    const QImage image = colonnes(3, 6, 30);
+    const std::string lus = motsEtBoites(tesseract.lire(image));
+    EXPECT_EQ(tesseract.regionsLues().size(), 4u);  // the heading and three columns
+    EXPECT_EQ(lus, motsEtBoites(tesseract.lireEnEntier(image)));
+    temps.horloge.advance(ReconnaisseurTesseract::gardeMoteurs);
+    EXPECT_EQ(tesseract.moteursCharges(), 1);
 }
 
 TEST(Tesseract, ABlankOrEmptyPictureReadsNothing)
