@@ -16,6 +16,7 @@ class EcransX11 final : public Ecrans {
 public:
     EcransX11();
     ~EcransX11() override;
+    void preparer() override;
     Photos photographier(const std::optional<QString>& seulement) override;
     Fenetre capturerFenetre(const FenetreVisible& fenetre, double echelle) override;
     void terminerCapture() override;
