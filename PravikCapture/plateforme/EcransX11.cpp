@@ -307,10 +307,19 @@ struct EcransX11::Connexion {
     }
 };
 
-EcransX11::EcransX11() : x_(std::make_unique<Connexion>()) {}
+EcransX11::EcransX11() = default;
 EcransX11::~EcransX11()
 {
     terminerCapture();
+}
+
+EcransX11::Connexion& EcransX11::x()
+{
+    // Opened at the first use rather than at start-up: the tray icon does
+    // not wait for a connection of its own and its extensions' versions.
+    if (!x_)
+        x_ = std::make_unique<Connexion>();
+    return *x_;
 }
 
 void EcransX11::preparer()
@@ -318,12 +327,12 @@ void EcransX11::preparer()
     std::vector<QSize> zones;
     for (QScreen* ecran : QGuiApplication::screens())
         zones.push_back((QSizeF(ecran->geometry().size()) * ecran->devicePixelRatio()).toSize());
-    x_->preparer(zones);
+    x().preparer(zones);
 }
 
 std::vector<FenetreVisible> EcransX11::fenetresVisibles()
 {
-    Connexion& x = *x_;
+    Connexion& x = this->x();
     if (!x.ouverte())
         return {};
     const xcb_atom_t utf8 = x.atome("UTF8_STRING");
@@ -396,7 +405,7 @@ std::vector<FenetreVisible> EcransX11::fenetresVisibles()
 // root, and the drawing on the root and its children (Damage).
 void EcransX11::cacher(const std::vector<QWidget*>& fenetres)
 {
-    Connexion& x = *x_;
+    Connexion& x = this->x();
     std::map<xcb_window_t, QRect> cadres;  // the frames on the screen, and their areas
     for (QWidget* w : fenetres) {
         const xcb_window_t cadre = x.cadre(xcb_window_t(w->winId()));
@@ -464,10 +473,11 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
     // ends, so that a window picked later can be read whole, even covered.
     // Asked first: the programs repaint what others cover while the photos
     // are taken.
-    if (x_->composite && !x_->redirige && !seulement) {
-        xcb_composite_redirect_subwindows(x_->c, x_->racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-        xcb_flush(x_->c);
-        x_->redirige = true;
+    Connexion& x = this->x();
+    if (x.composite && !x.redirige && !seulement) {
+        xcb_composite_redirect_subwindows(x.c, x.racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+        xcb_flush(x.c);
+        x.redirige = true;
     }
     std::vector<FenetreVisible> fenetres = fenetresVisibles();
     std::vector<PhotoEcran> photos;
@@ -478,7 +488,7 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
             continue;
         const double dpr = ecran->devicePixelRatio();
         const QRect g = ecran->geometry();
-        QImage image = x_->photo(QRect((QPointF(g.topLeft()) * dpr).toPoint(), (QSizeF(g.size()) * dpr).toSize()));
+        QImage image = x.photo(QRect((QPointF(g.topLeft()) * dpr).toPoint(), (QSizeF(g.size()) * dpr).toSize()));
         if (image.isNull())
             image = ecran->grabWindow(0).toImage();
         if (image.isNull()) {
@@ -498,7 +508,7 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
 
 Ecrans::Fenetre EcransX11::capturerFenetre(const FenetreVisible& fenetre, double)
 {
-    Connexion& x = *x_;
+    Connexion& x = this->x();
     const QString partie = QStringLiteral("la fenêtre a été fermée.");
     const auto geo = reponse(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, fenetre.fenetre), nullptr));
     if (!x.ouverte() || !geo)
@@ -531,7 +541,7 @@ Ecrans::Fenetre EcransX11::capturerFenetre(const FenetreVisible& fenetre, double
 
 void EcransX11::terminerCapture()
 {
-    if (!x_->redirige)
+    if (!x_ || !x_->redirige)
         return;
     xcb_composite_unredirect_subwindows(x_->c, x_->racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     xcb_flush(x_->c);

@@ -31,5 +31,6 @@ private:
     void cacher(const std::vector<QWidget*>& fenetres);
 
     struct Connexion;
-    std::unique_ptr<Connexion> x_;
+    Connexion& x();
+    std::unique_ptr<Connexion> x_;  // opened at the first use
 };
