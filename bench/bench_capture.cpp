@@ -214,9 +214,9 @@ void raccourciJusquAuSelecteur(benchmark::State& etat)
     std::optional<Assistant> assistant;
     // ms to mapped, to painted; the first capture of each assistant (cold)
     // apart from the others (warm: its picker is only shown again).
-    std::vector<double> froids, chauds, cartes, peints;
+    std::vector<double> froids, chauds, cartes;
     for (auto _ : etat) {
-        const bool premiere = peints.size() % capturesParAssistant == 0;
+        const bool premiere = (froids.size() + chauds.size()) % capturesParAssistant == 0;
         if (premiere) {
             etat.PauseTiming();
             const bool pret = demarrerAssistant(x, assistant);
@@ -237,7 +237,6 @@ void raccourciJusquAuSelecteur(benchmark::State& etat)
         const auto peint = Horloge::now();
         etat.SetIterationTime(std::chrono::duration<double>(peint - debut).count());
         const double ms = std::chrono::duration<double, std::milli>(peint - debut).count();
-        peints.push_back(ms);
         if (premiere) {
             froids.push_back(ms);
         } else {
