@@ -2,12 +2,14 @@
 // scripts/with-desktop): from the press of Ctrl+Shift+2 sent with XTest to the
 // picker's full-screen window mapped by the running pravik-capture and painted
 // all over, what the user sees (target: under 100 ms at the median on 2
-// cores), against a bare grab of the same root window, the floor any capture
-// pays before it can show a frozen photo. The first capture after start-up
-// ("froid_ms") is reported apart from the median of the others ("p50_ms");
+// cores, for the first capture after start-up as for the later ones),
+// against a bare grab of the same root window, the floor any capture pays
+// before it can show a frozen photo. The assistant is started afresh every
+// few captures: the median of those first captures ("froid_ms", worst
+// "froid_max_ms") is reported apart from the median of the others ("p50_ms");
 // "carte_ms" is the median time to the window mapped alone. Each case also
-// runs on 2 cores: the
-// assistant it starts inherits its CPU set, and so believes it.
+// runs on 2 cores: the assistant it starts inherits its CPU set, and so
+// believes it.
 #include "Banc.h"
 
 #include <QRegion>
@@ -173,30 +175,57 @@ private:
     pid_t pid_ = 0;
 };
 
+// Captures made by each assistant started, the first of them cold.
+constexpr int capturesParAssistant = 6;
+
+// Starts an assistant and waits until it holds the shortcut, then for the
+// rest of its start-up: the first press is the one a user makes a few
+// seconds after logging in. False when it never takes the shortcut.
+bool demarrerAssistant(Connexion& x, std::optional<Assistant>& assistant)
+{
+    assistant.reset();
+    assistant.emplace();
+    for (int essai = 0; essai < 400; ++essai) {
+        if (x.combinaisonTenue(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, deux)) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+double mediane(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 void raccourciJusquAuSelecteur(benchmark::State& etat)
 {
     Connexion x;
     const std::uint32_t masque = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x.c, x.ecran->root, XCB_CW_EVENT_MASK, &masque);
-    Assistant assistant;
-    // Until the assistant holds the shortcut, then a moment for the rest of
-    // its start-up: the first press is the one a user makes after logging in.
-    bool pret = false;
-    for (int essai = 0; essai < 400 && !pret; ++essai) {
-        pret = x.combinaisonTenue(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, deux);
-        if (!pret)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!pret) {
-        etat.SkipWithError("pravik-capture ne prend pas le raccourci");
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     x.suivreLesDessins();
-    // ms to mapped, to painted; the first capture (cold: the picker's window
-    // is made then) apart from the others (warm: it is only shown again).
-    std::vector<double> cartes, peints;
+    // The keys come from XTest's keyboard: it is made the one last typed on,
+    // as a user's own keyboard is when they press the shortcut. (A first key
+    // from another keyboard makes every program read the keyboard map again.)
+    x.combinaison({maj});
+    std::optional<Assistant> assistant;
+    // ms to mapped, to painted; the first capture of each assistant (cold)
+    // apart from the others (warm: its picker is only shown again).
+    std::vector<double> froids, chauds, cartes;
     for (auto _ : etat) {
+        const bool premiere = (froids.size() + chauds.size()) % capturesParAssistant == 0;
+        if (premiere) {
+            etat.PauseTiming();
+            const bool pret = demarrerAssistant(x, assistant);
+            etat.ResumeTiming();
+            if (!pret) {
+                etat.SkipWithError("pravik-capture ne prend pas le raccourci");
+                return;
+            }
+        }
         const auto debut = Horloge::now();
         x.combinaison({ctrl, maj, deux});
         const auto w = x.attendrePleinEcran(XCB_MAP_NOTIFY);
@@ -207,23 +236,28 @@ void raccourciJusquAuSelecteur(benchmark::State& etat)
         }
         const auto peint = Horloge::now();
         etat.SetIterationTime(std::chrono::duration<double>(peint - debut).count());
-        cartes.push_back(std::chrono::duration<double, std::milli>(carte - debut).count());
-        peints.push_back(std::chrono::duration<double, std::milli>(peint - debut).count());
+        const double ms = std::chrono::duration<double, std::milli>(peint - debut).count();
+        if (premiere) {
+            froids.push_back(ms);
+        } else {
+            chauds.push_back(ms);
+            cartes.push_back(std::chrono::duration<double, std::milli>(carte - debut).count());
+        }
         x.fermer(*w);
     }
-    const auto mediane = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    const double froid = peints.front();
-    peints.erase(peints.begin());
-    cartes.erase(cartes.begin());
-    etat.counters["froid_ms"] = froid;
+    if (froids.empty() || chauds.empty()) {
+        etat.SkipWithError("au moins deux captures");
+        return;
+    }
+    etat.counters["froid_ms"] = mediane(froids);
+    etat.counters["froid_max_ms"] = *std::max_element(froids.begin(), froids.end());
     etat.counters["carte_ms"] = mediane(cartes);
-    etat.counters["p50_ms"] = mediane(peints);
-    std::printf("Ctrl+Maj+2 to the picker mapped and painted on %d cores: cold %.1f ms, warm %.1f ms at the median "
-                "(mapped: %.1f ms; target < 100 at the median on 2 cores)\n",
-                int(etat.counters["fils"].value), froid, mediane(peints), mediane(cartes));
+    etat.counters["p50_ms"] = mediane(chauds);
+    std::printf("Ctrl+Maj+2 to the picker mapped and painted on %d cores: cold %.1f ms at the median of %zu fresh "
+                "assistants (worst %.1f), warm %.1f ms at the median (mapped: %.1f ms; target < 100 at the median on 2 "
+                "cores, cold and warm)\n",
+                int(etat.counters["fils"].value), mediane(froids), froids.size(), etat.counters["froid_max_ms"].value,
+                mediane(chauds), mediane(cartes));
 }
 void photoDeLaRacine(benchmark::State& etat)
 {

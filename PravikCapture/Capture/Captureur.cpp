@@ -9,6 +9,7 @@
 
 #include <QCursor>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
@@ -71,6 +72,27 @@ void Captureur::photographier()
         return;
     }
     montrerPanneaux(std::move(*photos));
+}
+
+void Captureur::preparer()
+{
+    if (enCours_)
+        return;
+    socleva::HintPanel::shared();
+    ecrans_.preparer();
+    // In a turn of its own: the event loop answers in between.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (enCours_)
+                return;
+            for (QScreen* ecran : QGuiApplication::screens()) {
+                auto panneau = panneauPour(ecran);
+                panneau->preparer();
+                reserve_.push_back(std::move(panneau));
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void Captureur::capturerDans(int secondes)

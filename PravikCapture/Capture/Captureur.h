@@ -45,6 +45,10 @@ public:
     void refaire();
     // Whether the screen may be recorded (always, on X11).
     bool autorisationEcran();
+    // Readies, while nothing is captured, what a first capture would otherwise
+    // make while the user waits: a hidden panel per display, drawn once, and
+    // the photos' memory. Later captures only show them again.
+    void preparer();
 
     const std::vector<std::unique_ptr<PanneauSelection>>& panneaux() const { return panneaux_; }
     Decompte& decompte() { return decompte_; }

@@ -2,7 +2,9 @@
 
 #include "Capture/VueSelection.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,6 +33,27 @@ void PanneauSelection::montrer(VueSelection* vue)
         setGeometry(ecran_->geometry());
     show();
     raise();
+}
+
+void PanneauSelection::preparer()
+{
+    if (ecran_)
+        setGeometry(ecran_->geometry());
+    setCursor(Qt::CrossCursor);
+    winId();
+    // The drawing memory, shared with the server, is sized and touched now:
+    // showing the panel at the same size then keeps it.
+    QBackingStore* memoire = backingStore();
+    if (!memoire)
+        return;
+    const QRect tout(QPoint(), size());
+    memoire->resize(tout.size());
+    memoire->beginPaint(tout);
+    if (QPaintDevice* surface = memoire->paintDevice()) {
+        QPainter p(surface);
+        VueSelection::peindreEssai(p, tout);
+    }
+    memoire->endPaint();
 }
 
 void PanneauSelection::rendreCle()

@@ -28,6 +28,9 @@ public:
     // Hides the panel; its picker is let go once the handler that may be
     // running in it has returned.
     void cacher();
+    // Makes, while hidden, what its first showing would: its window over the
+    // display, its cursor, and the memory it is drawn in, painted once.
+    void preparer();
 
 private:
     void saisirClavier(int essais);

@@ -13,6 +13,16 @@
 namespace {
 // A drag smaller than this on either side is a click: the whole display.
 constexpr double coteMin = 4;
+
+QColor voile()
+{
+    return QColor(0, 0, 0, qRound(0.35 * 255));
+}
+
+QFont policeEtiquette()
+{
+    return socleva::interFont(12, 500);
+}
 }  // namespace
 
 VueSelection::VueSelection(QImage photo, QScreen* ecran, std::vector<FenetreVisible> fenetres, QWidget* parent)
@@ -142,14 +152,21 @@ QString VueSelection::etiquette(const QRectF& r) const
     return QStringLiteral("%1 × %2").arg(int(r.width() * s)).arg(int(r.height() * s));
 }
 
+void VueSelection::peindreEssai(QPainter& p, const QRect& zone)
+{
+    p.fillRect(zone, voile());
+    p.setFont(policeEtiquette());
+    p.setPen(Qt::white);
+    p.drawText(zone, Qt::AlignCenter, QStringLiteral("0123456789 × "));
+}
+
 void VueSelection::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(QRectF(rect()), photo_);
-    const QColor voile(0, 0, 0, qRound(0.35 * 255));
     const auto r = enEvidence();
     if (!r) {
-        p.fillRect(rect(), voile);
+        p.fillRect(rect(), voile());
         return;
     }
 
@@ -157,7 +174,7 @@ void VueSelection::paintEvent(QPaintEvent*)
     decoupe.setFillRule(Qt::OddEvenFill);
     decoupe.addRect(QRectF(rect()));
     decoupe.addRect(*r);
-    p.fillPath(decoupe, voile);
+    p.fillPath(decoupe, voile());
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(255, 255, 255, qRound(0.9 * 255)), modeFenetre_ ? 3 : 1));
     p.setBrush(Qt::NoBrush);
@@ -166,7 +183,7 @@ void VueSelection::paintEvent(QPaintEvent*)
     const QString texte = etiquette(*r);
     if (texte.isEmpty())
         return;
-    const QFont police = socleva::interFont(12, 500);
+    const QFont police = policeEtiquette();
     const QFontMetricsF mesure(police);
     const double tw = mesure.horizontalAdvance(texte);
     const double th = mesure.height();

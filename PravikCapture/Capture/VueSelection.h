@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 // The picker of one display: its frozen photo, dimmed, on which the user drags
 // a zone or, after Space, clicks one of the visible windows; Escape cancels.
 // View coordinates are the display's area moved to the origin (y down).
@@ -28,6 +30,11 @@ public:
 
     bool modeFenetre() const { return modeFenetre_; }
     const std::optional<QRectF>& zone() const { return zone_; }
+
+    // Paints over `zone` what a picker's frames paint (the veil, a label's
+    // figures), so that the fonts and caches they need are ready before the
+    // first capture.
+    static void peindreEssai(QPainter& p, const QRect& zone);
 
 protected:
     void paintEvent(QPaintEvent*) override;

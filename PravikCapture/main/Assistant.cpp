@@ -4,6 +4,7 @@
 #include "icones/Icones.h"
 #include "main/Historique.h"
 #include "partage/BusPravik.h"
+#include "partage/DelaiPreparation.h"
 #include "partage/PaletteFramboise.h"
 #include "plateforme/Composition.h"
 #include "plateforme/DemandeCapture.h"
@@ -11,6 +12,7 @@
 #include "plateforme/RaccourciGlobal.h"
 #include "ressources/Bundle.h"
 #include "style/Velmora.h"
+#include "temps/Clock.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,6 +76,9 @@ void Assistant::lancer()
     socleva::flushToDisplay();
     socleva::BundledFonts::registerFonts();
     VelmoraPolices::inscrire();
+    // Once the icon is docked, the first capture is readied to be as quick
+    // as the next ones.
+    socleva::Clock::current().after(pravik::delaiPreparationMs / 1000.0, this, [this] { captureur_.preparer(); });
 }
 
 void Assistant::captureTerminee(const QImage& image, double echelle)

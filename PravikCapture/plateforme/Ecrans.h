@@ -15,6 +15,9 @@ public:
     using Fenetre = moteur::ResultatDe<QImage, QString>;
 
     virtual ~Ecrans() = default;
+    // Readies, ahead of the first capture, what a photo of every display
+    // needs (its memory); a capture works without it, only later.
+    virtual void preparer() {}
     // A photo of every display, or of the display `seulement` alone (an empty
     // list when none has that identifier), each with the visible windows of
     // other programs; the error's text says why it failed.

@@ -12,15 +12,19 @@
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <poll.h>
 #include <set>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +46,41 @@ constexpr int retraitMax = 5000;
 // it is; without the Damage extension, the whole of it is waited.
 constexpr int repeintureMax = 500;
 
+// Memory shared with the server, which writes a display's photo straight
+// into it: no copy through the socket, and pages touched once, when the
+// segment is made, not at every capture. A segment is lent to one photo at a
+// time, until the last image over it is gone.
+struct Segment {
+    xcb_shm_seg_t id = 0;
+    uchar* octets = nullptr;
+    std::size_t taille = 0;
+    std::atomic<bool> prete{false};
+
+    Segment() = default;
+    Segment(const Segment&) = delete;
+    Segment& operator=(const Segment&) = delete;
+    ~Segment()
+    {
+        if (octets)
+            munmap(octets, taille);
+    }
+
+    // An image over the segment's first pixels, which hands the segment
+    // back when its last copy goes.
+    static QImage preter(const std::shared_ptr<Segment>& segment, const QSize& taille)
+    {
+        segment->prete = true;
+        return QImage(
+            segment->octets, taille.width(), taille.height(), taille.width() * 4, QImage::Format_RGB32,
+            [](void* s) {
+                auto* pret = static_cast<std::shared_ptr<Segment>*>(s);
+                (*pret)->prete = false;
+                delete pret;
+            },
+            new std::shared_ptr<Segment>(segment));
+    }
+};
+
 }  // namespace
 
 struct EcransX11::Connexion {
@@ -53,6 +92,10 @@ struct EcransX11::Connexion {
     // RGB32 holds them: a photo is then read as it comes, without conversion.
     bool pixelsRGB32 = false;
     std::optional<std::uint8_t> damage;  // the extension's first event code, when it is there
+    // MIT-SHM with descriptor passing (1.2): a local server that can write
+    // photos into our memory.
+    bool memoirePartagee = false;
+    std::vector<std::shared_ptr<Segment>> segments;
 
     Connexion()
     {
@@ -70,6 +113,11 @@ struct EcransX11::Connexion {
             std::free(xcb_damage_query_version_reply(
                 c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
             damage = extension->first_event;
+        }
+        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+        if (shm && shm->present) {
+            const auto v = reponse(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+            memoirePartagee = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 2));
         }
     }
     ~Connexion() { xcb_disconnect(c); }
@@ -94,13 +142,93 @@ struct EcransX11::Connexion {
         return false;
     }
 
+    // A segment of `taille` bytes at least that no photo holds, made (and
+    // its pages touched) when there is none; null when the server refuses it.
+    std::shared_ptr<Segment> segmentLibre(std::size_t taille)
+    {
+        for (const auto& s : segments)
+            if (!s->prete && s->taille >= taille)
+                return s;
+        const int fd = memfd_create("photo-ecran", MFD_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        auto s = std::make_shared<Segment>();
+        void* octets = ftruncate(fd, off_t(taille)) == 0
+                           ? mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                           : MAP_FAILED;
+        if (octets == MAP_FAILED) {
+            close(fd);
+            return nullptr;
+        }
+        s->octets = static_cast<uchar*>(octets);
+        s->taille = taille;
+        std::memset(s->octets, 0, taille);
+        s->id = xcb_generate_id(c);
+        // The descriptor goes to the server, which closes our copy once sent.
+        if (auto* e = xcb_request_check(c, xcb_shm_attach_fd_checked(c, s->id, fd, 0))) {
+            std::free(e);
+            memoirePartagee = false;  // a remote server: photos come through the socket
+            return nullptr;
+        }
+        // The server touches its side once, from a blank picture of its own.
+        const xcb_pixmap_t vierge = xcb_generate_id(c);
+        const auto cote = std::uint16_t(std::clamp<std::size_t>(taille / 4 / 4096, 1, 0x7fff));
+        xcb_create_pixmap(c, 24, vierge, racine, 4096, cote);
+        std::free(xcb_shm_get_image_reply(
+            c, xcb_shm_get_image(c, vierge, 0, 0, 4096, cote, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, s->id, 0), nullptr));
+        xcb_free_pixmap(c, vierge);
+        segments.push_back(s);
+        return s;
+    }
+
+    // The memory of a photo of each display, made now rather than at the
+    // first capture.
+    void preparer(const std::vector<QSize>& zones)
+    {
+        if (!memoirePartagee || !pixelsRGB32)
+            return;
+        std::vector<std::shared_ptr<Segment>> pretes;  // held meanwhile: one segment per display
+        for (const QSize& z : zones) {
+            if (auto s = segmentLibre(std::size_t(z.width()) * std::size_t(z.height()) * 4)) {
+                s->prete = true;
+                pretes.push_back(std::move(s));
+            }
+        }
+        for (const auto& s : pretes)
+            s->prete = false;
+    }
+
+    // What the screen shows over `zone` (pixels of the root), written by the
+    // server into memory we share with it; null when it cannot.
+    QImage photoPartagee(const QRect& zone)
+    {
+        const auto segment = segmentLibre(std::size_t(zone.width()) * std::size_t(zone.height()) * 4);
+        if (!segment)
+            return {};
+        xcb_generic_error_t* erreur = nullptr;
+        const auto r = reponse(xcb_shm_get_image_reply(
+            c,
+            xcb_shm_get_image(c, racine, std::int16_t(zone.x()), std::int16_t(zone.y()), std::uint16_t(zone.width()),
+                              std::uint16_t(zone.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0),
+            &erreur));
+        std::free(erreur);
+        if (!r)
+            return {};
+        return Segment::preter(segment, zone.size());
+    }
+
     // What the screen shows over `zone` (pixels of the root), read in one
-    // request straight into the image that keeps the server's answer; null
-    // when the server's pixels are not RGB32 or the zone is off the screen.
+    // request straight into the image, through shared memory when the server
+    // offers it; null when the server's pixels are not RGB32 or the zone is
+    // off the screen.
     QImage photo(const QRect& zone)
     {
         if (!pixelsRGB32 || zone.isEmpty())
             return {};
+        if (memoirePartagee) {
+            if (QImage image = photoPartagee(zone); !image.isNull())
+                return image;
+        }
         xcb_generic_error_t* erreur = nullptr;
         auto* image = xcb_get_image_reply(c,
                                           xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, racine, std::int16_t(zone.x()),
@@ -179,15 +307,32 @@ struct EcransX11::Connexion {
     }
 };
 
-EcransX11::EcransX11() : x_(std::make_unique<Connexion>()) {}
+EcransX11::EcransX11() = default;
 EcransX11::~EcransX11()
 {
     terminerCapture();
 }
 
+EcransX11::Connexion& EcransX11::x()
+{
+    // Opened at the first use rather than at start-up: the tray icon does
+    // not wait for a connection of its own and its extensions' versions.
+    if (!x_)
+        x_ = std::make_unique<Connexion>();
+    return *x_;
+}
+
+void EcransX11::preparer()
+{
+    std::vector<QSize> zones;
+    for (QScreen* ecran : QGuiApplication::screens())
+        zones.push_back((QSizeF(ecran->geometry().size()) * ecran->devicePixelRatio()).toSize());
+    x().preparer(zones);
+}
+
 std::vector<FenetreVisible> EcransX11::fenetresVisibles()
 {
-    Connexion& x = *x_;
+    Connexion& x = this->x();
     if (!x.ouverte())
         return {};
     const xcb_atom_t utf8 = x.atome("UTF8_STRING");
@@ -260,7 +405,7 @@ std::vector<FenetreVisible> EcransX11::fenetresVisibles()
 // root, and the drawing on the root and its children (Damage).
 void EcransX11::cacher(const std::vector<QWidget*>& fenetres)
 {
-    Connexion& x = *x_;
+    Connexion& x = this->x();
     std::map<xcb_window_t, QRect> cadres;  // the frames on the screen, and their areas
     for (QWidget* w : fenetres) {
         const xcb_window_t cadre = x.cadre(xcb_window_t(w->winId()));
@@ -328,10 +473,11 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
     // ends, so that a window picked later can be read whole, even covered.
     // Asked first: the programs repaint what others cover while the photos
     // are taken.
-    if (x_->composite && !x_->redirige && !seulement) {
-        xcb_composite_redirect_subwindows(x_->c, x_->racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-        xcb_flush(x_->c);
-        x_->redirige = true;
+    Connexion& x = this->x();
+    if (x.composite && !x.redirige && !seulement) {
+        xcb_composite_redirect_subwindows(x.c, x.racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+        xcb_flush(x.c);
+        x.redirige = true;
     }
     std::vector<FenetreVisible> fenetres = fenetresVisibles();
     std::vector<PhotoEcran> photos;
@@ -342,7 +488,7 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
             continue;
         const double dpr = ecran->devicePixelRatio();
         const QRect g = ecran->geometry();
-        QImage image = x_->photo(QRect((QPointF(g.topLeft()) * dpr).toPoint(), (QSizeF(g.size()) * dpr).toSize()));
+        QImage image = x.photo(QRect((QPointF(g.topLeft()) * dpr).toPoint(), (QSizeF(g.size()) * dpr).toSize()));
         if (image.isNull())
             image = ecran->grabWindow(0).toImage();
         if (image.isNull()) {
@@ -362,7 +508,7 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
 
 Ecrans::Fenetre EcransX11::capturerFenetre(const FenetreVisible& fenetre, double)
 {
-    Connexion& x = *x_;
+    Connexion& x = this->x();
     const QString partie = QStringLiteral("la fenêtre a été fermée.");
     const auto geo = reponse(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, fenetre.fenetre), nullptr));
     if (!x.ouverte() || !geo)
@@ -395,7 +541,7 @@ Ecrans::Fenetre EcransX11::capturerFenetre(const FenetreVisible& fenetre, double
 
 void EcransX11::terminerCapture()
 {
-    if (!x_->redirige)
+    if (!x_ || !x_->redirige)
         return;
     xcb_composite_unredirect_subwindows(x_->c, x_->racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     xcb_flush(x_->c);

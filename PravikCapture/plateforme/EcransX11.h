@@ -16,6 +16,7 @@ class EcransX11 final : public Ecrans {
 public:
     EcransX11();
     ~EcransX11() override;
+    void preparer() override;
     Photos photographier(const std::optional<QString>& seulement) override;
     Fenetre capturerFenetre(const FenetreVisible& fenetre, double echelle) override;
     void terminerCapture() override;
@@ -30,5 +31,6 @@ private:
     void cacher(const std::vector<QWidget*>& fenetres);
 
     struct Connexion;
-    std::unique_ptr<Connexion> x_;
+    Connexion& x();
+    std::unique_ptr<Connexion> x_;  // opened at the first use
 };

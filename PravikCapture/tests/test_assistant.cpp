@@ -10,6 +10,7 @@
 #include "temps/Clock.h"
 #include "Tokens.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -140,6 +141,18 @@ TEST_F(AssistantTest, UnRaccourciIndisponibleEstJournaliseUneFoisEtSignaleDansLe
         ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr; }, 10000));
         QTest::keyClick(selecteur(), Qt::Key_Escape);
     }
+}
+
+TEST_F(AssistantTest, LaPremiereCaptureMontreLePanneauPrepareSansEnFaireUnAutre)
+{
+    lancer();
+    captureur().preparer();
+    QCoreApplication::processEvents();  // the panels are made in a turn of their own
+    const auto fenetres = QApplication::topLevelWidgets().size();
+    raccourci.presse();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr && selecteur()->isVisible(); }, 10000));
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), fenetres);
+    QTest::keyClick(selecteur(), Qt::Key_Escape);
 }
 
 TEST_F(AssistantTest, RaccourciDemandeEtMenuLancentUneCaptureEtUneSeule)

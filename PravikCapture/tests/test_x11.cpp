@@ -105,6 +105,32 @@ TEST_F(X11, LesFenetresDeLAssistantNeSontNiSurLaPhotoNiDansLaListe)
     EXPECT_TRUE(propre.isVisible());
 }
 
+TEST_F(X11, UnePhotoGardeeNeChangePasAvecLaSuivante)
+{
+    // The server writes photos into memory shared with it: one still held
+    // (a picker's, an annotation's) must not be the one the next photo fills.
+    ASSERT_TRUE(attendre(&DeuxLogos::affiches));
+    const auto premiere = ecrans.photographier(std::nullopt);
+    ecrans.terminerCapture();
+    ASSERT_TRUE(premiere.ok());
+    const QImage avant = premiere->front().image.copy();
+    // A window of ours that photos keep, as they keep the pickers: it bypasses the window manager.
+    QWidget vert(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    vert.setGeometry(0, 0, 200, 200);
+    QPalette palette = vert.palette();
+    palette.setColor(QPalette::Window, QColor(0, 255, 0));
+    vert.setPalette(palette);
+    vert.setAutoFillBackground(true);
+    vert.show();
+    ASSERT_TRUE(attendre([] { return (racine().pixel(100, 100) & 0xffffff) == 0x00ff00u; }));
+
+    const auto seconde = ecrans.photographier(std::nullopt);
+    ecrans.terminerCapture();
+    ASSERT_TRUE(seconde.ok());
+    EXPECT_EQ(seconde->front().image.pixel(100, 100) & 0xffffff, 0x00ff00u);
+    EXPECT_EQ(premiere->front().image, avant);
+}
+
 TEST_F(X11, UneFenetreFermeeDepuisLaPhotoDonneUnMessage)
 {
     FenetreVisible disparue = ecrans.fenetresVisibles().front();

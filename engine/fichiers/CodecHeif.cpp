@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
 #include <set>
 #include <vector>
@@ -15,27 +16,86 @@ namespace moteur::heif {
 
 namespace {
 
-template <typename T, void (*liberer)(T*)>
-struct Liberateur {
-    void operator()(T* p) const { liberer(p); }
-};
-using Contexte = std::unique_ptr<heif_context, Liberateur<heif_context, heif_context_free>>;
-using Poignee = std::unique_ptr<const heif_image_handle,
-                                Liberateur<const heif_image_handle, heif_image_handle_release>>;
-using Image = std::unique_ptr<heif_image, Liberateur<const heif_image, heif_image_release>>;
-using Encodeur = std::unique_ptr<heif_encoder, Liberateur<heif_encoder, heif_encoder_release>>;
-using ProfilNclx = std::unique_ptr<heif_color_profile_nclx,
-                                   Liberateur<heif_color_profile_nclx, heif_nclx_color_profile_free>>;
+// libheif, and the HEVC and AV1 codecs it brings with it (tens of
+// megabytes), is loaded at the first HEIC file rather than at every start of
+// the programs. Its functions are then looked up in the whole process, so
+// that a definition of the program's own comes before the library's.
+#define FONCTIONS_HEIF(X) \
+    X(heif_check_filetype) \
+    X(heif_context_alloc) \
+    X(heif_context_encode_image) \
+    X(heif_context_free) \
+    X(heif_context_get_encoder_for_format) \
+    X(heif_context_get_primary_image_handle) \
+    X(heif_context_read_from_memory_without_copy) \
+    X(heif_context_set_maximum_image_size_limit) \
+    X(heif_context_write) \
+    X(heif_decode_image) \
+    X(heif_encoder_release) \
+    X(heif_encoder_set_lossy_quality) \
+    X(heif_has_compatible_brand) \
+    X(heif_image_add_plane) \
+    X(heif_image_create) \
+    X(heif_image_get_height) \
+    X(heif_image_get_plane) \
+    X(heif_image_get_plane_readonly) \
+    X(heif_image_get_width) \
+    X(heif_image_handle_get_color_profile_type) \
+    X(heif_image_handle_get_height) \
+    X(heif_image_handle_get_nclx_color_profile) \
+    X(heif_image_handle_get_raw_color_profile) \
+    X(heif_image_handle_get_raw_color_profile_size) \
+    X(heif_image_handle_get_width) \
+    X(heif_image_handle_is_premultiplied_alpha) \
+    X(heif_image_handle_release) \
+    X(heif_image_release) \
+    X(heif_image_set_raw_color_profile) \
+    X(heif_init) \
+    X(heif_main_brand) \
+    X(heif_nclx_color_profile_free)
 
-// libheif counts its users; the codec stays one for the program's life.
-void initialiser()
+struct Libheif {
+#define CHAMP(f) decltype(&::f) f = nullptr;
+    FONCTIONS_HEIF(CHAMP)
+#undef CHAMP
+    bool chargee = false;
+};
+
+Libheif charger()
 {
-    static const bool fait = [] {
-        heif_init(nullptr);
-        return true;
-    }();
-    (void)fait;
+    // The ABI this program is built against (libheif 1.x).
+    if (!dlopen("libheif.so.1", RTLD_NOW | RTLD_GLOBAL))
+        return {};
+    Libheif l;
+    bool complete = true;
+#define RESOUDRE(f)                                                     \
+    l.f = reinterpret_cast<decltype(&::f)>(dlsym(RTLD_DEFAULT, #f)); \
+    complete = complete && l.f;
+    FONCTIONS_HEIF(RESOUDRE)
+#undef RESOUDRE
+    if (!complete)
+        return {};
+    // libheif counts its users; the codec stays one for the program's life.
+    l.heif_init(nullptr);
+    l.chargee = true;
+    return l;
 }
+
+// libheif, loaded at the first call; its functions are null when it cannot
+// be loaded.
+const Libheif& lib()
+{
+    static const Libheif l = charger();
+    return l;
+}
+
+using Contexte = std::unique_ptr<heif_context, decltype([](heif_context* p) { lib().heif_context_free(p); })>;
+using Poignee = std::unique_ptr<const heif_image_handle,
+                                decltype([](const heif_image_handle* p) { lib().heif_image_handle_release(p); })>;
+using Image = std::unique_ptr<heif_image, decltype([](heif_image* p) { lib().heif_image_release(p); })>;
+using Encodeur = std::unique_ptr<heif_encoder, decltype([](heif_encoder* p) { lib().heif_encoder_release(p); })>;
+using ProfilNclx = std::unique_ptr<heif_color_profile_nclx,
+                                   decltype([](heif_color_profile_nclx* p) { lib().heif_nclx_color_profile_free(p); })>;
 
 // libheif checks its own security limits while reading the file's boxes,
 // before the image's sides are known to us.
@@ -62,17 +122,17 @@ QColorSpace espaceNclx(const heif_color_profile_nclx& nclx)
 
 QColorSpace espaceDe(const heif_image_handle* poignee)
 {
-    switch (heif_image_handle_get_color_profile_type(poignee)) {
+    switch (lib().heif_image_handle_get_color_profile_type(poignee)) {
     case heif_color_profile_type_prof:
     case heif_color_profile_type_rICC: {
-        QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(poignee)), Qt::Uninitialized);
-        if (heif_image_handle_get_raw_color_profile(poignee, icc.data()).code != heif_error_Ok)
+        QByteArray icc(qsizetype(lib().heif_image_handle_get_raw_color_profile_size(poignee)), Qt::Uninitialized);
+        if (lib().heif_image_handle_get_raw_color_profile(poignee, icc.data()).code != heif_error_Ok)
             return {};
         return QColorSpace::fromIccProfile(icc);
     }
     case heif_color_profile_type_nclx: {
         heif_color_profile_nclx* brut = nullptr;
-        const heif_error erreur = heif_image_handle_get_nclx_color_profile(poignee, &brut);
+        const heif_error erreur = lib().heif_image_handle_get_nclx_color_profile(poignee, &brut);
         const ProfilNclx nclx(brut);  // libheif can hand one over with an error (unknown primaries)
         if (erreur.code != heif_error_Ok || !nclx)
             return {};
@@ -211,17 +271,16 @@ struct Primaire {
 
 ResultatFichier<Primaire> primaire(const QByteArray& donnees, int coteMax)
 {
-    if (boites::deriveeSansSource(donnees))
+    if (boites::deriveeSansSource(donnees) || !lib().chargee)
         return heicIllisible();
-    initialiser();
-    Contexte contexte(heif_context_alloc());
-    heif_context_set_maximum_image_size_limit(contexte.get(), coteMax);
-    const heif_error lecture = heif_context_read_from_memory_without_copy(contexte.get(), donnees.constData(),
+    Contexte contexte(lib().heif_context_alloc());
+    lib().heif_context_set_maximum_image_size_limit(contexte.get(), coteMax);
+    const heif_error lecture = lib().heif_context_read_from_memory_without_copy(contexte.get(), donnees.constData(),
                                                                           size_t(donnees.size()), nullptr);
     if (lecture.code != heif_error_Ok)
         return heicIllisible(lecture.subcode);
     heif_image_handle* brute = nullptr;
-    if (const heif_error e = heif_context_get_primary_image_handle(contexte.get(), &brute); e.code != heif_error_Ok)
+    if (const heif_error e = lib().heif_context_get_primary_image_handle(contexte.get(), &brute); e.code != heif_error_Ok)
         return heicIllisible(e.subcode);
     return Primaire{std::move(contexte), Poignee(brute)};
 }
@@ -230,7 +289,7 @@ ResultatFichier<Primaire> primaire(const QByteArray& donnees, int coteMax)
 // format the program does not offer to open. Its brands tell them apart.
 bool marqueHevc(const uint8_t* octets, int taille)
 {
-    switch (heif_main_brand(octets, taille)) {
+    switch (lib().heif_main_brand(octets, taille)) {
     case heif_heic:
     case heif_heix:
     case heif_heim:
@@ -243,7 +302,7 @@ bool marqueHevc(const uint8_t* octets, int taille)
     case heif_mif1:
     case heif_msf1:
         for (const char* marque : {"heic", "heix", "heim", "heis", "hevc", "hevx"})
-            if (heif_has_compatible_brand(octets, taille, marque) == 1)
+            if (lib().heif_has_compatible_brand(octets, taille, marque) == 1)
                 return true;
         return false;
     default:
@@ -255,9 +314,12 @@ bool marqueHevc(const uint8_t* octets, int taille)
 
 bool reconnait(const QByteArray& donnees)
 {
+    // Every HEIF file opens on its file type box: other images leave libheif unloaded.
+    if (donnees.size() < 12 || donnees.mid(4, 4) != "ftyp" || !lib().chargee)
+        return false;
     const auto* octets = reinterpret_cast<const uint8_t*>(donnees.constData());
     const int taille = int(std::min<qsizetype>(donnees.size(), INT32_MAX));
-    return heif_check_filetype(octets, taille) == heif_filetype_yes_supported && marqueHevc(octets, taille);
+    return lib().heif_check_filetype(octets, taille) == heif_filetype_yes_supported && marqueHevc(octets, taille);
 }
 
 std::optional<QSize> taille(const QByteArray& donnees)
@@ -265,7 +327,7 @@ std::optional<QSize> taille(const QByteArray& donnees)
     const auto image = primaire(donnees, 65535);
     if (!image)
         return std::nullopt;
-    const QSize t(heif_image_handle_get_width(image->poignee.get()), heif_image_handle_get_height(image->poignee.get()));
+    const QSize t(lib().heif_image_handle_get_width(image->poignee.get()), lib().heif_image_handle_get_height(image->poignee.get()));
     return t.isEmpty() ? std::nullopt : std::optional(t);
 }
 
@@ -275,65 +337,66 @@ ResultatFichier<QImage> decoder(const QByteArray& donnees, const LimitesDecodage
     if (!ouverte)
         return ouverte.erreur();
     const heif_image_handle* brute = ouverte->poignee.get();
-    if (auto refus = limites.refuser(heif_image_handle_get_width(brute), heif_image_handle_get_height(brute)))
+    if (auto refus = limites.refuser(lib().heif_image_handle_get_width(brute), lib().heif_image_handle_get_height(brute)))
         return *refus;
 
     // libheif applies the file's rotation and mirroring while decoding.
     heif_image* decodee = nullptr;
-    if (const heif_error e = heif_decode_image(brute, &decodee, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
+    if (const heif_error e = lib().heif_decode_image(brute, &decodee, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
                                                nullptr);
         e.code != heif_error_Ok)
         return heicIllisible(e.subcode);
     Image pixels(decodee);
     int pas = 0;
-    const uint8_t* plan = heif_image_get_plane_readonly(decodee, heif_channel_interleaved, &pas);
-    const int largeur = heif_image_get_width(decodee, heif_channel_interleaved);
-    const int hauteur = heif_image_get_height(decodee, heif_channel_interleaved);
+    const uint8_t* plan = lib().heif_image_get_plane_readonly(decodee, heif_channel_interleaved, &pas);
+    const int largeur = lib().heif_image_get_width(decodee, heif_channel_interleaved);
+    const int hauteur = lib().heif_image_get_height(decodee, heif_channel_interleaved);
     if (!plan || largeur < 1 || hauteur < 1)
         return heicIllisible();
 
-    const auto format = heif_image_handle_is_premultiplied_alpha(brute) ? QImage::Format_RGBA8888_Premultiplied
+    const auto format = lib().heif_image_handle_is_premultiplied_alpha(brute) ? QImage::Format_RGBA8888_Premultiplied
                                                                         : QImage::Format_RGBA8888;
     // The QImage reads libheif's plane in place and releases it with itself.
     QImage image(plan, largeur, hauteur, pas, format,
-                 [](void* p) { heif_image_release(static_cast<heif_image*>(p)); }, pixels.release());
+                 [](void* p) { lib().heif_image_release(static_cast<heif_image*>(p)); }, pixels.release());
     image.setColorSpace(espaceDe(brute));
     return image;
 }
 
 std::optional<QByteArray> encoder(const QImage& image, int qualite)
 {
-    initialiser();
+    if (!lib().chargee)
+        return std::nullopt;
     const bool alpha = image.hasAlphaChannel();
     const QImage source = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     const int largeur = source.width(), hauteur = source.height();
 
     heif_image* brute = nullptr;
-    if (heif_image_create(largeur, hauteur, heif_colorspace_RGB,
+    if (lib().heif_image_create(largeur, hauteur, heif_colorspace_RGB,
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &brute).code
         != heif_error_Ok)
         return std::nullopt;
     const Image cible(brute);
-    if (heif_image_add_plane(brute, heif_channel_interleaved, largeur, hauteur, 8).code != heif_error_Ok)
+    if (lib().heif_image_add_plane(brute, heif_channel_interleaved, largeur, hauteur, 8).code != heif_error_Ok)
         return std::nullopt;
     int pas = 0;
-    uint8_t* plan = heif_image_get_plane(brute, heif_channel_interleaved, &pas);
+    uint8_t* plan = lib().heif_image_get_plane(brute, heif_channel_interleaved, &pas);
     const size_t octetsLigne = size_t(largeur) * (alpha ? 4 : 3);
     for (int y = 0; y < hauteur; ++y)
         std::memcpy(plan + size_t(y) * size_t(pas), source.constScanLine(y), octetsLigne);
     if (image.colorSpace().isValid()) {
         const QByteArray icc = image.colorSpace().iccProfile();
-        heif_image_set_raw_color_profile(brute, "prof", icc.constData(), size_t(icc.size()));
+        lib().heif_image_set_raw_color_profile(brute, "prof", icc.constData(), size_t(icc.size()));
     }
 
-    const Contexte contexte(heif_context_alloc());
+    const Contexte contexte(lib().heif_context_alloc());
     heif_encoder* encodeurBrut = nullptr;
-    if (heif_context_get_encoder_for_format(contexte.get(), heif_compression_HEVC, &encodeurBrut).code
+    if (lib().heif_context_get_encoder_for_format(contexte.get(), heif_compression_HEVC, &encodeurBrut).code
         != heif_error_Ok)
         return std::nullopt;
     const Encodeur encodeur(encodeurBrut);
-    heif_encoder_set_lossy_quality(encodeurBrut, qualite);
-    if (heif_context_encode_image(contexte.get(), brute, encodeurBrut, nullptr, nullptr).code != heif_error_Ok)
+    lib().heif_encoder_set_lossy_quality(encodeurBrut, qualite);
+    if (lib().heif_context_encode_image(contexte.get(), brute, encodeurBrut, nullptr, nullptr).code != heif_error_Ok)
         return std::nullopt;
 
     QByteArray donnees;
@@ -342,7 +405,7 @@ std::optional<QByteArray> encoder(const QImage& image, int qualite)
                                                                      qsizetype(taille));
                              return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
                          }};
-    if (heif_context_write(contexte.get(), &ecrivain, &donnees).code != heif_error_Ok)
+    if (lib().heif_context_write(contexte.get(), &ecrivain, &donnees).code != heif_error_Ok)
         return std::nullopt;
     return donnees;
 }
