@@ -1,12 +1,12 @@
 // pravik-capture: the capture assistant in the tray. One instance per session:
 // a second launch asks the running one for a capture and exits.
 #include "Annotation/PanneauxOuverts.h"
-#include "focus/FocusRing.h"
-#include "application/LigneDeCommande.h"
 #include "detourage/Detourage.h"
+#include "focus/FocusRing.h"
 #include "icones/Icones.h"
 #include "main/Assistant.h"
 #include "partage/DelaiPreparation.h"
+#include "partage/LigneDeCommande.h"
 #include "partage/PaletteFramboise.h"
 #include "plateforme/DemandeCaptureDBus.h"
 #include "plateforme/EcransPortail.h"

@@ -8,13 +8,13 @@
 #include "boutons/BoutonPilule.h"
 #include "buttons/Button.h"
 #include "ciel/Ciel.h"
-#include "documents/ControleurDocuments.h"
 #include "documents/DocumentPravik.h"
+#include "fenetre/BarreMenus.h"
+#include "fenetre/ControleurDocuments.h"
 #include "fenetre/FenetreDocument.h"
 #include "fenetre/Placement.h"
 #include "fields/BrumelField.h"
 #include "hints/Hint.h"
-#include "menus/CommandesApp.h"
 #include "reglages/InterrupteurReglage.h"
 #include "reglages/TexteReglage.h"
 #include "rows/ButtonRow.h"
@@ -132,7 +132,7 @@ Accueil::Accueil(QWidget* parent) : QWidget(parent, Qt::Window)
     // The program's commands (new, open, quit, the update check) are at hand
     // here too: no other window may be open.
     auto* barre = new QMenuBar(this);
-    installerCommandes(barre, this);
+    remplirBarreMenus(barre, this);
     page_->setMenuBar(barre);
 
     // Whatever document window comes on screen, this window has done its part.

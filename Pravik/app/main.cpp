@@ -10,13 +10,15 @@
 #include "Tokens.h"
 #include "accueil/Accueil.h"
 #include "application/InstanceUnique.h"
-#include "application/LigneDeCommande.h"
 #include "application/PravikApp.h"
 #include "detourage/Detourage.h"
 #include "documents/CheminOctets.h"
+#include "fenetre/BarreMenus.h"
 #include "focus/FocusRing.h"
 #include "icones/Icones.h"
+#include "menus/CommandesApp.h"
 #include "partage/DelaiPreparation.h"
+#include "partage/LigneDeCommande.h"
 #include "partage/PaletteFramboise.h"
 #include "plateforme/QtFrench.h"
 #include "ressources/Bundle.h"
@@ -76,6 +78,7 @@ int main(int argc, char** argv)
 
     // Whatever the keyboard moves the focus to shows it.
     socleva::FocusRing::install();
+    pravik::definirBarreMenus(&pravik::installerCommandes);
     pravik::PravikApp::partage().definirAccueil([] { pravik::Accueil::ouvrir(); });
     pravik::PravikApp::partage().lancer(demande);
     // Once the first window is on screen, the subject lifting is readied

@@ -14,16 +14,16 @@
 
 #include "annulation/Annulations.h"
 #include "calques/PanneauCalques.h"
-#include "documents/ControleurDocuments.h"
 #include "documents/DialoguesFichiers.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
 #include "fenetre/ActionsZone.h"
 #include "fenetre/BarreHaut.h"
-#include "feuilles/FeuilleReglageVue.h"
-#include "menus/CommandesApp.h"
+#include "fenetre/BarreMenus.h"
 #include "fenetre/ColonneDroite.h"
+#include "fenetre/ControleurDocuments.h"
 #include "fenetre/Placement.h"
+#include "feuilles/FeuilleReglageVue.h"
 #include "notices/NoticeToast.h"
 #include "notices/Notices.h"
 #include "outils/Atelier.h"
@@ -214,7 +214,7 @@ void FenetreDocument::mettreAJourTitre()
 
 void FenetreDocument::creerMenus()
 {
-    installerCommandes(menuBar(), this);
+    remplirBarreMenus(menuBar(), this);
 }
 
 void FenetreDocument::enregistrer(std::function<void()> ensuite)

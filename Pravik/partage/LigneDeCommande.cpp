@@ -1,4 +1,4 @@
-#include "application/LigneDeCommande.h"
+#include "partage/LigneDeCommande.h"
 
 #include <cstdio>
 #include <cstring>
