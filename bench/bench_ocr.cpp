@@ -128,7 +128,7 @@ void reconnaisseur(benchmark::State& etat)
 {
     fichier();  // the same work before each case
     // A recogniser of its own: the first reading loads the models.
-    ReconnaisseurTesseract tesseract;
+    capture::ReconnaisseurTesseract tesseract;
     std::size_t lignes = 0;
     mesurerCas(etat, "reconnaisseur", [&] { lignes = tesseract.lire(capture()).size(); });
     etat.counters["lignes"] = double(lignes);

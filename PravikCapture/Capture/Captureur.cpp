@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace capture {
+
 std::function<void()> Captureur::surRaccourci;
 
 Captureur::Captureur(Ecrans& ecrans) : ecrans_(ecrans) {}
@@ -194,3 +196,5 @@ void Captureur::terminer(const ResultatSelection& resultat, QScreen* ecran, VueS
     }
     ecrans_.terminerCapture();
 }
+
+}  // namespace capture

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+namespace capture {
+
 PanneauSelection::PanneauSelection(QScreen* ecran)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint),
       ecran_(ecran)
@@ -62,3 +64,5 @@ void PanneauSelection::cacher()
     }
     hide();
 }
+
+}  // namespace capture

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace capture {
+
 // The picker of one display: its frozen photo, dimmed, on which the user drags
 // a zone or, after Space, clicks one of the visible windows; Escape cancels.
 // View coordinates are the display's area moved to the origin (y down).
@@ -51,3 +53,5 @@ private:
     bool modeFenetre_ = false;
     std::optional<FenetreVisible> survol_;
 };
+
+}  // namespace capture

@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+namespace capture {
+
 namespace {
 
 // Keeps the engine's parallel loops on the calling thread. Tesseract's
@@ -110,3 +112,5 @@ std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
     api->Clear();
     return lignes;
 }
+
+}  // namespace capture

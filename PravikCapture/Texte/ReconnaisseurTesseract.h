@@ -11,6 +11,8 @@ namespace tesseract {
 class TessBaseAPI;
 }
 
+namespace capture {
+
 // Text recognition with Tesseract (LSTM), French then English. The engine is
 // loaded once, at the first reading, and kept: loading the two languages
 // costs far more than reading a screen. One reading at a time.
@@ -37,3 +39,5 @@ private:
     std::unique_ptr<tesseract::TessBaseAPI> api_;
     bool essaye_ = false;
 };
+
+}  // namespace capture

@@ -22,6 +22,8 @@
 #include <poll.h>
 #include <set>
 
+namespace capture {
+
 namespace {
 
 template <typename T>
@@ -401,3 +403,5 @@ void EcransX11::terminerCapture()
     xcb_flush(x_->c);
     x_->redirige = false;
 }
+
+}  // namespace capture

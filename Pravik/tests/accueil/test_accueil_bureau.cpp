@@ -17,11 +17,11 @@
 #include "raster/Raster.h"
 #include "reglages/InterrupteurReglage.h"
 
-using namespace bureau;
+using namespace pravik::bureau;
 
 namespace {
 
-void photographier(const QString& nom) { bureau::photographier(QStringLiteral(PRAVIK_CAPTURES), nom); }
+void photographier(const QString& nom) { pravik::bureau::photographier(QStringLiteral(PRAVIK_CAPTURES), nom); }
 
 struct ProgrammePravik : Programme {
     ProgrammePravik() : Programme(QStringLiteral(PRAVIK_PROGRAMME), {}) {}
@@ -86,7 +86,6 @@ struct Taille {
                                              << (p->fond == moteur::Fond::transparent ? "transparent" : "blanc");
     return ::testing::AssertionSuccess();
 }
-
 
 // Thumbnails are scaled and converted: colours come within a wider margin.
 bool procheApercu(const QColor& a, const QColor& b) { return proche(a, b, 24); }
