@@ -63,7 +63,7 @@ QImage page()
     return image;
 }
 
-const QImage& capture()
+const QImage& captureLue()
 {
     static const QImage image = page();
     return image;
@@ -75,7 +75,7 @@ const QString& fichier()
     static QTemporaryDir dossier;
     static const QString chemin = [] {
         const QString c = dossier.filePath(QStringLiteral("page.png"));
-        capture().save(c);
+        captureLue().save(c);
         return c;
     }();
     return chemin;
@@ -130,7 +130,7 @@ void reconnaisseur(benchmark::State& etat)
     // A recogniser of its own: the first reading loads the models.
     capture::ReconnaisseurTesseract tesseract;
     std::size_t lignes = 0;
-    mesurerCas(etat, "reconnaisseur", [&] { lignes = tesseract.lire(capture()).size(); });
+    mesurerCas(etat, "reconnaisseur", [&] { lignes = tesseract.lire(captureLue()).size(); });
     etat.counters["lignes"] = double(lignes);
 }
 

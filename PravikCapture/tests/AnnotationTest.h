@@ -15,7 +15,7 @@
 #include <memory>
 
 // A capture of plain colour, `largeur` × `hauteur` pixels.
-inline QImage capture(int largeur, int hauteur, QColor couleur = QColor(40, 120, 200))
+inline QImage captureUnie(int largeur, int hauteur, QColor couleur = QColor(40, 120, 200))
 {
     QImage image(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
     image.fill(couleur);
@@ -43,7 +43,7 @@ protected:
     void SetUp() override { qputenv("XDG_RUNTIME_DIR", session_.path().toUtf8()); }
     void TearDown() override { qunsetenv("XDG_RUNTIME_DIR"); }
 
-    std::unique_ptr<capture::FenetreAnnotation> ouvrir(QImage image = capture(400, 300), const QString& titre = {},
+    std::unique_ptr<capture::FenetreAnnotation> ouvrir(QImage image = captureUnie(400, 300), const QString& titre = {},
                                               double echelle = 1)
     {
         auto f = std::make_unique<capture::FenetreAnnotation>(image, titre, echelle);

@@ -84,7 +84,7 @@ TEST(TailleAnnotation, TheCaptureNameTellsTheMomentToTheSecond)
 TEST_F(Annotation, ANewPanelIsSetForAnnotatingAtTheCapturedScale)
 {
     // Half transparent: the drawing is still on white.
-    const auto f = ouvrir(capture(1200, 800, QColor(0, 0, 0, 0)), {}, 2);
+    const auto f = ouvrir(captureUnie(1200, 800, QColor(0, 0, 0, 0)), {}, 2);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Capture"));
     EXPECT_EQ(f->titre(), QStringLiteral("Zone de l'écran"));
     EXPECT_EQ(f->pravik().fond, moteur::Fond::blanc);
@@ -117,7 +117,7 @@ TEST_F(Annotation, ANewPanelIsSetForAnnotatingAtTheCapturedScale)
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(bande.pastilles()[i]->choisie(), i == 1);
 
-    const auto titre = ouvrir(capture(200, 100), QStringLiteral("Terminal — bash"));
+    const auto titre = ouvrir(captureUnie(200, 100), QStringLiteral("Terminal — bash"));
     EXPECT_EQ(titre->contenu().titre().text(), QStringLiteral("Terminal — bash"));
     EXPECT_EQ(titre->windowTitle(), QStringLiteral("Capture"));
 }
@@ -237,7 +237,7 @@ TEST_F(Annotation, UndoInOnePanelLeavesTheOtherAlone)
 // size; the panel closes.
 TEST_F(Annotation, CtrlCCopiesTheAnnotatedCaptureAndCloses)
 {
-    const auto f = ouvrir(capture(400, 300, QColor(40, 120, 200)), {}, 2);
+    const auto f = ouvrir(captureUnie(400, 300, QColor(40, 120, 200)), {}, 2);
     flecher(*f);
     QTest::keyClick(&f->vue(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_FALSE(f->isVisible());
@@ -260,7 +260,7 @@ TEST_F(Annotation, CtrlCCopiesTheAnnotatedCaptureAndCloses)
 // A text still being typed is part of what leaves the panel.
 TEST_F(Annotation, CopyingCommitsTheTextBeingTyped)
 {
-    const auto f = ouvrir(capture(400, 300, QColor(40, 120, 200)), {}, 2);
+    const auto f = ouvrir(captureUnie(400, 300, QColor(40, 120, 200)), {}, 2);
     f->vue().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {100, 150}, {100, 150},
                                               moteur::Teinte::noir(), 1, 32),
                          true);
@@ -281,7 +281,7 @@ TEST_F(Annotation, CopyingCommitsTheTextBeingTyped)
 // the label is committed and the capture copied with it, as the copy button does.
 TEST_F(Annotation, CtrlCWhileTypingALabelCopiesTheCaptureWithTheLabel)
 {
-    const auto f = ouvrir(capture(400, 300, QColor(40, 120, 200)), {}, 2);
+    const auto f = ouvrir(captureUnie(400, 300, QColor(40, 120, 200)), {}, 2);
     QApplication::clipboard()->setText(QStringLiteral("avant"));
     f->vue().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {100, 150}, {100, 150},
                                               moteur::Teinte::noir(), 1, 32),
@@ -438,7 +438,7 @@ TEST_F(Annotation, TheFolderOfOutgoingFilesMustBePrivate)
 
 TEST_F(Annotation, ANarrowPanelStacksItsHeader)
 {
-    const auto f = ouvrir(capture(400, 300), QStringLiteral("Un titre de fenêtre vraiment très long pour l’en-tête"));
+    const auto f = ouvrir(captureUnie(400, 300), QStringLiteral("Un titre de fenêtre vraiment très long pour l’en-tête"));
     f->resize(1800, 700);
     ASSERT_TRUE(attendre([&] { return f->contenu().entete().large() && f->contenu().barreActions().large(); }));
     f->resize(760, 500);
@@ -452,13 +452,13 @@ TEST_F(Annotation, ANarrowPanelStacksItsHeader)
 TEST_F(Annotation, ClosedPanelsAreLetGoWhenTheNextOneOpens)
 {
     capture::PanneauxOuverts panneaux;
-    capture::FenetreAnnotation* premier = panneaux.ouvrir(capture(200, 100), {}, 1);
-    capture::FenetreAnnotation* second = panneaux.ouvrir(capture(200, 100), QStringLiteral("Deux"), 1);
+    capture::FenetreAnnotation* premier = panneaux.ouvrir(captureUnie(200, 100), {}, 1);
+    capture::FenetreAnnotation* second = panneaux.ouvrir(captureUnie(200, 100), QStringLiteral("Deux"), 1);
     EXPECT_TRUE(premier->isVisible() && second->isVisible());
     EXPECT_EQ(panneaux.fenetres().size(), 2u);
     premier->close();
     EXPECT_EQ(panneaux.fenetres().size(), 2u);
-    capture::FenetreAnnotation* troisieme = panneaux.ouvrir(capture(200, 100), {}, 1);
+    capture::FenetreAnnotation* troisieme = panneaux.ouvrir(captureUnie(200, 100), {}, 1);
     ASSERT_EQ(panneaux.fenetres().size(), 2u);
     EXPECT_EQ(panneaux.fenetres()[0].get(), second);
     EXPECT_EQ(panneaux.fenetres()[1].get(), troisieme);

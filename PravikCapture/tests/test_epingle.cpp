@@ -29,7 +29,7 @@ protected:
 
     static capture::Epingle& epingler(QSize taille = {400, 300}, double echelle = 1)
     {
-        QImage image = capture(taille.width(), taille.height());
+        QImage image = captureUnie(taille.width(), taille.height());
         image.setColorSpace(QColorSpace::SRgb);
         capture::Epingle& e = capture::Epingle::epingler(image, echelle);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&e));
@@ -76,7 +76,7 @@ TEST(Epingle, APinTakesAtMostHalfTheFreeAreaInItsTopRightCorner)
 // every window and closes the panel without asking; the pin outlives it.
 TEST_F(Epingles, PinningShowsTheAnnotatedCaptureAboveEverythingAndClosesThePanel)
 {
-    auto f = ouvrir(capture(400, 300, QColor(40, 120, 200)), {}, 2);
+    auto f = ouvrir(captureUnie(400, 300, QColor(40, 120, 200)), {}, 2);
     f->vue().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {20, 20}, {20, 20}, moteur::Teinte::noir(), 1, 32),
                          true);
     f->vue().champ()->setPlainText(QStringLiteral("Ici"));

@@ -67,7 +67,7 @@ TEST(FondsCapture, TheMarginIs56PointsInWholePixels)
 
 TEST(FondsCapture, TheCurrentBackgroundIsReadFromTheLayerName)
 {
-    moteur::Pravik p(capture(20, 10), 1);
+    moteur::Pravik p(captureUnie(20, 10), 1);
     EXPECT_EQ(capture::nomDuFond(p), std::nullopt);
     capture::poserSurFond(p, false, couleur(QStringLiteral("Vert d'eau")).couleur, QStringLiteral("Vert d'eau"));
     EXPECT_EQ(capture::nomDuFond(p), QStringLiteral("Vert d'eau"));
@@ -84,7 +84,7 @@ TEST(FondsCapture, TheCurrentBackgroundIsReadFromTheLayerName)
 // the colour all round, the capture and its arrow moved with the content.
 TEST_F(Annotation, ABackgroundGrowsTheSheetByItsMarginAndFillsIt)
 {
-    const auto f = ouvrir(capture(800, 600, QColor(40, 120, 200)), {}, 2);
+    const auto f = ouvrir(captureUnie(800, 600, QColor(40, 120, 200)), {}, 2);
     const Objet fleche = flecher(*f);
     const QImage avant = f->pravik().aplatir();
     f->defilement().zoomer(3, false, true);
@@ -122,7 +122,7 @@ TEST_F(Annotation, ABackgroundGrowsTheSheetByItsMarginAndFillsIt)
 // redo give back the very same pixels.
 TEST_F(Annotation, EachColourReplacesTheOneBackgroundAndUndoesExactly)
 {
-    const auto f = ouvrir(capture(120, 80), {}, 1);
+    const auto f = ouvrir(captureUnie(120, 80), {}, 1);
     flecher(*f);
     f->changerFond(capture::couleursDeFond()[4]);
     f->defilement().zoomer(2, false, true);
@@ -153,7 +153,7 @@ TEST_F(Annotation, EachColourReplacesTheOneBackgroundAndUndoesExactly)
 // nothing at all.
 TEST_F(Annotation, RemovingTheBackgroundRestoresTheCaptureAndUndoesExactly)
 {
-    const auto f = ouvrir(capture(300, 200), {}, 1.5);
+    const auto f = ouvrir(captureUnie(300, 200), {}, 1.5);
     f->sansFond();
     EXPECT_FALSE(f->annulations().peutAnnuler());
 
@@ -191,7 +191,7 @@ TEST_F(Annotation, RemovingTheBackgroundRestoresTheCaptureAndUndoesExactly)
 // the background and margin back in place.
 TEST_F(Annotation, BlurBoxesFollowTheContentThroughBackgrounds)
 {
-    const auto f = ouvrir(capture(200, 100), {}, 1);
+    const auto f = ouvrir(captureUnie(200, 100), {}, 1);
     const auto flou = Objet::creer(Genre::flou, {20, 20}, {80, 60}, moteur::Teinte::noir(), 1, 16);
     f->vue().ajouterObjet(flou, QStringLiteral("Flou"));
     f->changerFond(capture::couleursDeFond()[1]);
@@ -217,7 +217,7 @@ TEST_F(Annotation, BlurBoxesFollowTheContentThroughBackgrounds)
 // takes back both.
 TEST_F(Annotation, ABackgroundCommitsTheTextBeingTypedInTheSameStep)
 {
-    const auto f = ouvrir(capture(200, 100), {}, 1);
+    const auto f = ouvrir(captureUnie(200, 100), {}, 1);
     f->vue().editerTexte(Objet::creer(Genre::texte, {50, 50}, {50, 50}, moteur::Teinte::noir(), 1, 16), true);
     ASSERT_TRUE(f->vue().champ());
     f->vue().champ()->setPlainText(QStringLiteral("Ici"));

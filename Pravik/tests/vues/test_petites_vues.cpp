@@ -100,7 +100,7 @@ TEST_P(PetitesVues, LeChoixSeVoitQuelleQueSoitLaCouleur)
     }
 }
 
-TEST_P(PetitesVues, pravik::PastilleIcone)
+TEST_P(PetitesVues, PastilleIcone)
 {
     auto* badge = new pravik::PastilleIcone(QStringLiteral("seal"), pravik::Theme::fondPastelBleu(), 30);
     poser({badge});
