@@ -14,6 +14,8 @@
 #include "ProgrammeBureau.h"
 #include "accueil/Accueil.h"
 #include "buttons/Button.h"
+#include "fenetre/BarreMenus.h"
+#include "menus/CommandesApp.h"
 #include "raster/Raster.h"
 #include "reglages/InterrupteurReglage.h"
 
@@ -27,7 +29,8 @@ struct ProgrammePravik : Programme {
     ProgrammePravik() : Programme(QStringLiteral(PRAVIK_PROGRAMME), {}) {}
 };
 
-// The home window as the program lays it out, never shown on the screen.
+// The home window as the program lays it out (its menu bar too), never shown
+// on the screen.
 struct Plan {
     Plan()
     {
@@ -44,6 +47,7 @@ protected:
     static void SetUpTestSuite()
     {
         preparerInterface();
+        pravik::definirBarreMenus(&pravik::installerCommandes);
         QApplication::setOrganizationName(QStringLiteral("Tulza"));
         QApplication::setApplicationName(QStringLiteral("Pravik"));
     }
