@@ -2,12 +2,12 @@
 // a second launch asks the running one for a capture and exits.
 #include "Annotation/PanneauxOuverts.h"
 #include "Texte/ReconnaisseurTesseract.h"
-#include "focus/FocusRing.h"
-#include "application/LigneDeCommande.h"
 #include "detourage/Detourage.h"
+#include "focus/FocusRing.h"
 #include "icones/Icones.h"
 #include "main/Assistant.h"
 #include "partage/DelaiPreparation.h"
+#include "partage/LigneDeCommande.h"
 #include "partage/PaletteFramboise.h"
 #include "plateforme/DemandeCaptureDBus.h"
 #include "plateforme/EcransPortail.h"
@@ -25,12 +25,12 @@
 
 int main(int argc, char** argv)
 {
-    const ligneDeCommande::Programme programme{
+    const pravik::ligneDeCommande::Programme programme{
         "pravik-capture", "Capture d’Tulza Pravik", PRAVIK_VERSION, "",
         "Assistant de capture d’écran, dans la zone de notification : Ctrl+Maj+2 capture\n"
         "une zone ou une fenêtre et l’ouvre pour l’annoter. Lancé alors qu’il est déjà\n"
         "ouvert, il lui demande une capture."};
-    if (const auto code = ligneDeCommande::repondre(argc, argv, programme))
+    if (const auto code = pravik::ligneDeCommande::repondre(argc, argv, programme))
         return *code;
 
     QApplication app(argc, argv);
@@ -43,44 +43,44 @@ int main(int argc, char** argv)
     // Qt's own dialogs, menus and key names speak French, whatever the system's language.
     socleva::installQtFrench();
 
-    DemandeCaptureDBus demande;
+    capture::DemandeCaptureDBus demande;
     switch (demande.ouvrir()) {
-    case OuvertureInstance::dejaOuverte:
+    case pravik::OuvertureInstance::dejaOuverte:
         return demande.transmettre() ? 0 : 1;
-    case OuvertureInstance::impossible:
+    case pravik::OuvertureInstance::impossible:
         qWarning().noquote() << QStringLiteral("Assistant de capture : pas de bus de session, les autres programmes ne "
                                                "pourront pas demander de capture");
         break;
-    case OuvertureInstance::ouverte:
+    case pravik::OuvertureInstance::ouverte:
         break;
     }
 
-    RaccourciX11 raccourci;
-    PlateauSysteme plateau;
+    capture::RaccourciX11 raccourci;
+    capture::PlateauSysteme plateau;
     // On Wayland no program may read the screen itself: the desktop's portal does.
-    std::unique_ptr<Ecrans> ecrans;
-    if (EcransPortail::sessionWayland())
-        ecrans = std::make_unique<EcransPortail>();
+    std::unique_ptr<capture::Ecrans> ecrans;
+    if (capture::EcransPortail::sessionWayland())
+        ecrans = std::make_unique<capture::EcransPortail>();
     else
-        ecrans = std::make_unique<EcransX11>();
+        ecrans = std::make_unique<capture::EcransX11>();
     // Whatever the keyboard moves the focus to shows it.
     socleva::FocusRing::install();
-    Assistant assistant({raccourci, plateau, demande, *ecrans});
-    PanneauxOuverts panneaux;
-    QObject::connect(&assistant, &Assistant::annotationDemandee, &panneaux, &PanneauxOuverts::ouvrir);
+    capture::Assistant assistant({raccourci, plateau, demande, *ecrans});
+    capture::PanneauxOuverts panneaux;
+    QObject::connect(&assistant, &capture::Assistant::annotationDemandee, &panneaux, &capture::PanneauxOuverts::ouvrir);
     // Subject lifting and text recognition are readied once a first
     // annotation panel is on screen, not in the tray: the assistant does not
     // hold the network nor the recognition engines until then.
-    QObject::connect(&assistant, &Assistant::annotationDemandee, &panneaux, [] {
+    QObject::connect(&assistant, &capture::Assistant::annotationDemandee, &panneaux, [] {
         QTimer::singleShot(pravik::delaiPreparationMs, [] {
             moteur::preparerDetourage();
-            ReconnaisseurTesseract::preparerPartage();
+            capture::ReconnaisseurTesseract::preparerPartage();
         });
     });
     assistant.lancer();
     // Once the tray icon is asked for: its own window need not wait for the
     // drawing of this icon at every size.
-    QApplication::setWindowIcon(icones::iconeApplication(icones::Programme::capture, paletteFramboise()));
+    QApplication::setWindowIcon(pravik::icones::iconeApplication(pravik::icones::Programme::capture, pravik::paletteFramboise()));
     // Once the interface's colours are set: Qt's own dialogs and menus follow the appearance in them.
     socleva::dressQtWidgets();
     return app.exec();

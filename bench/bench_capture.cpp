@@ -45,7 +45,6 @@ struct Connexion {
     QRegion peinte;  // drawn on the screen since the last window attendrePleinEcran() saw
     std::set<xcb_window_t> pleinsEcrans;  // the windows created at the screen's size so far
 
-
     Connexion()
     {
         std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));

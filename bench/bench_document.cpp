@@ -14,9 +14,9 @@
 #include "Battement.h"
 #include "GrandDessin.h"
 #include "PreferencesTemporaires.h"
-#include "documents/ControleurDocuments.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
+#include "fenetre/ControleurDocuments.h"
 #include "fenetre/FenetreDocument.h"
 #include "toile/VueToile.h"
 

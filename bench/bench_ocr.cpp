@@ -70,7 +70,7 @@ QImage page()
     return image;
 }
 
-const QImage& capture()
+const QImage& captureLue()
 {
     static const QImage image = page();
     return image;
@@ -82,7 +82,7 @@ const QString& fichier()
     static QTemporaryDir dossier;
     static const QString chemin = [] {
         const QString c = dossier.filePath(QStringLiteral("page.png"));
-        capture().save(c);
+        captureLue().save(c);
         return c;
     }();
     return chemin;
@@ -135,9 +135,9 @@ void reconnaisseur(benchmark::State& etat)
 {
     fichier();  // the same work before each case
     // A recogniser of its own: the first reading loads the models.
-    ReconnaisseurTesseract tesseract;
+    capture::ReconnaisseurTesseract tesseract;
     std::size_t lignes = 0;
-    mesurerCas(etat, "reconnaisseur", [&] { lignes = tesseract.lire(capture()).size(); });
+    mesurerCas(etat, "reconnaisseur", [&] { lignes = tesseract.lire(captureLue()).size(); });
     etat.counters["lignes"] = double(lignes);
 }
 
@@ -146,9 +146,9 @@ void reconnaisseur(benchmark::State& etat)
 void reconnaisseurPrepare(benchmark::State& etat)
 {
     fichier();
-    ReconnaisseurTesseract tesseract;
+    capture::ReconnaisseurTesseract tesseract;
     tesseract.preparer();
-    mesurerCas(etat, "prepare", [&] { tesseract.lire(capture()); });
+    mesurerCas(etat, "prepare", [&] { tesseract.lire(captureLue()); });
 }
 
 // The page read whole on one thread, as the recogniser did before it read
@@ -156,8 +156,8 @@ void reconnaisseurPrepare(benchmark::State& etat)
 void pageEntiere(benchmark::State& etat)
 {
     fichier();
-    ReconnaisseurTesseract tesseract;
-    mesurerCas(etat, "entiere", [&] { tesseract.lireEnEntier(capture()); });
+    capture::ReconnaisseurTesseract tesseract;
+    mesurerCas(etat, "entiere", [&] { tesseract.lireEnEntier(captureLue()); });
 }
 
 // Whether reading by regions changed anything on the page: the words, their
@@ -165,20 +165,20 @@ void pageEntiere(benchmark::State& etat)
 // engines are loaded.
 void memeLecture()
 {
-    ReconnaisseurTesseract tesseract;
-    const auto motsEtBoites = [](const std::vector<LigneLue>& lignes) {
+    capture::ReconnaisseurTesseract tesseract;
+    const auto motsEtBoites = [](const std::vector<capture::LigneLue>& lignes) {
         std::vector<std::pair<QString, QRectF>> mots;
-        for (const LigneLue& ligne : lignes) {
-            for (const MotLu& mot : ligne.mots())
+        for (const capture::LigneLue& ligne : lignes) {
+            for (const capture::MotLu& mot : ligne.mots())
                 mots.emplace_back(mot.texte, mot.boite);
             mots.emplace_back(QString(), QRectF());  // ends the line
         }
         return mots;
     };
-    tesseract.lire(capture());  // read whole while the regions' engines load
-    const auto parRegions = motsEtBoites(tesseract.lire(capture()));
+    tesseract.lire(captureLue());  // read whole while the regions' engines load
+    const auto parRegions = motsEtBoites(tesseract.lire(captureLue()));
     const std::size_t regions = tesseract.regionsLues().size();
-    const auto entiere = motsEtBoites(tesseract.lireEnEntier(capture()));
+    const auto entiere = motsEtBoites(tesseract.lireEnEntier(captureLue()));
     std::size_t autres = std::max(parRegions.size(), entiere.size()) - std::min(parRegions.size(), entiere.size());
     QString premier;  // the first word that differs, as read both ways
     for (std::size_t i = 0; i < std::min(parRegions.size(), entiere.size()); ++i) {
@@ -204,7 +204,7 @@ void memeLecture()
                     qPrintable(premier));
     std::printf("\n");
     std::printf("The recogniser then holds %d engines, the page's one alone once %.0f s have passed without reading\n",
-                tesseract.moteursCharges(), ReconnaisseurTesseract::gardeMoteurs);
+                tesseract.moteursCharges(), capture::ReconnaisseurTesseract::gardeMoteurs);
 }
 
 // The memory one engine holds: the heap in use grows by it as a recogniser
@@ -217,7 +217,7 @@ void memoireParMoteur()
     };
     QImage blanc(64, 64, QImage::Format_ARGB32_Premultiplied);
     blanc.fill(Qt::white);
-    ReconnaisseurTesseract tesseract;
+    capture::ReconnaisseurTesseract tesseract;
     const double avant = tas();
     tesseract.lireEnEntier(blanc);
     std::printf("Memory per engine: %.0f MB of heap\n", tas() - avant);

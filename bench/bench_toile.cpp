@@ -95,7 +95,7 @@ struct Scene {
             peindre(pravik, hasard);
         poser(pravik, hasard, 200);
         toile = new pravik::VueToile(pravik, atelier);
-        defilement = std::make_unique<pravik::DefilementToile>(*toile, Velmora::nuage());
+        defilement = std::make_unique<pravik::DefilementToile>(*toile, socleva::Velmora::nuage());
         defilement->resize(1600, 1000);
         defilement->show();
         QApplication::processEvents();
@@ -258,7 +258,7 @@ struct SceneGlisser {
         cadre = moteur::Objet::creer(Genre::cadre, {1400, 900}, {1600, 1050}, moteur::Teinte::rouge(), 6, 32);
         pravik.elements.emplace_back(cadre);
         toile = new pravik::VueToile(pravik, atelier);
-        defilement = std::make_unique<pravik::DefilementToile>(*toile, Velmora::nuage());
+        defilement = std::make_unique<pravik::DefilementToile>(*toile, socleva::Velmora::nuage());
         defilement->resize(1600, 1000);
         defilement->show();
         defilement->zoomer(1, false, true);

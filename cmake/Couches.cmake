@@ -1,35 +1,21 @@
 # The layers of Pravik/: each library takes whole folders (see
 # Pravik/CMakeLists.txt), and pravik_verifier_couches() adds the check that no
-# source includes a header of a library that its own does not link.
-
-# Files whose folder is not their layer's, kept where they are so that their
-# include paths stay: "<folder>/<Name>=<library>" for the .h and .cpp of that
-# name. The document controller keeps the document windows (it makes them, and
-# closes them to quit), so it sits with the windows; the command line is read
-# by both programs before anything else.
-set(PRAVIK_FICHIERS_A_PART
-    "documents/ControleurDocuments=PravikFenetre"
-    "application/LigneDeCommande=PravikPartage")
+# source includes a header of a library that its own does not link, nor of a
+# folder of its own library placed above its own.
 
 # pravik_bibliotheque(<name> DOSSIERS <folders…>): a static library of Pravik/
-# made of the sources of these folders and their subfolders.
+# made of the sources of these folders and their subfolders. The folders are
+# listed from the bottom: each may include the ones before it, never the ones
+# after, so that they include each other in no circle either.
 function(pravik_bibliotheque nom)
     cmake_parse_arguments(B "" "" "DOSSIERS" ${ARGN})
     set(sources)
+    set(rang 0)
     foreach(dossier ${B_DOSSIERS})
         file(GLOB_RECURSE trouvees CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dossier}/*.cpp)
         list(APPEND sources ${trouvees})
-        set_property(GLOBAL APPEND PROPERTY PRAVIK_DOSSIERS "${dossier}=${nom}")
-    endforeach()
-    foreach(entree ${PRAVIK_FICHIERS_A_PART})
-        string(REPLACE "=" ";" paire "${entree}")
-        list(GET paire 0 fichier)
-        list(GET paire 1 bibliotheque)
-        if(bibliotheque STREQUAL nom)
-            list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${fichier}.cpp)
-        else()
-            list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${fichier}.cpp)
-        endif()
+        set_property(GLOBAL APPEND PROPERTY PRAVIK_DOSSIERS "${dossier}=${nom}=${rang}")
+        math(EXPR rang "${rang} + 1")
     endforeach()
     add_library(${nom} STATIC ${sources})
     set_target_properties(${nom} PROPERTIES AUTOMOC ON)
@@ -61,18 +47,15 @@ endfunction()
 # (couches_pravik).
 function(pravik_verifier_couches)
     get_property(dossiers GLOBAL PROPERTY PRAVIK_DOSSIERS)
-    list(APPEND dossiers icones=IconesPravik icones/outil=pravik-icones app=pravik)
+    list(APPEND dossiers icones=IconesPravik=0 icones/outil=pravik-icones=0 app=pravik=0)
     set(carte)
     set(cibles AssistantCapture pravik-capture)
     foreach(entree ${dossiers})
-        string(REPLACE "=" " " entree "${entree}")
+        string(REPLACE "=" ";" champs "${entree}")
+        list(GET champs 1 cible)
+        list(JOIN champs " " entree)
         string(APPEND carte "dossier ${entree}\n")
-        string(REGEX REPLACE "^.* " "" cible "${entree}")
         list(APPEND cibles ${cible})
-    endforeach()
-    foreach(entree ${PRAVIK_FICHIERS_A_PART})
-        string(REPLACE "=" " " entree "${entree}")
-        string(APPEND carte "fichier ${entree}\n")
     endforeach()
     list(REMOVE_DUPLICATES cibles)
     foreach(cible ${cibles})

@@ -8,13 +8,13 @@
 #include "boutons/BoutonPilule.h"
 #include "buttons/Button.h"
 #include "ciel/Ciel.h"
-#include "documents/ControleurDocuments.h"
 #include "documents/DocumentPravik.h"
+#include "fenetre/BarreMenus.h"
+#include "fenetre/ControleurDocuments.h"
 #include "fenetre/FenetreDocument.h"
 #include "fenetre/Placement.h"
 #include "fields/BrumelField.h"
 #include "hints/Hint.h"
-#include "menus/CommandesApp.h"
 #include "reglages/InterrupteurReglage.h"
 #include "reglages/TexteReglage.h"
 #include "rows/ButtonRow.h"
@@ -132,7 +132,7 @@ Accueil::Accueil(QWidget* parent) : QWidget(parent, Qt::Window)
     // The program's commands (new, open, quit, the update check) are at hand
     // here too: no other window may be open.
     auto* barre = new QMenuBar(this);
-    installerCommandes(barre, this);
+    remplirBarreMenus(barre, this);
     page_->setMenuBar(barre);
 
     // Whatever document window comes on screen, this window has done its part.
@@ -168,19 +168,19 @@ QWidget* Accueil::creerCarteAccueil()
 
     auto* titres = disposition<QVBoxLayout>(nullptr, 8);
     titres->addWidget(new TexteReglage(QStringLiteral("Que voulez-vous faire ?"), socleva::Font::serifVelmora(38),
-                                       Velmora::encre(), true));
+                                       socleva::Velmora::encre(), true));
     titres->addWidget(new TexteReglage(
         QStringLiteral("Peindre, annoter une capture, retoucher une photo. Ctrl+Maj+2 fait une capture à tout "
                        "moment, même l'app fermée."),
-        socleva::brumelFont(14, 400), Velmora::encre().opacity(0.85), true));
+        socleva::brumelFont(14, 400), socleva::Velmora::encre().opacity(0.85), true));
     entete->addLayout(titres, 1);
     pile->addLayout(entete);
 
     nouvelleFeuille_ = new socleva::Button(
-        BoutonPilule::pilule(), {QStringLiteral("Nouvelle feuille"), socleva::Icon::symbol(QStringLiteral("paintbrush.pointed"))});
-    ouvrir_ = new socleva::Button(BoutonPilule::piluleBlanche(),
+        socleva::BoutonPilule::pilule(), {QStringLiteral("Nouvelle feuille"), socleva::Icon::symbol(QStringLiteral("paintbrush.pointed"))});
+    ouvrir_ = new socleva::Button(socleva::BoutonPilule::piluleBlanche(),
                                   {QStringLiteral("Ouvrir…"), socleva::Icon::symbol(QStringLiteral("photo"))});
-    capture_ = new socleva::Button(BoutonPilule::piluleBlanche(),
+    capture_ = new socleva::Button(socleva::BoutonPilule::piluleBlanche(),
                                    {QStringLiteral("Capture"), socleva::Icon::symbol(QStringLiteral("camera"))});
     for (QWidget* b : {nouvelleFeuille_, ouvrir_, capture_})
         pointDAppui(b);
@@ -195,7 +195,7 @@ QWidget* Accueil::creerCarteAccueil()
     connect(capture_, &QAbstractButton::clicked, this, [] { lienAssistant::demanderCapture(); });
     pile->addWidget(new socleva::ButtonRow({nouvelleFeuille_, ouvrir_, capture_}));
 
-    return new EncadreVelmora(Theme::cielPrincipal(), contenu, 0, 28);
+    return new socleva::EncadreVelmora(Theme::cielPrincipal(), contenu, 0, 28);
 }
 
 QWidget* Accueil::creerEnteteTaille()
@@ -203,10 +203,10 @@ QWidget* Accueil::creerEnteteTaille()
     auto* entete = new QWidget;
     auto* ligne = disposition<QHBoxLayout>(entete, 6);
     ligne->addWidget(new TexteReglage(QStringLiteral("Taille de la feuille"), socleva::Font::sansVelmora(16, 600),
-                                      Velmora::encre()));
+                                      socleva::Velmora::encre()));
     ligne->addStretch(1);
     ligne->addWidget(new TexteReglage(QStringLiteral("Fond transparent"), socleva::brumelFont(13, 400),
-                                      Velmora::ardoise()));
+                                      socleva::Velmora::ardoise()));
     interrupteur_ = new Interrupteur;
     interrupteur_->setAccessibleName(QStringLiteral("Fond transparent"));
     ligne->addWidget(interrupteur_);
@@ -238,12 +238,12 @@ QWidget* Accueil::creerLigneSurMesure()
     auto* bloc = new QWidget;
     auto* pile = disposition<QVBoxLayout>(bloc, 6);
     auto* ligne = disposition<QHBoxLayout>(nullptr, 8);
-    ligne->addWidget(new TexteReglage(QStringLiteral("Sur mesure"), socleva::brumelFont(13, 400), Velmora::encre()));
+    ligne->addWidget(new TexteReglage(QStringLiteral("Sur mesure"), socleva::brumelFont(13, 400), socleva::Velmora::encre()));
     largeur_ = champ(QStringLiteral("Largeur"), QStringLiteral("1600"), ligne, bloc);
-    ligne->addWidget(new TexteReglage(QStringLiteral("×"), socleva::brumelFont(13, 400), Velmora::ardoise()));
+    ligne->addWidget(new TexteReglage(QStringLiteral("×"), socleva::brumelFont(13, 400), socleva::Velmora::ardoise()));
     hauteur_ = champ(QStringLiteral("Hauteur"), QStringLiteral("1000"), ligne, bloc);
-    ligne->addWidget(new TexteReglage(QStringLiteral("px"), socleva::brumelFont(13, 400), Velmora::ardoise()));
-    creer_ = new socleva::Button(std::make_shared<BoutonPilule>(false, 32), {QStringLiteral("Créer"), {}});
+    ligne->addWidget(new TexteReglage(QStringLiteral("px"), socleva::brumelFont(13, 400), socleva::Velmora::ardoise()));
+    creer_ = new socleva::Button(std::make_shared<socleva::BoutonPilule>(false, 32), {QStringLiteral("Créer"), {}});
     pointDAppui(creer_);
     connect(creer_, &QAbstractButton::clicked, this, &Accueil::creerFeuilleSurMesure);
     ligne->addWidget(creer_);
@@ -300,7 +300,7 @@ void Accueil::remplirRecents()
         ajusterHauteur();
         return;
     }
-    titreRecents_ = new TexteReglage(QStringLiteral("Récents"), socleva::Font::sansVelmora(16, 600), Velmora::encre());
+    titreRecents_ = new TexteReglage(QStringLiteral("Récents"), socleva::Font::sansVelmora(16, 600), socleva::Velmora::encre());
     titreRecents_->setContentsMargins(0, 4, 0, 0);
     grilleRecents_ = new QWidget;
     QGridLayout* cases = grille(grilleRecents_, 4);

@@ -9,15 +9,15 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
-class Interrupteur;
-class MascottePalette;
-class Apparition;
 
 namespace socleva {
 class Button;
 }
 
 namespace pravik {
+class Interrupteur;
+class MascottePalette;
+class Apparition;
 
 class FenetreDocument;
 class VignetteRecente;

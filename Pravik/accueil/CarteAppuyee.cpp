@@ -10,7 +10,7 @@ namespace pravik {
 void CarteAppuyee::paint(QPainter& p, const QRectF& cadre, const socleva::ButtonLabel&,
                          const socleva::ButtonState&) const
 {
-    peindreCarteVelmora(p, cadre, rayon);
+    socleva::peindreCarteVelmora(p, cadre, rayon);
     peindreContenu(p, cadre);
 }
 

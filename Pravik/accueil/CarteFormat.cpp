@@ -52,10 +52,10 @@ void CarteFormat::peindreContenu(QPainter& p, const QRectF& cadre) const
     const QRectF placeNom(cadre.left() + marge + pastille + ecart, haut, cadre.width() - marge * 2 - pastille - ecart,
                           nom.height());
     p.setFont(policeNom());
-    p.setPen(Velmora::encre().resolve());
+    p.setPen(socleva::Velmora::encre().resolve());
     p.drawText(placeNom, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, format_.nom);
     p.setFont(policeDetail());
-    p.setPen(Velmora::ardoise().resolve());
+    p.setPen(socleva::Velmora::ardoise().resolve());
     p.drawText(QRectF(placeNom.left(), placeNom.bottom() + interligne, placeNom.width(),
                       QFontMetricsF(policeDetail()).height()),
                Qt::AlignLeft | Qt::AlignTop, format_.detail);

@@ -1,8 +1,8 @@
 #include "accueil/NouvelleFeuille.h"
 
 #include "accueil/FormatFeuille.h"
-#include "documents/ControleurDocuments.h"
 #include "documents/ProchaineFeuille.h"
+#include "fenetre/ControleurDocuments.h"
 #include "raster/Raster.h"
 
 namespace pravik {

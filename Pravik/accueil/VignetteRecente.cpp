@@ -59,11 +59,11 @@ void StyleVignette::peindreContenu(QPainter& p, const QRectF& cadre) const
     const QRectF texte = contenu.adjusted(retraitTexte, hauteurImage + ecart, -retraitTexte, 0);
     const QFontMetricsF mTitre(policeTitre()), mSous(policeSousTitre());
     p.setFont(policeTitre());
-    p.setPen(Velmora::encre().resolve());
+    p.setPen(socleva::Velmora::encre().resolve());
     p.drawText(QRectF(texte.topLeft(), QSizeF(texte.width(), mTitre.height())), Qt::AlignLeft | Qt::AlignTop,
                mTitre.elidedText(titre_, Qt::ElideMiddle, texte.width()));
     p.setFont(policeSousTitre());
-    p.setPen(Velmora::ardoise().resolve());
+    p.setPen(socleva::Velmora::ardoise().resolve());
     p.drawText(QRectF(texte.left(), texte.top() + mTitre.height() + interligne, texte.width(), mSous.height()),
                Qt::AlignLeft | Qt::AlignTop, mSous.elidedText(sousTitre_, Qt::ElideRight, texte.width()));
 }

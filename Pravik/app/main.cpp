@@ -10,13 +10,15 @@
 #include "Tokens.h"
 #include "accueil/Accueil.h"
 #include "application/InstanceUnique.h"
-#include "application/LigneDeCommande.h"
 #include "application/PravikApp.h"
 #include "detourage/Detourage.h"
 #include "documents/CheminOctets.h"
+#include "fenetre/BarreMenus.h"
 #include "focus/FocusRing.h"
 #include "icones/Icones.h"
+#include "menus/CommandesApp.h"
 #include "partage/DelaiPreparation.h"
+#include "partage/LigneDeCommande.h"
 #include "partage/PaletteFramboise.h"
 #include "plateforme/QtFrench.h"
 #include "ressources/Bundle.h"
@@ -25,12 +27,12 @@
 
 int main(int argc, char** argv)
 {
-    const ligneDeCommande::Programme programme{
+    const pravik::ligneDeCommande::Programme programme{
         "pravik", "Pravik", PRAVIK_VERSION, "[FICHIER… | tulza-pravik://…]",
         "Dessin, retouche photo et annotation de captures d’écran.\n\n"
         "Ouvre les documents (.pravik) et les images donnés, sinon l’accueil. Si Pravik\n"
         "est déjà ouvert, c’est lui qui les ouvre."};
-    if (const auto code = ligneDeCommande::repondre(argc, argv, programme))
+    if (const auto code = pravik::ligneDeCommande::repondre(argc, argv, programme))
         return *code;
 
     QApplication app(argc, argv);
@@ -54,28 +56,29 @@ int main(int argc, char** argv)
     auto ouverture = instance.ouvrir();
     // The running program may quit between our claim and our call: then the
     // name is free again and this launch becomes the running program.
-    if (ouverture == OuvertureInstance::dejaOuverte) {
+    if (ouverture == pravik::OuvertureInstance::dejaOuverte) {
         if (pravik::InstanceUnique::transmettre(demande))
             return 0;
         ouverture = instance.ouvrir();
     }
-    if (ouverture == OuvertureInstance::dejaOuverte) {
+    if (ouverture == pravik::OuvertureInstance::dejaOuverte) {
         qWarning().noquote() << QStringLiteral("Pravik : le programme déjà ouvert ne répond pas");
         return 1;
     }
-    if (ouverture == OuvertureInstance::impossible)
+    if (ouverture == pravik::OuvertureInstance::impossible)
         qWarning().noquote() << QStringLiteral("Pravik : pas de bus de session, chaque lancement ouvre un programme");
 
-    Tokens::brand() = paletteFramboise();
+    Tokens::brand() = pravik::paletteFramboise();
     Tokens::neutres() = Tokens::Neutres::velmora();
-    QApplication::setWindowIcon(icones::iconeApplication(icones::Programme::pravik, paletteFramboise()));
+    QApplication::setWindowIcon(pravik::icones::iconeApplication(pravik::icones::Programme::pravik, pravik::paletteFramboise()));
     socleva::BundledFonts::registerFonts();
-    VelmoraPolices::inscrire();
+    socleva::VelmoraPolices::inscrire();
     // Qt's own dialogs and menus follow the appearance, in the interface's colours.
     socleva::dressQtWidgets();
 
     // Whatever the keyboard moves the focus to shows it.
     socleva::FocusRing::install();
+    pravik::definirBarreMenus(&pravik::installerCommandes);
     pravik::PravikApp::partage().definirAccueil([] { pravik::Accueil::ouvrir(); });
     pravik::PravikApp::partage().lancer(demande);
     // Once the first window is on screen, the subject lifting is readied

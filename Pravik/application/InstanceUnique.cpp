@@ -6,7 +6,7 @@
 #include <QDBusMessage>
 #include <QMetaObject>
 
-#include "documents/ControleurDocuments.h"
+#include "fenetre/ControleurDocuments.h"
 #include "fichiers/CauseFichier.h"
 #include "partage/BusPravik.h"
 

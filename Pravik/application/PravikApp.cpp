@@ -8,11 +8,11 @@
 
 #include "assistant/LienAssistant.h"
 #include "documents/CheminOctets.h"
-#include "documents/ControleurDocuments.h"
+#include "fenetre/ControleurDocuments.h"
 #include "fenetre/FenetreDocument.h"
+#include "fichiers/CauseFichier.h"
 #include "miseajour/MisesAJour.h"
 #include "plateforme/Composition.h"
-#include "fichiers/CauseFichier.h"
 #include "requetes/RecepteurRequetes.h"
 
 namespace pravik {

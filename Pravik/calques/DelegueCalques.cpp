@@ -34,13 +34,13 @@ void DelegueCalques::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     if (modele_.estChoisie(index.row())) {
         QPainterPath fond;
         fond.addRoundedRect(QRectF(cadre), 16, 16);
-        p->fillPath(fond, Velmora::nuage().resolve());
+        p->fillPath(fond, socleva::Velmora::nuage().resolve());
     }
-    const QColor encre = Velmora::encre().resolve();
+    const QColor encre = socleva::Velmora::encre().resolve();
     QRect place = rectOeil(cadre);
     if (ligne.calque)
         dessinerIcone(*p, ligne.calque->visible() ? QStringLiteral("eye") : QStringLiteral("eye.slash"), place,
-                      ligne.calque->visible() ? encre : Velmora::ardoise().resolve());
+                      ligne.calque->visible() ? encre : socleva::Velmora::ardoise().resolve());
     place.translate(icone + ecart, 0);
     dessinerIcone(*p, ligne.calque ? QStringLiteral("paintbrush") : symboleGenre(ligne.objet->genre), place, encre);
 

@@ -203,7 +203,7 @@ void ListeCalques::paintEvent(QPaintEvent* e)
     QPainter p(viewport());
     p.setRenderHint(QPainter::Antialiasing);
     const double y = *intervalle_ * DelegueCalques::pas - DelegueCalques::espacement / 2.0;
-    p.setPen(QPen(Velmora::action().resolve(), 2, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(socleva::Velmora::action().resolve(), 2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(DelegueCalques::marge, y), QPointF(viewport()->width() - DelegueCalques::marge, y));
 }
 

@@ -51,7 +51,7 @@ PanneauCalques::PanneauCalques(Editeur& editeur, Atelier& atelier, QWidget* pare
     pile->setContentsMargins(16, 4, 16, 16);
     pile->setSpacing(12);
     pile->addWidget(creerEntete());
-    pile->addWidget(new CarteVelmora(carteListe, 20));
+    pile->addWidget(new socleva::CarteVelmora(carteListe, 20));
     pile->addWidget(creerOutils());
     pile->addStretch(1);
     setWidget(contenu);
@@ -76,14 +76,14 @@ PanneauCalques::~PanneauCalques() = default;
 QWidget* PanneauCalques::creerEntete()
 {
     calques_ = new TitreColonne;
-    objets_ = new TexteReglage({}, socleva::brumelFont(12, 400), Velmora::encre());
+    objets_ = new TexteReglage({}, socleva::brumelFont(12, 400), socleva::Velmora::encre());
     auto* resume = new QHBoxLayout;
     resume->setSpacing(10);
     resume->addWidget(calques_, 0, Qt::AlignBottom);
     resume->addStretch(1);
-    resume->addWidget(new PastilleCiel(objets_), 0, Qt::AlignBottom);
+    resume->addWidget(new socleva::PastilleCiel(objets_), 0, Qt::AlignBottom);
 
-    nouveau_ = new socleva::Button(std::make_shared<BoutonPilule>(false, 34),
+    nouveau_ = new socleva::Button(std::make_shared<socleva::BoutonPilule>(false, 34),
                                    {QStringLiteral("Nouveau calque"), socleva::Icon::symbol(QStringLiteral("plus"))});
     socleva::Hint::attach(nouveau_, QStringLiteral("Nouveau calque"),
                           QStringLiteral("Un calque de peinture vide, en haut ; le pinceau y peint."));
@@ -95,7 +95,7 @@ QWidget* PanneauCalques::creerEntete()
     lignes->setSpacing(14);
     lignes->addLayout(resume);
     lignes->addWidget(nouveau_, 0, Qt::AlignLeft);
-    return new EncadreVelmora(Theme::cielCalques(), entete, 0, 22);
+    return new socleva::EncadreVelmora(Theme::cielCalques(), entete, 0, 22);
 }
 
 QWidget* PanneauCalques::creerOutils()
@@ -110,7 +110,7 @@ QWidget* PanneauCalques::creerOutils()
     auto* opacite = new QHBoxLayout(ligneOpacite_);
     opacite->setContentsMargins(0, 0, 0, 0);
     opacite->setSpacing(10);
-    opacite->addWidget(new TexteReglage(QStringLiteral("Opacité"), socleva::brumelFont(13, 400), Velmora::encre()));
+    opacite->addWidget(new TexteReglage(QStringLiteral("Opacité"), socleva::brumelFont(13, 400), socleva::Velmora::encre()));
     opacite->addWidget(curseur_, 1);
 
     monter_ = boutonIcone(QStringLiteral("arrow.up"), nullptr);
@@ -138,7 +138,7 @@ QWidget* PanneauCalques::creerOutils()
     pile->setSpacing(12);
     pile->addWidget(ligneOpacite_);
     pile->addLayout(ordre);
-    carteOutils_ = new CarteVelmora(outils, 20);
+    carteOutils_ = new socleva::CarteVelmora(outils, 20);
     return carteOutils_;
 }
 

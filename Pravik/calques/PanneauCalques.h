@@ -7,14 +7,15 @@
 #include "calques/CalquePeinture.h"
 
 class QLabel;
-class Curseur;
-class TitreColonne;
 
 namespace socleva {
 class Button;
 }
 
 namespace pravik {
+
+class TitreColonne;
+class Curseur;
 
 class Atelier;
 class Editeur;

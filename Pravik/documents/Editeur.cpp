@@ -23,7 +23,7 @@ Editeur::Editeur(moteur::Pravik& pravik) : pravik_(pravik), atelier_(std::make_u
     atelier_->setEpaisseur(pravik.echelle * 6);
     atelier_->setTaillePolice(pravik.echelle * 32);
     vue_ = std::make_unique<VueToile>(pravik, *atelier_);
-    defilement_ = std::make_unique<DefilementToile>(*vue_, Velmora::nuage());
+    defilement_ = std::make_unique<DefilementToile>(*vue_, socleva::Velmora::nuage());
 }
 
 // The scroll view holds the canvas as a child widget while the editor owns

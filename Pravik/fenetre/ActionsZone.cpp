@@ -5,7 +5,6 @@
 #include "buttons/Button.h"
 #include "buttons/Styles.h"
 #include "documents/Editeur.h"
-#include "menus/MenuImageComplet.h"
 #include "toile/VueToile.h"
 
 namespace pravik {
@@ -33,7 +32,14 @@ void ActionsZone::couperZone(Editeur& editeur) { editeur.vue().couperZone(); }
 
 void ActionsZone::effacerZone(Editeur& editeur) { editeur.vue().effacerZone(QStringLiteral("Effacer la zone")); }
 
-void ActionsZone::recadrerZone(Editeur& editeur) { MenuImageComplet::recadrerALaSelection(editeur.vue()); }
+void ActionsZone::recadrerZone(Editeur& editeur)
+{
+    VueToile& toile = editeur.vue();
+    if (!toile.masque())
+        return;
+    const moteur::Rectangle zone = toile.masque()->zone;
+    toile.commandeDessinEntier(QStringLiteral("Recadrer"), [zone](moteur::Pravik& p) { p.recadrer(zone); });
+}
 
 void ActionsZone::inverserZone(Editeur& editeur) { editeur.vue().inverserMasque(); }
 

@@ -17,6 +17,7 @@ public:
     static void copierZone(Editeur& editeur);
     static void couperZone(Editeur& editeur);
     static void effacerZone(Editeur& editeur);
+    // Crops to the zone's bounding rectangle; nothing without a zone.
     static void recadrerZone(Editeur& editeur);
     static void inverserZone(Editeur& editeur);
 };

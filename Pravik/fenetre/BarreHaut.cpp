@@ -33,7 +33,7 @@ QWidget* separateur(QWidget* parent)
     trait->setFixedSize(1, 18);
     trait->setAutoFillBackground(true);
     QPalette palette = trait->palette();
-    palette.setColor(QPalette::Window, Velmora::filet().resolve());
+    palette.setColor(QPalette::Window, socleva::Velmora::filet().resolve());
     trait->setPalette(palette);
     return trait;
 }
@@ -47,14 +47,14 @@ BarreHaut::BarreHaut(Editeur& editeur, Annulations& annulations, QWidget* parent
       retablir_(boutonIcone(QStringLiteral("arrow.uturn.forward"), this)), zoom_(new Zoom(editeur, this)),
       capture_(boutonTitre(QStringLiteral("Capture"), QStringLiteral("camera"), this)),
       exporter_(boutonTitre(QStringLiteral("Exporter"), QStringLiteral("square.and.arrow.up"), this)),
-      onglets_(new BarreOngletsVelmora(
+      onglets_(new socleva::BarreOngletsVelmora(
           {{QStringLiteral("Outil"), QStringLiteral("Les réglages de l'outil ou de l'objet choisi.")},
            {QStringLiteral("Calques"),
             QStringLiteral("Tout ce qu'il y a dans le pravik, calque par calque (mode avancé).")}},
           int(ongletChoisi()),
           [](QPainter& p, const QRectF& cadre, int onglet, bool choisi) {
               dessinerSymbole(p, QString::fromLatin1(symbolesOnglets[onglet]), cadre.center(), 12,
-                              (choisi ? Velmora::surAction() : Velmora::ardoise()).resolve());
+                              (choisi ? socleva::Velmora::surAction() : socleva::Velmora::ardoise()).resolve());
           },
           this))
 {

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+namespace socleva {
 class BarreOngletsVelmora;
+}
 
 namespace socleva {
 class Button;
@@ -32,7 +34,7 @@ public:
 
     socleva::Button* boutonAnnuler() const { return annuler_; }
     socleva::Button* boutonRetablir() const { return retablir_; }
-    BarreOngletsVelmora* onglets() const { return onglets_; }
+    socleva::BarreOngletsVelmora* onglets() const { return onglets_; }
     Zoom* zoom() const { return zoom_; }
 
 private:
@@ -42,7 +44,7 @@ private:
     Zoom* zoom_;
     socleva::Button* capture_;
     socleva::Button* exporter_;
-    BarreOngletsVelmora* onglets_;
+    socleva::BarreOngletsVelmora* onglets_;
 };
 
 }  // namespace pravik

@@ -15,17 +15,17 @@
 #include "annulation/Annulations.h"
 #include "calques/PanneauCalques.h"
 #include "documents/ChargementDocument.h"
-#include "documents/ControleurDocuments.h"
 #include "documents/DialoguesFichiers.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
 #include "documents/FileFichiers.h"
 #include "fenetre/ActionsZone.h"
 #include "fenetre/BarreHaut.h"
-#include "feuilles/FeuilleReglageVue.h"
-#include "menus/CommandesApp.h"
+#include "fenetre/BarreMenus.h"
 #include "fenetre/ColonneDroite.h"
+#include "fenetre/ControleurDocuments.h"
 #include "fenetre/Placement.h"
+#include "feuilles/FeuilleReglageVue.h"
 #include "notices/NoticeToast.h"
 #include "notices/Notices.h"
 #include "outils/Atelier.h"
@@ -85,9 +85,9 @@ void habiller(QWidget* fenetre)
     const auto appliquer = [fenetre] {
         QPalette pal = fenetre->palette();
         for (auto role : {QPalette::Window, QPalette::Base})
-            pal.setColor(role, Velmora::neige().resolve());
+            pal.setColor(role, socleva::Velmora::neige().resolve());
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            pal.setColor(role, Velmora::encre().resolve());
+            pal.setColor(role, socleva::Velmora::encre().resolve());
         fenetre->setPalette(pal);
     };
     fenetre->setAutoFillBackground(true);
@@ -167,8 +167,8 @@ QWidget* FenetreDocument::creerTable()
     badge_ = new QLabel;
     badge_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3;"
                                          " border-radius: 12px; padding: 5px 12px; font-size: 12px; }")
-                              .arg(couleurCss(Velmora::ardoise()), couleurCss(Velmora::papier()),
-                                   couleurCss(Velmora::encre(), 0.07)));
+                              .arg(couleurCss(socleva::Velmora::ardoise()), couleurCss(socleva::Velmora::papier()),
+                                   couleurCss(socleva::Velmora::encre(), 0.07)));
     auto* cadre = new QWidget;
     auto* dedans = new QVBoxLayout(cadre);
     dedans->addWidget(new Table(&editeur().defilement(), badge_, cadre));
@@ -217,7 +217,7 @@ void FenetreDocument::mettreAJourTitre()
 
 void FenetreDocument::creerMenus()
 {
-    installerCommandes(menuBar(), this);
+    remplirBarreMenus(menuBar(), this);
 }
 
 void FenetreDocument::enregistrer(std::function<void()> ensuite)

@@ -9,7 +9,6 @@
 #include "buttons/Styles.h"
 #include "documents/Editeur.h"
 #include "hints/Hint.h"
-#include "menus/MenuZoom.h"
 #include "outils/Atelier.h"
 #include "style/Velmora.h"
 #include "toile/DefilementToile.h"
@@ -46,8 +45,8 @@ Zoom::Zoom(Editeur& editeur, QWidget* parent)
                          [this, valeur] { editeur_.defilement().zoomer(valeur, true, true); });
     menu_->setMenu(choix);
 
-    connect(moins_, &QAbstractButton::clicked, this, &Zoom::zoomArriere);
-    connect(plus_, &QAbstractButton::clicked, this, &Zoom::zoomAvant);
+    connect(moins_, &QAbstractButton::clicked, this, [this] { zoomArriere(editeur_); });
+    connect(plus_, &QAbstractButton::clicked, this, [this] { zoomAvant(editeur_); });
     socleva::Hint::attach(moins_, QStringLiteral("Zoom arrière"), QStringLiteral("Voir le pravik plus petit."),
                           QStringLiteral("Ctrl+−"));
     socleva::Hint::attach(menu_, QStringLiteral("Zoom"),
@@ -89,14 +88,16 @@ QString Zoom::libellePourcentage(double valeur)
     return QString::number(static_cast<long long>(valeur * 100)) + QStringLiteral(" %");
 }
 
-void Zoom::zoomArriere()
+void Zoom::zoomArriere(Editeur& editeur)
 {
-    MenuZoom::zoomArriere(editeur_);
+    DefilementToile& d = editeur.defilement();
+    d.zoomer(palierArriere(d.grossissement(), DefilementToile::grossissementMin), true, true);
 }
 
-void Zoom::zoomAvant()
+void Zoom::zoomAvant(Editeur& editeur)
 {
-    MenuZoom::zoomAvant(editeur_);
+    DefilementToile& d = editeur.defilement();
+    d.zoomer(palierAvant(d.grossissement(), DefilementToile::grossissementMax), true, true);
 }
 
 void Zoom::suivreZoom()

@@ -33,8 +33,10 @@ public:
     static QString etiquetteZoom(double zoom);
     static QString libellePourcentage(double valeur);
 
-    void zoomArriere();
-    void zoomAvant();
+    // One step out (in) on the editor's canvas: the minus and plus buttons, and
+    // the View menu's items.
+    static void zoomArriere(Editeur& editeur);
+    static void zoomAvant(Editeur& editeur);
 
     QToolButton* menu() const { return menu_; }
 

@@ -9,9 +9,8 @@
 
 #include "feuilles/ContenuFeuille.h"
 
-class CurseurReglage;
-
 namespace pravik {
+class CurseurReglage;
 
 class VueToile;
 

@@ -2,13 +2,12 @@
 
 #include "feuilles/SaisieTaille.h"
 
-class InterrupteurReglage;
-
 namespace socleva {
 class Button;
 }
 
 namespace pravik {
+class InterrupteurReglage;
 
 // The image size sheet: scales the whole drawing (paint, shapes and texts) to
 // the typed width and height, optionally linked by the drawing's proportions,

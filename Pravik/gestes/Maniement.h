@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "gestes/Geste.h"
 #include "outils/Outil.h"
-#include "toile/Geste.h"
 
 namespace pravik {
 
@@ -58,12 +58,8 @@ protected:
     const Outil outil_;  // the tool this object works for
 };
 
-// The tool object for `outil`, from the catalogue of tools.
-template <class M>
-std::unique_ptr<Maniement> fabriquer(ContexteToile& toile, Outil outil)
-{
-    return std::make_unique<M>(toile, outil);
-}
+// What `outil` does on a canvas.
+std::unique_ptr<Maniement> creerManiement(Outil outil, ContexteToile& toile);
 
 // An open polyline through the points.
 QPainterPath polyligne(const std::vector<QPointF>& points);

@@ -6,10 +6,10 @@
 #include "Tokens.h"
 #include "correction/Correcteur.h"
 #include "gestes/ContexteToile.h"
+#include "gestes/Curseurs.h"
 #include "modele/Pravik.h"
 #include "outils/Atelier.h"
 #include "selection/Masque.h"
-#include "toile/Curseurs.h"
 
 namespace pravik {
 

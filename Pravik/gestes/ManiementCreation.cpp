@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "gestes/CalqueObjet.h"
 #include "gestes/ContexteToile.h"
 #include "outils/Atelier.h"
-#include "toile/CalqueObjet.h"
 
 namespace pravik {
 

@@ -1,9 +1,9 @@
 #include "gestes/ManiementPinceau.h"
 
 #include "gestes/ContexteToile.h"
+#include "gestes/Curseurs.h"
 #include "modele/Pravik.h"
 #include "outils/Atelier.h"
-#include "toile/Curseurs.h"
 
 namespace pravik {
 

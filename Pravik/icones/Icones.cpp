@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 
+namespace pravik {
+
 namespace icones {
 
 namespace {
@@ -162,3 +164,5 @@ QIcon iconePlateau(const Tokens::BrandPalette& palette)
 }
 
 }  // namespace icones
+
+}  // namespace pravik

@@ -12,7 +12,7 @@
 // that windows, launchers and the desktop's theme show, and the tray icon of
 // the capture assistant. The build writes them into the icon theme
 // (hicolor) from the same drawings that the programs give their windows.
-namespace icones {
+namespace pravik::icones {
 
 enum class Programme { pravik, capture };
 
@@ -50,4 +50,4 @@ QIcon iconeApplication(Programme programme, const Tokens::BrandPalette& palette)
 // symbolic icon's name; the others draw svgPlateau.
 QIcon iconePlateau(const Tokens::BrandPalette& palette);
 
-}  // namespace icones
+}  // namespace pravik::icones

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "documents/Editeur.h"
+#include "fenetre/ActionsZone.h"
 #include "menus/SuiviEditeur.h"
 #include "notices/Notices.h"
 #include "outils/Atelier.h"
@@ -25,7 +26,7 @@ MenuImageComplet::MenuImageComplet(SuiviEditeur& suivi, QMenu* menu) : QObject(m
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     recadrer_ = suivi_.ajouter(menu, QStringLiteral("Recadrer à la sélection"),
                                cle(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_K),
-                               [](Editeur& e) { recadrerALaSelection(e.vue()); });
+                               &ActionsZone::recadrerZone);
     suivi_.ajouter(menu, QStringLiteral("Taille de l'image…"), cle(ctrlAlt, Qt::Key_I),
                    [](Editeur& e) { ouvrirFeuille(e, FeuilleReglage::tailleImage); });
     suivi_.ajouter(menu, QStringLiteral("Taille de la feuille…"), cle(ctrlAlt, Qt::Key_C),
@@ -63,14 +64,6 @@ void MenuImageComplet::actualiser()
     recadrer_->setEnabled(editeur && editeur->atelier().zoneChoisie());
     for (QAction* item : detourage_)
         item->setEnabled(!editeur || !editeur->vue().detourageEnCours());
-}
-
-void MenuImageComplet::recadrerALaSelection(VueToile& toile)
-{
-    if (!toile.masque())
-        return;
-    const moteur::Rectangle zone = toile.masque()->zone;
-    toile.commandeDessinEntier(QStringLiteral("Recadrer"), [zone](moteur::Pravik& p) { p.recadrer(zone); });
 }
 
 void MenuImageComplet::pivoter(VueToile& toile, moteur::Rotation rotation)

@@ -25,8 +25,6 @@ class MenuImageComplet : public QObject {
 public:
     MenuImageComplet(SuiviEditeur& suivi, QMenu* menu);
 
-    // Crops to the zone's bounding rectangle; nothing without a zone.
-    static void recadrerALaSelection(VueToile& toile);
     static void pivoter(VueToile& toile, moteur::Rotation rotation);
     // true: left and right change places; false: top and bottom.
     static void retourner(VueToile& toile, bool horizontal);

@@ -14,9 +14,9 @@ MenuZoom::MenuZoom(SuiviEditeur& suivi, QMenu* menu) : QObject(menu), suivi_(sui
 {
     // Ctrl+= too: the key that bears + under = on most keyboards, AZERTY
     // included, where + itself needs Maj.
-    suivi_.ajouter(menu, QStringLiteral("Zoom avant"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &zoomAvant)
+    suivi_.ajouter(menu, QStringLiteral("Zoom avant"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &Zoom::zoomAvant)
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    suivi_.ajouter(menu, QStringLiteral("Zoom arrière"), QKeySequence(Qt::CTRL | Qt::Key_Minus), &zoomArriere);
+    suivi_.ajouter(menu, QStringLiteral("Zoom arrière"), QKeySequence(Qt::CTRL | Qt::Key_Minus), &Zoom::zoomArriere);
     suivi_.ajouter(menu, QStringLiteral("Taille réelle"), QKeySequence(Qt::CTRL | Qt::Key_0), &tailleReelle);
     suivi_.ajouter(menu, QStringLiteral("Taille de la fenêtre"), QKeySequence(Qt::CTRL | Qt::Key_9), &tailleFenetre);
     menu->addSeparator();
@@ -37,18 +37,6 @@ void MenuZoom::actualiser()
                                                                       : QStringLiteral("Afficher les calques"));
     colonne_->setText(editeur && !editeur->atelier().colonneVisible() ? QStringLiteral("Afficher la colonne")
                                                                       : QStringLiteral("Masquer la colonne"));
-}
-
-void MenuZoom::zoomAvant(Editeur& editeur)
-{
-    DefilementToile& d = editeur.defilement();
-    d.zoomer(Zoom::palierAvant(d.grossissement(), DefilementToile::grossissementMax), true, true);
-}
-
-void MenuZoom::zoomArriere(Editeur& editeur)
-{
-    DefilementToile& d = editeur.defilement();
-    d.zoomer(Zoom::palierArriere(d.grossissement(), DefilementToile::grossissementMin), true, true);
 }
 
 void MenuZoom::tailleReelle(Editeur& editeur)

@@ -18,8 +18,6 @@ class MenuZoom : public QObject {
 public:
     MenuZoom(SuiviEditeur& suivi, QMenu* menu);
 
-    static void zoomAvant(Editeur& editeur);
-    static void zoomArriere(Editeur& editeur);
     static void tailleReelle(Editeur& editeur);
     static void tailleFenetre(Editeur& editeur);
     // Showing either panel always shows the column.

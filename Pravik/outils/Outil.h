@@ -10,9 +10,6 @@
 
 namespace pravik {
 
-class ContexteToile;
-class Maniement;
-
 // The 20 drawing tools, in the order of the palette and of the keyboard
 // shortcuts. The raw name of each case is its name here.
 enum class Outil {
@@ -41,8 +38,6 @@ QString raccourci(Outil outil);
 // The kind of object the tool creates; none for the selection and paint-area
 // tools.
 std::optional<moteur::Genre> genre(Outil outil);
-// What the tool does on a canvas.
-std::unique_ptr<Maniement> creerManiement(Outil outil, ContexteToile& toile);
 // The tools that work on the paint layers and pixel zones (zone to
 // correcteur): choosing one empties the object selection.
 constexpr bool estOutilPeinture(Outil outil) { return outil >= Outil::zone && outil <= Outil::correcteur; }

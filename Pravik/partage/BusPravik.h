@@ -12,10 +12,10 @@
 // bound to that file, which the sender may delete afterwards. jeton names the
 // hand-off: a second request with the same one, while its document is open,
 // only brings that document forward.
-namespace busPravik {
+namespace pravik::busPravik {
 inline const QString service = QStringLiteral("fr.tulza.pravik");
 inline const QString chemin = QStringLiteral("/fr/tulza/pravik");
 inline const QString interfaceApplication = QStringLiteral("org.freedesktop.Application");
 inline const QString interfaceDocuments = QStringLiteral("fr.tulza.pravik.Documents");
 inline const QString methodeOuvrirCopie = QStringLiteral("OuvrirCopie");
-}  // namespace busPravik
+}  // namespace pravik::busPravik

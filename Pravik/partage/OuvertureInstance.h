@@ -1,5 +1,7 @@
 #pragma once
 
+namespace pravik {
+
 // How a program's claim to its name on the session bus turned out; the name
 // keeps each program to one instance per session.
 enum class OuvertureInstance {
@@ -7,3 +9,5 @@ enum class OuvertureInstance {
     dejaOuverte,  // another process owns it
     impossible,   // no session bus: this process runs on its own, unreachable
 };
+
+}  // namespace pravik

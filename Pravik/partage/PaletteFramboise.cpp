@@ -1,5 +1,7 @@
 #include "partage/PaletteFramboise.h"
 
+namespace pravik {
+
 const Tokens::BrandPalette& paletteFramboise()
 {
     static const Tokens::BrandPalette palette{
@@ -14,3 +16,5 @@ const Tokens::BrandPalette& paletteFramboise()
     };
     return palette;
 }
+
+}  // namespace pravik

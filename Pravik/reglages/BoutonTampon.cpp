@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+namespace pravik {
+
 BoutonTampon::BoutonTampon(const QString& symbole, QWidget* parent) : QAbstractButton(parent), symbole_(symbole)
 {
     setCheckable(true);
@@ -29,8 +31,8 @@ void BoutonTampon::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cadre(rect());
     if (isChecked()) {
-        p.fillPath(socleva::capsule(cadre), Velmora::nuage().resolve());
-        socleva::strokeCapsuleInside(p, cadre, Velmora::encre().resolve(), 1.5);
+        p.fillPath(socleva::capsule(cadre), socleva::Velmora::nuage().resolve());
+        socleva::strokeCapsuleInside(p, cadre, socleva::Velmora::encre().resolve(), 1.5);
     }
     p.setFont(moteur::policeSymboles(15));
     p.drawText(cadre, Qt::AlignCenter, symbole_);
@@ -40,3 +42,5 @@ bool BoutonTampon::hitButton(const QPoint& pos) const
 {
     return socleva::capsule(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
+
+}  // namespace pravik

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+namespace pravik {
+
 // One cell of the stamp grid: the symbol on a 32-high capsule, filled with
 // the soft cloud colour and ringed in ink while it is the stamp shown.
 class BoutonTampon : public QAbstractButton {
@@ -23,3 +25,5 @@ protected:
 private:
     QString symbole_;
 };
+
+}  // namespace pravik

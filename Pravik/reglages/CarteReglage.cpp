@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace pravik {
+
 CarteReglage::CarteReglage(const QString& titre, QWidget* accessoire, QWidget* parent)
     : QWidget(parent), titre_(titre), pile_(new QVBoxLayout(this))
 {
@@ -29,5 +31,7 @@ void CarteReglage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    peindreCarteVelmora(p, rect(), 20);
+    socleva::peindreCarteVelmora(p, rect(), 20);
 }
+
+}  // namespace pravik

@@ -4,6 +4,8 @@
 
 class QVBoxLayout;
 
+namespace pravik {
+
 // A card of the settings column: its title (and an optional accessory at the
 // trailing edge) above its content items, one under the other 12 points
 // apart, inside margins of 16 × 14, on the white card look of radius 20. It
@@ -23,3 +25,5 @@ private:
     QString titre_;
     QVBoxLayout* pile_;
 };
+
+}  // namespace pravik

@@ -7,6 +7,8 @@
 
 #include <QScrollBar>
 
+namespace pravik {
+
 using moteur::Genre;
 using moteur::Objet;
 using pravik::Atelier;
@@ -173,3 +175,5 @@ Lien<bool> ColonneOutil::lienReglageOptionnel(bool (Atelier::*lire)() const, voi
     return {[this, lire, champ] { return valeurSelectionOuAtelier(lire, champ, std::optional<bool>()); },
             [this, ecrire, champ, nomAction](const bool& v) { modifierValeur(v, ecrire, champ, nomAction); }};
 }
+
+}  // namespace pravik

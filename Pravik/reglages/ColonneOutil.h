@@ -12,8 +12,10 @@
 #include <optional>
 #include <vector>
 
-class CarteReglage;
+namespace pravik {
+
 class EnteteColonne;
+class CarteReglage;
 class Pastille;
 class PileAnimee;
 
@@ -159,3 +161,5 @@ private:
     std::vector<std::function<void()>> rafraichissements_;
     std::optional<Forme> forme_;
 };
+
+}  // namespace pravik

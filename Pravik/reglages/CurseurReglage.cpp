@@ -12,8 +12,10 @@
 
 #include <cmath>
 
+namespace pravik {
+
 Curseur::Curseur(double min, double max, QWidget* parent)
-    : QSlider(Qt::Horizontal, parent), min_(min), max_(max), teinte_(Velmora::action())
+    : QSlider(Qt::Horizontal, parent), min_(min), max_(max), teinte_(socleva::Velmora::action())
 {
     setRange(0, pas);
     setSingleStep(pas / 100);
@@ -62,7 +64,7 @@ void Curseur::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF piste(rayon, height() / 2.0 - 2, width() - 2 * rayon, 4);
-    p.fillPath(socleva::capsule(piste), Velmora::encre().opacity(0.12).resolve());
+    p.fillPath(socleva::capsule(piste), socleva::Velmora::encre().opacity(0.12).resolve());
     const QRectF rempli(piste.left(), piste.top(), std::max(0.0, centre.x() - piste.left()), piste.height());
     p.fillPath(socleva::capsule(rempli), teinte_.resolve());
 
@@ -82,7 +84,7 @@ CurseurReglage::CurseurReglage(const QString& libelle, Lien<double> lien, double
       affichage_(affichage),
       curseur_(new Curseur(min, max)),
       titre_(new TexteReglage(libelle, socleva::brumelFont(13, 400), socleva::Color::ink())),
-      valeur_(new TexteReglage(QString(), socleva::brumelFont(13, 400), Velmora::ardoise()))
+      valeur_(new TexteReglage(QString(), socleva::brumelFont(13, 400), socleva::Velmora::ardoise()))
 {
     dimensionner(72, 40);
     valeur_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -134,3 +136,5 @@ QString CurseurReglage::texte(double valeur, Affichage affichage)
     const QString nombre = QString::number(std::llround(montre));
     return affichage == Affichage::pourcentage ? nombre + QStringLiteral(" %") : nombre;
 }
+
+}  // namespace pravik

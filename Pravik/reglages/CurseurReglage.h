@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <QWidget>
 
+namespace pravik {
 class TexteReglage;
 
 // How a slider row writes its value: a whole number, or a percentage of 1.
@@ -77,3 +78,5 @@ private:
     TexteReglage* titre_;
     TexteReglage* valeur_;
 };
+
+}  // namespace pravik

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace pravik {
+
 using moteur::Genre;
 using pravik::Atelier;
 using pravik::Outil;
@@ -138,7 +140,7 @@ void TitreColonne::peindre(QPainter& p, const QString& texte, double opacite) co
 {
     p.setOpacity(opacite);
     p.setFont(socleva::Font::serifVelmora(taillePolice(texte)));
-    p.setPen(Velmora::encre().resolve());
+    p.setPen(socleva::Velmora::encre().resolve());
     const QString montre = p.fontMetrics().elidedText(texte, Qt::ElideRight, width());
     // The baseline stays put when the title shrinks.
     const double ligne = QFontMetricsF(socleva::Font::serifVelmora(tailleTitre)).ascent();
@@ -150,20 +152,20 @@ EnteteColonne::EnteteColonne(Atelier& atelier, std::function<double()> echelle, 
       atelier_(atelier),
       echelle_(std::move(echelle)),
       titre_(new TitreColonne),
-      sousTitre_(new TexteReglage(QString(), socleva::brumelFont(12, 400), Velmora::encre())),
+      sousTitre_(new TexteReglage(QString(), socleva::brumelFont(12, 400), socleva::Velmora::encre())),
       rangeeStyles_(new QWidget),
-      aide_(new TexteReglage(QString(), socleva::brumelFont(13, 400), Velmora::encre().opacity(0.8), true))
+      aide_(new TexteReglage(QString(), socleva::brumelFont(13, 400), socleva::Velmora::encre().opacity(0.8), true))
 {
     auto* ligneTitre = new QHBoxLayout;
     ligneTitre->setContentsMargins(0, 0, 0, 0);
     ligneTitre->setSpacing(10);
     ligneTitre->addWidget(titre_, 1, Qt::AlignBottom);
-    ligneTitre->addWidget(new PastilleCiel(sousTitre_), 0, Qt::AlignBottom);
+    ligneTitre->addWidget(new socleva::PastilleCiel(sousTitre_), 0, Qt::AlignBottom);
 
     auto* pileStyles = new QVBoxLayout(rangeeStyles_);
     pileStyles->setContentsMargins(0, 0, 0, 0);
     pileStyles->setSpacing(8);
-    pileStyles->addWidget(new TexteReglage(QStringLiteral("Styles prêts"), socleva::brumelFont(12, 400), Velmora::encre()));
+    pileStyles->addWidget(new TexteReglage(QStringLiteral("Styles prêts"), socleva::brumelFont(12, 400), socleva::Velmora::encre()));
     auto* boutons = new QHBoxLayout;
     boutons->setSpacing(6);
     for (const StylePret& style : stylesPrets()) {
@@ -185,7 +187,7 @@ EnteteColonne::EnteteColonne(Atelier& atelier, std::function<double()> echelle, 
 
     auto* cadre = new QVBoxLayout(this);
     cadre->setContentsMargins(0, 0, 0, 0);
-    cadre->addWidget(new EncadreVelmora(Theme::cielPrincipal(), contenu, 0, 22));
+    cadre->addWidget(new socleva::EncadreVelmora(Theme::cielPrincipal(), contenu, 0, 22));
     rafraichir();
 }
 
@@ -207,3 +209,5 @@ void EnteteColonne::rafraichir()
 QString EnteteColonne::sousTitre() const { return sousTitre_->text(); }
 QString EnteteColonne::aide() const { return aide_->isVisibleTo(this) ? aide_->text() : QString(); }
 bool EnteteColonne::montreStyles() const { return rangeeStyles_->isVisibleTo(this); }
+
+}  // namespace pravik

@@ -9,11 +9,11 @@
 
 #include "objets/Genre.h"
 
-class BoutonStylePret;
-class TexteReglage;
 namespace pravik {
+class BoutonStylePret;
+
+class TexteReglage;
 class Atelier;
-}
 
 // The name of an object kind: "Flèche", "Trait libre".
 QString nomGenre(moteur::Genre genre);
@@ -82,3 +82,5 @@ private:
     std::vector<BoutonStylePret*> styles_;
     TexteReglage* aide_;
 };
+
+}  // namespace pravik

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+namespace pravik {
+
 Interrupteur::Interrupteur(QWidget* parent) : QAbstractButton(parent)
 {
     setCheckable(true);
@@ -22,7 +24,7 @@ void Interrupteur::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF piste(0, 0, width(), height());
     p.fillPath(socleva::capsule(piste),
-               isChecked() ? Velmora::action().resolve() : Velmora::encre().opacity(0.15).resolve());
+               isChecked() ? socleva::Velmora::action().resolve() : socleva::Velmora::encre().opacity(0.15).resolve());
     const double diametre = height() - 4;
     const double x = isChecked() ? width() - 2 - diametre : 2;
     p.setPen(Qt::NoPen);
@@ -54,3 +56,5 @@ void InterrupteurReglage::rafraichir()
     interrupteur_->setChecked(lien_.lire());
     interrupteur_->update();
 }
+
+}  // namespace pravik

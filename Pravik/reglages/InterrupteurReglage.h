@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+namespace pravik {
+
 // A small on/off switch: a capsule track, filled with the action colour when
 // on, and a white knob at the trailing end when on, the leading end when off.
 class Interrupteur : public QAbstractButton {
@@ -35,3 +37,5 @@ private:
     Lien<bool> lien_;
     Interrupteur* interrupteur_;
 };
+
+}  // namespace pravik

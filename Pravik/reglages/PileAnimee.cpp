@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace pravik {
+
 namespace {
 int entre(int a, int b, double t) { return int(std::lround(a + (b - a) * t)); }
 
@@ -72,3 +74,5 @@ void PileAnimee::poser(double t)
         if (g.widget)
             g.widget->setGeometry(entre(g.depart, g.cible, t));
 }
+
+}  // namespace pravik

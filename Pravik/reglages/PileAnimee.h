@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace pravik {
+
 // A vertical stack whose widgets can glide from where they show on screen to
 // the places the layout gives them, so that a new set of cards slides into
 // place instead of jumping there.
@@ -38,3 +40,5 @@ private:
     std::vector<Glissement> glissements_;
     socleva::Transition progression_{1.0};
 };
+
+}  // namespace pravik

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 
+namespace pravik {
+
 using moteur::Genre;
 using moteur::Objet;
 using moteur::Police;
@@ -97,3 +99,5 @@ QWidget* ColonneOutil::reglagesPolice()
     ligne->addStretch(1);
     return rangee;
 }
+
+}  // namespace pravik

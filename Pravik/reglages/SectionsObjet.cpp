@@ -14,6 +14,8 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+namespace pravik {
+
 using moteur::Genre;
 using moteur::Objet;
 using pravik::Atelier;
@@ -148,7 +150,7 @@ CarteReglage* ColonneOutil::sectionDisposition()
 {
     auto* carte = new CarteReglage(QStringLiteral("Disposition"));
     const auto pilule = [this](const QString& titre, std::function<void(pravik::ToileOutils&)> action) {
-        auto* bouton = new socleva::Button(BoutonPilule::piluleBlanche(), {titre, {}});
+        auto* bouton = new socleva::Button(socleva::BoutonPilule::piluleBlanche(), {titre, {}});
         connect(bouton, &QAbstractButton::clicked, this, [this, action] {
             if (pravik::ToileOutils* toile = atelier_.vue())
                 action(*toile);
@@ -169,3 +171,5 @@ CarteReglage* ColonneOutil::sectionDisposition()
     carte->ajouter(supprimer);
     return carte;
 }
+
+}  // namespace pravik

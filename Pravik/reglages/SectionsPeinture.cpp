@@ -12,6 +12,8 @@
 
 #include <QGridLayout>
 
+namespace pravik {
+
 using pravik::Atelier;
 using pravik::Outil;
 
@@ -114,7 +116,7 @@ moteur::Teinte ColonneOutil::couleurMontree() const
 
 CarteReglage* ColonneOutil::sectionCouleur()
 {
-    auto* autre = new socleva::Button(std::make_shared<BoutonPilule>(false, 28), {QStringLiteral("Autre…"), {}});
+    auto* autre = new socleva::Button(std::make_shared<socleva::BoutonPilule>(false, 28), {QStringLiteral("Autre…"), {}});
     connect(autre, &QAbstractButton::clicked, this, &ColonneOutil::ouvrirCouleurLibreColonne);
     auto* carte = new CarteReglage(QStringLiteral("Couleur"), autre);
 
@@ -155,3 +157,5 @@ void ColonneOutil::ouvrirCouleurLibreColonne()
     ChoixCouleurLibre::partage().montrerPanneauCouleurs(couleurMontree(), atelier,
                                                         [atelier](const moteur::Teinte& t) { atelier->choisirCouleur(t); });
 }
+
+}  // namespace pravik

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace pravik {
+
 const std::array<StylePret, 4>& stylesPrets()
 {
     static const std::array<StylePret, 4> styles = {{
@@ -88,10 +90,12 @@ void BoutonStylePret::paintEvent(QPaintEvent*)
     p.strokePath(trait, stylo);
 
     if (isChecked())
-        socleva::strokeRoundedRectInside(p, cadre(), 14, Velmora::encre().resolve(), 2);
+        socleva::strokeRoundedRectInside(p, cadre(), 14, socleva::Velmora::encre().resolve(), 2);
 }
 
 bool BoutonStylePret::hitButton(const QPoint& pos) const
 {
     return socleva::continuousRoundedRect(cadre(), 14).contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
+
+}  // namespace pravik

@@ -8,8 +8,8 @@
 #include <array>
 
 namespace pravik {
+
 class Atelier;
-}
 
 // A preset stroke style of the settings column's header: its name (also its
 // identity and hint title), colour, thickness in points and dashes.
@@ -57,3 +57,5 @@ private:
     QRectF cadre() const { return QRectF(rect()); }
     const StylePret& style_;
 };
+
+}  // namespace pravik

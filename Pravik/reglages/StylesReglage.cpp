@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace pravik {
+
 void StyleLettre::paint(QPainter& p, const QRectF& cadre, const socleva::ButtonLabel& label,
                         const socleva::ButtonState& etat) const
 {
@@ -31,3 +33,5 @@ void StyleTexteSeul::paint(QPainter& p, const QRectF& cadre, const socleva::Butt
     p.setPen(couleur.opacity(etat.pressed ? 0.6 : 1).resolve());
     p.drawText(cadre, Qt::AlignCenter, label.title);
 }
+
+}  // namespace pravik

@@ -4,6 +4,8 @@
 
 #include <QFont>
 
+namespace pravik {
+
 // The bold and italic toggles of the text card: the tool toggle's capsule
 // with one letter in its own font.
 class StyleLettre final : public socleva::ButtonStyle {
@@ -32,3 +34,5 @@ public:
                const socleva::ButtonState& etat) const override;
     double pressedScale() const override { return 1; }
 };
+
+}  // namespace pravik

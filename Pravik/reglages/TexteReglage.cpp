@@ -4,6 +4,8 @@
 #include "theme/Appearance.h"
 #include "theme/Type.h"
 
+namespace pravik {
+
 TexteReglage::TexteReglage(const QString& texte, const QFont& police, socleva::Color couleur, bool lignes,
                            QWidget* parent)
     : QLabel(texte, parent), couleur_(std::move(couleur))
@@ -26,5 +28,7 @@ void TexteReglage::colorer()
 
 TexteReglage* aideReglage(const QString& phrase)
 {
-    return new TexteReglage(phrase, socleva::brumelFont(12, 400), Velmora::ardoise(), true);
+    return new TexteReglage(phrase, socleva::brumelFont(12, 400), socleva::Velmora::ardoise(), true);
 }
+
+}  // namespace pravik

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+namespace pravik {
+
 // A text of the settings column in one of the interface's colours, following
 // the light or dark appearance while it shows. `lignes` lets it wrap onto as
 // many lines as the width given needs, never cut.
@@ -20,3 +22,5 @@ private:
 
 // A help line of a card: Inter 12, secondary ink, wrapped.
 TexteReglage* aideReglage(const QString& phrase);
+
+}  // namespace pravik

@@ -8,8 +8,8 @@
 // of zoom, the release of the space bar), and only chosen on hover.
 #include <QKeyEvent>
 
+#include "gestes/Curseurs.h"
 #include "outils/Atelier.h"
-#include "toile/Curseurs.h"
 #include "toile/VueToile.h"
 
 namespace pravik {

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace pravik {
+
 Apparition::Apparition(QWidget* cible, double echelleDepart, Ancre ancre)
     : QGraphicsEffect(cible), cible_(cible), echelleDepart_(echelleDepart), ancre_(ancre)
 {
@@ -57,3 +59,5 @@ void Apparition::draw(QPainter* p)
     p->drawPixmap(decalage, image);
     p->restore();
 }
+
+}  // namespace pravik

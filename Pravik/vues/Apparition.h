@@ -5,6 +5,8 @@
 #include <QGraphicsEffect>
 #include <QPointer>
 
+namespace pravik {
+
 // Shows and hides a widget with a fade combined with a scale from
 // `echelleDepart` (0.85 unless said), anchored at its top centre or at its
 // centre. The widget leaves the layout once faded out.
@@ -35,3 +37,5 @@ private:
     bool visible_ = true;
     socleva::Transition transition_;
 };
+
+}  // namespace pravik

@@ -8,7 +8,7 @@ namespace pravik {
 
 socleva::Button* boutonIcone(const QString& symbole, QWidget* parent)
 {
-    return new socleva::Button(std::make_shared<socleva::IconButtonStyle>(Velmora::encre()),
+    return new socleva::Button(std::make_shared<socleva::IconButtonStyle>(socleva::Velmora::encre()),
                                {QString(), socleva::Icon::symbol(symbole)}, parent);
 }
 

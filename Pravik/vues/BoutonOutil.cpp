@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace pravik {
+
 namespace {
 
 QColor melange(const QColor& de, const QColor& a, double t)
@@ -63,11 +65,11 @@ void BoutonOutil::paintEvent(QPaintEvent*)
     p.scale(echelle(), echelle());
     p.translate(-cadre.center());
     if (t > 0) {
-        QColor fond = Velmora::action().resolve();
+        QColor fond = socleva::Velmora::action().resolve();
         fond.setAlphaF(fond.alphaF() * float(t));
         p.fillPath(socleva::capsule(cadre), fond);
     }
-    const QColor encre = melange(Velmora::encre().resolve(), Velmora::surAction().resolve(), t);
+    const QColor encre = melange(socleva::Velmora::encre().resolve(), socleva::Velmora::surAction().resolve(), t);
     dessinerSymbole(p, pravik::symbole(outil_), cadre.center(), 15, encre);
 }
 
@@ -75,3 +77,5 @@ bool BoutonOutil::hitButton(const QPoint& pos) const
 {
     return socleva::capsule(cadreCapsule()).contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
+
+}  // namespace pravik

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 
+namespace pravik {
+
 // A tool's button: its symbol on a capsule of `largeur` × `hauteur`, filled
 // with the action colour and grown to 1.04 while the tool is active (no
 // growth with reduce motion). Its hint gives the tool's name, help sentence and
@@ -42,3 +44,5 @@ private:
     double hauteur_;
     socleva::Transition actif_;
 };
+
+}  // namespace pravik

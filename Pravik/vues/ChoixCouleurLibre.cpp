@@ -2,6 +2,8 @@
 
 #include <QColorDialog>
 
+namespace pravik {
+
 ChoixCouleurLibre& ChoixCouleurLibre::partage()
 {
     static ChoixCouleurLibre* instance = new ChoixCouleurLibre;  // for the life of the process
@@ -52,3 +54,5 @@ void ChoixCouleurLibre::oublier()
     action_ = nullptr;
     cible_ = nullptr;
 }
+
+}  // namespace pravik

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+namespace pravik {
 
 // The bridge between the one free colour panel of the process and the views
 // that open it (the swatch column, the colour section's "Autre…"). The panel
@@ -46,3 +47,5 @@ private:
     QMetaObject::Connection finCible_;
     QPointer<QColorDialog> panneau_;
 };
+
+}  // namespace pravik

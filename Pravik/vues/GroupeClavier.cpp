@@ -9,6 +9,8 @@
 
 #include "focus/FocusRing.h"
 
+namespace pravik {
+
 namespace {
 
 // Drawn over the group, taking no click: the ring around the marked button.
@@ -141,3 +143,5 @@ bool GroupeClavier::touche(int code)
     }
     return true;
 }
+
+}  // namespace pravik

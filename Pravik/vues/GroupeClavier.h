@@ -6,6 +6,8 @@
 class QAbstractButton;
 class QWidget;
 
+namespace pravik {
+
 // The buttons inside `porteur` as one stop of the Tab key: the keyboard
 // reaches the group, the arrow keys (Home, End) move among the buttons shown,
 // Space or Return clicks the one marked, and a ring marks it while the
@@ -37,3 +39,5 @@ private:
     QWidget* anneau_;
     QPointer<QAbstractButton> courant_;
 };
+
+}  // namespace pravik

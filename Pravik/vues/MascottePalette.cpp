@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace pravik {
+
 namespace {
 
 // The painter's palette, drawn by hand in the unit square (y down), clockwise
@@ -91,8 +93,8 @@ const socleva::MascotBody& MascottePalette::corps()
 const std::vector<socleva::Color>& MascottePalette::couleurs()
 {
     static const std::vector<socleva::Color> couleurs = {
-        Velmora::couleur(0xF3B0CD, 0xF3B0CD), Velmora::couleur(0xF6CFC4, 0xF6CFC4),
-        Velmora::couleur(0xD7CAF3, 0xD7CAF3)};
+        socleva::Velmora::couleur(0xF3B0CD, 0xF3B0CD), socleva::Velmora::couleur(0xF6CFC4, 0xF6CFC4),
+        socleva::Velmora::couleur(0xD7CAF3, 0xD7CAF3)};
     return couleurs;
 }
 
@@ -100,3 +102,5 @@ MascottePalette::MascottePalette(double taille, int joie, QWidget* parent)
     : socleva::Bulle(taille, joie, 0, false, corps(), std::nullopt, couleurs(), parent)
 {
 }
+
+}  // namespace pravik

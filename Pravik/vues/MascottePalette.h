@@ -5,6 +5,8 @@
 
 #include <QPainterPath>
 
+namespace pravik {
+
 // The outline of a painter's palette with its thumb hole in the lower right,
 // scaled to any rectangle.
 namespace FormePalette {
@@ -22,3 +24,5 @@ public:
     static const socleva::MascotBody& corps();
     static const std::vector<socleva::Color>& couleurs();
 };
+
+}  // namespace pravik

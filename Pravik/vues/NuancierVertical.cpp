@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace pravik {
+
 namespace {
 
 // The current colour: a 34-point disc with a faint rim inside a faint ring of
@@ -32,7 +34,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor bord = Velmora::encre().opacity(0.12).resolve();
+        const QColor bord = socleva::Velmora::encre().opacity(0.12).resolve();
         const QRectF anneau(0, 0, 40, 40);
         const QRectF disque = anneau.adjusted(3, 3, -3, -3);
         const QColor couleur = atelier_.couleur().versSrgb();
@@ -40,7 +42,7 @@ protected:
         p.setBrush(couleur);
         p.drawEllipse(disque);
         // A disc close to the card's colour gets a rim in ink, so that it shows.
-        socleva::strokeCapsuleInside(p, disque, Pastille::bordNecessaire(couleur) ? Velmora::encre().resolve() : bord,
+        socleva::strokeCapsuleInside(p, disque, Pastille::bordNecessaire(couleur) ? socleva::Velmora::encre().resolve() : bord,
                                      1);
         socleva::strokeCapsuleInside(p, anneau, bord, 1);
     }
@@ -96,3 +98,5 @@ void NuancierVertical::ouvrirPanneau()
     ChoixCouleurLibre::partage().montrerPanneauCouleurs(atelier_.couleur(), atelier,
                                                         [atelier](const moteur::Teinte& t) { atelier->choisirCouleur(t); });
 }
+
+}  // namespace pravik

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-class Pastille;
 namespace pravik {
+
+class Pastille;
 class Atelier;
-}
 
 // The colour block under the tool palette: a 40-point swatch of the current
 // colour, which opens the free colour panel, above the ten preset swatches in
@@ -30,3 +30,5 @@ private:
     QAbstractButton* bouton_;
     std::vector<Pastille*> pastilles_;
 };
+
+}  // namespace pravik

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace pravik {
+
 using pravik::Outil;
 
 namespace {
@@ -37,7 +39,7 @@ protected:
     {
         QPainter p(this);
         const int retrait = 6 + BoutonOutil::marge;
-        p.fillRect(rect().adjusted(retrait, 0, -retrait, 0), Velmora::filet().resolve());
+        p.fillRect(rect().adjusted(retrait, 0, -retrait, 0), socleva::Velmora::filet().resolve());
     }
 };
 
@@ -48,7 +50,7 @@ QWidget* carte(QWidget* contenu, int horizontal, int vertical)
     auto* marges = new QVBoxLayout(cadre);
     marges->setContentsMargins(horizontal, vertical, horizontal, vertical);
     marges->addWidget(contenu);
-    return new CarteVelmora(cadre, 22);
+    return new socleva::CarteVelmora(cadre, 22);
 }
 
 socleva::Animation animation()
@@ -152,3 +154,5 @@ void PaletteOutils::suivreOutil()
 }
 
 void PaletteOutils::suivreModeTampon() { apparition_->montrer(!atelier_.modeTampon(), animation()); }
+
+}  // namespace pravik

@@ -7,12 +7,12 @@
 #include <array>
 #include <vector>
 
+namespace pravik {
+class NuancierVertical;
+
 class Apparition;
 class BoutonOutil;
-class NuancierVertical;
-namespace pravik {
 class Atelier;
-}
 
 // The narrow column of tool buttons at the left of a document window: the
 // 20 tools in four groups on a card, and under it the swatch card, except in
@@ -45,3 +45,5 @@ private:
     QWidget* carteNuancier_ = nullptr;
     Apparition* apparition_ = nullptr;
 };
+
+}  // namespace pravik

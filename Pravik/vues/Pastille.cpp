@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+namespace pravik {
+
 Pastille::Pastille(const moteur::Teinte& teinte, bool choisie, QWidget* parent) : QAbstractButton(parent), teinte_(teinte)
 {
     // Checkable so that assistive technology hears the chosen state; only
@@ -59,7 +61,7 @@ void Pastille::paintEvent(QPaintEvent*)
         // Any other ring close to the card's colour (white on light) would
         // not show either: an ink edge inside it marks the choice.
         if (!perdue && bordNecessaire(couleur))
-            socleva::strokeCapsuleInside(p, anneau.adjusted(2, 2, -2, -2), Velmora::encre().resolve(), 1);
+            socleva::strokeCapsuleInside(p, anneau.adjusted(2, 2, -2, -2), socleva::Velmora::encre().resolve(), 1);
         p.restore();
     }
     const QRectF disque = cadre.adjusted(4, 4, -4, -4);
@@ -71,7 +73,7 @@ void Pastille::paintEvent(QPaintEvent*)
 
 bool Pastille::bordNecessaire(const QColor& couleur)
 {
-    return socleva::Color::contrastRatio(couleur, Velmora::papier().resolve()) < contrasteMinimal;
+    return socleva::Color::contrastRatio(couleur, socleva::Velmora::papier().resolve()) < contrasteMinimal;
 }
 
 bool Pastille::hitButton(const QPoint& pos) const
@@ -79,3 +81,5 @@ bool Pastille::hitButton(const QPoint& pos) const
     const QPointF d = QPointF(pos) + QPointF(0.5, 0.5) - QPointF(10, 10);
     return d.x() * d.x() + d.y() * d.y() <= 100;
 }
+
+}  // namespace pravik

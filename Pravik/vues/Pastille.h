@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 
+namespace pravik {
+
 // A colour swatch button, 20 × 20: a 12-point disc of its colour with a
 // hairline rim; when it is the current colour, a 2-point ring of the same
 // colour grows around it (from 0.7 of its size, fading in), with an ink edge
@@ -40,3 +42,5 @@ private:
     moteur::Teinte teinte_;
     socleva::Transition anneau_;
 };
+
+}  // namespace pravik

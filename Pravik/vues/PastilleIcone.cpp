@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace pravik {
+
 PastilleIcone::PastilleIcone(QString symbole, socleva::Color fond, double taille, QWidget* parent)
     : QWidget(parent), symbole_(std::move(symbole)), fond_(std::move(fond)), taille_(taille)
 {
@@ -28,5 +30,7 @@ void PastilleIcone::paintEvent(QPaintEvent*)
 void PastilleIcone::peindre(QPainter& p, const QRectF& cadre, const QString& symbole, const socleva::Color& fond)
 {
     p.fillPath(socleva::continuousRoundedRect(cadre, cadre.width() / 3), fond.resolve());
-    dessinerSymbole(p, symbole, cadre.center(), cadre.width() * 0.44, Velmora::encre().resolve());
+    dessinerSymbole(p, symbole, cadre.center(), cadre.width() * 0.44, socleva::Velmora::encre().resolve());
 }
+
+}  // namespace pravik

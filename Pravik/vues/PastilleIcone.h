@@ -6,6 +6,8 @@
 
 class QPainter;
 
+namespace pravik {
+
 // An icon badge: the symbol `symbole` in ink, at 0.44 of the side, on a
 // rounded square of colour `fond` (corner radius a third of the side).
 // Decorative: hidden from assistive technology.
@@ -26,3 +28,5 @@ private:
     socleva::Color fond_;
     double taille_;
 };
+
+}  // namespace pravik

@@ -4,12 +4,12 @@
 #include "theme/Color.h"
 
 // The program's own skies and pastel colours, each built once on first use.
-namespace Theme {
+namespace pravik::Theme {
 
 // The home window, the document window and the settings column's header card.
-const Ciel& cielPrincipal();
+const socleva::Ciel& cielPrincipal();
 // The layers panel.
-const Ciel& cielCalques();
+const socleva::Ciel& cielCalques();
 
 // Backgrounds of the sheet-size presets of the home window.
 const socleva::Color& fondPastelBleu();
@@ -19,4 +19,4 @@ const socleva::Color& fondPastelPeche();
 const socleva::Color& fondPastelGris();
 const socleva::Color& fondPastelRose();
 
-}  // namespace Theme
+}  // namespace pravik::Theme

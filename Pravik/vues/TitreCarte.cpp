@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace pravik {
+
 namespace {
 const QFont& police() { return socleva::Font::sansVelmora(14, 600); }
 }  // namespace
@@ -28,6 +30,8 @@ void TitreCarte::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(police());
-    p.setPen(Velmora::encre().resolve());
+    p.setPen(socleva::Velmora::encre().resolve());
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, texte_);
 }
+
+}  // namespace pravik

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace pravik {
+
 // The title of a card: Instrument Sans 14, weight 600, in ink.
 class TitreCarte : public QWidget {
 public:
@@ -17,3 +19,5 @@ protected:
 private:
     QString texte_;
 };
+
+}  // namespace pravik

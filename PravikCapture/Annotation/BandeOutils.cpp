@@ -15,6 +15,8 @@
 #include "vues/GroupeClavier.h"
 #include "vues/Pastille.h"
 
+namespace capture {
+
 using pravik::Outil;
 
 namespace {
@@ -32,7 +34,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter(this).fillRect(QRect(6, 0, 1, 20), Velmora::filet().resolve());
+        QPainter(this).fillRect(QRect(6, 0, 1, 20), socleva::Velmora::filet().resolve());
     }
 };
 
@@ -59,7 +61,7 @@ BandeOutils::BandeOutils(pravik::Atelier& atelier, QWidget* parent) : QWidget(pa
     rangee->setContentsMargins(4, 4, 10, 4);
     rangee->setSpacing(1);
     for (Outil outil : outilsAnnotation()) {
-        auto* bouton = new BoutonOutil(outil, outil == atelier_.outil(), 34, 32, this);
+        auto* bouton = new pravik::BoutonOutil(outil, outil == atelier_.outil(), 34, 32, this);
         connect(bouton, &QAbstractButton::clicked, this, [this, outil] { atelier_.choisirOutil(outil); });
         rangee->addWidget(bouton);
         boutons_.push_back(bouton);
@@ -76,7 +78,7 @@ BandeOutils::BandeOutils(pravik::Atelier& atelier, QWidget* parent) : QWidget(pa
     rangeeNuances->addWidget(new Separateur);
     for (int place : nuancesAnnotation()) {
         const moteur::Teinte& teinte = pravik::nuancier()[std::size_t(place)];
-        auto* pastille = new Pastille(teinte, teinte == atelier_.couleur(), nuances_);
+        auto* pastille = new pravik::Pastille(teinte, teinte == atelier_.couleur(), nuances_);
         connect(pastille, &QAbstractButton::clicked, this, [this, teinte] { atelier_.choisirCouleur(teinte); });
         rangeeNuances->addWidget(pastille);
         pastilles_.push_back(pastille);
@@ -87,11 +89,11 @@ BandeOutils::BandeOutils(pravik::Atelier& atelier, QWidget* parent) : QWidget(pa
     choixTampon_->setVisible(tampon);
     choixTampon_->setSymbole(symboleTampon());
     nuances_->setVisible(!atelier_.modeTampon());
-    apparitionTampon_ = new Apparition(choixTampon_);
-    apparitionNuances_ = new Apparition(nuances_);
+    apparitionTampon_ = new pravik::Apparition(choixTampon_);
+    apparitionNuances_ = new pravik::Apparition(nuances_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // One stop of the Tab key, moved through with the arrows.
-    new GroupeClavier(this, QStringLiteral("Outils"));
+    new pravik::GroupeClavier(this, QStringLiteral("Outils"));
 
     connect(&atelier_, &pravik::Atelier::outilChanged, this, &BandeOutils::suivreOutil);
     connect(&atelier_, &pravik::Atelier::outilChanged, this, &BandeOutils::suivreTampon);
@@ -113,13 +115,13 @@ QString BandeOutils::symboleTampon() const
 
 void BandeOutils::suivreOutil()
 {
-    for (BoutonOutil* b : boutons_)
+    for (pravik::BoutonOutil* b : boutons_)
         b->setActif(b->outil() == atelier_.outil());
 }
 
 void BandeOutils::suivreCouleur()
 {
-    for (Pastille* p : pastilles_)
+    for (pravik::Pastille* p : pastilles_)
         p->setChoisie(p->teinte() == atelier_.couleur());
 }
 
@@ -136,6 +138,8 @@ void BandeOutils::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cadre(rect());
-    p.fillPath(socleva::capsule(cadre), Velmora::papier().resolve());
-    socleva::strokeCapsuleInside(p, cadre, Velmora::encre().opacity(0.07).resolve(), 1);
+    p.fillPath(socleva::capsule(cadre), socleva::Velmora::papier().resolve());
+    socleva::strokeCapsuleInside(p, cadre, socleva::Velmora::encre().opacity(0.07).resolve(), 1);
 }
+
+}  // namespace capture

@@ -7,13 +7,15 @@
 #include <array>
 #include <vector>
 
+namespace pravik {
 class Apparition;
 class BoutonOutil;
-class ChoixTampon;
 class Pastille;
-namespace pravik {
 class Atelier;
 }
+
+namespace capture {
+class ChoixTampon;
 
 // The strip of annotation tools in a panel's header, on a white capsule: the
 // 13 tools that make sense on a capture, the stamp-symbol picker while a stamp
@@ -29,8 +31,8 @@ public:
     // Their places in the preset colours: near-black, red, orange, green, blue, violet.
     static const std::array<int, 6>& nuancesAnnotation();
 
-    const std::vector<BoutonOutil*>& boutons() const { return boutons_; }
-    const std::vector<Pastille*>& pastilles() const { return pastilles_; }
+    const std::vector<pravik::BoutonOutil*>& boutons() const { return boutons_; }
+    const std::vector<pravik::Pastille*>& pastilles() const { return pastilles_; }
     ChoixTampon* choixTampon() const { return choixTampon_; }
     // Shown, or on their way in.
     bool choixTamponAffiche() const;
@@ -48,10 +50,12 @@ private:
     void suivreTampon();
 
     pravik::Atelier& atelier_;
-    std::vector<BoutonOutil*> boutons_;
-    std::vector<Pastille*> pastilles_;
+    std::vector<pravik::BoutonOutil*> boutons_;
+    std::vector<pravik::Pastille*> pastilles_;
     ChoixTampon* choixTampon_;
     QWidget* nuances_;
-    Apparition* apparitionTampon_;
-    Apparition* apparitionNuances_;
+    pravik::Apparition* apparitionTampon_;
+    pravik::Apparition* apparitionNuances_;
 };
+
+}  // namespace capture

@@ -10,6 +10,8 @@
 #include "toile/VueToile.h"
 #include "vues/Symbole.h"
 
+namespace capture {
+
 namespace {
 
 constexpr double ecart = 6, chevron = 10, marge = 20;
@@ -27,14 +29,14 @@ public:
         pilule_.paint(p, cadre, {}, etat);
         const QRectF texte = cadre.adjusted(0, 0, -(ecart + chevron), 0);
         socleva::paintLabel(p, texte, label, socleva::brumelFont(15, 500), pilule_.texte(false).resolve(), 16);
-        dessinerSymbole(p, QStringLiteral("chevron.down"),
+        pravik::dessinerSymbole(p, QStringLiteral("chevron.down"),
                         QPointF(texte.right() - marge + ecart + chevron / 2, cadre.center().y()), chevron,
-                        Velmora::ardoise().resolve());
+                        socleva::Velmora::ardoise().resolve());
     }
     double pressedScale() const override { return pilule_.pressedScale(); }
 
 private:
-    BoutonPilule pilule_{false, 36};
+    socleva::BoutonPilule pilule_{false, 36};
 };
 
 socleva::ButtonLabel etiquette(const std::optional<QString>& actuel)
@@ -76,3 +78,5 @@ MenuSurBouton::Liste BoutonFond::menu(FenetreAnnotation& fenetre, const std::opt
                                              [f, fond] { f->changerFond(fond); }});
     return liste;
 }
+
+}  // namespace capture

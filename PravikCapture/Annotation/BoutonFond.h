@@ -5,6 +5,7 @@
 
 #include <optional>
 
+namespace capture {
 class FenetreAnnotation;
 
 // The background control of an annotation panel: a white pill reading "Sur un
@@ -25,3 +26,5 @@ private:
 
     FenetreAnnotation& fenetre_;
 };
+
+}  // namespace capture

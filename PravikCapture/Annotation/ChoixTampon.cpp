@@ -10,6 +10,8 @@
 #include "theme/Surfaces.h"
 #include "vues/Symbole.h"
 
+namespace capture {
+
 namespace {
 
 constexpr double largeurSymbole = 22;
@@ -54,15 +56,17 @@ void ChoixTampon::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cadre(rect());
-    p.fillPath(socleva::capsule(cadre), Velmora::nuage().resolve());
+    p.fillPath(socleva::capsule(cadre), socleva::Velmora::nuage().resolve());
     p.setFont(moteur::policeSymboles(17));
-    p.setPen(Velmora::encre().resolve());
+    p.setPen(socleva::Velmora::encre().resolve());
     p.drawText(QRectF(6, 0, largeurSymbole, cadre.height()), Qt::AlignCenter, symbole_);
-    dessinerSymbole(p, QStringLiteral("chevron.down"), QPointF(6 + largeurSymbole + 3 + largeurChevron / 2, cadre.center().y()),
-                    10, Velmora::ardoise().resolve());
+    pravik::dessinerSymbole(p, QStringLiteral("chevron.down"), QPointF(6 + largeurSymbole + 3 + largeurChevron / 2, cadre.center().y()),
+                    10, socleva::Velmora::ardoise().resolve());
 }
 
 bool ChoixTampon::hitButton(const QPoint& pos) const
 {
     return socleva::capsule(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
+
+}  // namespace capture

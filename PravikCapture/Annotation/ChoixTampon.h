@@ -8,6 +8,8 @@ namespace pravik {
 class Atelier;
 }
 
+namespace capture {
+
 // The stamp-symbol picker of the tool strip: the symbol and a chevron on a
 // 32-high soft capsule; clicking opens the menu of the twelve symbols.
 class ChoixTampon : public QAbstractButton {
@@ -32,3 +34,5 @@ protected:
 private:
     QString symbole_;
 };
+
+}  // namespace capture

@@ -24,11 +24,13 @@
 #include "theme/Type.h"
 #include "toile/DefilementToile.h"
 
+namespace capture {
+
 namespace {
 
-const Ciel& cielAnnotation()
+const socleva::Ciel& cielAnnotation()
 {
-    static const Ciel ciel({0xF9E6D6, 0xF4E2EC, 0xE4E3F8}, 0xF0A07E, 0xE77FB0, 0xFBDDCB, 0x604540);
+    static const socleva::Ciel ciel({0xF9E6D6, 0xF4E2EC, 0xE4E3F8}, 0xF0A07E, 0xE77FB0, 0xFBDDCB, 0x604540);
     return ciel;
 }
 
@@ -56,7 +58,7 @@ void encrer(QLabel* texte)
 {
     const auto appliquer = [texte] {
         QPalette palette = texte->palette();
-        palette.setColor(QPalette::WindowText, Velmora::encre().resolve());
+        palette.setColor(QPalette::WindowText, socleva::Velmora::encre().resolve());
         texte->setPalette(palette);
     };
     appliquer();
@@ -66,7 +68,7 @@ void encrer(QLabel* texte)
 // The white pill of the action bar, made once for every panel.
 const socleva::StyleRef& piluleBlanche()
 {
-    static const socleva::StyleRef blanche = std::make_shared<BoutonPilule>(false, 36);
+    static const socleva::StyleRef blanche = std::make_shared<socleva::BoutonPilule>(false, 36);
     return blanche;
 }
 
@@ -151,13 +153,13 @@ QWidget* ContenuAnnotation::creerEntete()
     // Never shortened: a title too long for the card runs under its edge.
     titre_->setMinimumWidth(titre_->sizeHint().width());
     rangee->addWidget(titre_, 0, Qt::AlignBaseline);
-    rangee->addWidget(new PastilleCiel(taille_), 0, Qt::AlignBottom);
+    rangee->addWidget(new socleva::PastilleCiel(taille_), 0, Qt::AlignBottom);
     bloc->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     bande_ = new BandeOutils(fenetre_.atelier());
     entete_ = new RangeeAdaptable(bloc, bande_, 16, 12, Qt::AlignLeft);
     entete_->setContentsMargins(20, 16, 16, 16);
-    return new EncadreVelmora(cielAnnotation(), entete_, 0, 22);
+    return new socleva::EncadreVelmora(cielAnnotation(), entete_, 0, 22);
 }
 
 QWidget* ContenuAnnotation::creerToile() { return new CarteToile(&fenetre_.defilement()); }
@@ -182,7 +184,7 @@ QWidget* ContenuAnnotation::creerBarre()
     rangee->setSpacing(8);
     FenetreAnnotation* fenetre = &fenetre_;
     rangee->addWidget(new PoigneeGlisser([fenetre] { return fenetre->fichierAGlisser(); }));
-    static const socleva::StyleRef pleine = std::make_shared<BoutonPilule>(true, 36);
+    static const socleva::StyleRef pleine = std::make_shared<socleva::BoutonPilule>(true, 36);
     for (const Action& a : actionsSortie) {
         auto* b = pilule(a.plein ? pleine : piluleBlanche(), a.texte, a.symbole, a.titreBulle, a.detail, a.raccourci);
         connect(b, &QAbstractButton::clicked, fenetre, a.operation);
@@ -220,7 +222,7 @@ void ContenuAnnotation::creerMessage()
     ligneMessage_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const auto teinter = [this] {
         QPalette palette = ligneMessage_->palette();
-        palette.setColor(QPalette::WindowText, Velmora::ardoise().resolve());
+        palette.setColor(QPalette::WindowText, socleva::Velmora::ardoise().resolve());
         ligneMessage_->setPalette(palette);
     };
     teinter();
@@ -321,3 +323,5 @@ void ContenuAnnotation::montrerEtat()
     const bool reduire = socleva::Appearance::shared().reduceMotion();
     fondu_->animateTo(1.0, socleva::Motion::adapt(socleva::Motion::snappy(), reduire));
 }
+
+}  // namespace capture

@@ -7,16 +7,18 @@
 #include <utility>
 #include <vector>
 
-class BandeOutils;
-class FenetreAnnotation;
 class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
-class RangeeAdaptable;
 
 namespace socleva {
 class Transition;
 }
+
+namespace capture {
+class BandeOutils;
+class FenetreAnnotation;
+class RangeeAdaptable;
 
 // What fills an annotation panel, top to bottom: the header card (the
 // capture's title, its size in pixels, the tool strip), the canvas, and the
@@ -86,3 +88,5 @@ private:
     QWidget* indicateur_ = nullptr;
     socleva::Transition* fondu_ = nullptr;  // the message's opacity
 };
+
+}  // namespace capture

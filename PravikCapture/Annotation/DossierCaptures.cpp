@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace capture {
+
 namespace dossierCaptures {
 
 using moteur::ErreurFichier;
@@ -98,3 +100,5 @@ ResultatFichier<QString> reserverDossier(const QString& nom, const QString& exte
 }
 
 }  // namespace dossierCaptures
+
+}  // namespace capture

@@ -12,7 +12,7 @@
 // the user's id, refused when someone else made it or may read it. Files in it
 // are never replaced: each takes a name of its own, created exclusively, so
 // two outputs within the same second both survive.
-namespace dossierCaptures {
+namespace capture::dossierCaptures {
 
 // The folder, made when missing; an error when it cannot be made or is not
 // private.
@@ -26,4 +26,4 @@ moteur::ResultatFichier<QString> ecrireFichier(const QString& nom, const QString
 // package to be written in its place, and returns its path.
 moteur::ResultatFichier<QString> reserverDossier(const QString& nom, const QString& extension);
 
-}  // namespace dossierCaptures
+}  // namespace capture::dossierCaptures

@@ -17,6 +17,8 @@
 
 #include "plateforme/TousLesBureaux.h"
 
+namespace capture {
+
 namespace {
 
 constexpr int bandeBord = 8;       // resize band along the edges
@@ -242,3 +244,5 @@ void VueEpingle::mouseDoubleClickEvent(QMouseEvent* evenement)
     if (evenement->button() == Qt::LeftButton)
         fermerFenetre();
 }
+
+}  // namespace capture

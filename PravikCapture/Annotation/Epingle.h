@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 
+namespace capture {
 class VueEpingle;
 
 // A pinned capture: a small borderless window that shows only the image and
@@ -91,3 +92,5 @@ private:
     QPoint departPointeur_;  // global
     QRect departCadre_;
 };
+
+}  // namespace capture

@@ -21,6 +21,8 @@
 #include "toile/DefilementToile.h"
 #include "toile/VueToile.h"
 
+namespace capture {
+
 using pravik::Outil;
 
 FenetreAnnotation::FenetreAnnotation(const QImage& image, const QString& titre, double echelle)
@@ -43,7 +45,7 @@ FenetreAnnotation::FenetreAnnotation(const QImage& image, const QString& titre, 
 
     vue_ = new pravik::VueToile(*pravik_, *atelier_);
     vue_->setAnnulations(annulationsPropres_);
-    defilement_ = new pravik::DefilementToile(*vue_, Velmora::nuage());
+    defilement_ = new pravik::DefilementToile(*vue_, socleva::Velmora::nuage());
 
     setWindowTitle(QStringLiteral("Capture"));
     setMinimumSize(760, 500);
@@ -168,3 +170,5 @@ void FenetreAnnotation::signalerEchec(const QString& message)
     alerte->setAttribute(Qt::WA_DeleteOnClose);
     alerte->open();
 }
+
+}  // namespace capture

@@ -18,9 +18,7 @@
 #include "outils/Atelier.h"
 #include "Texte/LigneLue.h"
 
-class ContenuAnnotation;
 class QDBusPendingCallWatcher;
-class Reconnaisseur;
 template <typename T>
 class QFutureWatcher;
 
@@ -28,6 +26,11 @@ namespace pravik {
 class DefilementToile;
 class VueToile;
 }  // namespace pravik
+
+namespace capture {
+
+class ContenuAnnotation;
+class Reconnaisseur;
 
 // The annotation panel of one capture: a floating window holding a drawing
 // made from the captured picture, the drawing program's canvas with its own
@@ -175,3 +178,5 @@ private:
     // Counts the changes of the undo history: whether the drawing changed.
     std::uint64_t changements_ = 0;
 };
+
+}  // namespace capture

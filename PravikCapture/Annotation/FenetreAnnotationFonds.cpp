@@ -6,6 +6,8 @@
 #include "toile/DefilementToile.h"
 #include "toile/VueToile.h"
 
+namespace capture {
+
 void FenetreAnnotation::changerFond(const CouleurDeFond& fond)
 {
     const bool agrandir = !aUnFond(*pravik_);
@@ -34,3 +36,5 @@ void FenetreAnnotation::apresFond(bool ajusterZoom)
     if (ajusterZoom)
         defilement_->ajusterALaFenetre(true);
 }
+
+}  // namespace capture

@@ -20,6 +20,8 @@
 #include "fichiers/CodecImage.h"
 #include "toile/VueToile.h"
 
+namespace capture {
+
 QImage FenetreAnnotation::imageFinale() const
 {
     vue_->terminerEdition();  // a text being typed belongs in what leaves
@@ -115,3 +117,5 @@ void FenetreAnnotation::ouvrirDansPravik()
     });
     emit remiseChangee(true);
 }
+
+}  // namespace capture

@@ -9,6 +9,8 @@
 #include "Texte/ReconnaisseurTesseract.h"
 #include "toile/VueToile.h"
 
+namespace capture {
+
 void FenetreAnnotation::setReconnaisseur(std::shared_ptr<Reconnaisseur> reconnaisseur)
 {
     reconnaisseur_ = std::move(reconnaisseur);
@@ -69,3 +71,5 @@ void FenetreAnnotation::copierTexte()
         emit texteCopie(!texte.isEmpty());
     });
 }
+
+}  // namespace capture

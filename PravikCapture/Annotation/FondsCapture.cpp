@@ -10,6 +10,8 @@
 #include "modele/Pravik.h"
 #include "raster/Raster.h"
 
+namespace capture {
+
 namespace {
 
 const QString prefixe = QStringLiteral("Fond");
@@ -81,3 +83,5 @@ std::optional<QString> nomDuFond(const moteur::Pravik& pravik)
     const QStringList parties = fond->calque()->nom().split(separateur);
     return parties.size() < 2 ? QString() : parties[1];
 }
+
+}  // namespace capture

@@ -11,6 +11,8 @@ namespace moteur {
 class Pravik;
 }
 
+namespace capture {
+
 // Coloured backgrounds for a capture: an ordinary paint layer at the bottom of
 // the drawing, recognised by its name ("Fond — <colour>"), with the sheet grown
 // by a margin on every side. The margin is not stored: it is worked out again
@@ -40,3 +42,5 @@ bool aUnFond(const moteur::Pravik& pravik);
 // The colour name of the bottom-most background ("Bleu ciel" for
 // "Fond — Bleu ciel", empty for a layer named just "Fond"); none without one.
 std::optional<QString> nomDuFond(const moteur::Pravik& pravik);
+
+}  // namespace capture

@@ -4,6 +4,8 @@
 
 #include "style/Velmora.h"
 
+namespace capture {
+
 IndicateurOccupe::IndicateurOccupe(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -19,7 +21,7 @@ void IndicateurOccupe::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor couleur = Velmora::ardoise().resolve();
+    const QColor couleur = socleva::Velmora::ardoise().resolve();
     const QRectF cercle = QRectF(rect()).adjusted(2, 2, -2, -2);
     QColor piste = couleur;
     piste.setAlphaF(0.25);
@@ -33,3 +35,5 @@ void IndicateurOccupe::paintEvent(QPaintEvent*)
 void IndicateurOccupe::showEvent(QShowEvent*) { tour_.start(); }
 
 void IndicateurOccupe::hideEvent(QHideEvent*) { tour_.stop(); }
+
+}  // namespace capture

@@ -3,6 +3,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+namespace capture {
+
 // The busy sign of the status line: an arc that turns while some work of the
 // panel is under way (its text beside it says which).
 class IndicateurOccupe : public QWidget {
@@ -20,3 +22,5 @@ protected:
 private:
     QVariantAnimation tour_;
 };
+
+}  // namespace capture

@@ -6,6 +6,8 @@
 
 #include "polices/Police.h"
 
+namespace capture {
+
 namespace {
 
 // A 14-point disc of the colour with a faint black rim.
@@ -53,3 +55,5 @@ std::unique_ptr<QMenu> MenuSurBouton::menu(const Liste& liste)
 }
 
 void MenuSurBouton::montrer(const Liste& liste) { menu(liste)->exec(QCursor::pos()); }
+
+}  // namespace capture

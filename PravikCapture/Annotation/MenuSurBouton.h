@@ -10,6 +10,8 @@
 
 class QMenu;
 
+namespace capture {
+
 // The pop-up menus of the annotation panels (stamp symbol, and any other
 // list of choices a button opens), shown at the pointer wherever the button
 // was clicked.
@@ -35,3 +37,5 @@ public:
     // chosen entry's action has run).
     void montrer(const Liste& liste);
 };
+
+}  // namespace capture

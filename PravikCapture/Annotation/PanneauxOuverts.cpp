@@ -4,6 +4,8 @@
 #include "plateforme/TousLesBureaux.h"
 #include "toile/VueToile.h"
 
+namespace capture {
+
 PanneauxOuverts::PanneauxOuverts() = default;
 PanneauxOuverts::~PanneauxOuverts() = default;
 
@@ -18,3 +20,5 @@ FenetreAnnotation* PanneauxOuverts::ouvrir(const QImage& image, const QString& t
     fenetre->vue().setFocus(Qt::ActiveWindowFocusReason);
     return fenetre.get();
 }
+
+}  // namespace capture

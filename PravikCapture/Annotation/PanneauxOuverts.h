@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+namespace capture {
 class FenetreAnnotation;
 
 // The annotation panels of the assistant. Each capture or reopened capture
@@ -26,3 +27,5 @@ public:
 private:
     std::vector<std::unique_ptr<FenetreAnnotation>> fenetres_;
 };
+
+}  // namespace capture

@@ -15,6 +15,8 @@
 #include "theme/Surfaces.h"
 #include "vues/Symbole.h"
 
+namespace capture {
+
 PoigneeGlisser::PoigneeGlisser(std::function<std::optional<QString>()> fichier, QWidget* parent)
     : QAbstractButton(parent), fichier_(std::move(fichier))
 {
@@ -39,10 +41,10 @@ void PoigneeGlisser::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cadre(rect());
     p.setPen(Qt::NoPen);
-    p.setBrush(Velmora::papier().resolve());
+    p.setBrush(socleva::Velmora::papier().resolve());
     p.drawEllipse(cadre);
-    socleva::strokeCapsuleInside(p, cadre, Velmora::encre().opacity(0.1).resolve(), 1);
-    dessinerSymbole(p, QStringLiteral("hand.draw"), cadre.center(), 15, Velmora::encre().resolve());
+    socleva::strokeCapsuleInside(p, cadre, socleva::Velmora::encre().opacity(0.1).resolve(), 1);
+    pravik::dessinerSymbole(p, QStringLiteral("hand.draw"), cadre.center(), 15, socleva::Velmora::encre().resolve());
 }
 
 void PoigneeGlisser::mousePressEvent(QMouseEvent* evenement)
@@ -70,3 +72,5 @@ void PoigneeGlisser::mouseMoveEvent(QMouseEvent* evenement)
     if (glisser->exec(Qt::CopyAction) == Qt::IgnoreAction)
         oublierFichier();
 }
+
+}  // namespace capture

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+namespace capture {
+
 // The drag handle of a panel: a hand on a small white disc. Dragging it
 // offers the file that `fichier` writes at the start of the drag, so the
 // annotated capture can be dropped into a mail, a chat or a document; when no
@@ -33,3 +35,5 @@ private:
     QString glisse_;  // the file of the last drag, while it may still be read
     std::optional<QPoint> depart_;
 };
+
+}  // namespace capture

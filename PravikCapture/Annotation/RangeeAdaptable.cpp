@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace capture {
+
 RangeeAdaptable::RangeeAdaptable(QWidget* premier, QWidget* second, int espaceLarge, int espaceEtroit,
                                  Qt::Alignment secondEtroit, QWidget* parent)
     : QWidget(parent), premier_(premier), second_(second), espaceLarge_(espaceLarge), espaceEtroit_(espaceEtroit),
@@ -50,3 +52,5 @@ void RangeeAdaptable::disposer(bool large)
     }
     updateGeometry();
 }
+
+}  // namespace capture

@@ -4,6 +4,8 @@
 
 class QBoxLayout;
 
+namespace capture {
+
 // Two blocks side by side when their natural widths fit, the second at the
 // trailing edge; otherwise one above the other, the first at the leading
 // edge and the second at the leading or the trailing edge. The choice follows
@@ -29,3 +31,5 @@ private:
     Qt::Alignment secondEtroit_;
     bool large_ = true;
 };
+
+}  // namespace capture

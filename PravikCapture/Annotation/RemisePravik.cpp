@@ -9,7 +9,7 @@
 #include "Annotation/DossierCaptures.h"
 #include "partage/BusPravik.h"
 
-namespace remisePravik {
+namespace capture::remisePravik {
 
 moteur::ResultatFichier<QString> ecrirePaquet(const moteur::Pravik& pravik, const QString& nom)
 {
@@ -30,8 +30,8 @@ moteur::ResultatFichier<QString> ecrirePaquet(const moteur::Pravik& pravik, cons
 
 QDBusPendingCall demanderOuverture(const QString& chemin, const QString& jeton)
 {
-    QDBusMessage appel = QDBusMessage::createMethodCall(busPravik::service, busPravik::chemin,
-                                                        busPravik::interfaceDocuments, busPravik::methodeOuvrirCopie);
+    QDBusMessage appel = QDBusMessage::createMethodCall(pravik::busPravik::service, pravik::busPravik::chemin,
+                                                        pravik::busPravik::interfaceDocuments, pravik::busPravik::methodeOuvrirCopie);
     appel << chemin << jeton;
     return QDBusConnection::sessionBus().asyncCall(appel);
 }
@@ -49,7 +49,7 @@ QString messageEchec(const QDBusError& erreur)
     case QDBusError::TimedOut: {
         // No answer: the program is stuck, or it went while reading.
         QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-        if (bus && bus->isServiceRegistered(busPravik::service).value())
+        if (bus && bus->isServiceRegistered(pravik::busPravik::service).value())
             return QStringLiteral("Tulza Pravik ne répond pas. Réessayez dans un moment : la capture ne s’y ouvrira "
                                   "qu’une fois.") + garde;
         return QStringLiteral("Tulza Pravik s’est fermé avant d’ouvrir la capture.") + garde;
@@ -71,4 +71,4 @@ void oublierPaquet(const QString& chemin, const QDBusError& erreur)
         QDir(chemin).removeRecursively();
 }
 
-}  // namespace remisePravik
+}  // namespace capture::remisePravik

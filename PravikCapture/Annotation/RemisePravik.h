@@ -12,7 +12,7 @@
 // an object, and the program is asked over the session bus to open a copy of
 // it as a new untitled document. The bus starts the program when it is not
 // running.
-namespace remisePravik {
+namespace capture::remisePravik {
 
 // Writes the drawing as a new package "<nom>.pravik" of the private folder;
 // returns its path.
@@ -32,4 +32,4 @@ QString messageEchec(const QDBusError& erreur);
 // not. Without an answer it may still be reading, and the package stays.
 void oublierPaquet(const QString& chemin, const QDBusError& erreur);
 
-}  // namespace remisePravik
+}  // namespace capture::remisePravik

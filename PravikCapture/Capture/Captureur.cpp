@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace capture {
+
 std::function<void()> Captureur::surRaccourci;
 
 Captureur::Captureur(Ecrans& ecrans) : ecrans_(ecrans) {}
@@ -216,3 +218,5 @@ void Captureur::terminer(const ResultatSelection& resultat, QScreen* ecran, VueS
     }
     ecrans_.terminerCapture();
 }
+
+}  // namespace capture

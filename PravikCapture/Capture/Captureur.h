@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+namespace capture {
 class Ecrans;
 class PanneauSelection;
 class RaccourciGlobal;
@@ -77,3 +78,5 @@ private:
     std::vector<std::unique_ptr<PanneauSelection>> reserve_;   // hidden, one per display at most
     bool enCours_ = false;  // photographing or picking: a second trigger is ignored
 };
+
+}  // namespace capture

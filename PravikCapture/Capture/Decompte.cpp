@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QScreen>
 
+namespace capture {
+
 namespace {
 constexpr int cote = 120;
 }
@@ -67,3 +69,5 @@ void Decompte::paintEvent(QPaintEvent*)
     p.setBrush(QColor::fromRgbF(0.1f, 0.1f, 0.12f, 0.75f));
     p.drawEllipse(rect());
 }
+
+}  // namespace capture

@@ -5,6 +5,8 @@
 
 #include "plateforme/FenetreArrondie.h"
 
+namespace capture {
+
 // The countdown of a delayed capture: a dark disc 120 across with one large
 // number, centred on the display under the pointer, above every window and
 // letting every click through. One panel serves every delayed capture.
@@ -23,3 +25,5 @@ private:
     socleva::FenetreArrondie forme_;
     QLabel etiquette_;
 };
+
+}  // namespace capture

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+namespace capture {
+
 PanneauSelection::PanneauSelection(QScreen* ecran)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint),
       ecran_(ecran)
@@ -85,3 +87,5 @@ void PanneauSelection::cacher()
     }
     hide();
 }
+
+}  // namespace capture

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class QScreen;
+
+namespace capture {
 class VueSelection;
 
 // The borderless window that covers one display during a selection, above every
@@ -38,3 +40,5 @@ private:
     QPointer<QScreen> ecran_;
     VueSelection* vue_ = nullptr;
 };
+
+}  // namespace capture

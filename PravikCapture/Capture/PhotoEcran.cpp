@@ -1,5 +1,7 @@
 #include "Capture/PhotoEcran.h"
 
+namespace capture {
+
 std::optional<QString> identifiantEcran(const QScreen* ecran)
 {
     if (!ecran)
@@ -10,3 +12,5 @@ std::optional<QString> identifiantEcran(const QScreen* ecran)
     const QRect g = ecran->geometry();
     return QStringLiteral("%1,%2 %3×%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
 }
+
+}  // namespace capture

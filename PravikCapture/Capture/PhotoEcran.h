@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace capture {
+
 // One window that the picker can offer.
 struct FenetreVisible {
     QRect cadre;                // global desktop coordinates (origin top left, y down), logical pixels
@@ -29,3 +31,5 @@ struct PhotoEcran {
 // The identifier of a display, the same from one photo to the next while the
 // display stays connected; none without a display.
 std::optional<QString> identifiantEcran(const QScreen* ecran);
+
+}  // namespace capture

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace capture {
+
 namespace {
 // A drag smaller than this on either side is a click: the whole display.
 constexpr double coteMin = 4;
@@ -197,3 +199,5 @@ void VueSelection::paintEvent(QPaintEvent*)
     p.setPen(Qt::white);
     p.drawText(boite.adjusted(6, 3, -6, -3), Qt::AlignLeft | Qt::AlignVCenter, texte);
 }
+
+}  // namespace capture

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QPainter;
+namespace capture {
 
 // The picker of one display: its frozen photo, dimmed, on which the user drags
 // a zone or, after Space, clicks one of the visible windows; Escape cancels.
@@ -58,3 +59,5 @@ private:
     bool modeFenetre_ = false;
     std::optional<FenetreVisible> survol_;
 };
+
+}  // namespace capture

@@ -6,6 +6,8 @@
 
 #include "Texte/MotifIcu.h"
 
+namespace capture {
+
 const std::array<QString, 3>& motifsSensibles()
 {
     static const std::array<QString, 3> motifs = {
@@ -45,3 +47,5 @@ QString texteLu(std::vector<LigneLue> lignes)
         textes.append(ligne.texte());
     return textes.join(QLatin1Char('\n'));
 }
+
+}  // namespace capture

@@ -8,6 +8,8 @@
 
 #include "Texte/LigneLue.h"
 
+namespace capture {
+
 // What automatic redaction looks for, in the order tried: e-mail addresses,
 // French telephone numbers, payment-card numbers (ICU regular expressions).
 const std::array<QString, 3>& motifsSensibles();
@@ -25,3 +27,5 @@ void ordreDeLecture(std::vector<LigneLue>& lignes);
 
 // The lines' texts in reading order, joined by line feeds.
 QString texteLu(std::vector<LigneLue> lignes);
+
+}  // namespace capture

@@ -1,5 +1,7 @@
 #include "Texte/LigneLue.h"
 
+namespace capture {
+
 LigneLue::LigneLue(std::vector<MotLu> mots) : mots_(std::move(mots))
 {
     for (const MotLu& mot : mots_) {
@@ -23,3 +25,5 @@ std::optional<QRectF> LigneLue::boiteDe(qsizetype debut, qsizetype longueur) con
     }
     return boite;
 }
+
+}  // namespace capture

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace capture {
+
 // One word as the recogniser read it: its text, where it lies in drawing
 // pixels (origin at the bottom left, y up) and the recogniser's confidence,
 // from 0 to 100.
@@ -38,3 +40,5 @@ private:
     QString texte_;
     QRectF boite_;
 };
+
+}  // namespace capture

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+namespace capture {
+
 namespace {
 
 // The module's file: installed, beside the program in the library folder;
@@ -37,3 +39,5 @@ std::unique_ptr<MoteurTexte> nouveauMoteurTexte(const QString& langues)
     const CreerMoteurTexte creer = entreeModule();
     return std::unique_ptr<MoteurTexte>(creer ? creer(langues) : nullptr);
 }
+
+}  // namespace capture

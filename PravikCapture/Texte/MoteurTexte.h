@@ -11,6 +11,8 @@
 
 #include "Texte/LigneLue.h"
 
+namespace capture {
+
 // A block as a layout analysis found it: where it lies, whether it holds
 // text, how it was cut into lines (boxes, baselines, heights of their
 // letters) and words, and the skew the analysis straightened it by.
@@ -80,3 +82,5 @@ using CreerMoteurTexte = MoteurTexte* (*)(const QString& langues);
 // An engine from the module, read once per process; nullptr when the module
 // or the languages cannot be loaded (said once in the log for the module).
 std::unique_ptr<MoteurTexte> nouveauMoteurTexte(const QString& langues);
+
+}  // namespace capture

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace capture {
+
 std::optional<MotifIcu> MotifIcu::compiler(const QString& motif)
 {
     UErrorCode erreur = U_ZERO_ERROR;
@@ -37,3 +39,5 @@ std::vector<MotifIcu::Trouve> MotifIcu::trouver(const QString& texte) const
     }
     return trouves;
 }
+
+}  // namespace capture

@@ -8,6 +8,8 @@
 
 struct URegularExpression;
 
+namespace capture {
+
 // A regular expression with ICU's syntax and semantics, compiled with no
 // options. Qt's engine (PCRE) differs from ICU at the edges that matter for
 // numbers in running text: what \b takes for a word character (superscript
@@ -31,3 +33,5 @@ private:
     explicit MotifIcu(URegularExpression* rx) : rx_(rx) {}
     URegularExpression* rx_;
 };
+
+}  // namespace capture

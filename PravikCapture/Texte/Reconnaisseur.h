@@ -6,6 +6,8 @@
 
 #include "Texte/LigneLue.h"
 
+namespace capture {
+
 // Reads the text of a picture. The panel calls it on a worker thread; tests
 // put a fake in its place.
 class Reconnaisseur {
@@ -17,3 +19,5 @@ public:
     // Safe to call from any thread.
     virtual std::vector<LigneLue> lire(const QImage& image) = 0;
 };
+
+}  // namespace capture

@@ -10,6 +10,8 @@
 #include "plateforme/Parallele.h"
 #include "temps/Clock.h"
 
+namespace capture {
+
 namespace {
 
 // The blank kept around a block cut out of the page, at most: enough for the
@@ -296,3 +298,5 @@ std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
     }
     return enLignes(api->reconnaitre({}, gris.height()));
 }
+
+}  // namespace capture

@@ -14,6 +14,8 @@
 #include "Texte/MoteurTexte.h"
 #include "Texte/Reconnaisseur.h"
 
+namespace capture {
+
 // Text recognition with Tesseract (LSTM), French then English. The page's
 // engine is loaded at the first reading and kept: loading the two languages
 // costs far more than reading a screen. The engines that read regions beside
@@ -123,3 +125,5 @@ private:
     // What the interface's clock and its tasks live by: the main thread.
     std::unique_ptr<QObject> contexte_;
 };
+
+}  // namespace capture

@@ -25,6 +25,8 @@
 #include <QDebug>
 #include <QProxyStyle>
 
+namespace capture {
+
 namespace {
 
 // The recent captures' menu shows their thumbnails at their own size, 40
@@ -45,7 +47,7 @@ Assistant::Assistant(Plateforme plateforme) : plateforme_(plateforme), captureur
 
 void Assistant::lancer()
 {
-    Tokens::brand() = paletteFramboise();
+    Tokens::brand() = pravik::paletteFramboise();
     Tokens::neutres() = Tokens::Neutres::velmora();
     // The assistant lives in the tray: closing its last window must not end it.
     qApp->setQuitOnLastWindowClosed(false);
@@ -75,7 +77,7 @@ void Assistant::lancer()
     // the menu and the panels, shown later, are read.
     socleva::flushToDisplay();
     socleva::BundledFonts::registerFonts();
-    VelmoraPolices::inscrire();
+    socleva::VelmoraPolices::inscrire();
     // Once the icon is docked, the first capture is readied to be as quick
     // as the next ones.
     socleva::Clock::current().after(pravik::delaiPreparationMs / 1000.0, this, [this] { captureur_.preparer(); });
@@ -122,7 +124,7 @@ void Assistant::refaire()
 void Assistant::installerMenus()
 {
     // Drawn to read on dark and light panels alike, whatever the appearance.
-    const QIcon icone = icones::iconePlateau(paletteFramboise());
+    const QIcon icone = pravik::icones::iconePlateau(pravik::paletteFramboise());
 
     menu_.clear();
     // Qt shows a shortcut from the text after a tab: this keeps its French key names.
@@ -189,8 +191,8 @@ void Assistant::ouvrirPravik()
     // The bus starts the drawing program when it is not running, wherever it
     // is installed, and otherwise brings it forward. Nothing is shown when it
     // cannot; the log says why.
-    QDBusMessage appel = QDBusMessage::createMethodCall(busPravik::service, busPravik::chemin,
-                                                        busPravik::interfaceApplication, QStringLiteral("Activate"));
+    QDBusMessage appel = QDBusMessage::createMethodCall(pravik::busPravik::service, pravik::busPravik::chemin,
+                                                        pravik::busPravik::interfaceApplication, QStringLiteral("Activate"));
     appel << QVariantMap();
     auto* reponse = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(appel), this);
     connect(reponse, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher* fini) {
@@ -201,3 +203,5 @@ void Assistant::ouvrirPravik()
         }
     });
 }
+
+}  // namespace capture

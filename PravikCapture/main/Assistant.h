@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QObject>
 
+namespace capture {
 class DemandeCapture;
 class Ecrans;
 class Plateau;
@@ -59,3 +60,5 @@ private:
     QMenu menu_;
     int raccourci_ = 0;  // 0 when the shortcut is ours, else why not
 };
+
+}  // namespace capture

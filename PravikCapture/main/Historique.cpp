@@ -14,6 +14,8 @@
 #include <functional>
 #include <sys/stat.h>
 
+namespace capture {
+
 namespace Historique {
 
 namespace {
@@ -162,3 +164,5 @@ std::vector<Capture> captures()
 }
 
 }  // namespace Historique
+
+}  // namespace capture

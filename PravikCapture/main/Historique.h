@@ -10,7 +10,7 @@
 // folder, at most 20 of them, listed newest first for the status menu. Only the
 // assistant reads and writes the folder. Nothing here reports an error: a
 // capture that cannot be stored is simply not among the recent captures.
-namespace Historique {
+namespace capture::Historique {
 
 // One file of the folder, as the status menu shows it.
 struct Capture {
@@ -44,4 +44,4 @@ QString nomDeFichier(const QDateTime& quand, double echelle, int rang = 1);
 // The entry that a file name gives, without its thumbnail.
 Capture lireNom(const QString& nom);
 
-}  // namespace Historique
+}  // namespace capture::Historique

@@ -7,6 +7,8 @@
 #include <QDBusMessage>
 #include <QObject>
 
+namespace capture {
+
 // The object exported on the bus. The request carries nothing and answers
 // nothing; any program of the user's session may send it, as any may press the
 // shortcut.
@@ -30,24 +32,24 @@ DemandeCaptureDBus::~DemandeCaptureDBus()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
-        bus.unregisterObject(busCapture::chemin);
+        bus.unregisterObject(pravik::busCapture::chemin);
 }
 
-OuvertureInstance DemandeCaptureDBus::ouvrir()
+pravik::OuvertureInstance DemandeCaptureDBus::ouvrir()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return OuvertureInstance::impossible;
+        return pravik::OuvertureInstance::impossible;
     // The object first: a request queued by the bus while it started us is
     // delivered as soon as the name is ours.
-    if (!bus.registerObject(busCapture::chemin, objet_.get(), QDBusConnection::ExportScriptableSlots))
-        return OuvertureInstance::impossible;
-    const auto reponse = bus.interface()->registerService(busCapture::service, QDBusConnectionInterface::DontQueueService,
+    if (!bus.registerObject(pravik::busCapture::chemin, objet_.get(), QDBusConnection::ExportScriptableSlots))
+        return pravik::OuvertureInstance::impossible;
+    const auto reponse = bus.interface()->registerService(pravik::busCapture::service, QDBusConnectionInterface::DontQueueService,
                                                          QDBusConnectionInterface::DontAllowReplacement);
     if (reponse.isValid() && reponse.value() == QDBusConnectionInterface::ServiceRegistered)
-        return OuvertureInstance::ouverte;
-    bus.unregisterObject(busCapture::chemin);
-    return reponse.isValid() ? OuvertureInstance::dejaOuverte : OuvertureInstance::impossible;
+        return pravik::OuvertureInstance::ouverte;
+    bus.unregisterObject(pravik::busCapture::chemin);
+    return reponse.isValid() ? pravik::OuvertureInstance::dejaOuverte : pravik::OuvertureInstance::impossible;
 }
 
 void DemandeCaptureDBus::ecouter(std::function<void()> capturer)
@@ -59,8 +61,10 @@ bool DemandeCaptureDBus::transmettre()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     const auto appel =
-        QDBusMessage::createMethodCall(busCapture::service, busCapture::chemin, busCapture::interface, busCapture::methode);
+        QDBusMessage::createMethodCall(pravik::busCapture::service, pravik::busCapture::chemin, pravik::busCapture::interface, pravik::busCapture::methode);
     return bus.isConnected() && bus.call(appel).type() == QDBusMessage::ReplyMessage;
 }
+
+}  // namespace capture
 
 #include "DemandeCaptureDBus.moc"

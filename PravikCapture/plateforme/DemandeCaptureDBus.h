@@ -4,13 +4,15 @@
 
 #include <memory>
 
+namespace capture {
+
 // The request as a method Capturer() of the assistant's name on the session
 // bus; the bus can start the assistant for it through its ".service" file.
 class DemandeCaptureDBus final : public DemandeCapture {
 public:
     DemandeCaptureDBus();
     ~DemandeCaptureDBus() override;
-    OuvertureInstance ouvrir() override;
+    pravik::OuvertureInstance ouvrir() override;
     void ecouter(std::function<void()> capturer) override;
     bool transmettre() override;
 
@@ -18,3 +20,5 @@ private:
     class Objet;
     std::unique_ptr<Objet> objet_;
 };
+
+}  // namespace capture

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace capture {
+
 // The displays as the capture sees them: their photos and their windows. The
 // windowing system's side lives in one implementation; tests put a fake in its
 // place.
@@ -28,3 +30,5 @@ public:
     // The capture that photographed the displays is over (a result or cancelled).
     virtual void terminerCapture() = 0;
 };
+
+}  // namespace capture

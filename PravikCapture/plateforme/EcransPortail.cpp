@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace capture {
+
 namespace {
 
 const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -159,3 +161,5 @@ Ecrans::Fenetre EcransPortail::capturerFenetre(const FenetreVisible&, double)
 }
 
 void EcransPortail::terminerCapture() {}
+
+}  // namespace capture

@@ -8,6 +8,8 @@
 
 class QEventLoop;
 
+namespace capture {
+
 // The displays of a Wayland session, where no client may read the screen: the
 // desktop's screenshot portal photographs the whole desktop into a file, which
 // is cut into one photo per display. The compositor lists no windows to other
@@ -35,3 +37,5 @@ private:
     std::optional<QDBusMessage> reponse_;
     QEventLoop* attente_ = nullptr;
 };
+
+}  // namespace capture

@@ -26,6 +26,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+namespace capture {
+
 namespace {
 
 template <typename T>
@@ -547,3 +549,5 @@ void EcransX11::terminerCapture()
     xcb_flush(x_->c);
     x_->redirige = false;
 }
+
+}  // namespace capture

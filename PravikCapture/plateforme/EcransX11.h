@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace capture {
+
 // The displays of an X11 session: a photo is a grab of the root window over a
 // display's area, taken with the assistant's own windows hidden; the windows
 // are the window manager's client list, front to back; one window is captured
@@ -34,3 +36,5 @@ private:
     Connexion& x();
     std::unique_ptr<Connexion> x_;  // opened at the first use
 };
+
+}  // namespace capture

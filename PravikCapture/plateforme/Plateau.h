@@ -5,6 +5,8 @@
 
 class QMenu;
 
+namespace capture {
+
 // The assistant's place in the desktop's tray: an icon with a tooltip whose
 // menu opens on a click of either button. Tests put a fake in its place.
 class Plateau {
@@ -13,3 +15,5 @@ public:
     // `menu` is not owned and must outlive the tray icon.
     virtual void installer(const QIcon& icone, const QString& infobulle, QMenu* menu) = 0;
 };
+
+}  // namespace capture

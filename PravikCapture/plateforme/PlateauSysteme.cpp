@@ -3,6 +3,8 @@
 #include <QCursor>
 #include <QMenu>
 
+namespace capture {
+
 void PlateauSysteme::installer(const QIcon& icone, const QString& infobulle, QMenu* menu)
 {
     icone_.setIcon(icone);
@@ -16,3 +18,5 @@ void PlateauSysteme::installer(const QIcon& icone, const QString& infobulle, QMe
     });
     icone_.show();
 }
+
+}  // namespace capture

@@ -4,6 +4,8 @@
 
 #include <QSystemTrayIcon>
 
+namespace capture {
+
 // The tray through Qt's system tray icon (the freedesktop tray protocol on X11,
 // StatusNotifierItem where the desktop offers it).
 class PlateauSysteme final : public Plateau {
@@ -13,3 +15,5 @@ public:
 private:
     QSystemTrayIcon icone_;
 };
+
+}  // namespace capture

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace capture {
+
 // The system-wide capture shortcut, Ctrl+Maj+2, as the assistant sees it. The
 // windowing system's side lives in one implementation (X11 here); tests put a
 // fake in its place.
@@ -22,3 +24,5 @@ inline constexpr int raccourciSansAffichage = -1;
 
 // The shortcut as the interface names it (Qt's French key names).
 inline const QString texteRaccourci = QStringLiteral("Ctrl+Maj+2");
+
+}  // namespace capture

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdlib>
 
+namespace capture {
+
 namespace {
 
 constexpr xcb_keysym_t symbole2 = 0x0032;       // the "2" of the number row
@@ -122,3 +124,5 @@ int RaccourciX11::inscrire(std::function<void()> presse)
     c_->lire();
     return 0;
 }
+
+}  // namespace capture

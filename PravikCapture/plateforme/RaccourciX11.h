@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace capture {
+
 // Ctrl+Shift+2 grabbed on the root window over a connection of its own, with
 // the NumLock and CapsLock variants (the grab compares every modifier, so each
 // lock state needs its own grab). Presses are read as the connection's socket
@@ -18,3 +20,5 @@ private:
     struct Connexion;
     std::unique_ptr<Connexion> c_;
 };
+
+}  // namespace capture

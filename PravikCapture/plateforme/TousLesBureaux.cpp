@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace capture {
+
 void surTousLesBureaux(QWidget& fenetre)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
@@ -31,3 +33,5 @@ void surTousLesBureaux(QWidget& fenetre)
     }
     xcb_disconnect(c);
 }
+
+}  // namespace capture

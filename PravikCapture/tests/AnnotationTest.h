@@ -15,7 +15,7 @@
 #include <memory>
 
 // A capture of plain colour, `largeur` × `hauteur` pixels.
-inline QImage capture(int largeur, int hauteur, QColor couleur = QColor(40, 120, 200))
+inline QImage captureUnie(int largeur, int hauteur, QColor couleur = QColor(40, 120, 200))
 {
     QImage image(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
     image.fill(couleur);
@@ -23,7 +23,7 @@ inline QImage capture(int largeur, int hauteur, QColor couleur = QColor(40, 120,
 }
 
 // A red arrow from the bottom left to the top right, as one undo step.
-inline moteur::Objet flecher(FenetreAnnotation& f)
+inline moteur::Objet flecher(capture::FenetreAnnotation& f)
 {
     const auto fleche = moteur::Objet::creer(moteur::Genre::fleche, {10, 10}, {150, 90}, pravik::nuancier()[2], 6, 32);
     f.vue().ajouterObjet(fleche, QStringLiteral("Flèche"));
@@ -36,17 +36,17 @@ protected:
     static void SetUpTestSuite()
     {
         socleva::BundledFonts::registerFonts();
-        VelmoraPolices::inscrire();
+        socleva::VelmoraPolices::inscrire();
         Tokens::neutres() = Tokens::Neutres::velmora();
         socleva::Appearance::shared().setReduceMotion(true);
     }
     void SetUp() override { qputenv("XDG_RUNTIME_DIR", session_.path().toUtf8()); }
     void TearDown() override { qunsetenv("XDG_RUNTIME_DIR"); }
 
-    std::unique_ptr<FenetreAnnotation> ouvrir(QImage image = capture(400, 300), const QString& titre = {},
+    std::unique_ptr<capture::FenetreAnnotation> ouvrir(QImage image = captureUnie(400, 300), const QString& titre = {},
                                               double echelle = 1)
     {
-        auto f = std::make_unique<FenetreAnnotation>(image, titre, echelle);
+        auto f = std::make_unique<capture::FenetreAnnotation>(image, titre, echelle);
         f->show();
         f->activateWindow();
         f->vue().setFocus();

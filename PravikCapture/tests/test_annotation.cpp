@@ -59,7 +59,7 @@ TEST(TailleAnnotation, ThePictureShowsAtMostAtItsSizeAndAt80PercentOfTheScreen)
         {{800, 600}, QRectF(0, 0, 1440, 160), {760, 500}},  // a screen too low: f below 0
     };
     for (const Cas& c : cas) {
-        const QSizeF t = FenetreAnnotation::tailleContenu(c.points, c.visible);
+        const QSizeF t = capture::FenetreAnnotation::tailleContenu(c.points, c.visible);
         EXPECT_NEAR(t.width(), c.attendu.width(), 0.01) << c.points.width();
         EXPECT_NEAR(t.height(), c.attendu.height(), 0.01) << c.points.width();
     }
@@ -67,14 +67,14 @@ TEST(TailleAnnotation, ThePictureShowsAtMostAtItsSizeAndAt80PercentOfTheScreen)
 
 TEST(TailleAnnotation, TheSizeLineCountsTheHiddenItems)
 {
-    EXPECT_EQ(ContenuAnnotation::texteTaille(1200, 800, 0), QStringLiteral("1200 × 800 px"));
-    EXPECT_EQ(ContenuAnnotation::texteTaille(1200, 800, 3), QStringLiteral("1200 × 800 px · 3 info(s) masquée(s)"));
-    EXPECT_EQ(ContenuAnnotation::texteTaille(1200, 800, 5), QStringLiteral("1200 × 800 px · 5 info(s) masquée(s)"));
+    EXPECT_EQ(capture::ContenuAnnotation::texteTaille(1200, 800, 0), QStringLiteral("1200 × 800 px"));
+    EXPECT_EQ(capture::ContenuAnnotation::texteTaille(1200, 800, 3), QStringLiteral("1200 × 800 px · 3 info(s) masquée(s)"));
+    EXPECT_EQ(capture::ContenuAnnotation::texteTaille(1200, 800, 5), QStringLiteral("1200 × 800 px · 5 info(s) masquée(s)"));
 }
 
 TEST(TailleAnnotation, TheCaptureNameTellsTheMomentToTheSecond)
 {
-    const QString nom = FenetreAnnotation::nomDeCapture();
+    const QString nom = capture::FenetreAnnotation::nomDeCapture();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Capture du \\d{4}-\\d\\d-\\d\\d à \\d\\d\\.\\d\\d\\.\\d\\d$"))
                     .match(nom)
                     .hasMatch())
@@ -84,7 +84,7 @@ TEST(TailleAnnotation, TheCaptureNameTellsTheMomentToTheSecond)
 TEST_F(Annotation, ANewPanelIsSetForAnnotatingAtTheCapturedScale)
 {
     // Half transparent: the drawing is still on white.
-    const auto f = ouvrir(capture(1200, 800, QColor(0, 0, 0, 0)), {}, 2);
+    const auto f = ouvrir(captureUnie(1200, 800, QColor(0, 0, 0, 0)), {}, 2);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Capture"));
     EXPECT_EQ(f->titre(), QStringLiteral("Zone de l'écran"));
     EXPECT_EQ(f->pravik().fond, moteur::Fond::blanc);
@@ -104,12 +104,12 @@ TEST_F(Annotation, ANewPanelIsSetForAnnotatingAtTheCapturedScale)
 
     // Header: the title as given, the size line, 13 tools with the arrow on,
     // no stamp picker, six swatches with red chosen.
-    const ContenuAnnotation& c = f->contenu();
+    const capture::ContenuAnnotation& c = f->contenu();
     EXPECT_EQ(c.titre().text(), QStringLiteral("Zone de l'écran"));
     EXPECT_EQ(c.taille().text(), QStringLiteral("1200 × 800 px"));
-    const BandeOutils& bande = c.bande();
+    const capture::BandeOutils& bande = c.bande();
     ASSERT_EQ(bande.boutons().size(), 13u);
-    for (const BoutonOutil* b : bande.boutons())
+    for (const pravik::BoutonOutil* b : bande.boutons())
         EXPECT_EQ(b->actif(), b->outil() == Outil::fleche) << pravik::nomBrut(b->outil()).toStdString();
     EXPECT_FALSE(bande.choixTamponAffiche());
     EXPECT_TRUE(bande.nuancesAffichees());
@@ -117,7 +117,7 @@ TEST_F(Annotation, ANewPanelIsSetForAnnotatingAtTheCapturedScale)
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(bande.pastilles()[i]->choisie(), i == 1);
 
-    const auto titre = ouvrir(capture(200, 100), QStringLiteral("Terminal — bash"));
+    const auto titre = ouvrir(captureUnie(200, 100), QStringLiteral("Terminal — bash"));
     EXPECT_EQ(titre->contenu().titre().text(), QStringLiteral("Terminal — bash"));
     EXPECT_EQ(titre->windowTitle(), QStringLiteral("Capture"));
 }
@@ -125,7 +125,7 @@ TEST_F(Annotation, ANewPanelIsSetForAnnotatingAtTheCapturedScale)
 TEST_F(Annotation, TheStampPickerAndTheSwatchesFollowTheToolAndTheChoice)
 {
     const auto f = ouvrir();
-    BandeOutils& bande = f->contenu().bande();
+    capture::BandeOutils& bande = f->contenu().bande();
     const auto boutonOutil = [&](Outil o) {
         return *std::find_if(bande.boutons().begin(), bande.boutons().end(), [o](auto* b) { return b->outil() == o; });
     };
@@ -163,7 +163,7 @@ TEST_F(Annotation, TheStampMenuChangesTheChosenStampAsOneStep)
     const QString feu = pravik::tampons()[9];
 
     // No stamp chosen: only the tool's symbol changes.
-    auto menu = MenuSurBouton::menu(ChoixTampon::menu(a, a.tampon()));
+    auto menu = capture::MenuSurBouton::menu(capture::ChoixTampon::menu(a, a.tampon()));
     ASSERT_EQ(menu->actions().size(), 12);
     EXPECT_TRUE(menu->actions()[0]->isChecked());
     menu->actions()[9]->trigger();
@@ -175,7 +175,7 @@ TEST_F(Annotation, TheStampMenuChangesTheChosenStampAsOneStep)
     f->vue().ajouterObjet(tampon, QStringLiteral("Tampon"));
     f->vue().definirIdsSelection({tampon.id});
     f->vue().mettreAJourSelection();
-    menu = MenuSurBouton::menu(ChoixTampon::menu(a, f->contenu().bande().symboleTampon()));
+    menu = capture::MenuSurBouton::menu(capture::ChoixTampon::menu(a, f->contenu().bande().symboleTampon()));
     EXPECT_TRUE(menu->actions()[0]->isChecked());
     menu->actions()[9]->trigger();
     EXPECT_EQ(f->pravik().objet(tampon.id)->texte, feu);
@@ -206,7 +206,7 @@ TEST_F(Annotation, ASwatchRecoloursTheChosenArrowsAsOneStep)
     const Objet deux = flecher(*f);
     f->vue().definirIdsSelection({une.id, deux.id});
     f->vue().mettreAJourSelection();
-    Pastille* bleu = f->contenu().bande().pastilles()[4];
+    pravik::Pastille* bleu = f->contenu().bande().pastilles()[4];
     QTest::mouseClick(bleu, Qt::LeftButton);
     EXPECT_EQ(f->pravik().objet(une.id)->couleur, pravik::nuancier()[6]);
     EXPECT_EQ(f->pravik().objet(deux.id)->couleur, pravik::nuancier()[6]);
@@ -237,7 +237,7 @@ TEST_F(Annotation, UndoInOnePanelLeavesTheOtherAlone)
 // size; the panel closes.
 TEST_F(Annotation, CtrlCCopiesTheAnnotatedCaptureAndCloses)
 {
-    const auto f = ouvrir(capture(400, 300, QColor(40, 120, 200)), {}, 2);
+    const auto f = ouvrir(captureUnie(400, 300, QColor(40, 120, 200)), {}, 2);
     flecher(*f);
     QTest::keyClick(&f->vue(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_FALSE(f->isVisible());
@@ -260,7 +260,7 @@ TEST_F(Annotation, CtrlCCopiesTheAnnotatedCaptureAndCloses)
 // A text still being typed is part of what leaves the panel.
 TEST_F(Annotation, CopyingCommitsTheTextBeingTyped)
 {
-    const auto f = ouvrir(capture(400, 300, QColor(40, 120, 200)), {}, 2);
+    const auto f = ouvrir(captureUnie(400, 300, QColor(40, 120, 200)), {}, 2);
     f->vue().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {100, 150}, {100, 150},
                                               moteur::Teinte::noir(), 1, 32),
                          true);
@@ -281,7 +281,7 @@ TEST_F(Annotation, CopyingCommitsTheTextBeingTyped)
 // the label is committed and the capture copied with it, as the copy button does.
 TEST_F(Annotation, CtrlCWhileTypingALabelCopiesTheCaptureWithTheLabel)
 {
-    const auto f = ouvrir(capture(400, 300, QColor(40, 120, 200)), {}, 2);
+    const auto f = ouvrir(captureUnie(400, 300, QColor(40, 120, 200)), {}, 2);
     QApplication::clipboard()->setText(QStringLiteral("avant"));
     f->vue().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {100, 150}, {100, 150},
                                               moteur::Teinte::noir(), 1, 32),
@@ -308,13 +308,13 @@ TEST_F(Annotation, TheNearBlackSwatchStandsOutOnTheDarkStrip)
 {
     socleva::Appearance::shared().setDark(true);
     const auto f = ouvrir();
-    BandeOutils& bande = f->contenu().bande();
-    Pastille* noir = bande.pastilles()[0];
+    capture::BandeOutils& bande = f->contenu().bande();
+    pravik::Pastille* noir = bande.pastilles()[0];
     ASSERT_EQ(noir->teinte(), pravik::nuancier()[0]);
     const QImage image = bande.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const double dpr = image.devicePixelRatio();
     const QRect zone(QPoint(noir->mapTo(&bande, QPoint(0, 0)) * dpr), noir->size() * dpr);
-    const int fond = qGray(Velmora::papier().resolve().rgb());
+    const int fond = qGray(socleva::Velmora::papier().resolve().rgb());
     int clairs = 0;
     for (int y = zone.top(); y <= zone.bottom(); ++y)
         for (int x = zone.left(); x <= zone.right(); ++x)
@@ -362,13 +362,13 @@ TEST_F(Annotation, EscapeAsksBeforeLosingAnnotations)
 TEST_F(Annotation, SavingWritesThePngOrSaysWhyAndStaysOpen)
 {
     QTemporaryDir dossier;
-    const auto enregistrerVers = [&](FenetreAnnotation& f, const QString& chemin) {
+    const auto enregistrerVers = [&](capture::FenetreAnnotation& f, const QString& chemin) {
         QTest::keyClick(&f.vue(), Qt::Key_S, Qt::ControlModifier);
         auto* dialogue = f.findChild<QFileDialog*>();
         EXPECT_TRUE(dialogue);
         if (!dialogue)
             return;
-        EXPECT_TRUE(dialogue->selectedFiles().value(0).contains(FenetreAnnotation::nomDeCapture().left(20)))
+        EXPECT_TRUE(dialogue->selectedFiles().value(0).contains(capture::FenetreAnnotation::nomDeCapture().left(20)))
             << dialogue->selectedFiles().value(0).toStdString();
         dialogue->selectFile(chemin);
         QMetaObject::invokeMethod(dialogue, "accept");
@@ -422,23 +422,23 @@ TEST_F(Annotation, TheFolderOfOutgoingFilesMustBePrivate)
     const QString lieu = session_.filePath(QStringLiteral("pravik-capture"));
     ASSERT_TRUE(QDir().mkdir(lieu));
     ::chmod(QFile::encodeName(lieu).constData(), 0755);
-    EXPECT_FALSE(dossierCaptures::dossier());
-    EXPECT_FALSE(dossierCaptures::ecrireFichier(QStringLiteral("x"), QStringLiteral("png"), "octets"));
+    EXPECT_FALSE(capture::dossierCaptures::dossier());
+    EXPECT_FALSE(capture::dossierCaptures::ecrireFichier(QStringLiteral("x"), QStringLiteral("png"), "octets"));
     ASSERT_TRUE(QDir().rmdir(lieu));
 
     QTemporaryDir ailleurs;
     ASSERT_TRUE(QFile::link(ailleurs.path(), lieu));
-    EXPECT_FALSE(dossierCaptures::dossier());
+    EXPECT_FALSE(capture::dossierCaptures::dossier());
     ASSERT_TRUE(QFile::remove(lieu));
 
-    auto bon = dossierCaptures::dossier();
+    auto bon = capture::dossierCaptures::dossier();
     ASSERT_TRUE(bon);
     EXPECT_EQ(*bon, lieu);
 }
 
 TEST_F(Annotation, ANarrowPanelStacksItsHeader)
 {
-    const auto f = ouvrir(capture(400, 300), QStringLiteral("Un titre de fenêtre vraiment très long pour l’en-tête"));
+    const auto f = ouvrir(captureUnie(400, 300), QStringLiteral("Un titre de fenêtre vraiment très long pour l’en-tête"));
     f->resize(1800, 700);
     ASSERT_TRUE(attendre([&] { return f->contenu().entete().large() && f->contenu().barreActions().large(); }));
     f->resize(760, 500);
@@ -451,14 +451,14 @@ TEST_F(Annotation, ANarrowPanelStacksItsHeader)
 // Panels stay open side by side; a closed one is let go when the next opens.
 TEST_F(Annotation, ClosedPanelsAreLetGoWhenTheNextOneOpens)
 {
-    PanneauxOuverts panneaux;
-    FenetreAnnotation* premier = panneaux.ouvrir(capture(200, 100), {}, 1);
-    FenetreAnnotation* second = panneaux.ouvrir(capture(200, 100), QStringLiteral("Deux"), 1);
+    capture::PanneauxOuverts panneaux;
+    capture::FenetreAnnotation* premier = panneaux.ouvrir(captureUnie(200, 100), {}, 1);
+    capture::FenetreAnnotation* second = panneaux.ouvrir(captureUnie(200, 100), QStringLiteral("Deux"), 1);
     EXPECT_TRUE(premier->isVisible() && second->isVisible());
     EXPECT_EQ(panneaux.fenetres().size(), 2u);
     premier->close();
     EXPECT_EQ(panneaux.fenetres().size(), 2u);
-    FenetreAnnotation* troisieme = panneaux.ouvrir(capture(200, 100), {}, 1);
+    capture::FenetreAnnotation* troisieme = panneaux.ouvrir(captureUnie(200, 100), {}, 1);
     ASSERT_EQ(panneaux.fenetres().size(), 2u);
     EXPECT_EQ(panneaux.fenetres()[0].get(), second);
     EXPECT_EQ(panneaux.fenetres()[1].get(), troisieme);

@@ -56,18 +56,18 @@ protected:
     void TearDown() override
     {
         assistant_.reset();
-        Captureur::surRaccourci = nullptr;
+        capture::Captureur::surRaccourci = nullptr;
     }
 
-    Assistant& lancer()
+    capture::Assistant& lancer()
     {
-        assistant_ = std::make_unique<Assistant>(Plateforme{raccourci, plateau, demande, ecrans});
+        assistant_ = std::make_unique<capture::Assistant>(capture::Plateforme{raccourci, plateau, demande, ecrans});
         assistant_->lancer();
         return *assistant_;
     }
-    Captureur& captureur() { return assistant_->captureur(); }
+    capture::Captureur& captureur() { return assistant_->captureur(); }
     // The picker of the capture on screen, once it is there.
-    VueSelection* selecteur()
+    capture::VueSelection* selecteur()
     {
         if (captureur().panneaux().empty())
             return nullptr;
@@ -81,12 +81,12 @@ protected:
 
 private:
     DonneesJetables donnees_;
-    std::unique_ptr<Assistant> assistant_;
+    std::unique_ptr<capture::Assistant> assistant_;
 };
 
 TEST_F(AssistantTest, LeLancementMetLeMenuEnPlaceSansOuvrirDeFenetre)
 {
-    Assistant& a = lancer();
+    capture::Assistant& a = lancer();
     EXPECT_EQ(textes(a.menu()), (QStringList{
                                     QStringLiteral("Capturer une zone\tCtrl+Maj+2"),
                                     QStringLiteral("Capturer dans 3 secondes"),
@@ -103,7 +103,7 @@ TEST_F(AssistantTest, LeLancementMetLeMenuEnPlaceSansOuvrirDeFenetre)
     EXPECT_EQ(plateau.infobulle, QStringLiteral("Capture d’Tulza Pravik (Ctrl+Maj+2)"));
     EXPECT_FALSE(plateau.icone.isNull());
     // Trays that look icons up by name draw the symbolic one in their colours.
-    EXPECT_EQ(plateau.icone.name(), icones::nomSymbolique());
+    EXPECT_EQ(plateau.icone.name(), pravik::icones::nomSymbolique());
     EXPECT_EQ(Tokens::brand().name, "Framboise");
     EXPECT_EQ(raccourci.inscriptions, 1);
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -120,14 +120,14 @@ TEST_F(AssistantTest, UnRaccourciIndisponibleEstJournaliseUneFoisEtSignaleDansLe
     const Cas cas[] = {
         {10, QStringLiteral("Raccourci Ctrl+Maj+2 déjà pris (10)"),
          QStringLiteral("Raccourci Ctrl+Maj+2 indisponible : déjà pris par un autre programme")},
-        {raccourciSansAffichage, QStringLiteral("Raccourci Ctrl+Maj+2 indisponible sur ce bureau"),
+        {capture::raccourciSansAffichage, QStringLiteral("Raccourci Ctrl+Maj+2 indisponible sur ce bureau"),
          QStringLiteral("Raccourci Ctrl+Maj+2 indisponible : pas sur ce bureau")},
     };
     Journal journal;
     for (const Cas& c : cas) {
         raccourci.statut = c.statut;
         Journal::lignes().clear();
-        Assistant& a = lancer();
+        capture::Assistant& a = lancer();
         EXPECT_EQ(Journal::lignes().filter(QStringLiteral("Raccourci")), QStringList{c.journal});
 
         const QStringList t = textes(a.menu());
@@ -157,7 +157,7 @@ TEST_F(AssistantTest, LaPremiereCaptureMontreLePanneauPrepareSansEnFaireUnAutre)
 
 TEST_F(AssistantTest, RaccourciDemandeEtMenuLancentUneCaptureEtUneSeule)
 {
-    Assistant& a = lancer();
+    capture::Assistant& a = lancer();
     raccourci.presse();
     ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr && selecteur()->isVisible(); }, 10000));
     EXPECT_TRUE(captureur().panneaux().front()->isVisible());
@@ -170,7 +170,7 @@ TEST_F(AssistantTest, RaccourciDemandeEtMenuLancentUneCaptureEtUneSeule)
     EXPECT_EQ(ecrans.photographies, 1);
     EXPECT_EQ(captureur().panneaux().size(), 1u);
 
-    QSignalSpy annotations(&a, &Assistant::annotationDemandee);
+    QSignalSpy annotations(&a, &capture::Assistant::annotationDemandee);
     QTest::keyClick(selecteur(), Qt::Key_Escape);
     EXPECT_TRUE(captureur().panneaux().empty());
     EXPECT_EQ(annotations.count(), 0);
@@ -183,20 +183,20 @@ TEST_F(AssistantTest, RaccourciDemandeEtMenuLancentUneCaptureEtUneSeule)
 
 TEST_F(AssistantTest, UneZoneEstRangeeParmiLesRecentesAvantQueSonPanneauSoitDemande)
 {
-    Assistant& a = lancer();
+    capture::Assistant& a = lancer();
     QStringList fichiersAuSignal;
     QImage recue;
     QString titre = QStringLiteral("non appelé");
-    QObject::connect(&a, &Assistant::annotationDemandee, [&](const QImage& i, const QString& t, double) {
+    QObject::connect(&a, &capture::Assistant::annotationDemandee, [&](const QImage& i, const QString& t, double) {
         recue = i;
         titre = t;
-        for (const auto& c : Historique::captures())
+        for (const auto& c : capture::Historique::captures())
             fichiersAuSignal << c.url;
     });
     // Before any zone, "Refaire la dernière zone" is an ordinary capture.
     action(a.menu(), QStringLiteral("Refaire"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr; }, 10000));
-    VueSelection* vue = selecteur();
+    capture::VueSelection* vue = selecteur();
     QTest::mousePress(vue, Qt::LeftButton, {}, QPoint(10, 10));
     QMouseEvent glisse(QEvent::MouseMove, QPointF(110, 60), vue->mapToGlobal(QPointF(110, 60)), Qt::NoButton,
                        Qt::LeftButton, {});
@@ -217,17 +217,17 @@ TEST_F(AssistantTest, UneZoneEstRangeeParmiLesRecentesAvantQueSonPanneauSoitDema
     ASSERT_TRUE(QTest::qWaitFor([&] { return recue.pixelColor(0, 0) == QColor(10, 20, 30); }, 10000));
     EXPECT_EQ(recue.size(), QSize(100, 50) * s);
     EXPECT_TRUE(captureur().panneaux().empty());
-    EXPECT_EQ(ecrans.demandes.back(), identifiantEcran(QGuiApplication::primaryScreen()));
+    EXPECT_EQ(ecrans.demandes.back(), capture::identifiantEcran(QGuiApplication::primaryScreen()));
 }
 
 TEST_F(AssistantTest, UneFenetreChoisieEstCaptureeSeuleOuSaDisparitionEstDite)
 {
-    Assistant& a = lancer();
+    capture::Assistant& a = lancer();
     QStringList messages;
     captureur().erreur = [&](const QString& m) { messages << m; };
-    QSignalSpy annotations(&a, &Assistant::annotationDemandee);
-    const FenetreVisible editeur{QRect(40, 30, 200, 100), QStringLiteral("Éditeur — notes"), QStringLiteral("Éditeur"), 7};
-    const FenetreVisible sansNom{QRect(400, 300, 200, 100), QStringLiteral("notes"), QString(), 0};
+    QSignalSpy annotations(&a, &capture::Assistant::annotationDemandee);
+    const capture::FenetreVisible editeur{QRect(40, 30, 200, 100), QStringLiteral("Éditeur — notes"), QStringLiteral("Éditeur"), 7};
+    const capture::FenetreVisible sansNom{QRect(400, 300, 200, 100), QStringLiteral("notes"), QString(), 0};
     ecrans.fenetres = {editeur, sansNom};
 
     auto choisir = [&](QPoint p) {
@@ -254,7 +254,7 @@ TEST_F(AssistantTest, UneFenetreChoisieEstCaptureeSeuleOuSaDisparitionEstDite)
 
 TEST_F(AssistantTest, LesCapturesRecentesSontRelistéesAChaqueOuverture)
 {
-    Assistant& a = lancer();
+    capture::Assistant& a = lancer();
     QMenu* recentes = action(a.menu(), QStringLiteral("Captures récentes"))->menu();
     emit recentes->aboutToShow();
     ASSERT_EQ(recentes->actions().size(), 1);
@@ -264,13 +264,13 @@ TEST_F(AssistantTest, LesCapturesRecentesSontRelistéesAChaqueOuverture)
     QImage image(8, 6, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::red);
     for (int i = 0; i < 22; ++i)
-        Historique::ajouter(image, 1.5, QDateTime(QDate(2026, 12, 13), QTime(10, i, 0)));
+        capture::Historique::ajouter(image, 1.5, QDateTime(QDate(2026, 12, 13), QTime(10, i, 0)));
     emit recentes->aboutToShow();
-    ASSERT_EQ(recentes->actions().size(), Historique::limite);
+    ASSERT_EQ(recentes->actions().size(), capture::Historique::limite);
     EXPECT_EQ(recentes->actions()[0]->text(), QStringLiteral("13 décembre à 10:21:00"));
     EXPECT_FALSE(recentes->actions()[0]->icon().isNull());
 
-    QSignalSpy annotations(&a, &Assistant::annotationDemandee);
+    QSignalSpy annotations(&a, &capture::Assistant::annotationDemandee);
     recentes->actions()[1]->trigger();
     ASSERT_EQ(annotations.count(), 1);
     EXPECT_EQ(annotations[0][0].value<QImage>().size(), QSize(8, 6));
@@ -278,7 +278,7 @@ TEST_F(AssistantTest, LesCapturesRecentesSontRelistéesAChaqueOuverture)
     EXPECT_DOUBLE_EQ(annotations[0][2].toDouble(), 1.5);
 
     // A file deleted from outside: its item does nothing (and never opens its neighbour).
-    QFile::remove(Historique::captures()[0].url);
+    QFile::remove(capture::Historique::captures()[0].url);
     recentes->actions()[0]->trigger();
     EXPECT_EQ(annotations.count(), 1);
 }
@@ -287,9 +287,9 @@ TEST_F(AssistantTest, UneCaptureDiffereeCompteLesSecondesPuisPhotographie)
 {
     socleva::ManualClock horloge;
     socleva::Clock::install(&horloge);
-    Assistant& a = lancer();
+    capture::Assistant& a = lancer();
     action(a.menu(), QStringLiteral("Capturer dans 5 secondes"))->trigger();
-    const Decompte& d = captureur().decompte();
+    const capture::Decompte& d = captureur().decompte();
     for (int n = 5; n >= 1; --n) {
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.etiquette().text(), QString::number(n));

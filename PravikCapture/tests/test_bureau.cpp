@@ -36,7 +36,7 @@ QString executer(const QString& commande, const QStringList& arguments)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-QStringList fenetres(const QStringList& critere) { return bureau::chercherFenetres(critere); }
+QStringList fenetres(const QStringList& critere) { return pravik::bureau::chercherFenetres(critere); }
 
 QRect geometrie(const QString& fenetre)
 {
@@ -235,13 +235,13 @@ protected:
     }
 
     // What the assistant shows, as a screen reader reads it.
-    std::optional<bureau::Element> lu() { return accessibilite_.programme(assistant_.processId()); }
+    std::optional<pravik::bureau::Element> lu() { return accessibilite_.programme(assistant_.processId()); }
     // The names of what the assistant shows, one a line, once `attendu` is among them.
     QString texteMontre(const QString& attendu)
     {
         QString texte;
         attendre([&] {
-            const std::optional<bureau::Element> assistant = lu();
+            const std::optional<pravik::bureau::Element> assistant = lu();
             texte = assistant ? assistant->noms().join(QLatin1Char('\n')) : QString();
             return texte.contains(attendu);
         });
@@ -274,7 +274,7 @@ protected:
         touches({QStringLiteral("ctrl+shift+2")});
         if (!attendre([] { return !selecteursVisibles().isEmpty() && clavierPris(); }))
             return false;
-        bureau::glisser({{50, 50}, {300, 250}, {550, 450}});
+        pravik::bureau::glisser({{50, 50}, {300, 250}, {550, 450}});
         return true;
     }
     // The assistant started (on `bus` when given) over the two logos shown.
@@ -295,7 +295,7 @@ protected:
             return !panneau.isEmpty();
         });
         // Its keys (tool letters, Ctrl+C) need it to hold the keyboard.
-        return bureau::activer(panneau) ? panneau : QString();
+        return pravik::bureau::activer(panneau) ? panneau : QString();
     }
     // Somewhere on the sheet of a panel opened on a 500 × 400 zone: the
     // canvas takes the middle of the panel, a little below its centre, and
@@ -307,27 +307,27 @@ protected:
     // An arrow drawn with the mouse across the middle of the sheet.
     static void dessinerFleche(const QString& panneau)
     {
-        bureau::glisser({surLaFeuille(panneau, {-90, 60}), surLaFeuille(panneau, {0, 0}), surLaFeuille(panneau, {90, -60})});
+        pravik::bureau::glisser({surLaFeuille(panneau, {-90, 60}), surLaFeuille(panneau, {0, 0}), surLaFeuille(panneau, {90, -60})});
     }
     // The field a text is typed in on the sheet, as a screen reader finds it
     // (it shows the sheet through it, so nothing on the screen tells it).
     bool champOuvert()
     {
-        const std::optional<bureau::Element> assistant = lu();
-        return assistant && assistant->trouver([](const bureau::Element& e) { return e.role == QStringLiteral("text"); });
+        const std::optional<pravik::bureau::Element> assistant = lu();
+        return assistant && assistant->trouver([](const pravik::bureau::Element& e) { return e.role == QStringLiteral("text"); });
     }
     // Clicks the button named `nom` that the assistant shows; false when none showed.
     bool cliquerBouton(const QString& nom)
     {
         QRect bouton;
         if (!attendre([&] {
-                const std::optional<bureau::Element> assistant = lu();
-                const bureau::Element* trouve = assistant ? assistant->trouver(nom) : nullptr;
+                const std::optional<pravik::bureau::Element> assistant = lu();
+                const pravik::bureau::Element* trouve = assistant ? assistant->trouver(nom) : nullptr;
                 bouton = trouve ? accessibilite_.cadre(*trouve) : QRect();
                 return !bouton.isEmpty();
             }))
             return false;
-        bureau::cliquer(bouton.center());
+        pravik::bureau::cliquer(bouton.center());
         return true;
     }
     static bool visible(const QString& fenetre)
@@ -335,7 +335,7 @@ protected:
         return fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture$")}).contains(fenetre);
     }
 
-    bureau::Accessibilite accessibilite_;  // on before the assistant starts, as a screen reader would be
+    pravik::bureau::Accessibilite accessibilite_;  // on before the assistant starts, as a screen reader would be
     QProcess assistant_;
 };
 
@@ -425,7 +425,7 @@ TEST_F(Bureau, UneFenetreEnPartieCouverteEstCaptureeSeuleEtEchapLaisseLAssistant
         const QImage propre = photoXwd(rouge);
         return !propre.isNull() && propre.pixel(350, 250) == qRgb(255, 0, 0);
     }));
-    bureau::cliquer({150, 200});
+    pravik::bureau::cliquer({150, 200});
     ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty(); }));
     QImage fenetre;
     ASSERT_TRUE(attendre([&] {
@@ -493,7 +493,7 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     EXPECT_TRUE(executer(QStringLiteral("xprop"), {QStringLiteral("-id"), panneau, QStringLiteral("_NET_WM_DESKTOP")})
                     .contains(QStringLiteral("4294967295")));
     dessinerFleche(panneau);
-    ASSERT_TRUE(bureau::touches(panneau, {QStringLiteral("ctrl+c")}));
+    ASSERT_TRUE(pravik::bureau::touches(panneau, {QStringLiteral("ctrl+c")}));
     ASSERT_TRUE(attendre([&] { return !visible(panneau); }));
     QImage copie;
     ASSERT_TRUE(attendre([&] {
@@ -522,9 +522,9 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     const QString second = capturerZone();
     ASSERT_FALSE(second.isEmpty());
     dessinerFleche(second);
-    ASSERT_TRUE(bureau::touches(second, {QStringLiteral("t")}));
+    ASSERT_TRUE(pravik::bureau::touches(second, {QStringLiteral("t")}));
     const QPoint clic = surLaFeuille(second, {-120, -100});
-    bureau::cliquer(clic);
+    pravik::bureau::cliquer(clic);
     ASSERT_TRUE(attendre([&] { return champOuvert(); })) << "pas de champ de texte après le clic";
     executer(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
                                          QStringLiteral("Voir ici")});
@@ -534,13 +534,13 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
 
     // The drawing program shows it as a new document; saved, it holds the
     // capture as a layer and both annotations as objects.
-    const QString document = bureau::attendreFenetre(QStringLiteral("^Sans titre"));
+    const QString document = pravik::bureau::attendreFenetre(QStringLiteral("^Sans titre"));
     ASSERT_FALSE(document.isEmpty());
     QTemporaryDir dossier;
     const QString paquet = dossier.filePath(QStringLiteral("Remise.pravik"));
-    bureau::enregistrerSous(document, paquet);
+    pravik::bureau::enregistrerSous(document, paquet);
     ASSERT_TRUE(attendre([&] { return QFileInfo(paquet + QStringLiteral("/document.json")).isFile(); }));
-    const auto dessin = bureau::lirePaquet(paquet);
+    const auto dessin = pravik::bureau::lirePaquet(paquet);
     ASSERT_TRUE(dessin);
     EXPECT_EQ(dessin->largeur(), 500);
     EXPECT_EQ(dessin->hauteur(), 400);
@@ -570,7 +570,7 @@ TEST_F(Bureau, UneRemiseAPravikArreteDitPourquoiEnFrancaisEtNOuvreQuUnDocument)
     ASSERT_FALSE(ouvrirMenu().isEmpty());
     ASSERT_TRUE(attendre([] { return clavierPris(); }));
     touches({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
-    ASSERT_FALSE(bureau::attendreFenetre(QStringLiteral("^Bienvenue$")).isEmpty()) << "Tulza Pravik n’a pas démarré";
+    ASSERT_FALSE(pravik::bureau::attendreFenetre(QStringLiteral("^Bienvenue$")).isEmpty()) << "Tulza Pravik n’a pas démarré";
     const QString pravik = pidSurBus(bus, QStringLiteral("fr.tulza.pravik"));
     ASSERT_FALSE(pravik.isEmpty());
     executer(QStringLiteral("kill"), {QStringLiteral("-STOP"), pravik});
@@ -634,8 +634,8 @@ TEST_F(Bureau, LaLectureSeVoitJusquASonResultatEtCtrlCCopieLEtiquetteTapee)
     ASSERT_TRUE(debut.contains(lecture) || debut.contains(resultat)) << debut.toStdString();
     bool toujoursDit = true;
     ASSERT_TRUE(attendre([&] {
-        const std::optional<bureau::Element> assistant = lu();
-        const bureau::Element* enCours = assistant ? assistant->trouver(lecture) : nullptr;
+        const std::optional<pravik::bureau::Element> assistant = lu();
+        const pravik::bureau::Element* enCours = assistant ? assistant->trouver(lecture) : nullptr;
         if (assistant && assistant->trouver(resultat))
             return true;
         toujoursDit = toujoursDit && enCours && assistant->trouver(QStringLiteral("En cours"));
@@ -646,7 +646,7 @@ TEST_F(Bureau, LaLectureSeVoitJusquASonResultatEtCtrlCCopieLEtiquetteTapee)
     // The text tool from the strip (the button just clicked holds the keys).
     ASSERT_TRUE(cliquerBouton(QStringLiteral("Texte")));
     const QPoint clic = surLaFeuille(panneau, {-120, -100});
-    bureau::cliquer(clic);
+    pravik::bureau::cliquer(clic);
     ASSERT_TRUE(attendre([&] { return champOuvert(); })) << "pas de champ de texte après le clic";
     executer(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
                                          QStringLiteral("Voir ici")});
@@ -721,26 +721,26 @@ TEST_F(Bureau, UneCaptureEpingleeFlotteSurTousLesBureauxSeDeplaceEtSeFermeDUnDou
     ASSERT_FALSE(libre.isEmpty());
     const QRect place(libre.right() + 1 - 40 - 500, libre.top() + 40, 500, 400);
     const auto ou = [&] {
-        const QRect c = bureau::cadreFenetre(epingle);
+        const QRect c = pravik::bureau::cadreFenetre(epingle);
         return ::testing::Message() << c.x() << "," << c.y() << " " << c.width() << "×" << c.height();
     };
-    EXPECT_TRUE(attendre([&] { return bureau::cadreFenetre(epingle) == place; })) << ou();
+    EXPECT_TRUE(attendre([&] { return pravik::bureau::cadreFenetre(epingle) == place; })) << ou();
 
     // Dragged from its middle over the two windows, it follows the pointer;
     // the window below, brought to the front, stays under it.
     const QPoint depart = place.center(), decalage(-1000, 250);
-    bureau::glisser({depart, depart + QPoint(-20, 10), depart + decalage / 2, depart + decalage});
+    pravik::bureau::glisser({depart, depart + QPoint(-20, 10), depart + decalage / 2, depart + decalage});
     const QRect deplacee = place.translated(decalage);
-    EXPECT_TRUE(attendre([&] { return bureau::cadreFenetre(epingle) == deplacee; })) << ou();
-    bureau::xdotool({QStringLiteral("windowraise"), fenetres({QStringLiteral("--name"), QStringLiteral("^Rouge$")}).value(0)});
+    EXPECT_TRUE(attendre([&] { return pravik::bureau::cadreFenetre(epingle) == deplacee; })) << ou();
+    pravik::bureau::xdotool({QStringLiteral("windowraise"), fenetres({QStringLiteral("--name"), QStringLiteral("^Rouge$")}).value(0)});
     const QRect milieu(100, 100, 300, 200);  // clear of the rounded corners and of the close button
     EXPECT_TRUE(attendre([&] { return montre(milieu.translated(deplacee.topLeft()), capture.copy(milieu)); }))
         << "l’épingle ne montre pas la capture par-dessus les autres fenêtres";
 
-    bureau::xdotool({QStringLiteral("mousemove"), QString::number(deplacee.center().x()), QString::number(deplacee.center().y()),
+    pravik::bureau::xdotool({QStringLiteral("mousemove"), QString::number(deplacee.center().x()), QString::number(deplacee.center().y()),
                      QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
                      QStringLiteral("80"), QStringLiteral("1")});
-    EXPECT_TRUE(attendre([&] { return !bureau::affichee(epingle); })) << "l’épingle est restée ouverte";
+    EXPECT_TRUE(attendre([&] { return !pravik::bureau::affichee(epingle); })) << "l’épingle est restée ouverte";
     EXPECT_EQ(assistant_.state(), QProcess::Running);
 }
 
@@ -753,7 +753,7 @@ TEST_F(Bureau, LePanneauDAnnotationNommeSesControlesEtGardeLeClavierALaToile)
     demarrer();
     const QString panneau = capturerZone();
     ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
-    std::optional<bureau::Element> assistant;
+    std::optional<pravik::bureau::Element> assistant;
     ASSERT_TRUE(attendre([&] {
         assistant = lu();
         return assistant && assistant->trouver(QStringLiteral("Épingler"));
@@ -761,10 +761,10 @@ TEST_F(Bureau, LePanneauDAnnotationNommeSesControlesEtGardeLeClavierALaToile)
     EXPECT_EQ(assistant->controlesSansNom(), QStringList());
 
     ASSERT_TRUE(cliquerBouton(QStringLiteral("Couleur")));
-    ASSERT_TRUE(bureau::touches(panneau, {QStringLiteral("r")}));
+    ASSERT_TRUE(pravik::bureau::touches(panneau, {QStringLiteral("r")}));
     EXPECT_TRUE(attendre([&] {
         assistant = lu();
-        return assistant && assistant->trouver([](const bureau::Element& e) {
+        return assistant && assistant->trouver([](const pravik::bureau::Element& e) {
             return e.coche && e.nom == QStringLiteral("Rectangle");
         });
     }));

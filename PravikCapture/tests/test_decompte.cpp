@@ -31,7 +31,7 @@ TEST(Decompte, LeDisqueSeCentreSurLEcranSousLePointeur)
         {{250, 50}, surDroite},  {{0, 0}, surGauche},     {{250, 150}, surPrincipal},  // on no display
         {{-1, 50}, surPrincipal},
     };
-    Decompte decompte;
+    capture::Decompte decompte;
     for (const Cas& c : cas) {
         QCursor::setPos(c.pointeur);
         ASSERT_EQ(QCursor::pos(), c.pointeur);

@@ -21,17 +21,17 @@ class Epingles : public Annotation {
 protected:
     void TearDown() override
     {
-        while (!Epingle::ouvertes().empty())
-            Epingle::ouvertes().back()->fermer();
+        while (!capture::Epingle::ouvertes().empty())
+            capture::Epingle::ouvertes().back()->fermer();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Annotation::TearDown();
     }
 
-    static Epingle& epingler(QSize taille = {400, 300}, double echelle = 1)
+    static capture::Epingle& epingler(QSize taille = {400, 300}, double echelle = 1)
     {
-        QImage image = capture(taille.width(), taille.height());
+        QImage image = captureUnie(taille.width(), taille.height());
         image.setColorSpace(QColorSpace::SRgb);
-        Epingle& e = Epingle::epingler(image, echelle);
+        capture::Epingle& e = capture::Epingle::epingler(image, echelle);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&e));
         return e;
     }
@@ -69,14 +69,14 @@ TEST(Epingle, APinTakesAtMostHalfTheFreeAreaInItsTopRightCorner)
         {{300, 200}, 2, std::nullopt, {0, 0, 150, 100}},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(Epingle::cadre(c.pixels, c.echelle, c.visible), c.attendu) << c.pixels.width() << " " << c.echelle;
+        EXPECT_EQ(capture::Epingle::cadre(c.pixels, c.echelle, c.visible), c.attendu) << c.pixels.width() << " " << c.echelle;
 }
 
 // "Épingler" commits the text being typed, pins the flattened capture above
 // every window and closes the panel without asking; the pin outlives it.
 TEST_F(Epingles, PinningShowsTheAnnotatedCaptureAboveEverythingAndClosesThePanel)
 {
-    auto f = ouvrir(capture(400, 300, QColor(40, 120, 200)), {}, 2);
+    auto f = ouvrir(captureUnie(400, 300, QColor(40, 120, 200)), {}, 2);
     f->vue().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {20, 20}, {20, 20}, moteur::Teinte::noir(), 1, 32),
                          true);
     f->vue().champ()->setPlainText(QStringLiteral("Ici"));
@@ -85,15 +85,15 @@ TEST_F(Epingles, PinningShowsTheAnnotatedCaptureAboveEverythingAndClosesThePanel
     EXPECT_FALSE(f->findChild<QMessageBox*>());
     EXPECT_EQ(f->pravik().objets().size(), 1u);
 
-    ASSERT_EQ(Epingle::ouvertes().size(), 1u);
-    Epingle* e = Epingle::ouvertes().front();
+    ASSERT_EQ(capture::Epingle::ouvertes().size(), 1u);
+    capture::Epingle* e = capture::Epingle::ouvertes().front();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
     const Qt::WindowFlags drapeaux = e->windowFlags();
     EXPECT_TRUE(drapeaux.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(drapeaux.testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(drapeaux.testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_EQ(QRectF(e->geometry()),
-              Epingle::cadre({400, 300}, 2, QRectF(QGuiApplication::primaryScreen()->availableGeometry())));
+              capture::Epingle::cadre({400, 300}, 2, QRectF(QGuiApplication::primaryScreen()->availableGeometry())));
     EXPECT_EQ(e->size(), QSize(200, 150));
 
     // The capture's own colour, as the screen showed it, fills the pin.
@@ -105,22 +105,22 @@ TEST_F(Epingles, PinningShowsTheAnnotatedCaptureAboveEverythingAndClosesThePanel
 
     f.reset();
     EXPECT_TRUE(e->isVisible());
-    EXPECT_EQ(Epingle::ouvertes().size(), 1u);
+    EXPECT_EQ(capture::Epingle::ouvertes().size(), 1u);
 }
 
 // Pins of one capture cover each other exactly, the newest in front.
 TEST_F(Epingles, TwoPinsOfOneCaptureLieExactlyOnEachOther)
 {
-    Epingle& premiere = epingler();
-    Epingle& seconde = epingler();
+    capture::Epingle& premiere = epingler();
+    capture::Epingle& seconde = epingler();
     EXPECT_EQ(premiere.geometry(), seconde.geometry());
-    ASSERT_EQ(Epingle::ouvertes().size(), 2u);
-    EXPECT_EQ(Epingle::ouvertes().back(), &seconde);
+    ASSERT_EQ(capture::Epingle::ouvertes().size(), 2u);
+    EXPECT_EQ(capture::Epingle::ouvertes().back(), &seconde);
 }
 
 TEST_F(Epingles, TheCloseButtonShowsWhileThePointerIsOverThePin)
 {
-    Epingle& e = epingler();
+    capture::Epingle& e = epingler();
     QAbstractButton& fermer = e.boutonFermer();
     EXPECT_FALSE(fermer.isVisible());
     entrer(e.vue(), true);
@@ -131,15 +131,15 @@ TEST_F(Epingles, TheCloseButtonShowsWhileThePointerIsOverThePin)
     EXPECT_FALSE(fermer.isVisible());
 
     entrer(e.vue(), true);
-    QPointer<Epingle> suivie = &e;
+    QPointer<capture::Epingle> suivie = &e;
     QTest::mouseClick(&fermer, Qt::LeftButton);
-    EXPECT_TRUE(Epingle::ouvertes().empty());
+    EXPECT_TRUE(capture::Epingle::ouvertes().empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return suivie.isNull(); }, 10000));
 }
 
 TEST_F(Epingles, ADoubleClickClosesThePinAndASingleDragMovesIt)
 {
-    Epingle& e = epingler();
+    capture::Epingle& e = epingler();
     const QPoint depart = e.pos();
     const QPoint milieu = e.rect().center();
     QTest::mouseClick(&e.vue(), Qt::LeftButton, {}, milieu);
@@ -149,16 +149,16 @@ TEST_F(Epingles, ADoubleClickClosesThePinAndASingleDragMovesIt)
     QTest::mouseMove(&e.vue(), milieu + QPoint(40, 30));
     QTest::mouseRelease(&e.vue(), Qt::LeftButton, {}, milieu + QPoint(40, 30));
     EXPECT_EQ(e.pos(), depart + QPoint(40, 30));
-    EXPECT_EQ(Epingle::ouvertes().size(), 1u);
+    EXPECT_EQ(capture::Epingle::ouvertes().size(), 1u);
 
     // The second press of a double click, as the window system reports it;
     // the release that follows would go to a window already closing.
-    QPointer<Epingle> suivie = &e;
+    QPointer<capture::Epingle> suivie = &e;
     QTest::mouseClick(&e.vue(), Qt::LeftButton, {}, milieu);
     QMouseEvent double_(QEvent::MouseButtonDblClick, QPointF(milieu), e.vue().mapToGlobal(QPointF(milieu)), Qt::LeftButton,
                         Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&e.vue(), &double_);
-    EXPECT_TRUE(Epingle::ouvertes().empty());
+    EXPECT_TRUE(capture::Epingle::ouvertes().empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return suivie.isNull(); }, 10000));
 }
 
@@ -180,7 +180,7 @@ TEST_F(Epingles, ResizingKeepsTheProportionsAndTheOppositeSide)
         {"top left corner, shrunk to the least", {1, 1}, {390, 0}, {352, 264, 48, 36}},
     };
     for (const Cas& c : cas) {
-        Epingle& e = epingler();
+        capture::Epingle& e = epingler();
         ASSERT_EQ(e.size(), QSize(400, 300));
         const QPoint origine = e.pos();
         QTest::mousePress(&e.vue(), Qt::LeftButton, {}, c.prise);

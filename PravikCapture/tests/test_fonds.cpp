@@ -50,10 +50,10 @@ QStringList fonds(const moteur::Pravik& pravik)
     return noms;
 }
 
-const CouleurDeFond& couleur(const QString& nom)
+const capture::CouleurDeFond& couleur(const QString& nom)
 {
-    return *std::find_if(couleursDeFond().begin(), couleursDeFond().end(),
-                         [&](const CouleurDeFond& c) { return c.nom == nom; });
+    return *std::find_if(capture::couleursDeFond().begin(), capture::couleursDeFond().end(),
+                         [&](const capture::CouleurDeFond& c) { return c.nom == nom; });
 }
 
 }  // namespace
@@ -62,29 +62,29 @@ TEST(FondsCapture, TheMarginIs56PointsInWholePixels)
 {
     const std::pair<double, std::int64_t> cas[] = {{1, 56}, {2, 112}, {1.5, 84}, {1.25, 70}, {1.1, 61}};
     for (const auto& [echelle, marge] : cas)
-        EXPECT_EQ(margeDeFond(echelle), marge) << echelle;
+        EXPECT_EQ(capture::margeDeFond(echelle), marge) << echelle;
 }
 
 TEST(FondsCapture, TheCurrentBackgroundIsReadFromTheLayerName)
 {
-    moteur::Pravik p(capture(20, 10), 1);
-    EXPECT_EQ(nomDuFond(p), std::nullopt);
-    poserSurFond(p, false, couleur(QStringLiteral("Vert d'eau")).couleur, QStringLiteral("Vert d'eau"));
-    EXPECT_EQ(nomDuFond(p), QStringLiteral("Vert d'eau"));
+    moteur::Pravik p(captureUnie(20, 10), 1);
+    EXPECT_EQ(capture::nomDuFond(p), std::nullopt);
+    capture::poserSurFond(p, false, couleur(QStringLiteral("Vert d'eau")).couleur, QStringLiteral("Vert d'eau"));
+    EXPECT_EQ(capture::nomDuFond(p), QStringLiteral("Vert d'eau"));
     p.elements.front().calque()->setNom(QStringLiteral("Fond"));
-    EXPECT_EQ(nomDuFond(p), QString());
+    EXPECT_EQ(capture::nomDuFond(p), QString());
     // Any paint layer whose name starts so counts, and only paint layers.
     p.elements.front().calque()->setNom(QStringLiteral("Fondu"));
-    EXPECT_EQ(nomDuFond(p), QString());
+    EXPECT_EQ(capture::nomDuFond(p), QString());
     p.elements.front().calque()->setNom(QStringLiteral("Calque"));
-    EXPECT_EQ(nomDuFond(p), std::nullopt);
+    EXPECT_EQ(capture::nomDuFond(p), std::nullopt);
 }
 
 // A capture of 800 × 600 at scale 2 on "Bleu ciel": a margin of 112 pixels of
 // the colour all round, the capture and its arrow moved with the content.
 TEST_F(Annotation, ABackgroundGrowsTheSheetByItsMarginAndFillsIt)
 {
-    const auto f = ouvrir(capture(800, 600, QColor(40, 120, 200)), {}, 2);
+    const auto f = ouvrir(captureUnie(800, 600, QColor(40, 120, 200)), {}, 2);
     const Objet fleche = flecher(*f);
     const QImage avant = f->pravik().aplatir();
     f->defilement().zoomer(3, false, true);
@@ -122,9 +122,9 @@ TEST_F(Annotation, ABackgroundGrowsTheSheetByItsMarginAndFillsIt)
 // redo give back the very same pixels.
 TEST_F(Annotation, EachColourReplacesTheOneBackgroundAndUndoesExactly)
 {
-    const auto f = ouvrir(capture(120, 80), {}, 1);
+    const auto f = ouvrir(captureUnie(120, 80), {}, 1);
     flecher(*f);
-    f->changerFond(couleursDeFond()[4]);
+    f->changerFond(capture::couleursDeFond()[4]);
     f->defilement().zoomer(2, false, true);
 
     for (const Attendu& a : pixelsDesFonds) {
@@ -153,13 +153,13 @@ TEST_F(Annotation, EachColourReplacesTheOneBackgroundAndUndoesExactly)
 // nothing at all.
 TEST_F(Annotation, RemovingTheBackgroundRestoresTheCaptureAndUndoesExactly)
 {
-    const auto f = ouvrir(capture(300, 200), {}, 1.5);
+    const auto f = ouvrir(captureUnie(300, 200), {}, 1.5);
     f->sansFond();
     EXPECT_FALSE(f->annulations().peutAnnuler());
 
     const Objet fleche = flecher(*f);
     const QImage sansFond = f->pravik().aplatir();
-    f->changerFond(couleursDeFond()[0]);
+    f->changerFond(capture::couleursDeFond()[0]);
     ASSERT_EQ(f->pravik().largeur(), 300 + 2 * 84);
     const QImage avecFond = f->pravik().aplatir();
     f->defilement().zoomer(2, false, true);
@@ -191,10 +191,10 @@ TEST_F(Annotation, RemovingTheBackgroundRestoresTheCaptureAndUndoesExactly)
 // the background and margin back in place.
 TEST_F(Annotation, BlurBoxesFollowTheContentThroughBackgrounds)
 {
-    const auto f = ouvrir(capture(200, 100), {}, 1);
+    const auto f = ouvrir(captureUnie(200, 100), {}, 1);
     const auto flou = Objet::creer(Genre::flou, {20, 20}, {80, 60}, moteur::Teinte::noir(), 1, 16);
     f->vue().ajouterObjet(flou, QStringLiteral("Flou"));
-    f->changerFond(couleursDeFond()[1]);
+    f->changerFond(capture::couleursDeFond()[1]);
     EXPECT_EQ(f->pravik().objet(flou.id)->a, QPointF(76, 76));
     f->annulations().annuler();
     EXPECT_EQ(f->pravik().objet(flou.id)->a, QPointF(20, 20));
@@ -217,11 +217,11 @@ TEST_F(Annotation, BlurBoxesFollowTheContentThroughBackgrounds)
 // takes back both.
 TEST_F(Annotation, ABackgroundCommitsTheTextBeingTypedInTheSameStep)
 {
-    const auto f = ouvrir(capture(200, 100), {}, 1);
+    const auto f = ouvrir(captureUnie(200, 100), {}, 1);
     f->vue().editerTexte(Objet::creer(Genre::texte, {50, 50}, {50, 50}, moteur::Teinte::noir(), 1, 16), true);
     ASSERT_TRUE(f->vue().champ());
     f->vue().champ()->setPlainText(QStringLiteral("Ici"));
-    f->changerFond(couleursDeFond()[2]);
+    f->changerFond(capture::couleursDeFond()[2]);
     ASSERT_EQ(f->pravik().objets().size(), 1u);
     EXPECT_EQ(f->pravik().objets().front().texte, QStringLiteral("Ici"));
     EXPECT_EQ(f->pravik().objets().front().a, QPointF(106, 106));
@@ -253,10 +253,10 @@ TEST_F(Annotation, TheFirstGroupEndsWithTheBackgroundMenuAndThePin)
 TEST_F(Annotation, TheBackgroundMenuFollowsThePresentBackground)
 {
     const auto f = ouvrir();
-    auto& bouton = static_cast<BoutonFond&>(f->contenu().bouton(QStringLiteral("Sur un fond")));
+    auto& bouton = static_cast<capture::BoutonFond&>(f->contenu().bouton(QStringLiteral("Sur un fond")));
     EXPECT_EQ(bouton.text(), QStringLiteral("Sur un fond"));
 
-    auto menu = MenuSurBouton::menu(BoutonFond::menu(*f, f->fondActuel()));
+    auto menu = capture::MenuSurBouton::menu(capture::BoutonFond::menu(*f, f->fondActuel()));
     QList<QAction*> items = menu->actions();
     ASSERT_EQ(items.size(), 7);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Sans fond"));
@@ -273,7 +273,7 @@ TEST_F(Annotation, TheBackgroundMenuFollowsThePresentBackground)
     items[3]->trigger();
     EXPECT_EQ(f->fondActuel(), QStringLiteral("Bleu ciel"));
     EXPECT_EQ(bouton.text(), QStringLiteral("Fond : Bleu ciel"));
-    menu = MenuSurBouton::menu(BoutonFond::menu(*f, f->fondActuel()));
+    menu = capture::MenuSurBouton::menu(capture::BoutonFond::menu(*f, f->fondActuel()));
     items = menu->actions();
     EXPECT_FALSE(items[0]->isChecked());
     EXPECT_TRUE(items[0]->isEnabled());

@@ -84,7 +84,7 @@ protected:
 
 TEST_F(Formes, LeDisqueDuDecompteMontreLaFenetreDessousAutour)
 {
-    Decompte decompte;
+    capture::Decompte decompte;
     decompte.afficher(3);
     ASSERT_EQ(decompte.size(), QSize(120, 120));
     verifier(decompte, QPoint(60, 8), QColor::fromRgbF(0.1f, 0.1f, 0.12f), decompte.etiquette().geometry());
@@ -95,7 +95,7 @@ TEST_F(Formes, UneEpingleMontreLaFenetreDessousDansSesCoins)
 {
     QImage rouge(300, 200, QImage::Format_ARGB32_Premultiplied);
     rouge.fill(Qt::red);
-    Epingle& epingle = Epingle::epingler(rouge, 1);
+    capture::Epingle& epingle = capture::Epingle::epingler(rouge, 1);
     verifier(epingle, QPoint(epingle.width() / 2, epingle.height() / 2), Qt::red);
     epingle.fermer();
 }

@@ -28,7 +28,7 @@ protected:
     QStringList fichiers() const { return QDir(dossier()).entryList(QDir::Files, QDir::Name); }
     void deposer(const QString& nom, const QByteArray& contenu = "pas une image")
     {
-        QFile f(QDir(Historique::dossier()).filePath(nom));
+        QFile f(QDir(capture::Historique::dossier()).filePath(nom));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(contenu);
     }
@@ -36,7 +36,7 @@ protected:
     void remplir(int n)
     {
         for (int i = 0; i < n; ++i)
-            ASSERT_FALSE(Historique::ajouter(image(2, 2), 2, a(10, i, 0)).isEmpty());
+            ASSERT_FALSE(capture::Historique::ajouter(image(2, 2), 2, a(10, i, 0)).isEmpty());
     }
 
 private:
@@ -65,7 +65,7 @@ TEST(HistoriqueNoms, UnNomSeLitEnTitreEtEchelle)
         {"@.png", QStringLiteral("@"), 2},
     };
     for (const Cas& c : cas) {
-        const auto lu = Historique::lireNom(QString::fromUtf8(c.nom));
+        const auto lu = capture::Historique::lireNom(QString::fromUtf8(c.nom));
         EXPECT_EQ(lu.titre, c.titre) << c.nom;
         EXPECT_DOUBLE_EQ(lu.echelle, c.echelle) << c.nom;
     }
@@ -74,23 +74,23 @@ TEST(HistoriqueNoms, UnNomSeLitEnTitreEtEchelle)
 TEST(HistoriqueNoms, LeNomGardeLEchelleFractionnaireEtSeTrieDansLeTemps)
 {
     const QDateTime t = a(16, 52, 30);
-    EXPECT_EQ(Historique::nomDeFichier(t, 2), QStringLiteral("2026-12-13 16.52.30@2x.png"));
-    EXPECT_EQ(Historique::nomDeFichier(t, 1.5), QStringLiteral("2026-12-13 16.52.30@1.5x.png"));
-    EXPECT_EQ(Historique::nomDeFichier(t, 1.25), QStringLiteral("2026-12-13 16.52.30@1.25x.png"));
-    EXPECT_EQ(Historique::nomDeFichier(t, 2, 2), QStringLiteral("2026-12-13 16.52.30_02@2x.png"));
+    EXPECT_EQ(capture::Historique::nomDeFichier(t, 2), QStringLiteral("2026-12-13 16.52.30@2x.png"));
+    EXPECT_EQ(capture::Historique::nomDeFichier(t, 1.5), QStringLiteral("2026-12-13 16.52.30@1.5x.png"));
+    EXPECT_EQ(capture::Historique::nomDeFichier(t, 1.25), QStringLiteral("2026-12-13 16.52.30@1.25x.png"));
+    EXPECT_EQ(capture::Historique::nomDeFichier(t, 2, 2), QStringLiteral("2026-12-13 16.52.30_02@2x.png"));
     // Later captures of the same second sort after the first, and before the next second.
-    EXPECT_GT(Historique::nomDeFichier(t, 2, 2), Historique::nomDeFichier(t, 2, 1));
-    EXPECT_GT(Historique::nomDeFichier(t, 2, 10), Historique::nomDeFichier(t, 2, 9));
-    EXPECT_LT(Historique::nomDeFichier(t, 2, 10), Historique::nomDeFichier(a(16, 52, 31), 1));
+    EXPECT_GT(capture::Historique::nomDeFichier(t, 2, 2), capture::Historique::nomDeFichier(t, 2, 1));
+    EXPECT_GT(capture::Historique::nomDeFichier(t, 2, 10), capture::Historique::nomDeFichier(t, 2, 9));
+    EXPECT_LT(capture::Historique::nomDeFichier(t, 2, 10), capture::Historique::nomDeFichier(a(16, 52, 31), 1));
 }
 
 TEST_F(HistoriqueTest, LaPremiereCaptureCreeLeDossierEtEcritUnPngLisible)
 {
-    const QString fichier = Historique::ajouter(image(30, 20), 1.5, a(16, 52, 30));
+    const QString fichier = capture::Historique::ajouter(image(30, 20), 1.5, a(16, 52, 30));
     EXPECT_EQ(fichier, dossier() + QStringLiteral("/2026-12-13 16.52.30@1.5x.png"));
     EXPECT_EQ(QImage(fichier).size(), QSize(30, 20));
 
-    const auto liste = Historique::captures();
+    const auto liste = capture::Historique::captures();
     ASSERT_EQ(liste.size(), 1u);
     EXPECT_EQ(liste[0].url, fichier);
     EXPECT_EQ(liste[0].titre, QStringLiteral("13 décembre à 16:52:30"));
@@ -105,8 +105,8 @@ TEST_F(HistoriqueTest, LeDossierEtLesCapturesNeSontLisiblesQueParLUtilisateur)
     ASSERT_TRUE(QDir().mkpath(dossier()));
     QFile::setPermissions(dossier(), prive | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
 
-    const QString fichier = Historique::ajouter(image(2, 2), 2, a(9, 0, 0));
-    const QString memeSeconde = Historique::ajouter(image(2, 2), 2, a(9, 0, 0));
+    const QString fichier = capture::Historique::ajouter(image(2, 2), 2, a(9, 0, 0));
+    const QString memeSeconde = capture::Historique::ajouter(image(2, 2), 2, a(9, 0, 0));
     // The owner's, the group's and the others' rights, not those of whoever runs the test.
     const auto droits = [](const QString& chemin) { return QFileInfo(chemin).permissions() & ~QFileDevice::Permissions(0x0F00); };
     EXPECT_EQ(droits(dossier()), prive | QFileDevice::ExeOwner);
@@ -116,12 +116,12 @@ TEST_F(HistoriqueTest, LeDossierEtLesCapturesNeSontLisiblesQueParLUtilisateur)
 
 TEST_F(HistoriqueTest, DeuxCapturesDeLaMemeSecondeRestentToutesDeuxLaDerniereEnTete)
 {
-    const QString premiere = Historique::ajouter(image(2, 2), 2, a(16, 52, 30));
-    const QString seconde = Historique::ajouter(image(3, 3), 2, a(16, 52, 30));
-    const QString autreEcran = Historique::ajouter(image(4, 4), 1, a(16, 52, 30));
+    const QString premiere = capture::Historique::ajouter(image(2, 2), 2, a(16, 52, 30));
+    const QString seconde = capture::Historique::ajouter(image(3, 3), 2, a(16, 52, 30));
+    const QString autreEcran = capture::Historique::ajouter(image(4, 4), 1, a(16, 52, 30));
     EXPECT_NE(premiere, seconde);
 
-    const auto liste = Historique::captures();
+    const auto liste = capture::Historique::captures();
     ASSERT_EQ(liste.size(), 3u);
     EXPECT_EQ(liste[0].url, seconde);
     EXPECT_EQ(liste[1].url, premiere);
@@ -134,22 +134,22 @@ TEST_F(HistoriqueTest, LaVingtEtUniemeCaptureEffaceLaPlusAncienne)
 {
     remplir(21);
     const QStringList restent = fichiers();
-    ASSERT_EQ(restent.size(), Historique::limite);
-    EXPECT_EQ(restent.first(), Historique::nomDeFichier(a(10, 1, 0), 2));
-    EXPECT_EQ(restent.last(), Historique::nomDeFichier(a(10, 20, 0), 2));
+    ASSERT_EQ(restent.size(), capture::Historique::limite);
+    EXPECT_EQ(restent.first(), capture::Historique::nomDeFichier(a(10, 1, 0), 2));
+    EXPECT_EQ(restent.last(), capture::Historique::nomDeFichier(a(10, 20, 0), 2));
 }
 
 TEST_F(HistoriqueTest, AvecLHorlogeRetardeeLaCaptureQuiVientDEtrePriseReste)
 {
     remplir(20);
-    const QString ecrite = Historique::ajouter(image(2, 2), 2, a(9, 0, 0));
+    const QString ecrite = capture::Historique::ajouter(image(2, 2), 2, a(9, 0, 0));
     ASSERT_FALSE(ecrite.isEmpty());
     EXPECT_TRUE(QFile::exists(ecrite));
     const QStringList restent = fichiers();
-    EXPECT_EQ(restent.size(), Historique::limite);
+    EXPECT_EQ(restent.size(), capture::Historique::limite);
     // The oldest of the others went in its place.
-    EXPECT_FALSE(restent.contains(Historique::nomDeFichier(a(10, 0, 0), 2)));
-    EXPECT_TRUE(restent.contains(Historique::nomDeFichier(a(10, 1, 0), 2)));
+    EXPECT_FALSE(restent.contains(capture::Historique::nomDeFichier(a(10, 0, 0), 2)));
+    EXPECT_TRUE(restent.contains(capture::Historique::nomDeFichier(a(10, 1, 0), 2)));
 }
 
 TEST_F(HistoriqueTest, LesAutresFichiersNeSontNiListesNiEffaces)
@@ -160,16 +160,16 @@ TEST_F(HistoriqueTest, LesAutresFichiersNeSontNiListesNiEffaces)
     const QStringList restent = fichiers();
     EXPECT_TRUE(restent.contains(QStringLiteral("notes.txt")));
     EXPECT_TRUE(restent.contains(QStringLiteral("2000-01-01 00.00.00@2x.PNG")));
-    EXPECT_EQ(Historique::captures().size(), std::size_t(Historique::limite));
+    EXPECT_EQ(capture::Historique::captures().size(), std::size_t(capture::Historique::limite));
 }
 
 TEST_F(HistoriqueTest, LesVignettesOntQuaranteDeCoteLesFichiersIlliblesAucune)
 {
-    Historique::ajouter(image(1, 1), 1, a(10, 0, 0));
-    Historique::ajouter(image(10, 100), 1, a(10, 1, 0));
+    capture::Historique::ajouter(image(1, 1), 1, a(10, 0, 0));
+    capture::Historique::ajouter(image(10, 100), 1, a(10, 1, 0));
     deposer(QStringLiteral("photo.png"));
 
-    const auto liste = Historique::captures();
+    const auto liste = capture::Historique::captures();
     ASSERT_EQ(liste.size(), 3u);
     EXPECT_EQ(liste[0].titre, QStringLiteral("photo"));
     EXPECT_TRUE(liste[0].vignette.isNull());
@@ -184,8 +184,8 @@ TEST_F(HistoriqueTest, UnDossierIllisibleDonneUneListeVideEtRienNEstEcrit)
     QFile bouchon(dossier());
     ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
     bouchon.close();
-    EXPECT_TRUE(Historique::ajouter(image(2, 2), 2, a(10, 0, 0)).isEmpty());
-    EXPECT_TRUE(Historique::captures().empty());
+    EXPECT_TRUE(capture::Historique::ajouter(image(2, 2), 2, a(10, 0, 0)).isEmpty());
+    EXPECT_TRUE(capture::Historique::captures().empty());
 }
 
 }  // namespace

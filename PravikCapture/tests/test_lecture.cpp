@@ -24,9 +24,9 @@ using moteur::Objet;
 namespace {
 
 // A line read from x = 20.
-LigneLue ligne(const QString& texte, double y) { return ligneFactice(texte, y, 20); }
+capture::LigneLue ligne(const QString& texte, double y) { return ligneFactice(texte, y, 20); }
 
-std::vector<Objet> flous(const FenetreAnnotation& f)
+std::vector<Objet> flous(const capture::FenetreAnnotation& f)
 {
     std::vector<Objet> resultat;
     for (const Objet& o : f.pravik().objets())
@@ -40,14 +40,14 @@ protected:
     static void SetUpTestSuite()
     {
         socleva::BundledFonts::registerFonts();
-        VelmoraPolices::inscrire();
+        socleva::VelmoraPolices::inscrire();
         socleva::Appearance::shared().setReduceMotion(true);
     }
     void SetUp() override
     {
         QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
-        f = std::make_unique<FenetreAnnotation>(image, QString(), 2);
+        f = std::make_unique<capture::FenetreAnnotation>(image, QString(), 2);
         f->setReconnaisseur(lecteur);
         f->show();
     }
@@ -56,7 +56,7 @@ protected:
 
     pravik::PreferencesTemporaires preferences_;
     std::shared_ptr<ReconnaisseurFactice> lecteur = std::make_shared<ReconnaisseurFactice>();
-    std::unique_ptr<FenetreAnnotation> f;
+    std::unique_ptr<capture::FenetreAnnotation> f;
 };
 
 TEST_F(Lecture, RedactionCoversEachFindUnderTheAnnotationsAsOneUndoStep)
@@ -173,7 +173,7 @@ TEST_F(Lecture, EachMessageSchedulesItsOwnClearingThreeSecondsLater)
 {
     socleva::ManualClock horloge;
     socleva::Clock::install(&horloge);
-    ContenuAnnotation& c = f->contenu();
+    capture::ContenuAnnotation& c = f->contenu();
     // The text actions come first, the message last.
     const int n = c.premierGroupe().count();
     ASSERT_GE(n, 3);

@@ -50,7 +50,7 @@ protected:
         portail.bus = QDBusConnection::connectToBus(adresse, QStringLiteral("portail"));
         ASSERT_TRUE(portail.bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
         ASSERT_TRUE(portail.bus.registerObject(objetPortail, &portail, QDBusConnection::ExportAllSlots));
-        ecrans = std::make_unique<EcransPortail>(QDBusConnection::connectToBus(adresse, QStringLiteral("assistant")));
+        ecrans = std::make_unique<capture::EcransPortail>(QDBusConnection::connectToBus(adresse, QStringLiteral("assistant")));
     }
     void TearDown() override
     {
@@ -77,7 +77,7 @@ protected:
     }
 
     FauxPortail portail;
-    std::unique_ptr<EcransPortail> ecrans;
+    std::unique_ptr<capture::EcransPortail> ecrans;
 
 private:
     QProcess demon_;
@@ -92,8 +92,8 @@ TEST_F(Portail, LaPhotoDuBureauEstDecoupeeParEcranEtSonFichierTemporaireEfface)
     EXPECT_EQ(portail.options.value(QStringLiteral("interactive")), QVariant(false));
     ASSERT_EQ(photos->size(), 2u);
     const bool gaucheDabord = photos->front().ecran->name() == QStringLiteral("Gauche");
-    const PhotoEcran& gauche = (*photos)[gaucheDabord ? 0 : 1];
-    const PhotoEcran& droite = (*photos)[gaucheDabord ? 1 : 0];
+    const capture::PhotoEcran& gauche = (*photos)[gaucheDabord ? 0 : 1];
+    const capture::PhotoEcran& droite = (*photos)[gaucheDabord ? 1 : 0];
     EXPECT_EQ(gauche.image.size(), QSize(200, 100));
     EXPECT_EQ(droite.image.size(), QSize(100, 100));
     EXPECT_EQ(gauche.image.pixel(199, 99), qRgb(199, 99, 0));

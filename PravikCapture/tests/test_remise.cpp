@@ -61,7 +61,7 @@ protected:
     static void SetUpTestSuite()
     {
         socleva::BundledFonts::registerFonts();
-        VelmoraPolices::inscrire();
+        socleva::VelmoraPolices::inscrire();
         Tokens::neutres() = Tokens::Neutres::velmora();
         // The panel calls the session bus: this process's is a daemon of its own.
         demon_ = new QProcess;
@@ -86,8 +86,8 @@ protected:
     }
     void retirer()
     {
-        connexion().unregisterService(busPravik::service);
-        connexion().unregisterObject(busPravik::chemin);
+        connexion().unregisterService(pravik::busPravik::service);
+        connexion().unregisterObject(pravik::busPravik::chemin);
     }
 
     // The fake program has a connection of its own, as the real one has:
@@ -98,16 +98,16 @@ protected:
     }
     void servir()
     {
-        ASSERT_TRUE(connexion().registerObject(busPravik::chemin, &pravik_, QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(connexion().registerService(busPravik::service));
+        ASSERT_TRUE(connexion().registerObject(pravik::busPravik::chemin, &pravik_, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(connexion().registerService(pravik::busPravik::service));
     }
 
     // A panel with a red arrow drawn on it.
-    std::unique_ptr<FenetreAnnotation> panneauAnnote(Objet& fleche)
+    std::unique_ptr<capture::FenetreAnnotation> panneauAnnote(Objet& fleche)
     {
         QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
         image.fill(QColor(240, 240, 240));
-        auto f = std::make_unique<FenetreAnnotation>(image, QString(), 2);
+        auto f = std::make_unique<capture::FenetreAnnotation>(image, QString(), 2);
         fleche = Objet::creer(Genre::fleche, {10, 10}, {150, 90}, pravik::nuancier()[2], 7, 32);
         f->vue().ajouterObjet(fleche, QStringLiteral("Flèche"));
         f->show();
@@ -270,7 +270,7 @@ TEST_F(Remise, EveryFailureOfTheCallIsToldInFrench)
     for (const auto& c : cas) {
         if (c.programmeSurLeBus)
             servir();
-        const QString texte = remisePravik::messageEchec(c.erreur);
+        const QString texte = capture::remisePravik::messageEchec(c.erreur);
         EXPECT_TRUE(texte.startsWith(QString::fromUtf8(c.debut))) << texte.toStdString();
         EXPECT_TRUE(texte.endsWith(QStringLiteral("La capture et ses annotations restent ici."))) << texte.toStdString();
         retirer();

@@ -10,20 +10,20 @@ namespace {
 // A picker 1440 × 900 over a photo 2880 pixels wide, whose pixel (x, y) holds x
 // in red and y / 8 in green (so a crop shows where it was cut).
 struct Selecteur {
-    std::vector<ResultatSelection> resultats;
+    std::vector<capture::ResultatSelection> resultats;
     QImage photo;
-    std::unique_ptr<VueSelection> vue;
+    std::unique_ptr<capture::VueSelection> vue;
 
-    explicit Selecteur(std::vector<FenetreVisible> fenetres = {}, QSize taille = {1440, 900}, int facteur = 2)
+    explicit Selecteur(std::vector<capture::FenetreVisible> fenetres = {}, QSize taille = {1440, 900}, int facteur = 2)
         : photo(taille * facteur, QImage::Format_ARGB32_Premultiplied)
     {
         for (int y = 0; y < photo.height(); ++y) {
             for (int x = 0; x < photo.width(); ++x)
                 photo.setPixel(x, y, qRgb(x % 256, (y / 8) % 256, 0));
         }
-        vue = std::make_unique<VueSelection>(photo, nullptr, std::move(fenetres));
+        vue = std::make_unique<capture::VueSelection>(photo, nullptr, std::move(fenetres));
         vue->resize(taille);
-        vue->fini = [this](const ResultatSelection& r) { resultats.push_back(r); };
+        vue->fini = [this](const capture::ResultatSelection& r) { resultats.push_back(r); };
     }
     void glisser(QPoint de, QPoint a)
     {
@@ -76,8 +76,8 @@ TEST(VueSelection, LeRecadrageSuitLaDensiteDeLaPhoto)
 
 TEST(VueSelection, EnModeFenetreUnClicChoisitLaFenetreDeDevant)
 {
-    const FenetreVisible devant{QRect(100, 100, 300, 200), QStringLiteral("Éditeur — notes"), QStringLiteral("Éditeur"), 7};
-    const FenetreVisible derriere{QRect(50, 50, 800, 600), QStringLiteral("Terminal"), QStringLiteral("Terminal"), 8};
+    const capture::FenetreVisible devant{QRect(100, 100, 300, 200), QStringLiteral("Éditeur — notes"), QStringLiteral("Éditeur"), 7};
+    const capture::FenetreVisible derriere{QRect(50, 50, 800, 600), QStringLiteral("Terminal"), QStringLiteral("Terminal"), 8};
     Selecteur s({devant, derriere});
     QTest::keyClick(s.vue.get(), Qt::Key_Space);
     EXPECT_TRUE(s.vue->modeFenetre());
@@ -86,16 +86,16 @@ TEST(VueSelection, EnModeFenetreUnClicChoisitLaFenetreDeDevant)
     EXPECT_TRUE(s.resultats.empty());
     QTest::mouseClick(s.vue.get(), Qt::LeftButton, {}, QPoint(150, 150));
     ASSERT_EQ(s.resultats.size(), 1u);  // the mouse-up after it hands nothing over
-    EXPECT_EQ(std::get<FenetreVisible>(s.resultats[0]).fenetre, 7u);
+    EXPECT_EQ(std::get<capture::FenetreVisible>(s.resultats[0]).fenetre, 7u);
     QTest::mouseClick(s.vue.get(), Qt::LeftButton, {}, QPoint(600, 500));
-    EXPECT_EQ(std::get<FenetreVisible>(s.resultats.back()).fenetre, 8u);
+    EXPECT_EQ(std::get<capture::FenetreVisible>(s.resultats.back()).fenetre, 8u);
 }
 
 // A window at (100, 50) of 400 × 300: its left and top edges belong to it,
 // its right edge at 500 and its bottom edge at 350 no longer do.
 TEST(VueSelection, LeCadreDUneFenetreSArreteASesBordsExacts)
 {
-    const FenetreVisible fenetre{QRect(100, 50, 400, 300), QStringLiteral("Notes"), QStringLiteral("Notes"), 7};
+    const capture::FenetreVisible fenetre{QRect(100, 50, 400, 300), QStringLiteral("Notes"), QStringLiteral("Notes"), 7};
     Selecteur s({fenetre});
     EXPECT_EQ(s.vue->cadreDansVue(fenetre.cadre), QRectF(100, 50, 400, 300));
     struct Cas {
@@ -121,7 +121,7 @@ TEST(VueSelection, EchapAnnuleEtEspaceRameneLaZoneDejaTracee)
     EXPECT_EQ(s.zone(), QRectF(10, 10, 50, 60));
 
     QTest::keyClick(s.vue.get(), Qt::Key_Escape);
-    EXPECT_TRUE(std::holds_alternative<Annule>(s.resultats.back()));
+    EXPECT_TRUE(std::holds_alternative<capture::Annule>(s.resultats.back()));
 }
 
 TEST(VueSelection, SansFenetreAOffrirEspaceLaisseLaZone)
@@ -140,7 +140,7 @@ TEST(VueSelection, LaPhotoEstVoileeSaufDansLaZone)
 {
     Selecteur s({}, {200, 100}, 1);
     s.photo.fill(QColor(200, 100, 50));
-    s.vue = std::make_unique<VueSelection>(s.photo, nullptr, std::vector<FenetreVisible>{});
+    s.vue = std::make_unique<capture::VueSelection>(s.photo, nullptr, std::vector<capture::FenetreVisible>{});
     s.vue->resize(200, 100);
     QImage vue = s.vue->grab().toImage();
     // Black at alpha 0.35 over the photo.

@@ -24,10 +24,10 @@ namespace {
 QStringList trouves(const QString& motif, const QString& texte)
 {
     QStringList resultat;
-    const auto rx = MotifIcu::compiler(motif);
+    const auto rx = capture::MotifIcu::compiler(motif);
     if (!rx)
         return {QStringLiteral("<no pattern>")};
-    for (const MotifIcu::Trouve& t : rx->trouver(texte))
+    for (const capture::MotifIcu::Trouve& t : rx->trouver(texte))
         resultat << texte.mid(t.debut, t.longueur);
     return resultat;
 }
@@ -76,25 +76,25 @@ TEST(MotifsSensibles, FindWhatIcuFinds)
         {carte, "0540281973", {}},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(trouves(motifsSensibles()[c.motif], QString::fromUtf8(c.texte)).join(u'|').toStdString(),
+        EXPECT_EQ(trouves(capture::motifsSensibles()[c.motif], QString::fromUtf8(c.texte)).join(u'|').toStdString(),
                   c.attendu.join(u'|').toStdString())
             << c.texte;
 }
 
 TEST(MotifsSensibles, APatternThatDoesNotCompileIsNone)
 {
-    EXPECT_FALSE(MotifIcu::compiler(QStringLiteral("(\\d")));
+    EXPECT_FALSE(capture::MotifIcu::compiler(QStringLiteral("(\\d")));
 }
 
 TEST(ZonesSensibles, CoverTheWordsOfEachMatchGrownByTheMargin)
 {
     // Line order, then pattern order, then match order; overlaps kept.
-    const std::vector<LigneLue> lignes = {
+    const std::vector<capture::LigneLue> lignes = {
         ligneFactice(QStringLiteral("Tél 0540281973123 fin"), 100),
         ligneFactice(QStringLiteral("a@b.fr ou 05 40 28 19 73 et c@d.com"), 40),
         ligneFactice(QStringLiteral("rien ici"), 0),
     };
-    const std::vector<QRectF> zones = zonesSensibles(lignes, 3);
+    const std::vector<QRectF> zones = capture::zonesSensibles(lignes, 3);
     const std::vector<QRectF> attendu = {
         QRectF(40, 100, 130, 20).adjusted(-3, -3, 3, 3),   // the telephone number inside the digit run
         QRectF(40, 100, 130, 20).adjusted(-3, -3, 3, 3),   // the digit run as a card number
@@ -107,22 +107,22 @@ TEST(ZonesSensibles, CoverTheWordsOfEachMatchGrownByTheMargin)
 
 TEST(ZonesSensibles, ANumberSplitOverTwoLinesIsNotFound)
 {
-    const std::vector<LigneLue> lignes = {ligneFactice(QStringLiteral("05 40 28"), 20),
+    const std::vector<capture::LigneLue> lignes = {ligneFactice(QStringLiteral("05 40 28"), 20),
                                           ligneFactice(QStringLiteral("19 73"), 0)};
-    EXPECT_TRUE(zonesSensibles(lignes, 3).empty());
-    EXPECT_FALSE(LigneLue().boiteDe(0, 1));
+    EXPECT_TRUE(capture::zonesSensibles(lignes, 3).empty());
+    EXPECT_FALSE(capture::LigneLue().boiteDe(0, 1));
 }
 
 TEST(OrdreDeLecture, FromTheTopDownByBottomEdgeKeepingTiesInOrder)
 {
     // A heading over two columns: the columns' lines interleave by height.
-    std::vector<LigneLue> lignes = {
+    std::vector<capture::LigneLue> lignes = {
         ligneFactice(QStringLiteral("gauche1"), 80), ligneFactice(QStringLiteral("gauche2"), 40),
         ligneFactice(QStringLiteral("droite1"), 82), ligneFactice(QStringLiteral("droite2"), 40),
         ligneFactice(QStringLiteral("Titre"), 120),
     };
-    EXPECT_EQ(texteLu(lignes), QStringLiteral("Titre\ndroite1\ngauche1\ngauche2\ndroite2"));
-    EXPECT_EQ(texteLu({}), QString());
+    EXPECT_EQ(capture::texteLu(lignes), QStringLiteral("Titre\ndroite1\ngauche1\ngauche2\ndroite2"));
+    EXPECT_EQ(capture::texteLu({}), QString());
 }
 
 namespace {
@@ -243,11 +243,11 @@ QImage colonnes(int colonnes, int lignes, int ecart)
 }
 
 // The words of `lignes`, line by line, with their boxes.
-std::string motsEtBoites(const std::vector<LigneLue>& lignes)
+std::string motsEtBoites(const std::vector<capture::LigneLue>& lignes)
 {
     std::string texte;
-    for (const LigneLue& ligne : lignes) {
-        for (const MotLu& mot : ligne.mots())
+    for (const capture::LigneLue& ligne : lignes) {
+        for (const capture::MotLu& mot : ligne.mots())
             texte += QStringLiteral("%1 [%2,%3 %4x%5] ")
                          .arg(mot.texte)
                          .arg(mot.boite.x())
@@ -266,13 +266,13 @@ TEST(Tesseract, FindsTheThreeSecretsOfAMailAndReadsItInOrder)
 {
     std::vector<Ecrit> secrets;
     const QImage image = mail(secrets);
-    ReconnaisseurTesseract tesseract;
+    capture::ReconnaisseurTesseract tesseract;
     const std::ptrdiff_t filsAvant = filsDuProcessus();
-    const std::vector<LigneLue> lignes = tesseract.lire(image);
+    const std::vector<capture::LigneLue> lignes = tesseract.lire(image);
     // Each thread that reads runs the engine alone: no team of spinning threads is left behind.
     EXPECT_EQ(filsDuProcessus(), filsAvant);
 
-    const std::vector<QRectF> zones = zonesSensibles(lignes, 3);
+    const std::vector<QRectF> zones = capture::zonesSensibles(lignes, 3);
     ASSERT_EQ(zones.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         // Over the whole secret, and not much more than it.
@@ -283,7 +283,7 @@ TEST(Tesseract, FindsTheThreeSecretsOfAMailAndReadsItInOrder)
         EXPECT_LT(zones[i].width(), secrets[i].ou.width() + 12) << secrets[i].texte.toStdString();
         EXPECT_LT(zones[i].height(), secrets[i].ou.height() + 12) << secrets[i].texte.toStdString();
     }
-    EXPECT_EQ(texteLu(lignes).toStdString(), QStringLiteral("De : Claire Martin\nÉcrivez-moi à claire.martin@exemple.fr\n"
+    EXPECT_EQ(capture::texteLu(lignes).toStdString(), QStringLiteral("De : Claire Martin\nÉcrivez-moi à claire.martin@exemple.fr\n"
                                               "Ou appelez le 06 12 34 56 78 avant midi.\n"
                                               "Ma carte : 4111 1111 1111 1111 pour la commande.\n"
                                               "Merci et à bientôt.").toStdString());
@@ -294,7 +294,7 @@ TEST(Tesseract, FindsTheThreeSecretsOfAMailAndReadsItInOrder)
 // 10 pixels. The rest of the mail stays legible.
 TEST(Tesseract, TheBlurBoxesLeaveNothingToReadBack)
 {
-    ReconnaisseurTesseract tesseract;
+    capture::ReconnaisseurTesseract tesseract;
     std::vector<Ecrit> ecrits;
     struct Page {
         const char* nom;
@@ -309,16 +309,16 @@ TEST(Tesseract, TheBlurBoxesLeaveNothingToReadBack)
     };
     for (const auto& [nom, image, lisible] : pages) {
         moteur::Pravik dessin(image, 1);
-        const std::vector<QRectF> zones = zonesSensibles(tesseract.lire(dessin.imageSousMasques()), 3);
+        const std::vector<QRectF> zones = capture::zonesSensibles(tesseract.lire(dessin.imageSousMasques()), 3);
         ASSERT_EQ(zones.size(), 3u) << nom;  // all three read before they are hidden
         for (const QRectF& zone : zones) {
             const auto boite = moteur::Objet::creer(moteur::Genre::flou, zone.topLeft(), zone.bottomRight(),
                                                     moteur::Teinte::noir(), 4, 24);
             dessin.elements.insert(dessin.elements.begin() + std::ptrdiff_t(dessin.indexPourAjouter(boite)), boite);
         }
-        const std::vector<LigneLue> relues = tesseract.lire(dessin.aplatir());
-        const QString texte = texteLu(relues);
-        EXPECT_TRUE(zonesSensibles(relues, 0).empty()) << nom << ": " << texte.toStdString();
+        const std::vector<capture::LigneLue> relues = tesseract.lire(dessin.aplatir());
+        const QString texte = capture::texteLu(relues);
+        EXPECT_TRUE(capture::zonesSensibles(relues, 0).empty()) << nom << ": " << texte.toStdString();
         for (const char* bribe : {"exemple", "12 34", "1111"})
             EXPECT_FALSE(texte.contains(QString::fromLatin1(bribe))) << nom << ": " << texte.toStdString();
         if (lisible)
@@ -333,7 +333,7 @@ TEST(Tesseract, TheBlurBoxesLeaveNothingToReadBack)
 // can be cut, while the regions' engines load.
 TEST(Tesseract, ReadingByRegionsGivesWhatThePageReadWholeGives)
 {
-    ReconnaisseurTesseract tesseract;
+    capture::ReconnaisseurTesseract tesseract;
     std::vector<Ecrit> ecrits;
     struct Page {
         const char* nom;
@@ -352,7 +352,7 @@ TEST(Tesseract, ReadingByRegionsGivesWhatThePageReadWholeGives)
         const std::string entiere = motsEtBoites(tesseract.lireEnEntier(image));
         EXPECT_EQ(motsEtBoites(tesseract.lire(image)), entiere) << nom << ", first";
         EXPECT_TRUE(tesseract.regionsLues().empty()) << nom;
-        const std::vector<LigneLue> lues = tesseract.lire(image);
+        const std::vector<capture::LigneLue> lues = tesseract.lire(image);
         // Every region read on the engine's threads, each on that thread alone:
         // no team of spinning threads is left behind.
         EXPECT_EQ(filsDuProcessus(), filsAvant) << nom;
@@ -369,7 +369,7 @@ TEST(Tesseract, GivesBackTheRegionsEnginesOnceIdleKeepingThePagesOne)
 {
     HorlogeManuelle temps;
     socleva::ManualClock& horloge = temps.horloge;
-    ReconnaisseurTesseract tesseract;
+    capture::ReconnaisseurTesseract tesseract;
     const QImage image = colonnes(3, 6, 30);
     const std::string lus = motsEtBoites(tesseract.lire(image));  // read whole as they load
     const int charges = tesseract.moteursCharges();
@@ -377,11 +377,11 @@ TEST(Tesseract, GivesBackTheRegionsEnginesOnceIdleKeepingThePagesOne)
     ASSERT_GE(tesseract.regionsLues().size(), 2u);
     EXPECT_EQ(charges, int(tesseract.regionsLues().size()));  // the page's reads one
 
-    horloge.advance(ReconnaisseurTesseract::gardeMoteurs - 1);
+    horloge.advance(capture::ReconnaisseurTesseract::gardeMoteurs - 1);
     tesseract.lire(image);  // waits a minute again
     horloge.advance(2);
     EXPECT_EQ(tesseract.moteursCharges(), charges);
-    horloge.advance(ReconnaisseurTesseract::gardeMoteurs);
+    horloge.advance(capture::ReconnaisseurTesseract::gardeMoteurs);
     EXPECT_EQ(tesseract.moteursCharges(), 1);
 
     EXPECT_EQ(motsEtBoites(tesseract.lire(image)), lus);
@@ -395,24 +395,24 @@ TEST(Tesseract, GivesBackTheRegionsEnginesOnceIdleKeepingThePagesOne)
 TEST(Tesseract, AReadiedRecogniserReadsItsFirstPageByRegions)
 {
     HorlogeManuelle temps;
-    ReconnaisseurTesseract tesseract;
+    capture::ReconnaisseurTesseract tesseract;
     tesseract.preparer();
-    EXPECT_EQ(tesseract.moteursCharges(), 1 + ReconnaisseurTesseract::moteursPrepares);
+    EXPECT_EQ(tesseract.moteursCharges(), 1 + capture::ReconnaisseurTesseract::moteursPrepares);
     const QImage image = colonnes(3, 6, 30);
     const std::string lus = motsEtBoites(tesseract.lire(image));
     EXPECT_EQ(tesseract.regionsLues().size(), 4u);  // the heading and three columns
     EXPECT_EQ(lus, motsEtBoites(tesseract.lireEnEntier(image)));
-    temps.horloge.advance(ReconnaisseurTesseract::gardeMoteurs);
+    temps.horloge.advance(capture::ReconnaisseurTesseract::gardeMoteurs);
     EXPECT_EQ(tesseract.moteursCharges(), 1);
 }
 
 TEST(Tesseract, ABlankOrEmptyPictureReadsNothing)
 {
-    ReconnaisseurTesseract tesseract;
+    capture::ReconnaisseurTesseract tesseract;
     QImage blanc(300, 200, QImage::Format_ARGB32_Premultiplied);
     blanc.fill(Qt::white);
     EXPECT_TRUE(tesseract.lire(blanc).empty());
     EXPECT_TRUE(tesseract.lire(QImage()).empty());
     // A language that is not installed: nothing, no failure.
-    EXPECT_TRUE(ReconnaisseurTesseract(QStringLiteral("xyz")).lire(blanc).empty());
+    EXPECT_TRUE(capture::ReconnaisseurTesseract(QStringLiteral("xyz")).lire(blanc).empty());
 }

@@ -25,7 +25,7 @@ protected:
         return n;
     }
 
-    EcransX11 ecrans;
+    capture::EcransX11 ecrans;
 
 private:
     DeuxLogos logos_;
@@ -69,10 +69,10 @@ TEST_F(X11, UneFenetreEnPartieCouverteEstCaptureeSeule)
     ASSERT_TRUE(photos.ok());
     const auto fenetres = photos->front().fenetres;
     ASSERT_GE(fenetres.size(), 2u);
-    const FenetreVisible rouge = fenetres[1];
+    const capture::FenetreVisible rouge = fenetres[1];
     // (450, 350) is red's own area, under blue on the screen.
     const QPoint couvert = QPoint(450, 350) - rouge.cadre.topLeft();
-    Ecrans::Fenetre image = QStringLiteral("pas encore");
+    capture::Ecrans::Fenetre image = QStringLiteral("pas encore");
     ASSERT_TRUE(attendre([&] {
         image = ecrans.capturerFenetre(rouge, 1);
         return image.ok() && image->pixel(couvert) == qRgb(255, 0, 0);
@@ -100,7 +100,7 @@ TEST_F(X11, LesFenetresDeLAssistantNeSontNiSurLaPhotoNiDansLaListe)
     ecrans.terminerCapture();
     ASSERT_TRUE(photos.ok());
     EXPECT_EQ(photos->front().image.pixel(centre) & 0xffffff, 0xff0000u);
-    for (const FenetreVisible& f : photos->front().fenetres)
+    for (const capture::FenetreVisible& f : photos->front().fenetres)
         EXPECT_FALSE(f.titre.contains(propre.windowTitle())) << f.titre.toStdString();
     EXPECT_TRUE(propre.isVisible());
 }
@@ -133,7 +133,7 @@ TEST_F(X11, UnePhotoGardeeNeChangePasAvecLaSuivante)
 
 TEST_F(X11, UneFenetreFermeeDepuisLaPhotoDonneUnMessage)
 {
-    FenetreVisible disparue = ecrans.fenetresVisibles().front();
+    capture::FenetreVisible disparue = ecrans.fenetresVisibles().front();
     disparue.fenetre = 0x7ffffff;  // no such window
     const auto image = ecrans.capturerFenetre(disparue, 1);
     ASSERT_FALSE(image.ok());

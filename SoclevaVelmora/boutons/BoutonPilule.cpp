@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-using namespace socleva;
+namespace socleva {
 
 namespace {
 constexpr double icone = 16, marge = 20;
@@ -35,3 +35,5 @@ void BoutonPilule::paint(QPainter& p, const QRectF& cadre, const ButtonLabel& la
 
 StyleRef BoutonPilule::pilule() { return std::make_shared<BoutonPilule>(); }
 StyleRef BoutonPilule::piluleBlanche() { return std::make_shared<BoutonPilule>(false); }
+
+}  // namespace socleva

@@ -2,6 +2,8 @@
 
 #include "buttons/ButtonStyle.h"
 
+namespace socleva {
+
 // The pill of the sky-styled screens: fixed height, Inter 15/500 label with 20
 // points each side; filled dark (call to action) or white with a faint
 // outline. Half opacity when disabled; 0.96 while pressed.
@@ -27,3 +29,5 @@ private:
     bool plein_;
     double hauteur_;
 };
+
+}  // namespace socleva

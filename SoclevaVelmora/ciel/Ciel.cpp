@@ -14,6 +14,8 @@
 #include <deque>
 #include <mutex>
 
+namespace socleva {
+
 using socleva::Color;
 
 namespace {
@@ -120,17 +122,8 @@ void Ciel::paintNuit(QPainter& p, const QRectF& cadre) const
     QLinearGradient fond(cadre.topLeft(), cadre.bottomRight());
     fond.setStops({{0, hex(0x121A2C)}, {0.55, hex(0x151A30)}, {1, hex(0x19172B)}});
     p.fillRect(cadre, fond);
-    ::lueur(p, cadre, {0.1, 0}, lueur, 0.42, 0.62 * d);
-    ::lueur(p, cadre, {0.96, 1}, lueurBas, 0.26, 0.55 * d);
-}
-
-std::size_t std::hash<Ciel>::operator()(const Ciel& c) const noexcept
-{
-    std::size_t h = std::hash<std::size_t>{}(c.clair.size());
-    for (std::uint32_t v : c.clair)
-        h = h * 1099511628211ULL ^ v;
-    h = h * 1099511628211ULL ^ c.lueur;
-    return h * 1099511628211ULL ^ c.lueurBas;
+    socleva::lueur(p, cadre, {0.1, 0}, lueur, 0.42, 0.62 * d);
+    socleva::lueur(p, cadre, {0.96, 1}, lueurBas, 0.26, 0.55 * d);
 }
 
 void peindreFondCiel(QPainter& p, const QRectF& cadre, const Ciel& ciel, bool nuages, bool sombre)
@@ -246,4 +239,15 @@ void CarteVelmora::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     peindreCarteVelmora(p, rect(), rayon_);
+}
+
+}  // namespace socleva
+
+std::size_t std::hash<socleva::Ciel>::operator()(const socleva::Ciel& c) const noexcept
+{
+    std::size_t h = std::hash<std::size_t>{}(c.clair.size());
+    for (std::uint32_t v : c.clair)
+        h = h * 1099511628211ULL ^ v;
+    h = h * 1099511628211ULL ^ c.lueur;
+    return h * 1099511628211ULL ^ c.lueurBas;
 }

@@ -10,6 +10,8 @@
 
 class QPainter;
 
+namespace socleva {
+
 // A sky: a daytime gradient of colours from the top-leading to the
 // bottom-trailing corner, two glows of the night sky, and a flat colour.
 // Equality and hashing leave the flat colour out.
@@ -32,10 +34,6 @@ struct Ciel {
     QGradientStops degrade() const;
     void paintJour(QPainter& p, const QRectF& cadre) const;
     void paintNuit(QPainter& p, const QRectF& cadre) const;
-};
-
-template <> struct std::hash<Ciel> {
-    std::size_t operator()(const Ciel& c) const noexcept;
 };
 
 // Paints a sky into `cadre` (night sky in the dark appearance), with two
@@ -92,4 +90,10 @@ protected:
 
 private:
     double rayon_;
+};
+
+}  // namespace socleva
+
+template <> struct std::hash<socleva::Ciel> {
+    std::size_t operator()(const socleva::Ciel& c) const noexcept;
 };

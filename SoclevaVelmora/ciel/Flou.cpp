@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+namespace socleva {
+
 namespace {
 
 // Box widths whose three passes approach a Gaussian of `sigma`.
@@ -57,3 +59,5 @@ void flouGaussien(QImage& image, double sigma)
             passe(tampon.constBits() + x * 4, image.bits() + x * 4, h, int(image.bytesPerLine()), rayon);
     }
 }
+
+}  // namespace socleva

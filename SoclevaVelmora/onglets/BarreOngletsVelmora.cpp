@@ -7,7 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-using namespace socleva;
+namespace socleva {
 
 namespace {
 constexpr double marge = 3, ecart = 2, hauteurOnglet = 28, icone = 16, ecartIcone = 7, cote = 12;
@@ -62,3 +62,5 @@ void BarreOngletsVelmora::paintTab(QPainter& p, int onglet, const QRectF& cadre)
     p.drawText(QRectF(x, cadre.top(), cadre.right() - x, cadre.height()), Qt::AlignLeft | Qt::AlignVCenter,
                onglets_[onglet].nom);
 }
+
+}  // namespace socleva

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace socleva {
+
 // The sky style's tab bar: tabs with an icon and a name in a white capsule
 // with a faint border; the selected tab sits on a dark pill. The bar keeps its
 // ideal size.
@@ -37,3 +39,5 @@ private:
     QList<Onglet> onglets_;
     Icone icone_;
 };
+
+}  // namespace socleva

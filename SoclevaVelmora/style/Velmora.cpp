@@ -3,7 +3,7 @@
 #include "ressources/Bundle.h"
 #include "theme/FontCache.h"
 
-namespace Velmora {
+namespace socleva::Velmora {
 
 socleva::Color couleur(std::uint32_t clair, std::uint32_t sombre)
 {
@@ -32,7 +32,7 @@ socleva::Color filet() { return neutre(&Tokens::Neutres::separator); }
 socleva::Color action() { return neutre(&Tokens::Neutres::ctaFill); }
 socleva::Color surAction() { return neutre(&Tokens::Neutres::ctaText); }
 
-}  // namespace Velmora
+}  // namespace socleva::Velmora
 
 namespace {
 const QDir& bundleVelmora()
@@ -42,7 +42,7 @@ const QDir& bundleVelmora()
 }
 }  // namespace
 
-void VelmoraPolices::inscrire()
+void socleva::VelmoraPolices::inscrire()
 {
     socleva::enregistrerPolices(socleva::Bundle::fichiers(
         QDir(bundleVelmora().filePath(QStringLiteral("Polices"))), QStringLiteral("ttf")));

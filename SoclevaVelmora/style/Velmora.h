@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // The sky style's vocabulary: its eight light/dark colours and its two typefaces.
-namespace Velmora {
+namespace socleva::Velmora {
 
 // An opaque light/dark colour from two 0xRRGGBB values.
 socleva::Color couleur(std::uint32_t clair, std::uint32_t sombre);
@@ -21,11 +21,11 @@ socleva::Color filet();      // separators
 socleva::Color action();     // call-to-action fill
 socleva::Color surAction();  // text on the call-to-action
 
-}  // namespace Velmora
+}  // namespace socleva::Velmora
 
 // Registers the sky style's fonts ("Polices" of ":/Socleva_SoclevaVelmora.bundle")
 // for this process. Call once at launch.
-namespace VelmoraPolices {
+namespace socleva::VelmoraPolices {
 void inscrire();
 }
 

@@ -23,15 +23,15 @@ bool proche(QColor a, QColor b, int tolerance)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-const Ciel ciel({0xFF0000, 0x00FF00, 0x0000FF}, 0xFFD000, 0x00D0FF, 0xEEEEEE, 0x111111);
+const socleva::Ciel ciel({0xFF0000, 0x00FF00, 0x0000FF}, 0xFFD000, 0x00D0FF, 0xEEEEEE, 0x111111);
 
 // The sky painted into `cadre` of a larger transparent image.
-QImage peindre(const Ciel& c, QRect cadre, bool nuages, bool sombre, QSize image = {340, 160})
+QImage peindre(const socleva::Ciel& c, QRect cadre, bool nuages, bool sombre, QSize image = {340, 160})
 {
     QImage i(image, QImage::Format_ARGB32_Premultiplied);
     i.fill(Qt::transparent);
     QPainter p(&i);
-    peindreFondCiel(p, cadre, c, nuages, sombre);
+    socleva::peindreFondCiel(p, cadre, c, nuages, sombre);
     return i;
 }
 
@@ -39,10 +39,10 @@ QImage peindre(const Ciel& c, QRect cadre, bool nuages, bool sombre, QSize image
 
 TEST(Ciel, EgaliteSansLAplat)
 {
-    const Ciel autre({0xFF0000, 0x00FF00, 0x0000FF}, 0xFFD000, 0x00D0FF, 0x123456, 0x654321);
+    const socleva::Ciel autre({0xFF0000, 0x00FF00, 0x0000FF}, 0xFFD000, 0x00D0FF, 0x123456, 0x654321);
     EXPECT_EQ(ciel, autre);
-    EXPECT_EQ(std::hash<Ciel>{}(ciel), std::hash<Ciel>{}(autre));
-    EXPECT_NE(ciel, Ciel({0xFF0000, 0x00FF00}, 0xFFD000, 0x00D0FF, 0, 0));
+    EXPECT_EQ(std::hash<socleva::Ciel>{}(ciel), std::hash<socleva::Ciel>{}(autre));
+    EXPECT_NE(ciel, socleva::Ciel({0xFF0000, 0x00FF00}, 0xFFD000, 0x00D0FF, 0, 0));
     EXPECT_EQ(ciel.aplat.resolve(true), QColor(0x11, 0x11, 0x11));
 }
 
@@ -50,7 +50,7 @@ TEST(Ciel, ArretsDuDegrade)
 {
     auto positions = [](std::vector<std::uint32_t> clair) {
         std::vector<double> p;
-        for (const auto& a : Ciel(std::move(clair), 0, 0, 0, 0).degrade())
+        for (const auto& a : socleva::Ciel(std::move(clair), 0, 0, 0, 0).degrade())
             p.push_back(a.first);
         return p;
     };
@@ -84,7 +84,7 @@ TEST(Ciel, CoinsDuJourEtDeLaNuitRienDehors)
 
 TEST(Ciel, NuagesPlusFaiblesLaNuitEtListeVide)
 {
-    const Ciel vide({}, 0, 0, 0, 0);
+    const socleva::Ciel vide({}, 0, 0, 0, 0);
     // No colours by day: nothing but the clouds; without clouds, nothing at all.
     const QImage rien = peindre(vide, QRect(0, 0, 300, 120), false, false);
     for (int x = 0; x < 300; x += 7)
@@ -106,40 +106,40 @@ TEST(Ciel, PastilleEtEncadre)
 {
     auto* texte = new QWidget;
     texte->setFixedSize(60, 14);
-    PastilleCiel pastille(texte);
+    socleva::PastilleCiel pastille(texte);
     pastille.adjustSize();
     EXPECT_EQ(pastille.size(), QSize(82, 24));
 
     auto* contenu = new QWidget;
     contenu->setFixedSize(50, 40);
-    EncadreVelmora encadre(ciel, contenu, 120);
+    socleva::EncadreVelmora encadre(ciel, contenu, 120);
     encadre.adjustSize();
     EXPECT_EQ(encadre.height(), 120);
     auto* grand = new QWidget;
     grand->setFixedSize(50, 200);
-    EncadreVelmora plusGrand(ciel, grand, 120);
+    socleva::EncadreVelmora plusGrand(ciel, grand, 120);
     plusGrand.adjustSize();
     EXPECT_EQ(plusGrand.height(), 200);
 }
 
 TEST(Pilule, HauteurFixeEtDesactivee)
 {
-    socleva::Button b(std::make_shared<BoutonPilule>(true, 32), {QStringLiteral("Appliquer"), {}});
+    socleva::Button b(std::make_shared<socleva::BoutonPilule>(true, 32), {QStringLiteral("Appliquer"), {}});
     EXPECT_EQ(b.sizeHint().height(), 32);
     const double texte = QFontMetricsF(socleva::brumelFont(15, 500)).horizontalAdvance(QStringLiteral("Appliquer"));
     EXPECT_NEAR(b.sizeHint().width(), texte + 40, 1.01);
-    EXPECT_EQ(BoutonPilule::pilule()->size({QStringLiteral("A"), {}}), BoutonPilule().size({QStringLiteral("A"), {}}));
-    EXPECT_DOUBLE_EQ(BoutonPilule().disabledOpacity(), 0.5);
+    EXPECT_EQ(socleva::BoutonPilule::pilule()->size({QStringLiteral("A"), {}}), socleva::BoutonPilule().size({QStringLiteral("A"), {}}));
+    EXPECT_DOUBLE_EQ(socleva::BoutonPilule().disabledOpacity(), 0.5);
 
-    const BoutonPilule plein, blanc(false);
-    EXPECT_EQ(plein.texte(true), Velmora::surAction());
+    const socleva::BoutonPilule plein, blanc(false);
+    EXPECT_EQ(plein.texte(true), socleva::Velmora::surAction());
     EXPECT_EQ(blanc.texte(true), socleva::Color::danger());
-    EXPECT_EQ(blanc.texte(false), Velmora::encre());
+    EXPECT_EQ(blanc.texte(false), socleva::Velmora::encre());
 }
 
 TEST(BarreOnglets, TaillesIdeales)
 {
-    BarreOngletsVelmora barre({{"Réglages", "Les réglages"}, {"Calques", "Les calques"}}, 0, nullptr);
+    socleva::BarreOngletsVelmora barre({{"Réglages", "Les réglages"}, {"Calques", "Les calques"}}, 0, nullptr);
     barre.resize(barre.sizeHint());
     EXPECT_EQ(barre.height(), 34);
     const double nom = std::ceil(QFontMetricsF(socleva::brumelFont(13, 500)).horizontalAdvance("Réglages"));
@@ -147,7 +147,7 @@ TEST(BarreOnglets, TaillesIdeales)
     EXPECT_DOUBLE_EQ(barre.tabRect(1).left(), barre.tabRect(0).right() + 2);
     EXPECT_EQ(barre.barWidth(), 400);
 
-    BarreOngletsVelmora vide({}, -1, nullptr);
+    socleva::BarreOngletsVelmora vide({}, -1, nullptr);
     EXPECT_EQ(vide.sizeHint(), QSize(6, 34));
 }
 
@@ -179,7 +179,7 @@ TEST(Ciel, CartesArrondiesEtContenuDecoupe)
     rouge->setMinimumSize(300, 120);
     QWidget hote;
     hote.resize(300, 120);
-    auto* encadre = new EncadreVelmora(ciel, rouge, 0, 28, &hote);
+    auto* encadre = new socleva::EncadreVelmora(ciel, rouge, 0, 28, &hote);
     encadre->resize(300, 120);
     const QImage i = rendre(hote);
     EXPECT_EQ(pixel(i, 2, 2).alpha(), 0);
@@ -190,7 +190,7 @@ TEST(Ciel, CartesArrondiesEtContenuDecoupe)
 
     for (bool sombre : {false, true}) {
         socleva::Appearance::shared().setDark(sombre);
-        CarteVelmora carte(new QWidget, 20);
+        socleva::CarteVelmora carte(new QWidget, 20);
         carte.resize(200, 80);
         const QImage c = rendre(carte);
         const QColor papier = sombre ? QColor(0x16, 0x1B, 0x28) : QColor(0xFF, 0xFF, 0xFF);
@@ -218,14 +218,14 @@ TEST(Ciel, PastilleEtPilulesRemplies)
         socleva::Appearance::shared().setDark(sombre);
         auto* texte = new QWidget;
         texte->setFixedSize(60, 14);
-        PastilleCiel pastille(texte);
+        socleva::PastilleCiel pastille(texte);
         pastille.adjustSize();
         const QColor fond = pixel(rendre(pastille), 41, 12);
         EXPECT_TRUE(proche(fond, Qt::white, 1));
         EXPECT_NEAR(fond.alphaF(), sombre ? 0.1 : 0.8, 0.01);
 
-        socleva::Button plein(BoutonPilule::pilule(), {QStringLiteral("Dupliquer"), {}});
-        socleva::Button blanc(BoutonPilule::piluleBlanche(), {QStringLiteral("Dupliquer"), {}});
+        socleva::Button plein(socleva::BoutonPilule::pilule(), {QStringLiteral("Dupliquer"), {}});
+        socleva::Button blanc(socleva::BoutonPilule::piluleBlanche(), {QStringLiteral("Dupliquer"), {}});
         for (socleva::Button* b : {&plein, &blanc})
             b->resize(b->sizeHint());
         EXPECT_TRUE(proche(pixel(rendre(plein), 10, 22), sombre ? QColor(0xEE, 0xF0, 0xF6) : QColor(0x18, 0x19, 0x1B), 1));

@@ -30,16 +30,16 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString theme = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor");
-    bool ok = ecrire(theme + QStringLiteral("/symbolic/apps/") + icones::nomSymbolique() + QStringLiteral(".svg"),
-                     icones::svgSymbolique());
-    for (auto programme : {icones::Programme::pravik, icones::Programme::capture}) {
-        const QString nom = icones::nom(programme);
-        const QByteArray svg = icones::svgApplication(programme, paletteFramboise());
+    bool ok = ecrire(theme + QStringLiteral("/symbolic/apps/") + pravik::icones::nomSymbolique() + QStringLiteral(".svg"),
+                     pravik::icones::svgSymbolique());
+    for (auto programme : {pravik::icones::Programme::pravik, pravik::icones::Programme::capture}) {
+        const QString nom = pravik::icones::nom(programme);
+        const QByteArray svg = pravik::icones::svgApplication(programme, pravik::paletteFramboise());
         ok = ecrire(theme + QStringLiteral("/scalable/apps/") + nom + QStringLiteral(".svg"), svg) && ok;
-        for (int cote : icones::cotesTheme()) {
+        for (int cote : pravik::icones::cotesTheme()) {
             const QString chemin = theme + QStringLiteral("/%1x%1/apps/").arg(cote) + nom + QStringLiteral(".png");
             QDir().mkpath(QFileInfo(chemin).path());
-            ok = icones::rendre(svg, cote).save(chemin, "PNG") && ok;
+            ok = pravik::icones::rendre(svg, cote).save(chemin, "PNG") && ok;
         }
     }
     if (!ok)

@@ -3,18 +3,24 @@
 #include "HorlogeManuelle.h"
 #include "InterfaceTest.h"
 
-#include "documents/ControleurDocuments.h"
+#include "fenetre/BarreMenus.h"
+#include "fenetre/ControleurDocuments.h"
 #include "fenetre/FenetreDocument.h"
+#include "menus/CommandesApp.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// The program's set-up for the home window's tests: fonts, colours, reduced
-// motion, settings in a throw-away folder; every window left open is closed
+// The program's set-up for the home window's tests: fonts, colours, the menu
+// bar, reduced motion, settings in a throw-away folder; every window left open is closed
 // at the end (documents made here are clean, so nothing asks).
 class AccueilTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { preparerInterface(); }
+    static void SetUpTestSuite()
+    {
+        preparerInterface();
+        pravik::definirBarreMenus(&pravik::installerCommandes);
+    }
     void SetUp() override { socleva::Appearance::shared().setReduceMotion(true); }
     void TearDown() override
     {

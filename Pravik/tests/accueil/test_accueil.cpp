@@ -345,7 +345,7 @@ TEST_P(AccueilCouleurs, LesCouleursSuiventLApparence)
     EXPECT_TRUE(memeCouleur(pixel(accueil, paysage, QPointF(12 + 8, paysage->height() / 2.0 - 14)),
                             QColor(sombre() ? 0x22362C : 0xE3F2DF)));
     EXPECT_TRUE(memeCouleur(pixel(accueil, paysage, QPointF(paysage->width() - 6, paysage->height() / 2.0)),
-                            Velmora::papier().resolve()));
+                            socleva::Velmora::papier().resolve()));
     VignetteRecente* tuile = accueil->vignettes()[0];
     EXPECT_TRUE(memeCouleur(pixel(accueil, tuile, QPointF(8 + 6, 8 + 35)), QColor(Qt::white), 4));
     accueil->close();

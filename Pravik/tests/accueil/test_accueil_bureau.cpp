@@ -14,20 +14,23 @@
 #include "ProgrammeBureau.h"
 #include "accueil/Accueil.h"
 #include "buttons/Button.h"
+#include "fenetre/BarreMenus.h"
+#include "menus/CommandesApp.h"
 #include "raster/Raster.h"
 #include "reglages/InterrupteurReglage.h"
 
-using namespace bureau;
+using namespace pravik::bureau;
 
 namespace {
 
-void photographier(const QString& nom) { bureau::photographier(QStringLiteral(PRAVIK_CAPTURES), nom); }
+void photographier(const QString& nom) { pravik::bureau::photographier(QStringLiteral(PRAVIK_CAPTURES), nom); }
 
 struct ProgrammePravik : Programme {
     ProgrammePravik() : Programme(QStringLiteral(PRAVIK_PROGRAMME), {}) {}
 };
 
-// The home window as the program lays it out, never shown on the screen.
+// The home window as the program lays it out (its menu bar too), never shown
+// on the screen.
 struct Plan {
     Plan()
     {
@@ -44,6 +47,7 @@ protected:
     static void SetUpTestSuite()
     {
         preparerInterface();
+        pravik::definirBarreMenus(&pravik::installerCommandes);
         QApplication::setOrganizationName(QStringLiteral("Tulza"));
         QApplication::setApplicationName(QStringLiteral("Pravik"));
     }
@@ -86,7 +90,6 @@ struct Taille {
                                              << (p->fond == moteur::Fond::transparent ? "transparent" : "blanc");
     return ::testing::AssertionSuccess();
 }
-
 
 // Thumbnails are scaled and converted: colours come within a wider margin.
 bool procheApercu(const QColor& a, const QColor& b) { return proche(a, b, 24); }

@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace bureau;
+using namespace pravik::bureau;
 
 struct ProgrammePravik : Programme {
     explicit ProgrammePravik(const QStringList& arguments) : Programme(QStringLiteral(PRAVIK_PROGRAMME), arguments) {}

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace bureau;
+using namespace pravik::bureau;
 
 // What Qt's file, print and colour dialogs, message boxes and text fields'
 // menus show when no French catalogue is loaded. Words that French writes

@@ -25,13 +25,13 @@ class FauxAssistant : public QObject {
 public:
     FauxAssistant() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("faux-assistant")))
     {
-        bus_.registerObject(busCapture::chemin, this, QDBusConnection::ExportScriptableSlots);
-        bus_.interface()->registerService(busCapture::service);
+        bus_.registerObject(pravik::busCapture::chemin, this, QDBusConnection::ExportScriptableSlots);
+        bus_.interface()->registerService(pravik::busCapture::service);
     }
     ~FauxAssistant() override
     {
-        bus_.interface()->unregisterService(busCapture::service);
-        bus_.unregisterObject(busCapture::chemin);
+        bus_.interface()->unregisterService(pravik::busCapture::service);
+        bus_.unregisterObject(pravik::busCapture::chemin);
         QDBusConnection::disconnectFromBus(QStringLiteral("faux-assistant"));
     }
     int captures = 0;

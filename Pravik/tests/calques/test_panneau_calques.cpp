@@ -271,9 +271,9 @@ TEST_F(PanneauCalquesTest, MasquerEtEstomperSeVoientAussitot)
 
     // The opacity line of the chosen layer: one step for the whole drag.
     cliquerLigne(0);
-    Curseur* curseur = panneau().curseurOpacite();
+    pravik::Curseur* curseur = panneau().curseurOpacite();
     ASSERT_FALSE(panneau().ligneOpacite()->isHidden());
-    EXPECT_EQ(curseur->value(), Curseur::pas);
+    EXPECT_EQ(curseur->value(), pravik::Curseur::pas);
     const QPoint prise = curseur->poignee().center();
     QTest::mousePress(curseur, Qt::LeftButton, {}, prise);
     for (int dx : {-20, -60, -100})
@@ -296,7 +296,7 @@ TEST_F(PanneauCalquesTest, MasquerEtEstomperSeVoientAussitot)
     EXPECT_EQ(pixelToile(centre), estompe);
     annuler();
     EXPECT_DOUBLE_EQ(rouge->opacite(), 1);
-    EXPECT_EQ(curseur->value(), Curseur::pas);
+    EXPECT_EQ(curseur->value(), pravik::Curseur::pas);
     EXPECT_TRUE(memeCouleur(pixelToile(centre), Qt::red));
     EXPECT_FALSE(annulations().peutAnnuler());
 }

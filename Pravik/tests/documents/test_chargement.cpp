@@ -17,7 +17,7 @@
 #include "annulation/Annulations.h"
 #include "calques/CalquePeinture.h"
 #include "documents/ChargementDocument.h"
-#include "documents/ControleurDocuments.h"
+#include "fenetre/ControleurDocuments.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
 #include "fenetre/FenetreDocument.h"

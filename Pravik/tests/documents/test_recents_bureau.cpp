@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "PreferencesTemporaires.h"
-#include "documents/ControleurDocuments.h"
 #include "documents/RecentsBureau.h"
+#include "fenetre/ControleurDocuments.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace bureau {
+namespace pravik::bureau {
 
 namespace {
 
@@ -236,6 +236,6 @@ Element Accessibilite::lire(const Adresse& a)
     return element;
 }
 
-}  // namespace bureau
+}  // namespace pravik::bureau
 
 #include "Accessibilite.moc"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace bureau {
+namespace pravik::bureau {
 
 // Where an element is published on the accessibility bus.
 struct Adresse {
@@ -81,4 +81,4 @@ private:
     std::vector<Adresse> surgies_;
 };
 
-}  // namespace bureau
+}  // namespace pravik::bureau

@@ -18,7 +18,7 @@
 inline void preparerInterface()
 {
     socleva::BundledFonts::registerFonts();
-    VelmoraPolices::inscrire();
+    socleva::VelmoraPolices::inscrire();
     Tokens::neutres() = Tokens::Neutres::velmora();
 }
 

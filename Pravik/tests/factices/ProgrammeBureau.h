@@ -21,7 +21,7 @@
 #include "modele/Pravik.h"
 #include "paquet/Enveloppe.h"
 
-namespace bureau {
+namespace pravik::bureau {
 
 inline QString executer(const QString& programme, const QStringList& arguments)
 {
@@ -240,4 +240,4 @@ struct Programme {
     QProcess processus;
 };
 
-}  // namespace bureau
+}  // namespace pravik::bureau

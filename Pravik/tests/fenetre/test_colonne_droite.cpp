@@ -97,7 +97,7 @@ TEST_F(ColonneDroiteTest, AvecMoinsDeMouvementCestUneCourbeDe015s)
 TEST_F(ColonneDroiteTest, ChangerDOngletFondEtDecale)
 {
     QWidget* outil = colonne().pageCourante();
-    ASSERT_NE(qobject_cast<ColonneOutil*>(outil), nullptr);
+    ASSERT_NE(qobject_cast<pravik::ColonneOutil*>(outil), nullptr);
     atelier().setCalquesVisibles(true);
     auto* calques = qobject_cast<PanneauCalques*>(colonne().pageCourante());
     ASSERT_NE(calques, nullptr);

@@ -18,25 +18,25 @@
 #include "AvecFenetre.h"
 #include "InterfaceTest.h"
 #include "annulation/Annulations.h"
-#include "documents/ControleurDocuments.h"
+#include "buttons/Button.h"
 #include "documents/DocumentPravik.h"
-#include "toile/DefilementToile.h"
 #include "documents/Editeur.h"
 #include "fenetre/BarreHaut.h"
 #include "fenetre/ColonneDroite.h"
+#include "fenetre/ControleurDocuments.h"
 #include "fenetre/FenetreDocument.h"
 #include "fenetre/Zoom.h"
-#include "buttons/Button.h"
 #include "focus/FocusRing.h"
+#include "outils/Atelier.h"
 #include "reglages/CurseurReglage.h"
 #include "reglages/StylePret.h"
 #include "tabs/TabBar.h"
+#include "toile/DefilementToile.h"
+#include "toile/VueToile.h"
 #include "vues/BoutonOutil.h"
 #include "vues/PaletteOutils.h"
-#include "vues/Pastille.h"
-#include "outils/Atelier.h"
 #include "vues/PaletteOutils.h"
-#include "toile/VueToile.h"
+#include "vues/Pastille.h"
 
 using namespace pravik;
 
@@ -202,7 +202,7 @@ TEST_F(Fenetre, ALaPlusPetiteTailleLaPaletteDefileSansRienCouper)
 {
     FenetreDocument& f = nouvelle();
     f.resize(f.minimumSize());
-    auto* palette = f.findChild<PaletteOutils*>();
+    auto* palette = f.findChild<pravik::PaletteOutils*>();
     ASSERT_TRUE(palette);
     ASSERT_TRUE(QTest::qWaitFor([&] { return palette->verticalScrollBar()->isVisible(); }, 20000));
     palette->verticalScrollBar()->setValue(palette->verticalScrollBar()->maximum());
@@ -257,8 +257,8 @@ TEST_F(Fenetre, LaPageEtLeZoomSuiventLApparence)
         socleva::Appearance::shared().setDark(sombre);
         const QImage image = f.grab().toImage();
         const QPoint marge = f.centralWidget()->mapTo(&f, QPoint(3, f.centralWidget()->height() / 2));
-        EXPECT_TRUE(memeCouleur(image.pixelColor(marge), Velmora::neige().resolve())) << "sombre " << sombre;
-        EXPECT_EQ(f.barre().zoom()->menu()->palette().color(QPalette::ButtonText), Velmora::encre().resolve());
+        EXPECT_TRUE(memeCouleur(image.pixelColor(marge), socleva::Velmora::neige().resolve())) << "sombre " << sombre;
+        EXPECT_EQ(f.barre().zoom()->menu()->palette().color(QPalette::ButtonText), socleva::Velmora::encre().resolve());
         // The canvas's scroll bars are drawn in the page's tone, not the style's light grey.
         const auto* defilement = f.findChild<pravik::DefilementToile*>();
         ASSERT_TRUE(defilement);
@@ -307,13 +307,13 @@ TEST_F(Fenetre, LeClavierResteALaToileApresUnClicSurChaqueControle)
         std::function<QWidget*()> trouver;
         QPoint point;  // where it is clicked; the middle when null
     };
-    auto* palette = f.findChild<PaletteOutils*>();
+    auto* palette = f.findChild<pravik::PaletteOutils*>();
     ASSERT_TRUE(palette);
     const Cas cas[] = {
         {"outil", [&] { return static_cast<QWidget*>(palette->bouton(Outil::pinceau)); }, {}},
-        {"pastille", [&] { return static_cast<QWidget*>(premier<Pastille>(*palette)); }, {}},
-        {"style prêt", [&] { return static_cast<QWidget*>(premier<BoutonStylePret>(f)); }, {}},
-        {"curseur", [&] { return static_cast<QWidget*>(premier<Curseur>(f)); }, {}},
+        {"pastille", [&] { return static_cast<QWidget*>(premier<pravik::Pastille>(*palette)); }, {}},
+        {"style prêt", [&] { return static_cast<QWidget*>(premier<pravik::BoutonStylePret>(f)); }, {}},
+        {"curseur", [&] { return static_cast<QWidget*>(premier<pravik::Curseur>(f)); }, {}},
         {"bouton de la barre",
          [&] {
              return static_cast<QWidget*>(premier<socleva::Button>(
@@ -347,7 +347,7 @@ TEST_F(Fenetre, LaPaletteSeParcourtAuClavierAvecUnAnneau)
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     Atelier& atelier = f.editeur().atelier();
-    auto* palette = f.findChild<PaletteOutils*>();
+    auto* palette = f.findChild<pravik::PaletteOutils*>();
     ASSERT_TRUE(palette);
     QWidget* groupe = palette->widget();
     atelier.choisirOutil(Outil::selection);
@@ -406,11 +406,11 @@ TEST_F(Fenetre, ChaqueArretDeTabulationMontreUnAnneau)
             return std::any_of(arrets.begin(), arrets.end(), [&](const Arret& a) { return a.widget && critere(a.widget); });
         };
         EXPECT_TRUE(atteint([](QWidget* w) { return w->accessibleName() == QStringLiteral("Annuler"); }));
-        EXPECT_TRUE(atteint([&](QWidget* w) { return w == f.findChild<PaletteOutils*>()->widget(); }));
+        EXPECT_TRUE(atteint([&](QWidget* w) { return w == f.findChild<pravik::PaletteOutils*>()->widget(); }));
         if (calques)
             EXPECT_TRUE(atteint([](QWidget* w) { return w->accessibleName() == QStringLiteral("Nouveau calque"); }));
         else
-            EXPECT_TRUE(atteint([](QWidget* w) { return qobject_cast<Curseur*>(w) != nullptr; }));
+            EXPECT_TRUE(atteint([](QWidget* w) { return qobject_cast<pravik::Curseur*>(w) != nullptr; }));
 
         // Without the keyboard on them, every stop looks otherwise.
         toile.setFocus(Qt::MouseFocusReason);

@@ -16,9 +16,9 @@
 
 namespace {
 
-using namespace bureau;
+using namespace pravik::bureau;
 
-void photographier(const QString& nom) { bureau::photographier(QStringLiteral(PRAVIK_CAPTURES), nom); }
+void photographier(const QString& nom) { pravik::bureau::photographier(QStringLiteral(PRAVIK_CAPTURES), nom); }
 
 struct ProgrammePravik : Programme {
     explicit ProgrammePravik(const QStringList& arguments) : Programme(QStringLiteral(PRAVIK_PROGRAMME), arguments) {}
@@ -116,7 +116,7 @@ TEST(PravikBureau, LeCurseurEtLeClavierSurLaToile)
     const auto [cx, cy] = milieu(fenetre);
     // Keys go to the window once it holds the keyboard (after the save
     // dialog, too); each is pressed once.
-    const auto touches = [&](const QStringList& noms) { ASSERT_TRUE(bureau::touches(fenetre, noms)); };
+    const auto touches = [&](const QStringList& noms) { ASSERT_TRUE(pravik::bureau::touches(fenetre, noms)); };
     // The arrow, over the window's own controls.
     xdotool({QStringLiteral("mousemove"), QString::number(cx), QString::number(cy - 300)});
     ASSERT_TRUE(attendre([&] { return !curseurAffiche().image.isNull(); }));

@@ -129,7 +129,7 @@ TEST_F(Feuilles, LApercuSuitLeDernierChangementApres50ms)
     auto& sheet = ouvrir<LumiereCouleurs>(FeuilleReglage::lumiere);
     ASSERT_TRUE(sheet.base());
     VueToile& vue = editeur().vue();
-    Curseur* lumiere = sheet.lignes()[0]->curseur();
+    pravik::Curseur* lumiere = sheet.lignes()[0]->curseur();
 
     QTest::keyClick(lumiere, Qt::Key_Right);
     EXPECT_EQ(sheet.lignes()[0]->texteValeur(), QStringLiteral("2"));
@@ -149,7 +149,7 @@ TEST_F(Feuilles, LApercuSuitLeDernierChangementApres50ms)
     cliquer(bouton(feuille(), QStringLiteral("Remettre à zéro")));
     EXPECT_EQ(sheet.lumiere(), 0);
     EXPECT_EQ(sheet.lignes()[0]->texteValeur(), QStringLiteral("0"));
-    EXPECT_EQ(lumiere->value(), Curseur::pas / 2);
+    EXPECT_EQ(lumiere->value(), pravik::Curseur::pas / 2);
     EXPECT_TRUE(vue.apercuAffiche());
     temps.horloge.advance(0.05);
     EXPECT_TRUE(attendreQue([&vue] { return !vue.apercuAffiche(); }));

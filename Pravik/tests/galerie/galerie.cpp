@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
 
     socleva::BundledFonts::registerFonts();
-    VelmoraPolices::inscrire();
+    socleva::VelmoraPolices::inscrire();
     Tokens::neutres() = Tokens::Neutres::velmora();
     socleva::Appearance::shared().setReduceMotion(true);
 

@@ -50,7 +50,7 @@ QWidget* palette(const std::function<void(Atelier&)>& reglage)
 {
     auto* atelier = new Atelier;
     reglage(*atelier);
-    auto* p = new PaletteOutils(*atelier);
+    auto* p = new pravik::PaletteOutils(*atelier);
     atelier->setParent(p);
     p->setFixedHeight(760);
     return p;
@@ -80,42 +80,42 @@ QWidget* pagePetitesVues()
     lp->setContentsMargins(0, 0, 0, 0);
     lp->setSpacing(4);
     for (std::size_t i = 0; i < pravik::nuancier().size(); ++i)
-        lp->addWidget(new Pastille(pravik::nuancier()[i], i % 3 == 1));
+        lp->addWidget(new pravik::Pastille(pravik::nuancier()[i], i % 3 == 1));
 
     auto* badges = new QWidget;
     auto* lb = new QHBoxLayout(badges);
     lb->setContentsMargins(0, 0, 0, 0);
     lb->setSpacing(8);
-    lb->addWidget(new PastilleIcone("paintbrush.pointed", Theme::fondPastelRose(), 30));
-    lb->addWidget(new PastilleIcone("textformat", Theme::fondPastelBleu(), 30));
-    lb->addWidget(new PastilleIcone("seal", Theme::fondPastelVert(), 44));
+    lb->addWidget(new pravik::PastilleIcone("paintbrush.pointed", pravik::Theme::fondPastelRose(), 30));
+    lb->addWidget(new pravik::PastilleIcone("textformat", pravik::Theme::fondPastelBleu(), 30));
+    lb->addWidget(new pravik::PastilleIcone("seal", pravik::Theme::fondPastelVert(), 44));
 
     auto* boutons = new QWidget;
     auto* lo = new QHBoxLayout(boutons);
     lo->setContentsMargins(0, 0, 0, 0);
     lo->setSpacing(2);
     for (Outil o : pravik::tousLesOutils)
-        lo->addWidget(new BoutonOutil(o, o == Outil::cadre, 36, 34));
+        lo->addWidget(new pravik::BoutonOutil(o, o == Outil::cadre, 36, 34));
 
     return colonne({legende("Pastilles (choisies : blanc, jaune, violet)"), pastilles, legende("Pastilles d'icône"),
-                    badges, legende("Titre de carte"), new TitreCarte("Pinceau"),
+                    badges, legende("Titre de carte"), new pravik::TitreCarte("Pinceau"),
                     legende("Boutons d'outil (Rectangle actif)"), boutons});
 }
 
 QWidget* pageMascotte()
 {
     return new Planche(QSize(520, 240), [](QPainter& p) {
-        const socleva::MascotBody& corps = MascottePalette::corps();
-        socleva::Bulle::paint(p, QRectF(30, 40, 160 * corps.aspect, 160), 160, corps, MascottePalette::couleurs(),
+        const socleva::MascotBody& corps = pravik::MascottePalette::corps();
+        socleva::Bulle::paint(p, QRectF(30, 40, 160 * corps.aspect, 160), 160, corps, pravik::MascottePalette::couleurs(),
                               socleva::Bulle::Look{});
         p.setPen(QPen(socleva::Color::ink().resolve(), 1.5));
         p.setBrush(Qt::NoBrush);
         const QRectF cadre(230, 40, 160, 160);
-        p.drawPath(FormePalette::path(cadre));
+        p.drawPath(pravik::FormePalette::path(cadre));
         p.setPen(QPen(socleva::Color::hairline().resolve(), 1, Qt::DashLine));
         p.drawRect(cadre);
         p.setPen(QPen(socleva::Color::ink().resolve(), 1.5));
-        p.drawPath(FormePalette::path(QRectF(420, 40, 80, 160)));
+        p.drawPath(pravik::FormePalette::path(QRectF(420, 40, 80, 160)));
     });
 }
 
@@ -123,10 +123,10 @@ QWidget* pageTheme()
 {
     return new Planche(QSize(560, 260), [](QPainter& p) {
         const bool sombre = socleva::Appearance::shared().dark();
-        peindreFondCiel(p, QRectF(20, 20, 250, 130), Theme::cielPrincipal(), true, sombre);
-        peindreFondCiel(p, QRectF(290, 20, 250, 130), Theme::cielCalques(), true, sombre);
-        const socleva::Color pastels[] = {Theme::fondPastelBleu(),  Theme::fondPastelVert(), Theme::fondPastelLavande(),
-                                          Theme::fondPastelPeche(), Theme::fondPastelGris(), Theme::fondPastelRose()};
+        socleva::peindreFondCiel(p, QRectF(20, 20, 250, 130), pravik::Theme::cielPrincipal(), true, sombre);
+        socleva::peindreFondCiel(p, QRectF(290, 20, 250, 130), pravik::Theme::cielCalques(), true, sombre);
+        const socleva::Color pastels[] = {pravik::Theme::fondPastelBleu(),  pravik::Theme::fondPastelVert(), pravik::Theme::fondPastelLavande(),
+                                          pravik::Theme::fondPastelPeche(), pravik::Theme::fondPastelGris(), pravik::Theme::fondPastelRose()};
         for (int i = 0; i < 6; ++i)
             p.fillRect(QRectF(20 + i * 88, 170, 80, 70), pastels[i].resolve());
     });
@@ -139,7 +139,7 @@ QWidget* colonneOutil(int largeur, const std::function<void(Atelier&)>& reglage)
 {
     auto* atelier = new Atelier;
     reglage(*atelier);
-    auto* c = new ColonneOutil(*atelier, [] { return 2.0; });
+    auto* c = new pravik::ColonneOutil(*atelier, [] { return 2.0; });
     atelier->setParent(c);
     c->setFixedSize(largeur, 980);
     return c;

@@ -5,13 +5,13 @@
 
 #include "accueil/Accueil.h"
 #include "accueil/VignetteRecente.h"
-#include "documents/ControleurDocuments.h"
 #include "documents/DocumentPravik.h"
+#include "documents/Editeur.h"
 #include "fenetre/ColonneDroite.h"
+#include "fenetre/ControleurDocuments.h"
 #include "fenetre/FenetreDocument.h"
 #include "modele/Pravik.h"
 #include "outils/Atelier.h"
-#include "documents/Editeur.h"
 #include "raster/Raster.h"
 
 #include <QApplication>

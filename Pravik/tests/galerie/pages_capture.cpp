@@ -38,7 +38,7 @@ QImage fausseCapture(QSize taille)
     return image;
 }
 
-void poser(FenetreAnnotation& f, Genre genre, QPointF a, QPointF b, int couleur)
+void poser(capture::FenetreAnnotation& f, Genre genre, QPointF a, QPointF b, int couleur)
 {
     auto objet = Objet::creer(genre, a, b, pravik::nuancier()[std::size_t(couleur)], 7, 32);
     if (genre == Genre::numero)
@@ -46,9 +46,9 @@ void poser(FenetreAnnotation& f, Genre genre, QPointF a, QPointF b, int couleur)
     f.vue().ajouterObjet(objet, QStringLiteral("Objet"));
 }
 
-FenetreAnnotation* panneau(QSize taille, const QString& titre, bool etroit)
+capture::FenetreAnnotation* panneau(QSize taille, const QString& titre, bool etroit)
 {
-    auto* f = new FenetreAnnotation(fausseCapture(QSize(1400, 820)), titre, 2);
+    auto* f = new capture::FenetreAnnotation(fausseCapture(QSize(1400, 820)), titre, 2);
     poser(*f, Genre::fleche, {700, 300}, {1000, 520}, 2);
     poser(*f, Genre::cadre, {250, 560}, {900, 680}, 6);
     poser(*f, Genre::numero, {1060, 560}, {1060, 560}, 2);
@@ -58,10 +58,10 @@ FenetreAnnotation* panneau(QSize taille, const QString& titre, bool etroit)
     return f;
 }
 
-FenetreAnnotation* panneauSurFond()
+capture::FenetreAnnotation* panneauSurFond()
 {
-    FenetreAnnotation* f = panneau(QSize(1100, 760), QStringLiteral("Terminal"), false);
-    f->changerFond(couleursDeFond()[1]);
+    capture::FenetreAnnotation* f = panneau(QSize(1100, 760), QStringLiteral("Terminal"), false);
+    f->changerFond(capture::couleursDeFond()[1]);
     return f;
 }
 
@@ -71,7 +71,7 @@ public:
     BureauEpingle()
     {
         setFixedSize(760, 420);
-        auto* vue = new VueEpingle(fausseCapture(QSize(1400, 820)), this);
+        auto* vue = new capture::VueEpingle(fausseCapture(QSize(1400, 820)), this);
         vue->setGeometry(760 - 350 - 40, 40, 350, 205);
         QEnterEvent entree(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
         QCoreApplication::sendEvent(vue, &entree);

@@ -42,7 +42,7 @@ const Panneau panneaux[] = {
 // every panel, and a glyph stands out at 3:1 inside it, at the sizes trays use.
 TEST(IconePlateau, SeLitSurLesPanneauxSombresEtClairs)
 {
-    const QIcon icone = icones::iconePlateau(paletteFramboise());
+    const QIcon icone = pravik::icones::iconePlateau(pravik::paletteFramboise());
     for (int cote : {16, 22, 24, 32}) {
         const QImage image = icone.pixmap(cote, cote).toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(image.size(), QSize(cote, cote));
@@ -80,21 +80,21 @@ TEST(IconePlateau, SeLitSurLesPanneauxSombresEtClairs)
 // StatusNotifier hosts look the icon up by name and draw it in their colours.
 TEST(IconePlateau, NommeLIconeSymbolique)
 {
-    EXPECT_EQ(icones::iconePlateau(paletteFramboise()).name(), QStringLiteral("fr.tulza.pravik.capture-symbolic"));
+    EXPECT_EQ(pravik::icones::iconePlateau(pravik::paletteFramboise()).name(), QStringLiteral("fr.tulza.pravik.capture-symbolic"));
 }
 
 // A symbolic icon is recoloured by filling its shapes: it has no stroke and
 // one colour only, and it draws something.
 TEST(IconeSymbolique, DesFormesPleinesDUneSeuleCouleur)
 {
-    const QString svg = QString::fromUtf8(icones::svgSymbolique());
+    const QString svg = QString::fromUtf8(pravik::icones::svgSymbolique());
     EXPECT_FALSE(svg.contains(QLatin1String("stroke")));
     QStringList couleurs;
     for (const auto& m : QRegularExpression(QStringLiteral("#[0-9a-fA-F]{6}")).globalMatch(svg))
         couleurs.append(m.captured().toLower());
     couleurs.removeDuplicates();
     EXPECT_EQ(couleurs.size(), 1) << couleurs.join(u' ').toStdString();
-    const QImage image = icones::rendre(icones::svgSymbolique(), 16);
+    const QImage image = pravik::icones::rendre(pravik::icones::svgSymbolique(), 16);
     int encre = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)

@@ -148,13 +148,13 @@ TEST_F(Installation, ChaqueIconeNommeeExisteATouteTaille)
     for (const QString& nom : noms) {
         EXPECT_TRUE(QFileInfo::exists(chemin(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(nom))))
             << nom.toStdString();
-        for (int cote : icones::cotesTheme()) {
+        for (int cote : pravik::icones::cotesTheme()) {
             const QImage image(chemin(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(cote).arg(nom)));
             EXPECT_EQ(image.size(), QSize(cote, cote)) << nom.toStdString() << ' ' << cote;
         }
     }
     EXPECT_TRUE(QFileInfo::exists(
-        chemin(QStringLiteral("share/icons/hicolor/symbolic/apps/%1.svg").arg(icones::nomSymbolique()))));
+        chemin(QStringLiteral("share/icons/hicolor/symbolic/apps/%1.svg").arg(pravik::icones::nomSymbolique()))));
 }
 
 TEST_F(Installation, LesLicencesDeCeQueLesProgrammesEmportent)

@@ -16,6 +16,7 @@
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
 #include "fenetre/ActionsZone.h"
+#include "fenetre/BarreMenus.h"
 #include "fenetre/FenetreDocument.h"
 #include "menus/CommandesApp.h"
 #include "notices/Notices.h"
@@ -76,7 +77,11 @@ Etat etat(const moteur::Pravik& p)
 
 class MenuImage : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { preparerInterface(); }
+    static void SetUpTestSuite()
+    {
+        preparerInterface();
+        pravik::definirBarreMenus(&pravik::installerCommandes);
+    }
     void SetUp() override
     {
         socleva::Appearance::shared().setReduceMotion(true);

@@ -18,6 +18,7 @@
 #include "TrouverItem.h"
 #include "documents/DocumentPravik.h"
 #include "documents/Editeur.h"
+#include "fenetre/BarreMenus.h"
 #include "fenetre/FenetreDocument.h"
 #include "menus/CommandesApp.h"
 #include "outils/Atelier.h"
@@ -77,7 +78,11 @@ QAction* trouver(QMenuBar* barre, const QString& menu, const QString& titre) { r
 
 class Menus : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { preparerInterface(); }
+    static void SetUpTestSuite()
+    {
+        preparerInterface();
+        pravik::definirBarreMenus(&pravik::installerCommandes);
+    }
     void SetUp() override
     {
         socleva::Appearance::shared().setReduceMotion(true);

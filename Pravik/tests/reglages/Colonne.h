@@ -21,7 +21,7 @@ inline void cliquer(QWidget* w) { cliquer(w, w->rect().center()); }
 
 // Presses the knob, drags it to `x` (beyond the ends if asked) in eight
 // moves, running `apresChaquePas` (when given) after each, and lets go.
-inline void glisser(Curseur* c, int x, const std::function<void()>& apresChaquePas = {})
+inline void glisser(pravik::Curseur* c, int x, const std::function<void()>& apresChaquePas = {})
 {
     const QPoint bouton = c->poignee().center();
     QTest::mousePress(c, Qt::LeftButton, {}, bouton);
@@ -58,9 +58,9 @@ protected:
         return o;
     }
 
-    CarteReglage* carte(const QString& titre) const
+    pravik::CarteReglage* carte(const QString& titre) const
     {
-        for (CarteReglage* c : colonne.cartes())
+        for (pravik::CarteReglage* c : colonne.cartes())
             if (c->titre() == titre)
                 return c;
         return nullptr;
@@ -68,7 +68,7 @@ protected:
     template <class W>
     W* dans(const QString& titreCarte, const QString& libelle) const
     {
-        const CarteReglage* c = carte(titreCarte);
+        const pravik::CarteReglage* c = carte(titreCarte);
         if (!c)
             return nullptr;
         for (W* w : c->findChildren<W*>())
@@ -76,17 +76,17 @@ protected:
                 return w;
         return nullptr;
     }
-    CurseurReglage* curseur(const QString& titreCarte, const QString& libelle) const
+    pravik::CurseurReglage* curseur(const QString& titreCarte, const QString& libelle) const
     {
-        return dans<CurseurReglage>(titreCarte, libelle);
+        return dans<pravik::CurseurReglage>(titreCarte, libelle);
     }
-    InterrupteurReglage* interrupteur(const QString& titreCarte, const QString& libelle) const
+    pravik::InterrupteurReglage* interrupteur(const QString& titreCarte, const QString& libelle) const
     {
-        return dans<InterrupteurReglage>(titreCarte, libelle);
+        return dans<pravik::InterrupteurReglage>(titreCarte, libelle);
     }
 
     double echelle = 1;
     pravik::Atelier atelier;
     pravik::ToileFactice toile{atelier};
-    ColonneOutil colonne{atelier, [this] { return echelle; }};
+    pravik::ColonneOutil colonne{atelier, [this] { return echelle; }};
 };

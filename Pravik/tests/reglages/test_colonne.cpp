@@ -22,10 +22,10 @@ namespace {
 const QStringList objetChoisi = {"Disposition"};
 
 // The header and the cards where they show, top to bottom.
-std::vector<QRect> places(const ColonneOutil& colonne)
+std::vector<QRect> places(const pravik::ColonneOutil& colonne)
 {
     std::vector<QRect> liste = {colonne.entete()->geometry()};
-    for (const CarteReglage* carte : colonne.cartes())
+    for (const pravik::CarteReglage* carte : colonne.cartes())
         liste.push_back(carte->geometry());
     return liste;
 }
@@ -98,7 +98,7 @@ TEST_P(Colonne, LaCarteTraitSuitLeGenre)
 {
     const auto lignes = [this] {
         QStringList vus;
-        for (auto* r : carte("Trait")->findChildren<InterrupteurReglage*>())
+        for (auto* r : carte("Trait")->findChildren<pravik::InterrupteurReglage*>())
             vus << r->libelle();
         for (auto* l : carte("Trait")->findChildren<QLabel*>())
             if (l->wordWrap())
@@ -136,7 +136,7 @@ TEST_P(Colonne, LaZoneMontreSaPhraseOuLaBarreDActions)
 
 TEST_P(Colonne, LEnteteDitCeQuiSeRegle)
 {
-    EnteteColonne* entete = colonne.entete();
+    pravik::EnteteColonne* entete = colonne.entete();
     atelier.setTaillePinceau(12.5);
     EXPECT_EQ(entete->titre()->texte(), "Pinceau");
     EXPECT_EQ(entete->sousTitre(), "13 px");
@@ -195,7 +195,7 @@ TEST_P(Colonne, UnNouveauTitreFaitGlisserLaColonne)
         manuelle.horloge.advance(0.011);
         EXPECT_FALSE(colonne.enMouvement()) << reduire;
 
-        ColonneOutil neuve{atelier, [this] { return echelle; }};
+        pravik::ColonneOutil neuve{atelier, [this] { return echelle; }};
         neuve.resize(colonne.size());
         neuve.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&neuve));
@@ -211,7 +211,7 @@ TEST_P(Colonne, UnNouveauTitreFaitGlisserLaColonne)
 TEST_P(Colonne, UnStylePretSeReconnaitEtSApplique)
 {
     echelle = 2;
-    const StylePret& rouge = stylesPrets()[0];
+    const pravik::StylePret& rouge = pravik::stylesPrets()[0];
     Objet trait = objet(Genre::ligne, rouge.couleur);
     for (const auto& [epaisseur, actif] : std::vector<std::pair<double, bool>>{{16, true}, {16.4, true}, {16.5, false}}) {
         trait.epaisseur = epaisseur;
@@ -219,12 +219,12 @@ TEST_P(Colonne, UnStylePretSeReconnaitEtSApplique)
         toile.choisir({trait});
         EXPECT_EQ(colonne.entete()->styles()[0]->isChecked(), actif) << epaisseur;
     }
-    EXPECT_DOUBLE_EQ(BoutonStylePret::largeurTrait(stylesPrets()[1]), 1.4);
+    EXPECT_DOUBLE_EQ(pravik::BoutonStylePret::largeurTrait(pravik::stylesPrets()[1]), 1.4);
 
     toile.objets.clear();
     toile.choisir({});
     atelier.choisirOutil(Outil::fleche);
-    BoutonStylePret* bleu = colonne.entete()->styles()[2];
+    pravik::BoutonStylePret* bleu = colonne.entete()->styles()[2];
     cliquer(bleu);
     EXPECT_EQ(atelier.couleur(), nuancier()[6]);
     EXPECT_DOUBLE_EQ(atelier.epaisseur(), 10);
@@ -247,7 +247,7 @@ TEST_P(Colonne, UnStylePretSeReconnaitEtSApplique)
 TEST_P(Colonne, UnReglageSurTroisObjetsFaitUneSeuleEtape)
 {
     toile.choisir({objet(Genre::ligne), objet(Genre::fleche), objet(Genre::cadre)});
-    CurseurReglage* epaisseur = curseur("Trait", "Épaisseur");
+    pravik::CurseurReglage* epaisseur = curseur("Trait", "Épaisseur");
     ASSERT_NE(epaisseur, nullptr);
     glisser(epaisseur->curseur(), epaisseur->curseur()->width() + 40);
     EXPECT_EQ(curseur("Trait", "Épaisseur"), epaisseur);  // not rebuilt under the pointer
@@ -284,7 +284,7 @@ TEST_P(Colonne, UnReglageOptionnelAbsentMontreCeluiDeLOutil)
 {
     atelier.setPointilles(true);
     toile.choisir({objet(Genre::cadre)});
-    InterrupteurReglage* pointilles = interrupteur("Trait", "Pointillés");
+    pravik::InterrupteurReglage* pointilles = interrupteur("Trait", "Pointillés");
     EXPECT_TRUE(pointilles->interrupteur()->isChecked());
     cliquer(pointilles->interrupteur());
     EXPECT_FALSE(atelier.pointilles());
@@ -314,10 +314,10 @@ TEST_P(Colonne, ChoisirUnTamponNeRecritQueLesTampons)
     atelier.choisirOutil(Outil::tampon);
     toile.appels.clear();
     const auto bouton = [this](const QString& s) {
-        for (auto* b : carte("Tampon")->findChildren<BoutonTampon*>())
+        for (auto* b : carte("Tampon")->findChildren<pravik::BoutonTampon*>())
             if (b->symbole() == s)
                 return b;
-        return static_cast<BoutonTampon*>(nullptr);
+        return static_cast<pravik::BoutonTampon*>(nullptr);
     };
     cliquer(bouton(tampons()[0]));  // already the tool's stamp
     EXPECT_EQ(atelier.tampon(), tampons()[0]);
@@ -352,17 +352,17 @@ TEST_P(Colonne, LaPoliceDUnTexteSansFamilleEstSimple)
 TEST_P(Colonne, UnNumeroOuUnTamponNeMontreQueLaTaille)
 {
     toile.choisir({objet(Genre::numero)});
-    EXPECT_TRUE(carte("Numéro")->findChildren<InterrupteurReglage*>().isEmpty());
+    EXPECT_TRUE(carte("Numéro")->findChildren<pravik::InterrupteurReglage*>().isEmpty());
     EXPECT_EQ(carte("Numéro")->findChild<QComboBox*>(), nullptr);
     toile.choisir({texte(tampons()[2])});
-    EXPECT_TRUE(carte("Texte")->findChildren<InterrupteurReglage*>().isEmpty());
+    EXPECT_TRUE(carte("Texte")->findChildren<pravik::InterrupteurReglage*>().isEmpty());
     EXPECT_NE(curseur("Texte", "Taille"), nullptr);
 }
 
 TEST_P(Colonne, LaCouleurSuitLObjetEtOuvreLePanneau)
 {
     atelier.choisirOutil(Outil::pinceau);
-    const auto pastilles = [this] { return carte("Couleur")->findChildren<Pastille*>(); };
+    const auto pastilles = [this] { return carte("Couleur")->findChildren<pravik::Pastille*>(); };
     ASSERT_EQ(pastilles().size(), 20);
     cliquer(pastilles()[5]);
     EXPECT_EQ(atelier.couleur(), nuancierEtendu()[5]);
@@ -376,7 +376,7 @@ TEST_P(Colonne, LaCouleurSuitLObjetEtOuvreLePanneau)
     auto* autre = carte("Couleur")->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(autre, nullptr);
     cliquer(autre);
-    QColorDialog* panneau = ChoixCouleurLibre::partage().panneau();
+    QColorDialog* panneau = pravik::ChoixCouleurLibre::partage().panneau();
     ASSERT_NE(panneau, nullptr);
     EXPECT_TRUE(panneau->isVisible());
     EXPECT_TRUE(memeCouleur(panneau->currentColor(), nuancierEtendu()[9].versSrgb(), 1));

@@ -7,14 +7,14 @@ using moteur::Genre;
 
 TEST(TexteValeur, ArrondiALUniteLaMoitieLoinDeZero)
 {
-    const std::vector<std::tuple<double, Affichage, QString>> cas = {
-        {0.125, Affichage::pourcentage, "13 %"}, {1, Affichage::pourcentage, "100 %"},
-        {0.05, Affichage::pourcentage, "5 %"},   {0, Affichage::pourcentage, "0 %"},
-        {6.5, Affichage::entier, "7"},           {7.49, Affichage::entier, "7"},
-        {250, Affichage::entier, "250"},         {-2.5, Affichage::entier, "-3"},
+    const std::vector<std::tuple<double, pravik::Affichage, QString>> cas = {
+        {0.125, pravik::Affichage::pourcentage, "13 %"}, {1, pravik::Affichage::pourcentage, "100 %"},
+        {0.05, pravik::Affichage::pourcentage, "5 %"},   {0, pravik::Affichage::pourcentage, "0 %"},
+        {6.5, pravik::Affichage::entier, "7"},           {7.49, pravik::Affichage::entier, "7"},
+        {250, pravik::Affichage::entier, "250"},         {-2.5, pravik::Affichage::entier, "-3"},
     };
     for (const auto& [valeur, affichage, texte] : cas)
-        EXPECT_EQ(CurseurReglage::texte(valeur, affichage), texte) << valeur;
+        EXPECT_EQ(pravik::CurseurReglage::texte(valeur, affichage), texte) << valeur;
 }
 
 // Dragging a size slider from one end to the other sets its extremes
@@ -38,14 +38,14 @@ TEST_P(Colonne, UnCurseurGlisseDUnBoutALAutre)
     };
     for (const Cas& c : cas) {
         atelier.choisirOutil(c.outil);
-        CurseurReglage* rangee = curseur(c.carte, c.libelle);
+        pravik::CurseurReglage* rangee = curseur(c.carte, c.libelle);
         ASSERT_NE(rangee, nullptr) << c.carte.toStdString();
         glisser(rangee->curseur(), rangee->curseur()->width() + 30);
         EXPECT_EQ(c.valeur(), c.max) << c.carte.toStdString();
         glisser(rangee->curseur(), -30);
         EXPECT_EQ(c.valeur(), c.min) << c.carte.toStdString();
-        EXPECT_EQ(rangee->texteValeur(), CurseurReglage::texte(c.min, c.libelle == "Opacité" ? Affichage::pourcentage
-                                                                                             : Affichage::entier));
+        EXPECT_EQ(rangee->texteValeur(), pravik::CurseurReglage::texte(c.min, c.libelle == "Opacité" ? pravik::Affichage::pourcentage
+                                                                                             : pravik::Affichage::entier));
     }
 }
 
@@ -58,7 +58,7 @@ TEST_P(Colonne, UneValeurHorsDePorteeResteEntiere)
     atelier.setTaillePinceau(250);
     atelier.choisirOutil(Outil::pinceau);
     EXPECT_EQ(curseur("Pinceau", "Taille")->texteValeur(), "250");
-    EXPECT_EQ(curseur("Pinceau", "Taille")->curseur()->value(), Curseur::pas);
+    EXPECT_EQ(curseur("Pinceau", "Taille")->curseur()->value(), pravik::Curseur::pas);
     EXPECT_EQ(atelier.taillePinceau(), 250);
     atelier.setTaillePinceau(2);
     atelier.choisirOutil(Outil::correcteur);
@@ -71,7 +71,7 @@ TEST_P(Colonne, UneValeurHorsDePorteeResteEntiere)
 TEST_P(Colonne, LeClavierDeplaceUnCurseur)
 {
     atelier.choisirOutil(Outil::pot);
-    Curseur* tolerance = curseur("Remplissage", "Tolérance")->curseur();
+    pravik::Curseur* tolerance = curseur("Remplissage", "Tolérance")->curseur();
     tolerance->setFocus();
     QTest::keyClick(tolerance, Qt::Key_Right);
     EXPECT_DOUBLE_EQ(atelier.tolerance(), 42);
@@ -87,10 +87,10 @@ TEST_P(Colonne, LesCartesSePeignentAuxCouleursDuStyle)
     atelier.choisirOutil(Outil::cadre);
     atelier.setEpaisseur(60);
     atelier.setPlein(true);
-    CarteReglage* trait = carte("Trait");
-    EXPECT_TRUE(memeCouleur(pixel(&colonne, trait, {trait->width() / 2.0, 6}), Velmora::papier().resolve()));
-    Curseur* c = curseur("Trait", "Épaisseur")->curseur();
-    EXPECT_TRUE(memeCouleur(pixel(&colonne, c, {c->width() / 2.0, c->height() / 2.0}), Velmora::action().resolve()));
-    Interrupteur* plein = interrupteur("Trait", "Plein")->interrupteur();
-    EXPECT_TRUE(memeCouleur(pixel(&colonne, plein, {4, plein->height() / 2.0}), Velmora::action().resolve()));
+    pravik::CarteReglage* trait = carte("Trait");
+    EXPECT_TRUE(memeCouleur(pixel(&colonne, trait, {trait->width() / 2.0, 6}), socleva::Velmora::papier().resolve()));
+    pravik::Curseur* c = curseur("Trait", "Épaisseur")->curseur();
+    EXPECT_TRUE(memeCouleur(pixel(&colonne, c, {c->width() / 2.0, c->height() / 2.0}), socleva::Velmora::action().resolve()));
+    pravik::Interrupteur* plein = interrupteur("Trait", "Plein")->interrupteur();
+    EXPECT_TRUE(memeCouleur(pixel(&colonne, plein, {4, plein->height() / 2.0}), socleva::Velmora::action().resolve()));
 }

@@ -57,17 +57,17 @@ struct BancColonne : Banc {
                 return w;
         return nullptr;
     }
-    Curseur* curseur(const QString& libelle) const { return nomme<Curseur>(libelle); }
-    Interrupteur* interrupteur(const QString& libelle) const { return nomme<Interrupteur>(libelle); }
-    CurseurReglage* rangee(const QString& libelle) const
+    pravik::Curseur* curseur(const QString& libelle) const { return nomme<pravik::Curseur>(libelle); }
+    pravik::Interrupteur* interrupteur(const QString& libelle) const { return nomme<pravik::Interrupteur>(libelle); }
+    pravik::CurseurReglage* rangee(const QString& libelle) const
     {
-        Curseur* c = curseur(libelle);
-        return c ? qobject_cast<CurseurReglage*>(c->parentWidget()) : nullptr;
+        pravik::Curseur* c = curseur(libelle);
+        return c ? qobject_cast<pravik::CurseurReglage*>(c->parentWidget()) : nullptr;
     }
     template <class W>
     std::vector<W*> dansCarte(const QString& titre) const
     {
-        for (CarteReglage* c : colonne.cartes())
+        for (pravik::CarteReglage* c : colonne.cartes())
             if (c->titre() == titre) {
                 const auto liste = c->findChildren<W*>();
                 return {liste.begin(), liste.end()};
@@ -78,10 +78,10 @@ struct BancColonne : Banc {
     Objet objet(const QUuid& id) const { return *pravik.objet(id); }
 
     Annulations annulations;
-    ColonneOutil colonne{atelier, [] { return 1.0; }};
+    pravik::ColonneOutil colonne{atelier, [] { return 1.0; }};
 };
 
-void glisserAuBout(Curseur* c) { glisser(c, c->width() + 40); }
+void glisserAuBout(pravik::Curseur* c) { glisser(c, c->width() + 40); }
 
 class LiaisonsToile : public ::testing::Test {
 protected:
@@ -122,7 +122,7 @@ std::function<void(BancColonne&)> bouton(const QString& nom)
 std::vector<Reglage> reglages()
 {
     const moteur::Teinte teinte = nuancierEtendu()[9];
-    const StylePret& style = stylesPrets()[0];
+    const pravik::StylePret& style = pravik::stylesPrets()[0];
     const moteur::Police police = moteur::toutesLesPolices[1];
     return {
         {"Épaisseur", un(Genre::cadre), auBout("Épaisseur"), [](const Objet& o) { return o.epaisseur == 60; },
@@ -152,7 +152,7 @@ std::vector<Reglage> reglages()
          [](const Atelier& a) { return a.gras(); }},
         {"Italique", un(Genre::texte), bouton("Italique"), [](const Objet& o) { return o.italique == true; },
          [](const Atelier& a) { return a.italique(); }},
-        {"Couleur", un(Genre::surligneur), [](BancColonne& b) { cliquer(b.dansCarte<Pastille>("Couleur").at(9)); },
+        {"Couleur", un(Genre::surligneur), [](BancColonne& b) { cliquer(b.dansCarte<pravik::Pastille>("Couleur").at(9)); },
          [teinte](const Objet& o) { return o.couleur == teinte; }, [teinte](const Atelier& a) { return a.couleur() == teinte; }},
         {"Style", un(Genre::fleche), [](BancColonne& b) { cliquer(b.colonne.entete()->styles()[0]); },
          [&style](const Objet& o) {
@@ -161,7 +161,7 @@ std::vector<Reglage> reglages()
          [&style](const Atelier& a) { return a.epaisseur() == style.epaisseur; }},
         {"Tampon", [](BancColonne& b) { return b.poserObjet(Genre::texte, 4, tampons()[0]); },
          [](BancColonne& b) {
-             for (BoutonTampon* t : b.dansCarte<BoutonTampon>("Tampon"))
+             for (pravik::BoutonTampon* t : b.dansCarte<pravik::BoutonTampon>("Tampon"))
                  if (t->symbole() == tampons()[1])
                      cliquer(t);
          },

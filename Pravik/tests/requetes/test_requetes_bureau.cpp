@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace bureau;
+using namespace pravik::bureau;
 
 const QString programme = QStringLiteral(PRAVIK_PROGRAMME);
 
@@ -58,7 +58,7 @@ bool xdgOpen(const QString& adresse)
 // The running program's Open, as the desktop calls it.
 void ouvrir(const QStringList& uris)
 {
-    QDBusInterface application(busPravik::service, busPravik::chemin, busPravik::interfaceApplication);
+    QDBusInterface application(pravik::busPravik::service, pravik::busPravik::chemin, pravik::busPravik::interfaceApplication);
     const QDBusReply<void> reponse = application.call(QStringLiteral("Open"), uris, QVariantMap());
     EXPECT_TRUE(reponse.isValid()) << reponse.error().message().toStdString();
 }

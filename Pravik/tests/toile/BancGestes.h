@@ -30,7 +30,7 @@ struct ZonesPeintes : QObject {
 struct BancGestes : Banc {
     explicit BancGestes(std::int64_t largeur = 600, std::int64_t hauteur = 400) : Banc(largeur, hauteur)
     {
-        defilement = std::make_unique<DefilementToile>(creer(), Velmora::nuage());
+        defilement = std::make_unique<DefilementToile>(creer(), socleva::Velmora::nuage());
         defilement->resize(1000, 800);
         defilement->show();
         toile->setAnnulations(&annulations);

@@ -19,7 +19,7 @@ namespace {
 struct BancCommande : Banc {
     BancCommande(std::int64_t largeur, std::int64_t hauteur) : Banc(largeur, hauteur)
     {
-        defilement = std::make_unique<DefilementToile>(creer(), Velmora::nuage());
+        defilement = std::make_unique<DefilementToile>(creer(), socleva::Velmora::nuage());
         defilement->resize(800, 600);
         defilement->show();
         toile->setAnnulations(&annulations);

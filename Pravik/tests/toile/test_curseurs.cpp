@@ -8,8 +8,8 @@
 
 #include "InterfaceTest.h"
 #include "Banc.h"
+#include "gestes/Curseurs.h"
 #include "gestes/Maniement.h"
-#include "toile/Curseurs.h"
 
 using namespace pravik;
 

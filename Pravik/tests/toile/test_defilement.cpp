@@ -18,7 +18,7 @@ namespace {
 struct BancDefilement : Banc {
     BancDefilement(std::int64_t largeur, std::int64_t hauteur, int l, int h) : Banc(largeur, hauteur)
     {
-        defilement = std::make_unique<DefilementToile>(creer(), Velmora::nuage());
+        defilement = std::make_unique<DefilementToile>(creer(), socleva::Velmora::nuage());
         defilement->resize(l, h);
         defilement->show();
     }

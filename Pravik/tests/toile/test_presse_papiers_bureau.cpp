@@ -13,11 +13,11 @@
 
 namespace {
 
-using namespace bureau;
+using namespace pravik::bureau;
 using moteur::Genre;
 using moteur::Objet;
 
-void photographier(const QString& nom) { bureau::photographier(QStringLiteral(PRAVIK_CAPTURES), nom); }
+void photographier(const QString& nom) { pravik::bureau::photographier(QStringLiteral(PRAVIK_CAPTURES), nom); }
 
 // The types the clipboard's owner offers now.
 QStringList typesPressePapiers()

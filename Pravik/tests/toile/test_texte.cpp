@@ -23,7 +23,7 @@ namespace {
 struct BancTexte : Banc {
     BancTexte() : Banc(600, 400)
     {
-        defilement = std::make_unique<DefilementToile>(creer(), Velmora::nuage());
+        defilement = std::make_unique<DefilementToile>(creer(), socleva::Velmora::nuage());
         defilement->resize(1000, 800);
         defilement->show();
         toile->setAnnulations(&annulations);

@@ -120,9 +120,9 @@ TEST(ToileBureau, ALargeDrawingOpensFittedAndShowsTheFlattenAtEveryZoom)
     remplir(banc);
     socleva::Clock::install(nullptr);  // real time: the sharpness pass runs by itself
     const QImage aplati = banc.pravik.aplatir();
-    const QColor autour = Velmora::nuage().resolve();
+    const QColor autour = socleva::Velmora::nuage().resolve();
 
-    auto* defilement = new DefilementToile(banc.creer(), Velmora::nuage());
+    auto* defilement = new DefilementToile(banc.creer(), socleva::Velmora::nuage());
     std::unique_ptr<DefilementToile> fenetre(defilement);
     VueToile& toile = *banc.toile.release();  // owned by the scroll view
     fenetre->resize(1200, 820);

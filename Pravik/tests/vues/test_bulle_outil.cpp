@@ -21,7 +21,7 @@ TEST(BulleOutil, NomAideEtLettreDeLOutil)
     socleva::Clock::install(&horloge);
     QWidget fenetre;
     fenetre.setGeometry(300, 300, 200, 80);
-    auto* bouton = new BoutonOutil(Outil::numero, false, 36, 34);
+    auto* bouton = new pravik::BoutonOutil(Outil::numero, false, 36, 34);
     (new QHBoxLayout(&fenetre))->addWidget(bouton);
     fenetre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre, 60000));
@@ -59,8 +59,8 @@ TEST(BulleOutil, UnClicTraverseLaBulle)
     socleva::Clock::install(&horloge);
     QWidget fenetre;
     fenetre.setGeometry(300, 300, 80, 120);
-    auto* haut = new BoutonOutil(Outil::pinceau, false, 36, 34);
-    auto* bas = new BoutonOutil(Outil::gomme, false, 36, 34);
+    auto* haut = new pravik::BoutonOutil(Outil::pinceau, false, 36, 34);
+    auto* bas = new pravik::BoutonOutil(Outil::gomme, false, 36, 34);
     auto* pile = new QVBoxLayout(&fenetre);
     pile->setSpacing(2);
     pile->addWidget(haut);

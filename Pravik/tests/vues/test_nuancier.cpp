@@ -30,7 +30,7 @@ protected:
     std::vector<bool> choisies() const
     {
         std::vector<bool> v;
-        for (Pastille* p : vue.pastilles())
+        for (pravik::Pastille* p : vue.pastilles())
             v.push_back(p->choisie());
         return v;
     }
@@ -38,7 +38,7 @@ protected:
 
     Atelier atelier;
     ToileFactice toile{atelier};
-    NuancierVertical vue{atelier};
+    pravik::NuancierVertical vue{atelier};
 };
 
 }  // namespace
@@ -77,7 +77,7 @@ TEST_P(Nuancier, DispositionEtCouleursAffichees)
     EXPECT_EQ(vue.pastilles()[9]->geometry().left(), p0.left());
     EXPECT_EQ(vue.pastilles()[2]->geometry().right() - p0.left() + 1, 68);
 
-    for (Pastille* p : vue.pastilles())
+    for (pravik::Pastille* p : vue.pastilles())
         EXPECT_TRUE(memeCouleur(pixel(&vue, p, {10, 10}), p->teinte().versSrgb()));
     atelier.choisirCouleur(nuancier()[7]);
     EXPECT_TRUE(memeCouleur(pixel(&vue, vue.boutonCouleur(), {20, 20}), nuancier()[7].versSrgb()));
@@ -88,7 +88,7 @@ TEST_P(Nuancier, LePanneauLibreOuvreSurLaCouleurEtRecolore)
     atelier.choisirCouleur(nuancier()[5]);
     toile.choisir({cadre()});
     cliquer(vue.boutonCouleur());
-    QColorDialog* panneau = ChoixCouleurLibre::partage().panneau();
+    QColorDialog* panneau = pravik::ChoixCouleurLibre::partage().panneau();
     ASSERT_NE(panneau, nullptr);
     EXPECT_TRUE(panneau->isVisible());
     EXPECT_FALSE(panneau->testOption(QColorDialog::ShowAlphaChannel));
@@ -107,17 +107,17 @@ TEST_P(Nuancier, LePanneauLibreOuvreSurLaCouleurEtRecolore)
 TEST_P(Nuancier, LePanneauSertLeDernierOuvrantTantQuIlVit)
 {
     auto autre = std::make_unique<Atelier>();
-    auto autreVue = std::make_unique<NuancierVertical>(*autre);
+    auto autreVue = std::make_unique<pravik::NuancierVertical>(*autre);
     cliquer(vue.boutonCouleur());
     cliquer(autreVue->boutonCouleur());
-    QColorDialog* panneau = ChoixCouleurLibre::partage().panneau();
+    QColorDialog* panneau = pravik::ChoixCouleurLibre::partage().panneau();
     panneau->setCurrentColor(QColor(10, 200, 30));
     EXPECT_EQ(autre->couleur(), moteur::Teinte::depuis(QColor(10, 200, 30)));
     EXPECT_EQ(atelier.couleur(), nuancier()[0]);
 
     autreVue.reset();
     autre.reset();
-    EXPECT_FALSE(ChoixCouleurLibre::partage().aUneAction());
+    EXPECT_FALSE(pravik::ChoixCouleurLibre::partage().aUneAction());
     panneau->setCurrentColor(QColor(200, 10, 30));
     EXPECT_EQ(atelier.couleur(), nuancier()[0]);
 }

@@ -24,25 +24,25 @@ protected:
     }
     void cliquer(Outil outil)
     {
-        BoutonOutil* b = palette.bouton(outil);
+        pravik::BoutonOutil* b = palette.bouton(outil);
         QTest::mouseClick(b, Qt::LeftButton, {}, b->cadreCapsule().center().toPoint());
     }
     // A point of a button's capsule that its symbol leaves alone.
     QColor fondDuBouton(Outil outil)
     {
-        BoutonOutil* b = palette.bouton(outil);
+        pravik::BoutonOutil* b = palette.bouton(outil);
         return pixel(palette.carteOutils(), b, b->cadreCapsule().topLeft() + QPointF(5, 17));
     }
 
     Atelier atelier;
-    PaletteOutils palette{atelier};
+    pravik::PaletteOutils palette{atelier};
 };
 
 }  // namespace
 
 TEST_P(Palette, QuatreGroupesEnDeuxColonnes)
 {
-    const auto& groupes = PaletteOutils::groupes();
+    const auto& groupes = pravik::PaletteOutils::groupes();
     std::vector<Outil> suite;
     for (const auto& g : groupes)
         suite.insert(suite.end(), g.begin(), g.end());
@@ -56,7 +56,7 @@ TEST_P(Palette, QuatreGroupesEnDeuxColonnes)
     // group alone in the left column.
     QWidget* carte = palette.carteOutils();
     const auto capsule = [&](Outil o) {
-        BoutonOutil* b = palette.bouton(o);
+        pravik::BoutonOutil* b = palette.bouton(o);
         return QRectF(b->mapTo(carte, QPoint()), QSizeF()).topLeft() + b->cadreCapsule().topLeft();
     };
     EXPECT_EQ(capsule(Outil::selection), QPointF(6, 6));
@@ -70,7 +70,7 @@ TEST_P(Palette, QuatreGroupesEnDeuxColonnes)
     // Between the two columns, a clear line down the card crosses exactly three
     // separators, each 6 under a group and 6 over the next.
     const QImage image = carte->grab().toImage();
-    const QColor filet = Velmora::filet().resolve();
+    const QColor filet = socleva::Velmora::filet().resolve();
     std::vector<int> lignes;
     for (int y = 6; y < carte->height() - 6; ++y)
         if (proche(image.pixelColor(43, y), filet, 1))
@@ -82,13 +82,13 @@ TEST_P(Palette, QuatreGroupesEnDeuxColonnes)
 
 TEST_P(Palette, ChaqueBoutonChoisitSonOutilEtLeMarque)
 {
-    const QColor action = Velmora::action().resolve();
-    const QColor papier = Velmora::papier().resolve();
+    const QColor action = socleva::Velmora::action().resolve();
+    const QColor papier = socleva::Velmora::papier().resolve();
     for (Outil o : tousLesOutils) {
         SCOPED_TRACE(nomBrut(o).toStdString());
         cliquer(o);
         EXPECT_EQ(atelier.outil(), o);
-        for (BoutonOutil* b : palette.boutons())
+        for (pravik::BoutonOutil* b : palette.boutons())
             EXPECT_EQ(b->actif(), b->outil() == o);
         QTRY_COMPARE_WITH_TIMEOUT(palette.bouton(o)->progression(), 1.0, 5000);
         EXPECT_TRUE(memeCouleur(fondDuBouton(o), action));

@@ -42,9 +42,9 @@ protected:
 
 TEST_P(PetitesVues, PastilleDisqueAnneauEtBordure)
 {
-    auto* choisie = new Pastille(nuancier()[6], true);
-    auto* libre = new Pastille(nuancier()[6], false);
-    auto* blanche = new Pastille(nuancier()[1], false);
+    auto* choisie = new pravik::Pastille(nuancier()[6], true);
+    auto* libre = new pravik::Pastille(nuancier()[6], false);
+    auto* blanche = new pravik::Pastille(nuancier()[1], false);
     poser({choisie, libre, blanche});
     const QColor bleu = nuancier()[6].versSrgb();
     // The 12-point disc, its hairline rim, then a 2-point gap, then the ring
@@ -76,22 +76,22 @@ TEST_P(PetitesVues, PastilleDisqueAnneauEtBordure)
 // somewhere in its ring) in both appearances, white and near-black included.
 TEST_P(PetitesVues, LeChoixSeVoitQuelleQueSoitLaCouleur)
 {
-    const QColor papier = Velmora::papier().resolve();
+    const QColor papier = socleva::Velmora::papier().resolve();
     QWidget carte;
     carte.setAutoFillBackground(true);
     QPalette p = carte.palette();
     p.setColor(QPalette::Window, papier);
     carte.setPalette(p);
     auto* l = new QHBoxLayout(&carte);
-    std::vector<Pastille*> pastilles;
+    std::vector<pravik::Pastille*> pastilles;
     for (const std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(6)}) {
-        pastilles.push_back(new Pastille(nuancier()[i], true));
+        pastilles.push_back(new pravik::Pastille(nuancier()[i], true));
         l->addWidget(pastilles.back());
     }
     carte.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&carte));
     const QImage image = carte.grab().toImage();
-    for (Pastille* pastille : pastilles) {
+    for (pravik::Pastille* pastille : pastilles) {
         double meilleur = 1;
         for (int y = 0; y <= 4; ++y)
             meilleur = std::max(meilleur, socleva::Color::contrastRatio(
@@ -102,16 +102,16 @@ TEST_P(PetitesVues, LeChoixSeVoitQuelleQueSoitLaCouleur)
 
 TEST_P(PetitesVues, PastilleIcone)
 {
-    auto* badge = new PastilleIcone(QStringLiteral("seal"), Theme::fondPastelBleu(), 30);
+    auto* badge = new pravik::PastilleIcone(QStringLiteral("seal"), pravik::Theme::fondPastelBleu(), 30);
     poser({badge});
     EXPECT_EQ(badge->size(), QSize(30, 30));
-    EXPECT_TRUE(memeCouleur(pixel(&fenetre, badge, {15, 1}), Theme::fondPastelBleu().resolve()));
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, badge, {15, 1}), pravik::Theme::fondPastelBleu().resolve()));
     EXPECT_TRUE(memeCouleur(pixel(&fenetre, badge, {0, 0}), fond()));  // the rounded corner
     // The symbol is 13.2 points across: ink near its edge, none 2 points beyond.
     const QImage image = badge->grab().toImage();
     int encre = 0;
     int dehors = 0;
-    const QColor teinte = Velmora::encre().resolve();
+    const QColor teinte = socleva::Velmora::encre().resolve();
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) {
             const bool ici = proche(image.pixelColor(x, y), teinte, 60);
@@ -124,17 +124,17 @@ TEST_P(PetitesVues, PastilleIcone)
 
 TEST_P(PetitesVues, BoutonOutilActif)
 {
-    auto* actif = new BoutonOutil(Outil::cadre, true, 36, 34);
-    auto* repos = new BoutonOutil(Outil::numero, false, 36, 34);
+    auto* actif = new pravik::BoutonOutil(Outil::cadre, true, 36, 34);
+    auto* repos = new pravik::BoutonOutil(Outil::numero, false, 36, 34);
     poser({actif, repos});
     EXPECT_EQ(actif->accessibleName(), QStringLiteral("Rectangle"));
     EXPECT_EQ(repos->accessibleName(), QString::fromUtf8("Numéro d'étape"));
     EXPECT_TRUE(actif->isChecked());
     const QPointF bord = actif->cadreCapsule().topLeft() + QPointF(5, 17);
-    EXPECT_TRUE(memeCouleur(pixel(&fenetre, actif, bord), Velmora::action().resolve()));
+    EXPECT_TRUE(memeCouleur(pixel(&fenetre, actif, bord), socleva::Velmora::action().resolve()));
     EXPECT_TRUE(memeCouleur(pixel(&fenetre, repos, bord), fond()));
     // The symbol in the text colour on the action colour, in ink at rest.
-    const auto encreDans = [&](BoutonOutil* b, const QColor& c) {
+    const auto encreDans = [&](pravik::BoutonOutil* b, const QColor& c) {
         const QImage image = b->grab().toImage();
         int n = 0;
         for (int y = 8; y < 28; ++y)
@@ -142,8 +142,8 @@ TEST_P(PetitesVues, BoutonOutilActif)
                 n += proche(image.pixelColor(x, y), c, 40);
         return n;
     };
-    EXPECT_GT(encreDans(actif, Velmora::surAction().resolve()), 15);
-    EXPECT_GT(encreDans(repos, Velmora::encre().resolve()), 15);
+    EXPECT_GT(encreDans(actif, socleva::Velmora::surAction().resolve()), 15);
+    EXPECT_GT(encreDans(repos, socleva::Velmora::encre().resolve()), 15);
 
     // Reduce motion: no growth. Otherwise the active capsule grows to 1.04.
     EXPECT_EQ(actif->echelle(), 1.0);
@@ -179,7 +179,7 @@ std::vector<QPointF> extremites(const QPainterPath& chemin)
 
 TEST(FormePalette, ContourDansLeCarre)
 {
-    const std::vector<QPointF> points = extremites(FormePalette::path(QRectF(0, 0, 100, 100)));
+    const std::vector<QPointF> points = extremites(pravik::FormePalette::path(QRectF(0, 0, 100, 100)));
     ASSERT_EQ(points.size(), 1u + 176);  // the start, then 176 segments back to it
     const auto proche = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9; };
     EXPECT_TRUE(proche(points[0], QPointF(47.63, 0.09)));
@@ -187,12 +187,12 @@ TEST(FormePalette, ContourDansLeCarre)
     EXPECT_TRUE(proche(points[93], QPointF(47.92, 100)));
     EXPECT_TRUE(proche(points[134], QPointF(0, 50.88)));
     EXPECT_TRUE(proche(points[176], points[0]));
-    const QRectF cadre = FormePalette::path(QRectF(0, 0, 100, 100)).controlPointRect();
+    const QRectF cadre = pravik::FormePalette::path(QRectF(0, 0, 100, 100)).controlPointRect();
     EXPECT_GT(cadre.width(), 99);
 
     // No width: every point on the left edge (Qt leaves out the segments of
     // no length, along the flat edge of the notch).
-    const QPainterPath plat = FormePalette::path(QRectF(5, 0, 0, 100));
+    const QPainterPath plat = pravik::FormePalette::path(QRectF(5, 0, 0, 100));
     EXPECT_GT(extremites(plat).size(), 170u);
     for (int i = 0; i < plat.elementCount(); ++i)
         EXPECT_EQ(plat.elementAt(i).x, 5);
@@ -200,16 +200,16 @@ TEST(FormePalette, ContourDansLeCarre)
 
 TEST(MascottePalette, CorpsCouleursEtHumeur)
 {
-    const socleva::MascotBody& corps = MascottePalette::corps();
-    EXPECT_EQ(&corps, &MascottePalette::corps());
+    const socleva::MascotBody& corps = pravik::MascottePalette::corps();
+    EXPECT_EQ(&corps, &pravik::MascottePalette::corps());
     EXPECT_DOUBLE_EQ(corps.aspect, 1.0005);
     EXPECT_DOUBLE_EQ(corps.eyeY, -0.18);
     EXPECT_DOUBLE_EQ(corps.eyeWidth, 25.0 / 206);
     EXPECT_EQ(corps.outline, 0);
-    ASSERT_EQ(MascottePalette::couleurs().size(), 3u);
-    EXPECT_EQ(MascottePalette::couleurs()[0].resolve(false), QColor(0xF3, 0xB0, 0xCD));
-    EXPECT_EQ(MascottePalette::couleurs()[2].resolve(true), QColor(0xD7, 0xCA, 0xF3));
-    MascottePalette m(80, 3);
+    ASSERT_EQ(pravik::MascottePalette::couleurs().size(), 3u);
+    EXPECT_EQ(pravik::MascottePalette::couleurs()[0].resolve(false), QColor(0xF3, 0xB0, 0xCD));
+    EXPECT_EQ(pravik::MascottePalette::couleurs()[2].resolve(true), QColor(0xD7, 0xCA, 0xF3));
+    pravik::MascottePalette m(80, 3);
     EXPECT_EQ(m.love(), 0);
     EXPECT_FALSE(m.bouncing());
     EXPECT_EQ(m.joy(), 3);
@@ -217,11 +217,11 @@ TEST(MascottePalette, CorpsCouleursEtHumeur)
 
 TEST(Theme, CielsEtPastels)
 {
-    EXPECT_FALSE(Theme::cielPrincipal() == Theme::cielCalques());
-    EXPECT_EQ(&Theme::cielPrincipal(), &Theme::cielPrincipal());
-    EXPECT_EQ(Theme::cielPrincipal().clair, (std::vector<std::uint32_t>{0xF9DCE8, 0xF8E8E0, 0xE9E4F8}));
-    EXPECT_EQ(Theme::cielCalques().lueurBas, 0x9D8CF0u);
-    EXPECT_EQ(Theme::fondPastelBleu().resolve(true), QColor(0x22, 0x30, 0x4A));
-    EXPECT_EQ(Theme::fondPastelBleu().resolve(false), QColor(0xE1, 0xEC, 0xFB));
-    EXPECT_EQ(Theme::fondPastelRose().resolve(true), QColor(0x3A, 0x24, 0x33));
+    EXPECT_FALSE(pravik::Theme::cielPrincipal() == pravik::Theme::cielCalques());
+    EXPECT_EQ(&pravik::Theme::cielPrincipal(), &pravik::Theme::cielPrincipal());
+    EXPECT_EQ(pravik::Theme::cielPrincipal().clair, (std::vector<std::uint32_t>{0xF9DCE8, 0xF8E8E0, 0xE9E4F8}));
+    EXPECT_EQ(pravik::Theme::cielCalques().lueurBas, 0x9D8CF0u);
+    EXPECT_EQ(pravik::Theme::fondPastelBleu().resolve(true), QColor(0x22, 0x30, 0x4A));
+    EXPECT_EQ(pravik::Theme::fondPastelBleu().resolve(false), QColor(0xE1, 0xEC, 0xFB));
+    EXPECT_EQ(pravik::Theme::fondPastelRose().resolve(true), QColor(0x3A, 0x24, 0x33));
 }

@@ -8,6 +8,8 @@
 
 #include <dlfcn.h>
 
+namespace capture {
+
 namespace {
 
 // Keeps the engine's parallel loops on the calling thread. Tesseract's
@@ -193,8 +195,10 @@ private:
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT MoteurTexte* pravikCreerMoteurTexte(const QString& langues)
+}  // namespace capture
+
+extern "C" Q_DECL_EXPORT capture::MoteurTexte* pravikCreerMoteurTexte(const QString& langues)
 {
-    auto moteur = std::make_unique<MoteurTesseract>();
+    auto moteur = std::make_unique<capture::MoteurTesseract>();
     return moteur->charger(langues) ? moteur.release() : nullptr;
 }

@@ -75,7 +75,7 @@ public:
     QString fenetre()
     {
         if (fenetre_.isEmpty()) {
-            const QString trouvee = bureau::chercherFenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            const QString trouvee = pravik::bureau::chercherFenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                                               QStringLiteral("^%1$").arg(titre_)})
                                         .value(0);
             if (!trouvee.isEmpty() && empilement().contains(trouvee))

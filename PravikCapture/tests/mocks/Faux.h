@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-struct FauxRaccourci final : RaccourciGlobal {
+struct FauxRaccourci final : capture::RaccourciGlobal {
     int statut = 0;
     int inscriptions = 0;
     std::function<void()> presse;
@@ -23,7 +23,7 @@ struct FauxRaccourci final : RaccourciGlobal {
     }
 };
 
-struct FauxPlateau final : Plateau {
+struct FauxPlateau final : capture::Plateau {
     QIcon icone;
     QString infobulle;
     QMenu* menu = nullptr;
@@ -35,17 +35,17 @@ struct FauxPlateau final : Plateau {
     }
 };
 
-struct FausseDemande final : DemandeCapture {
+struct FausseDemande final : capture::DemandeCapture {
     std::function<void()> capturer;
-    OuvertureInstance ouvrir() override { return OuvertureInstance::ouverte; }
+    pravik::OuvertureInstance ouvrir() override { return pravik::OuvertureInstance::ouverte; }
     void ecouter(std::function<void()> f) override { capturer = std::move(f); }
     bool transmettre() override { return false; }
 };
 
 // Every photo is `image` on the primary display; `echec` makes photographing fail.
-struct FauxEcrans final : Ecrans {
+struct FauxEcrans final : capture::Ecrans {
     QImage image;
-    std::vector<FenetreVisible> fenetres;
+    std::vector<capture::FenetreVisible> fenetres;
     QString echec;
     int photographies = 0;
     std::vector<std::optional<QString>> demandes;
@@ -62,10 +62,10 @@ struct FauxEcrans final : Ecrans {
         demandes.push_back(seulement);
         if (!echec.isEmpty())
             return echec;
-        return std::vector<PhotoEcran>{{QGuiApplication::primaryScreen(), image, fenetres}};
+        return std::vector<capture::PhotoEcran>{{QGuiApplication::primaryScreen(), image, fenetres}};
     }
     // A window whose identifier is 0 has gone since the photo.
-    Fenetre capturerFenetre(const FenetreVisible& f, double echelle) override
+    Fenetre capturerFenetre(const capture::FenetreVisible& f, double echelle) override
     {
         if (f.fenetre == 0)
             return QStringLiteral("la fenêtre a été fermée.");

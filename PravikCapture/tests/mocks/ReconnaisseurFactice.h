@@ -8,9 +8,9 @@
 
 // A recogniser that reads the lines it was given, and can be held in the
 // middle of a reading until the test lets it go.
-class ReconnaisseurFactice final : public Reconnaisseur {
+class ReconnaisseurFactice final : public capture::Reconnaisseur {
 public:
-    std::vector<LigneLue> lire(const QImage&) override
+    std::vector<capture::LigneLue> lire(const QImage&) override
     {
         ++lectures;
         std::unique_lock garde(verrou_);
@@ -31,7 +31,7 @@ public:
         libere_.notify_all();
     }
 
-    std::vector<LigneLue> lignes;
+    std::vector<capture::LigneLue> lignes;
     std::atomic<int> lectures{0};
 
 private:

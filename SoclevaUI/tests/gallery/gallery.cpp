@@ -18,7 +18,7 @@ int main(int argc, char** argv)
         return 1;
 
     socleva::BundledFonts::registerFonts();
-    VelmoraPolices::inscrire();
+    socleva::VelmoraPolices::inscrire();
     // What both programs install at launch: their palette and the neutral preset.
     Tokens::brand() = {"Framboise",     Tokens::RGB(0x4A1838u), Tokens::RGB(0xFCE1EEu),
                        Tokens::RGB(0xE77FB0u), Tokens::RGB(0x262626u), Tokens::RGB(0x313131u),

@@ -80,10 +80,10 @@ QWidget* pageBoutons()
         {"iconMuted", ButtonStyles::iconMuted(), {{}, Icon::flex(QStringLiteral("close-circle"))}},
         {"iconDanger", ButtonStyles::iconDanger(), {{}, Icon::symbol(QStringLiteral("xmark"))}},
         {"tile", ButtonStyles::tile(), {QStringLiteral("Nouveau dessin"), {}}},
-        {"pilule", BoutonPilule::pilule(), {QStringLiteral("Dupliquer"), {}}},
-        {"piluleBlanche", BoutonPilule::piluleBlanche(), {QStringLiteral("Dupliquer"), Icon::symbol(QStringLiteral("doc.on.doc"))}},
-        {"piluleBlanche destructif", BoutonPilule::piluleBlanche(), {QStringLiteral("Supprimer"), {}}, true},
-        {"pilule hauteur 32", std::make_shared<BoutonPilule>(true, 32), {QStringLiteral("Appliquer"), {}}},
+        {"pilule", socleva::BoutonPilule::pilule(), {QStringLiteral("Dupliquer"), {}}},
+        {"piluleBlanche", socleva::BoutonPilule::piluleBlanche(), {QStringLiteral("Dupliquer"), Icon::symbol(QStringLiteral("doc.on.doc"))}},
+        {"piluleBlanche destructif", socleva::BoutonPilule::piluleBlanche(), {QStringLiteral("Supprimer"), {}}, true},
+        {"pilule hauteur 32", std::make_shared<socleva::BoutonPilule>(true, 32), {QStringLiteral("Appliquer"), {}}},
     });
 }
 
@@ -139,35 +139,35 @@ QWidget* pageOnglets()
     aucune->setFixedWidth(280);
     auto icone = [](QPainter& p, const QRectF& r, int onglet, bool choisi) {
         Icon::flex(onglet ? QStringLiteral("square.3.layers.3d") : QStringLiteral("slider.horizontal.3"))
-            .paint(p, r, (choisi ? Velmora::surAction() : Velmora::ardoise()).resolve());
+            .paint(p, r, (choisi ? socleva::Velmora::surAction() : socleva::Velmora::ardoise()).resolve());
     };
-    const QList<BarreOngletsVelmora::Onglet> onglets = {{"Réglages", "Les réglages de l’outil"},
+    const QList<socleva::BarreOngletsVelmora::Onglet> onglets = {{"Réglages", "Les réglages de l’outil"},
                                                         {"Calques", "Les calques du dessin"}};
     return colonne({legende(QStringLiteral("PillTabBar — « Ligne » choisie, puis aucune")), barre, aucune,
                     legende(QStringLiteral("BarreOngletsVelmora — « Réglages » choisi, puis aucun")),
-                    new BarreOngletsVelmora(onglets, 0, icone), new BarreOngletsVelmora(onglets, -1, icone)},
+                    new socleva::BarreOngletsVelmora(onglets, 0, icone), new socleva::BarreOngletsVelmora(onglets, -1, icone)},
                    360);
 }
 
-Ciel cielExemple() { return Ciel({0xDCE7FF, 0xF6E3F3, 0xFFF1DE}, 0x7C6CF2, 0xE77FB0, 0xEEF0F6, 0x161B28); }
+socleva::Ciel cielExemple() { return socleva::Ciel({0xDCE7FF, 0xF6E3F3, 0xFFF1DE}, 0x7C6CF2, 0xE77FB0, 0xEEF0F6, 0x161B28); }
 
 QWidget* pageCiel()
 {
     auto texte = [](const QString& t, double taille, double poids) {
-        return etiquette(t, brumelFont(taille, poids), Velmora::encre());
+        return etiquette(t, brumelFont(taille, poids), socleva::Velmora::encre());
     };
     auto* titre = new QWidget;
     auto* lt = new QVBoxLayout(titre);
     lt->setContentsMargins(20, 16, 20, 16);
-    lt->addWidget(new PastilleCiel(texte(QStringLiteral("Pinceau"), 12, 500)), 0, Qt::AlignLeft);
-    lt->addWidget(etiquette(QStringLiteral("Réglages"), Font::serifVelmora(34), Velmora::encre()));
-    auto* carte = new EncadreVelmora(cielExemple(), titre, 120);
+    lt->addWidget(new socleva::PastilleCiel(texte(QStringLiteral("Pinceau"), 12, 500)), 0, Qt::AlignLeft);
+    lt->addWidget(etiquette(QStringLiteral("Réglages"), Font::serifVelmora(34), socleva::Velmora::encre()));
+    auto* carte = new socleva::EncadreVelmora(cielExemple(), titre, 120);
     carte->setFixedWidth(300);
-    auto* sansNuages = new FondCiel(cielExemple(), false);
+    auto* sansNuages = new socleva::FondCiel(cielExemple(), false);
     sansNuages->setFixedSize(300, 80);
-    auto* blanche = new CarteVelmora(texte(QStringLiteral("  carteVelmora, rayon 20  "), 13, 400), 20);
+    auto* blanche = new socleva::CarteVelmora(texte(QStringLiteral("  carteVelmora, rayon 20  "), 13, 400), 20);
     blanche->setFixedSize(300, 60);
-    auto* vide = new FondCiel(Ciel({}, 0x7C6CF2, 0xE77FB0, 0xEEF0F6, 0x161B28), true);
+    auto* vide = new socleva::FondCiel(socleva::Ciel({}, 0x7C6CF2, 0xE77FB0, 0xEEF0F6, 0x161B28), true);
     vide->setFixedSize(300, 60);
     return colonne({legende(QStringLiteral("EncadreVelmora + PastilleCiel (hauteur min 120)")), carte,
                     legende(QStringLiteral("FondCiel sans nuages")), sansNuages,

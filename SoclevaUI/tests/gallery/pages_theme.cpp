@@ -60,13 +60,13 @@ QWidget* pageCouleurs()
 QWidget* pageVelmora()
 {
     const std::vector<Nuance> couleurs = {
-        {"encre", Velmora::encre()}, {"ardoise", Velmora::ardoise()}, {"nuage", Velmora::nuage()},
-        {"neige", Velmora::neige()}, {"papier", Velmora::papier()},   {"filet", Velmora::filet()},
-        {"action", Velmora::action()}, {"surAction", Velmora::surAction()},
+        {"encre", socleva::Velmora::encre()}, {"ardoise", socleva::Velmora::ardoise()}, {"nuage", socleva::Velmora::nuage()},
+        {"neige", socleva::Velmora::neige()}, {"papier", socleva::Velmora::papier()},   {"filet", socleva::Velmora::filet()},
+        {"action", socleva::Velmora::action()}, {"surAction", socleva::Velmora::surAction()},
     };
     return new Planche(QSize(24 * 2 + 150 * 4, 24 + 92 * 2 + 150), [couleurs](QPainter& p) {
         dessinerNuances(p, couleurs, 4);
-        p.setPen(Velmora::encre().resolve());
+        p.setPen(socleva::Velmora::encre().resolve());
         int y = 24 + 92 * 2 + 40;
         p.setFont(Font::serifVelmora(40));
         p.drawText(QPointF(24, y), QStringLiteral("Instrument Serif — Réglages"));
@@ -76,7 +76,7 @@ QWidget* pageVelmora()
             p.drawText(QPointF(24 + (poids - 400) * 1.5, y),
                        QStringLiteral("Sans %1").arg(poids));
         }
-        p.setPen(Velmora::ardoise().resolve());
+        p.setPen(socleva::Velmora::ardoise().resolve());
         p.setFont(Font::sansVelmora(13, 400));
         p.drawText(QPointF(24, y + 30), QStringLiteral("Texte secondaire en ardoise, Instrument Sans 13/400"));
     });

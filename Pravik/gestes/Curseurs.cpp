@@ -1,4 +1,4 @@
-#include "toile/Curseurs.h"
+#include "gestes/Curseurs.h"
 
 #include <QPainter>
 #include <QPixmap>

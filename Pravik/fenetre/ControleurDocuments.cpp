@@ -1,4 +1,4 @@
-#include "documents/ControleurDocuments.h"
+#include "fenetre/ControleurDocuments.h"
 
 #include <QApplication>
 #include <QFileInfo>

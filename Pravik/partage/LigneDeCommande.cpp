@@ -1,9 +1,9 @@
-#include "application/LigneDeCommande.h"
+#include "partage/LigneDeCommande.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace ligneDeCommande {
+namespace pravik::ligneDeCommande {
 
 std::optional<int> repondre(int argc, char** argv, const Programme& programme)
 {
@@ -26,4 +26,4 @@ std::optional<int> repondre(int argc, char** argv, const Programme& programme)
     return std::nullopt;
 }
 
-}  // namespace ligneDeCommande
+}  // namespace pravik::ligneDeCommande

@@ -5,7 +5,7 @@
 // What a program says on its command line before any window: --help and
 // --version answer on the standard output and end the program, without a
 // display. Read before the application object exists, which would need one.
-namespace ligneDeCommande {
+namespace pravik::ligneDeCommande {
 
 struct Programme {
     const char* nom;      // as typed: "pravik"
@@ -19,4 +19,4 @@ struct Programme {
 // the program is to start.
 std::optional<int> repondre(int argc, char** argv, const Programme& programme);
 
-}  // namespace ligneDeCommande
+}  // namespace pravik::ligneDeCommande

@@ -1,4 +1,4 @@
-#include "toile/CalqueObjet.h"
+#include "gestes/CalqueObjet.h"
 
 #include <cmath>
 
