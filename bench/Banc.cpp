@@ -10,9 +10,9 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "plateforme/Parallele.h"
-#include "raster/ReserveGrandsRasters.h"
-#include "raster/ReserveTampons.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/ReserveGrandsRasters.h"
+#include "engine/raster/ReserveTampons.h"
 
 namespace banc {
 

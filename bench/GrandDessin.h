@@ -8,11 +8,11 @@
 #include <random>
 #include <vector>
 
-#include "calques/CalquePeinture.h"
-#include "modele/Pravik.h"
-#include "objets/Objet.h"
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
+#include "engine/calques/CalquePeinture.h"
+#include "engine/modele/Pravik.h"
+#include "engine/objets/Objet.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
 
 namespace banc {
 

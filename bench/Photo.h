@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "raster/Raster.h"
+#include "engine/raster/Raster.h"
 
 namespace banc {
 

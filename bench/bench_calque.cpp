@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "Banc.h"
-#include "calques/CalquePeinture.h"
-#include "raster/Raster.h"
+#include "engine/calques/CalquePeinture.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

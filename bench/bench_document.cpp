@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "Banc.h"
-#include "documents/ChargementDocument.h"
+#include "Pravik/documents/ChargementDocument.h"
 #include "Battement.h"
 #include "GrandDessin.h"
 #include "PreferencesTemporaires.h"
-#include "documents/DocumentPravik.h"
-#include "documents/Editeur.h"
-#include "fenetre/ControleurDocuments.h"
-#include "fenetre/FenetreDocument.h"
-#include "toile/VueToile.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/fenetre/ControleurDocuments.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace {
 

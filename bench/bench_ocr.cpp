@@ -15,8 +15,8 @@
 // slower), and so is the first reading of a recogniser readied beforehand,
 // as the assistant readies it once its first annotation panel is up.
 #include "Banc.h"
-#include "Texte/ReconnaisseurTesseract.h"
-#include "polices/PolicesEmbarquees.h"
+#include "PravikCapture/Texte/ReconnaisseurTesseract.h"
+#include "engine/polices/PolicesEmbarquees.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -25,8 +25,8 @@
 
 #include "Banc.h"
 #include "GrandDessin.h"
-#include "modele/Pravik.h"
-#include "raster/Raster.h"
+#include "engine/modele/Pravik.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 using banc::couche;

@@ -28,10 +28,10 @@
 
 #include "Banc.h"
 #include "ScenesDetourage.h"
-#include "correction/Correcteur.h"
-#include "detourage/Detourage.h"
-#include "raster/Raster.h"
-#include "remplissage/Remplissage.h"
+#include "engine/correction/Correcteur.h"
+#include "engine/detourage/Detourage.h"
+#include "engine/raster/Raster.h"
+#include "engine/remplissage/Remplissage.h"
 
 using namespace moteur;
 

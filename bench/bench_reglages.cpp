@@ -2,7 +2,7 @@
 // 2048 pixels on its long side, as a slider move costs it (target: < 30 ms).
 #include "Banc.h"
 #include "Photo.h"
-#include "reglages/Reglages.h"
+#include "engine/reglages/Reglages.h"
 
 using namespace moteur;
 

@@ -13,11 +13,11 @@
 #include <random>
 
 #include "Banc.h"
-#include "objets/Objet.h"
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
-#include "rendu/Bornes.h"
-#include "rendu/Filtres.h"
+#include "engine/objets/Objet.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
+#include "engine/rendu/Bornes.h"
+#include "engine/rendu/Filtres.h"
 
 using namespace moteur;
 

@@ -42,14 +42,14 @@
 #include <optional>
 
 #include "Banc.h"
-#include "calques/PanneauCalques.h"
-#include "documents/Editeur.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
-#include "raster/Raster.h"
-#include "style/Velmora.h"
-#include "toile/DefilementToile.h"
-#include "toile/VueToile.h"
+#include "Pravik/panneauCalques/PanneauCalques.h"
+#include "Pravik/documents/Editeur.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/raster/Raster.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "Banc.h"
-#include "calques/CalquePeinture.h"
-#include "plateforme/FilePrincipale.h"
-#include "raster/Raster.h"
+#include "engine/calques/CalquePeinture.h"
+#include "engine/socle/FilePrincipale.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

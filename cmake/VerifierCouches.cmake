@@ -56,9 +56,10 @@ foreach(programme Pravik PravikCapture)
         file(STRINGS ${RACINE}/${programme}/${fichier} inclusions REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/")
         foreach(inclusion ${inclusions})
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" entete "${inclusion}")
-            if(NOT EXISTS ${RACINE}/Pravik/${entete})
-                continue()  # a header of the engine or of the shared interface
+            if(NOT entete MATCHES "^Pravik/")
+                continue()  # a header of the engine, of the shared interface or of the assistant
             endif()
+            string(REGEX REPLACE "^Pravik/" "" entete "${entete}")
             dossier_de(${entete} dossier_cible)
             if(NOT dossier_cible)
                 continue()

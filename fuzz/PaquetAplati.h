@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "paquet/Enveloppe.h"
+#include "engine/paquet/Enveloppe.h"
 
 namespace moteur::fuzz {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fichiers/CodecImage.h"
+#include "engine/fichiers/CodecImage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "PaquetAplati.h"
-#include "modele/Pravik.h"
+#include "engine/modele/Pravik.h"
 
 namespace {
 

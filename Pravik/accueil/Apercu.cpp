@@ -1,6 +1,6 @@
-#include "accueil/Apercu.h"
+#include "Pravik/accueil/Apercu.h"
 
-#include "fichiers/CodecImage.h"
+#include "engine/fichiers/CodecImage.h"
 
 #include <QDir>
 #include <QFile>

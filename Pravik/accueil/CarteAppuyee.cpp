@@ -1,7 +1,7 @@
-#include "accueil/CarteAppuyee.h"
+#include "Pravik/accueil/CarteAppuyee.h"
 
-#include "ciel/Ciel.h"
-#include "theme/Surfaces.h"
+#include "SoclevaVelmora/ciel/Ciel.h"
+#include "SoclevaUI/theme/Surfaces.h"
 
 #include <QPainter>
 

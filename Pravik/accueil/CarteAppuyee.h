@@ -1,6 +1,6 @@
 #pragma once
 
-#include "buttons/ButtonStyle.h"
+#include "SoclevaUI/buttons/ButtonStyle.h"
 
 namespace pravik {
 

@@ -1,9 +1,9 @@
-#include "accueil/CarteFormat.h"
+#include "Pravik/accueil/CarteFormat.h"
 
-#include "buttons/Button.h"
-#include "style/Velmora.h"
-#include "theme/Type.h"
-#include "vues/PastilleIcone.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Type.h"
+#include "Pravik/vues/PastilleIcone.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "accueil/CarteAppuyee.h"
-#include "accueil/FormatFeuille.h"
+#include "Pravik/accueil/CarteAppuyee.h"
+#include "Pravik/accueil/FormatFeuille.h"
 
 namespace socleva {
 class Button;

@@ -1,6 +1,6 @@
-#include "accueil/FormatFeuille.h"
+#include "Pravik/accueil/FormatFeuille.h"
 
-#include "vues/Theme.h"
+#include "Pravik/vues/Theme.h"
 
 #include <QGuiApplication>
 #include <QScreen>

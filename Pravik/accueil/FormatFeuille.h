@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/Color.h"
+#include "SoclevaUI/theme/Color.h"
 
 #include <QSize>
 #include <QString>

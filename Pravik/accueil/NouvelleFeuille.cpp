@@ -1,9 +1,9 @@
-#include "accueil/NouvelleFeuille.h"
+#include "Pravik/accueil/NouvelleFeuille.h"
 
-#include "accueil/FormatFeuille.h"
-#include "documents/ProchaineFeuille.h"
-#include "fenetre/ControleurDocuments.h"
-#include "raster/Raster.h"
+#include "Pravik/accueil/FormatFeuille.h"
+#include "Pravik/documents/ProchaineFeuille.h"
+#include "Pravik/fenetre/ControleurDocuments.h"
+#include "engine/raster/Raster.h"
 
 namespace pravik {
 

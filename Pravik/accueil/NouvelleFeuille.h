@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "documents/ProchaineFeuille.h"
+#include "Pravik/documents/ProchaineFeuille.h"
 
 namespace pravik {
 

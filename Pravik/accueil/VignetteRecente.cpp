@@ -1,11 +1,11 @@
-#include "accueil/VignetteRecente.h"
+#include "Pravik/accueil/VignetteRecente.h"
 
-#include "accueil/Apercu.h"
-#include "documents/DocumentPravik.h"
-#include "style/Velmora.h"
-#include "theme/Surfaces.h"
-#include "theme/Type.h"
-#include "vues/Symbole.h"
+#include "Pravik/accueil/Apercu.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "SoclevaUI/theme/Type.h"
+#include "Pravik/vues/Symbole.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "accueil/CarteAppuyee.h"
-#include "buttons/Button.h"
+#include "Pravik/accueil/CarteAppuyee.h"
+#include "SoclevaUI/buttons/Button.h"
 
 #include <QFutureWatcher>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "annulation/Annulations.h"
+#include "Pravik/annulation/Annulations.h"
 
 #include <QAction>
 #include <QKeySequence>

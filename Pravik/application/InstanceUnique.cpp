@@ -1,4 +1,4 @@
-#include "application/InstanceUnique.h"
+#include "Pravik/application/InstanceUnique.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -6,9 +6,9 @@
 #include <QDBusMessage>
 #include <QMetaObject>
 
-#include "fenetre/ControleurDocuments.h"
-#include "fichiers/CauseFichier.h"
-#include "partage/BusPravik.h"
+#include "Pravik/fenetre/ControleurDocuments.h"
+#include "engine/fichiers/CauseFichier.h"
+#include "Pravik/partage/BusPravik.h"
 
 namespace pravik {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "application/PravikApp.h"
-#include "partage/OuvertureInstance.h"
+#include "Pravik/application/PravikApp.h"
+#include "Pravik/partage/OuvertureInstance.h"
 
 namespace pravik {
 

@@ -1,4 +1,4 @@
-#include "application/PravikApp.h"
+#include "Pravik/application/PravikApp.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -6,14 +6,14 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "assistant/LienAssistant.h"
-#include "documents/CheminOctets.h"
-#include "fenetre/ControleurDocuments.h"
-#include "fenetre/FenetreDocument.h"
-#include "fichiers/CauseFichier.h"
-#include "miseajour/MisesAJour.h"
-#include "plateforme/Composition.h"
-#include "requetes/RecepteurRequetes.h"
+#include "Pravik/assistant/LienAssistant.h"
+#include "Pravik/documents/CheminOctets.h"
+#include "Pravik/fenetre/ControleurDocuments.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "engine/fichiers/CauseFichier.h"
+#include "Pravik/miseajour/MisesAJour.h"
+#include "SoclevaUI/bureau/Composition.h"
+#include "Pravik/requetes/RecepteurRequetes.h"
 
 namespace pravik {
 

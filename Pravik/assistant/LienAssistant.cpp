@@ -1,4 +1,4 @@
-#include "assistant/LienAssistant.h"
+#include "Pravik/assistant/LienAssistant.h"
 
 #include <algorithm>
 #include <optional>
@@ -16,9 +16,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "fichiers/CauseFichier.h"
-#include "notices/Notices.h"
-#include "partage/BusCapture.h"
+#include "engine/fichiers/CauseFichier.h"
+#include "SoclevaUI/notices/Notices.h"
+#include "Pravik/partage/BusCapture.h"
 
 namespace pravik::lienAssistant {
 

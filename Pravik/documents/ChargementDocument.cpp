@@ -1,10 +1,10 @@
-#include "documents/ChargementDocument.h"
+#include "Pravik/documents/ChargementDocument.h"
 
 #include <QPromise>
 #include <QThreadPool>
 
-#include "documents/DocumentPravik.h"
-#include "documents/FileFichiers.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/FileFichiers.h"
 
 namespace pravik {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "fichiers/ResultatFichier.h"
-#include "modele/Pravik.h"
+#include "engine/fichiers/ResultatFichier.h"
+#include "engine/modele/Pravik.h"
 
 namespace pravik {
 

@@ -1,4 +1,4 @@
-#include "documents/CheminOctets.h"
+#include "Pravik/documents/CheminOctets.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "documents/DialoguesFichiers.h"
+#include "Pravik/documents/DialoguesFichiers.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-#include "documents/DocumentPravik.h"
+#include "Pravik/documents/DocumentPravik.h"
 
 namespace pravik {
 

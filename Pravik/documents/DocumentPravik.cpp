@@ -1,4 +1,4 @@
-#include "documents/DocumentPravik.h"
+#include "Pravik/documents/DocumentPravik.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,11 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "documents/CheminOctets.h"
-#include "documents/Editeur.h"
-#include "documents/ProchaineFeuille.h"
-#include "toile/VueToile.h"
-#include "fichiers/CauseFichier.h"
+#include "Pravik/documents/CheminOctets.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/documents/ProchaineFeuille.h"
+#include "Pravik/toile/VueToile.h"
+#include "engine/fichiers/CauseFichier.h"
 
 namespace pravik {
 

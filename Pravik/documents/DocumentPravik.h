@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 
-#include "fichiers/ResultatFichier.h"
-#include "modele/Pravik.h"
-#include "paquet/Enveloppe.h"
-#include "paquet/OuverturePaquet.h"
+#include "engine/fichiers/ResultatFichier.h"
+#include "engine/modele/Pravik.h"
+#include "engine/paquet/Enveloppe.h"
+#include "engine/paquet/OuverturePaquet.h"
 
 namespace pravik {
 

@@ -1,4 +1,4 @@
-#include "documents/Editeur.h"
+#include "Pravik/documents/Editeur.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,12 +9,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "documents/DialoguesFichiers.h"
-#include "documents/Export.h"
-#include "outils/Atelier.h"
-#include "style/Velmora.h"
-#include "toile/DefilementToile.h"
-#include "toile/VueToile.h"
+#include "Pravik/documents/DialoguesFichiers.h"
+#include "Pravik/documents/Export.h"
+#include "Pravik/outils/Atelier.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

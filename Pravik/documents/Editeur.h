@@ -3,8 +3,8 @@
 #include <QString>
 #include <memory>
 
-#include "modele/Fond.h"
-#include "modele/Pravik.h"
+#include "engine/modele/Fond.h"
+#include "engine/modele/Pravik.h"
 
 class QWidget;
 

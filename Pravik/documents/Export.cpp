@@ -1,9 +1,9 @@
-#include "documents/Export.h"
+#include "Pravik/documents/Export.h"
 
 #include <QFileInfo>
 #include <QPainter>
 
-#include "raster/Raster.h"
+#include "engine/raster/Raster.h"
 
 namespace pravik {
 

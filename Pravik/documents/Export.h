@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "fichiers/ResultatFichier.h"
-#include "modele/Pravik.h"
-#include "paquet/Enveloppe.h"
+#include "engine/fichiers/ResultatFichier.h"
+#include "engine/modele/Pravik.h"
+#include "engine/paquet/Enveloppe.h"
 
 namespace pravik {
 

@@ -1,9 +1,9 @@
-#include "documents/FileFichiers.h"
+#include "Pravik/documents/FileFichiers.h"
 
 #include <QThreadPool>
 #include <algorithm>
 
-#include "plateforme/Parallele.h"
+#include "engine/socle/Parallele.h"
 
 namespace pravik {
 

@@ -1,4 +1,4 @@
-#include "documents/ProchaineFeuille.h"
+#include "Pravik/documents/ProchaineFeuille.h"
 
 namespace pravik {
 

@@ -1,4 +1,4 @@
-#include "documents/RecentsBureau.h"
+#include "Pravik/documents/RecentsBureau.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "fenetre/ActionsZone.h"
+#include "Pravik/fenetre/ActionsZone.h"
 
 #include <QVBoxLayout>
 
-#include "buttons/Button.h"
-#include "buttons/Styles.h"
-#include "documents/Editeur.h"
-#include "toile/VueToile.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaUI/buttons/Styles.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -1,20 +1,20 @@
-#include "fenetre/BarreHaut.h"
+#include "Pravik/fenetre/BarreHaut.h"
 
 #include <QHBoxLayout>
 
-#include "annulation/Annulations.h"
-#include "assistant/LienAssistant.h"
-#include "buttons/Button.h"
-#include "buttons/Styles.h"
-#include "documents/Editeur.h"
-#include "fenetre/Zoom.h"
-#include "hints/Hint.h"
-#include "onglets/BarreOngletsVelmora.h"
-#include "outils/Atelier.h"
-#include "style/Velmora.h"
-#include "toile/VueToile.h"
-#include "vues/BoutonIcone.h"
-#include "vues/Symbole.h"
+#include "Pravik/annulation/Annulations.h"
+#include "Pravik/assistant/LienAssistant.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaUI/buttons/Styles.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/fenetre/Zoom.h"
+#include "SoclevaUI/hints/Hint.h"
+#include "SoclevaVelmora/onglets/BarreOngletsVelmora.h"
+#include "Pravik/outils/Atelier.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "Pravik/toile/VueToile.h"
+#include "Pravik/vues/BoutonIcone.h"
+#include "Pravik/vues/Symbole.h"
 
 namespace pravik {
 

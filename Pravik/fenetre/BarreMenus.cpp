@@ -1,4 +1,4 @@
-#include "fenetre/BarreMenus.h"
+#include "Pravik/fenetre/BarreMenus.h"
 
 namespace pravik {
 

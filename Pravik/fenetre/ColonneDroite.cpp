@@ -1,7 +1,7 @@
-#include "fenetre/ColonneDroite.h"
+#include "Pravik/fenetre/ColonneDroite.h"
 
-#include "outils/Atelier.h"
-#include "theme/Appearance.h"
+#include "Pravik/outils/Atelier.h"
+#include "SoclevaUI/theme/Appearance.h"
 
 #include <QGraphicsOpacityEffect>
 

@@ -1,4 +1,4 @@
-#include "fenetre/ControleurDocuments.h"
+#include "Pravik/fenetre/ControleurDocuments.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "documents/DialoguesFichiers.h"
-#include "documents/DocumentPravik.h"
-#include "documents/RecentsBureau.h"
-#include "fenetre/FenetreDocument.h"
-#include "notices/Notices.h"
+#include "Pravik/documents/DialoguesFichiers.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/RecentsBureau.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "SoclevaUI/notices/Notices.h"
 
 namespace pravik {
 

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <vector>
 
-#include "documents/DocumentPravik.h"
-#include "fichiers/ResultatFichier.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "engine/fichiers/ResultatFichier.h"
 
 class QMessageBox;
 class QWidget;

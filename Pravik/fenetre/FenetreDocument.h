@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "fichiers/ResultatFichier.h"
-#include "paquet/Enveloppe.h"
+#include "engine/fichiers/ResultatFichier.h"
+#include "engine/paquet/Enveloppe.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "fenetre/Placement.h"
+#include "Pravik/fenetre/Placement.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,18 +1,18 @@
-#include "fenetre/Zoom.h"
+#include "Pravik/fenetre/Zoom.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
 #include <cmath>
 
-#include "buttons/Button.h"
-#include "buttons/Styles.h"
-#include "documents/Editeur.h"
-#include "hints/Hint.h"
-#include "outils/Atelier.h"
-#include "style/Velmora.h"
-#include "toile/DefilementToile.h"
-#include "vues/BoutonIcone.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaUI/buttons/Styles.h"
+#include "Pravik/documents/Editeur.h"
+#include "SoclevaUI/hints/Hint.h"
+#include "Pravik/outils/Atelier.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/vues/BoutonIcone.h"
 
 namespace pravik {
 

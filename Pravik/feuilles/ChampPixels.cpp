@@ -1,4 +1,4 @@
-#include "feuilles/ChampPixels.h"
+#include "Pravik/feuilles/ChampPixels.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-#include "documents/ProchaineFeuille.h"
-#include "fields/BrumelField.h"
-#include "reglages/TexteReglage.h"
-#include "theme/Color.h"
-#include "theme/Type.h"
+#include "Pravik/documents/ProchaineFeuille.h"
+#include "SoclevaUI/fields/BrumelField.h"
+#include "Pravik/colonne/TexteReglage.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Type.h"
 
 namespace pravik {
 

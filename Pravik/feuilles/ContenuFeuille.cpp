@@ -1,10 +1,10 @@
-#include "feuilles/ContenuFeuille.h"
+#include "Pravik/feuilles/ContenuFeuille.h"
 
-#include "buttons/Button.h"
-#include "buttons/Styles.h"
-#include "reglages/TexteReglage.h"
-#include "theme/Color.h"
-#include "theme/Type.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaUI/buttons/Styles.h"
+#include "Pravik/colonne/TexteReglage.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Type.h"
 
 namespace pravik {
 

@@ -1,12 +1,12 @@
-#include "feuilles/FeuilleReglageVue.h"
+#include "Pravik/feuilles/FeuilleReglageVue.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "feuilles/LumiereCouleurs.h"
-#include "feuilles/TailleFeuille.h"
-#include "feuilles/TailleImage.h"
-#include "theme/Surfaces.h"
+#include "Pravik/feuilles/LumiereCouleurs.h"
+#include "Pravik/feuilles/TailleFeuille.h"
+#include "Pravik/feuilles/TailleImage.h"
+#include "SoclevaUI/theme/Surfaces.h"
 
 namespace pravik {
 

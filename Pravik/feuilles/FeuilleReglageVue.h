@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "outils/Outil.h"
+#include "Pravik/outils/Outil.h"
 
 namespace pravik {
 

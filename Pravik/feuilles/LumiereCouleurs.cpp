@@ -1,18 +1,18 @@
-#include "feuilles/LumiereCouleurs.h"
+#include "Pravik/feuilles/LumiereCouleurs.h"
 
 #include <QFuture>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-#include "buttons/Button.h"
-#include "buttons/Styles.h"
-#include "documents/Editeur.h"
-#include "reglages/CurseurReglage.h"
-#include "reglages/Reglages.h"
-#include "temps/Clock.h"
-#include "theme/Color.h"
-#include "toile/VueToile.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaUI/buttons/Styles.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/colonne/CurseurReglage.h"
+#include "engine/reglages/Reglages.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "SoclevaUI/theme/Color.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

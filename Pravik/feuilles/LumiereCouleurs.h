@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "feuilles/ContenuFeuille.h"
+#include "Pravik/feuilles/ContenuFeuille.h"
 
 namespace pravik {
 class CurseurReglage;

@@ -1,16 +1,16 @@
-#include "feuilles/SaisieTaille.h"
+#include "Pravik/feuilles/SaisieTaille.h"
 
 #include <QHBoxLayout>
 #include <algorithm>
 #include <utility>
 
-#include "buttons/Button.h"
-#include "documents/Editeur.h"
-#include "documents/ProchaineFeuille.h"
-#include "feuilles/ChampPixels.h"
-#include "rows/ButtonRow.h"
-#include "toile/DefilementToile.h"
-#include "toile/VueToile.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/documents/ProchaineFeuille.h"
+#include "Pravik/feuilles/ChampPixels.h"
+#include "SoclevaUI/rows/ButtonRow.h"
+#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "feuilles/ContenuFeuille.h"
+#include "Pravik/feuilles/ContenuFeuille.h"
 
 class QVBoxLayout;
 

@@ -1,16 +1,16 @@
-#include "feuilles/TailleFeuille.h"
+#include "Pravik/feuilles/TailleFeuille.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "documents/Editeur.h"
-#include "reglages/TexteReglage.h"
-#include "theme/Appearance.h"
-#include "theme/Color.h"
-#include "theme/Surfaces.h"
-#include "theme/Type.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/colonne/TexteReglage.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "SoclevaUI/theme/Type.h"
 
 namespace pravik {
 

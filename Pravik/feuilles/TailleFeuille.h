@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QPointF>
 
-#include "feuilles/SaisieTaille.h"
+#include "Pravik/feuilles/SaisieTaille.h"
 
 namespace pravik {
 

@@ -1,14 +1,14 @@
-#include "feuilles/TailleImage.h"
+#include "Pravik/feuilles/TailleImage.h"
 
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
-#include "buttons/Button.h"
-#include "buttons/Styles.h"
-#include "documents/Editeur.h"
-#include "reglages/InterrupteurReglage.h"
-#include "rows/ButtonRow.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaUI/buttons/Styles.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/colonne/InterrupteurReglage.h"
+#include "SoclevaUI/rows/ButtonRow.h"
 
 namespace pravik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feuilles/SaisieTaille.h"
+#include "Pravik/feuilles/SaisieTaille.h"
 
 namespace socleva {
 class Button;

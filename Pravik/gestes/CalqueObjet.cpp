@@ -1,10 +1,10 @@
-#include "gestes/CalqueObjet.h"
+#include "Pravik/gestes/CalqueObjet.h"
 
 #include <cmath>
 
-#include "raster/Raster.h"
-#include "rendu/Bornes.h"
-#include "rendu/Rendu.h"
+#include "engine/raster/Raster.h"
+#include "engine/rendu/Bornes.h"
+#include "engine/rendu/Rendu.h"
 
 namespace pravik {
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "objets/Objet.h"
-#include "plateforme/Couche.h"
-#include "rendu/Ressources.h"
+#include "engine/objets/Objet.h"
+#include "engine/affichage/Couche.h"
+#include "engine/rendu/Ressources.h"
 
 namespace pravik {
 

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "calques/CalquePeinture.h"
-#include "calques/Retouche.h"
-#include "modele/Element.h"
-#include "objets/Objet.h"
-#include "plateforme/Couche.h"
-#include "selection/Masque.h"
+#include "engine/calques/CalquePeinture.h"
+#include "engine/calques/Retouche.h"
+#include "engine/modele/Element.h"
+#include "engine/objets/Objet.h"
+#include "engine/affichage/Couche.h"
+#include "engine/selection/Masque.h"
 
 namespace moteur {
 class Pravik;

@@ -1,4 +1,4 @@
-#include "gestes/Curseurs.h"
+#include "Pravik/gestes/Curseurs.h"
 
 #include <QPainter>
 #include <QPixmap>

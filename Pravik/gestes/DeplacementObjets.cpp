@@ -1,9 +1,9 @@
-#include "gestes/DeplacementObjets.h"
+#include "Pravik/gestes/DeplacementObjets.h"
 
-#include "gestes/ContexteToile.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
-#include "rendu/Bornes.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/rendu/Bornes.h"
 
 namespace pravik {
 

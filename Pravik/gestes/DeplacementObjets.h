@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "gestes/Maniement.h"
-#include "modele/Element.h"
-#include "objets/Objet.h"
+#include "Pravik/gestes/Maniement.h"
+#include "engine/modele/Element.h"
+#include "engine/objets/Objet.h"
 
 namespace pravik {
 

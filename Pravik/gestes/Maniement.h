@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "gestes/Geste.h"
-#include "outils/Outil.h"
+#include "Pravik/gestes/Geste.h"
+#include "Pravik/outils/Outil.h"
 
 namespace pravik {
 

@@ -1,9 +1,9 @@
-#include "gestes/ManiementBaguette.h"
+#include "Pravik/gestes/ManiementBaguette.h"
 
-#include "gestes/ContexteToile.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
-#include "remplissage/Remplissage.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/remplissage/Remplissage.h"
 
 namespace pravik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gestes/ManiementZone.h"
+#include "Pravik/gestes/ManiementZone.h"
 
 namespace pravik {
 

@@ -1,15 +1,15 @@
-#include "gestes/ManiementCorrecteur.h"
+#include "Pravik/gestes/ManiementCorrecteur.h"
 
 #include <QPainterPathStroker>
 #include <algorithm>
 
-#include "Tokens.h"
-#include "correction/Correcteur.h"
-#include "gestes/ContexteToile.h"
-#include "gestes/Curseurs.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
-#include "selection/Masque.h"
+#include "design-tokens/Tokens.h"
+#include "engine/correction/Correcteur.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "Pravik/gestes/Curseurs.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/selection/Masque.h"
 
 namespace pravik {
 

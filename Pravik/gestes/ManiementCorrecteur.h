@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "calques/CalquePeinture.h"
-#include "gestes/Maniement.h"
-#include "plateforme/Couche.h"
+#include "engine/calques/CalquePeinture.h"
+#include "Pravik/gestes/Maniement.h"
+#include "engine/affichage/Couche.h"
 
 namespace pravik {
 

@@ -1,12 +1,12 @@
-#include "gestes/ManiementCreation.h"
+#include "Pravik/gestes/ManiementCreation.h"
 
 #include <QLineF>
 #include <cmath>
 #include <numbers>
 
-#include "gestes/CalqueObjet.h"
-#include "gestes/ContexteToile.h"
-#include "outils/Atelier.h"
+#include "Pravik/gestes/CalqueObjet.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "Pravik/outils/Atelier.h"
 
 namespace pravik {
 

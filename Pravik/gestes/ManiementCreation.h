@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "gestes/ManiementObjets.h"
+#include "Pravik/gestes/ManiementObjets.h"
 
 namespace pravik {
 

@@ -1,7 +1,7 @@
-#include "gestes/ManiementForme.h"
+#include "Pravik/gestes/ManiementForme.h"
 
-#include "gestes/ContexteToile.h"
-#include "outils/Atelier.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "Pravik/outils/Atelier.h"
 
 namespace pravik {
 

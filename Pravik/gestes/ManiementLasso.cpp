@@ -1,7 +1,7 @@
-#include "gestes/ManiementLasso.h"
+#include "Pravik/gestes/ManiementLasso.h"
 
-#include "gestes/ContexteToile.h"
-#include "modele/Pravik.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "engine/modele/Pravik.h"
 
 namespace pravik {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "gestes/ManiementZone.h"
+#include "Pravik/gestes/ManiementZone.h"
 
 namespace pravik {
 

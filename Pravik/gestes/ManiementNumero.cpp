@@ -1,10 +1,10 @@
-#include "gestes/ManiementNumero.h"
+#include "Pravik/gestes/ManiementNumero.h"
 
 #include <limits>
 
-#include "gestes/ContexteToile.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
 
 namespace pravik {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "gestes/ManiementCreation.h"
+#include "Pravik/gestes/ManiementCreation.h"
 
 namespace moteur {
 class Pravik;

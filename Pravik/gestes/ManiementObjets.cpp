@@ -1,7 +1,7 @@
-#include "gestes/ManiementObjets.h"
+#include "Pravik/gestes/ManiementObjets.h"
 
-#include "gestes/ContexteToile.h"
-#include "modele/Pravik.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "engine/modele/Pravik.h"
 
 namespace pravik {
 

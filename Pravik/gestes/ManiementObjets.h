@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "gestes/ManiementSaisie.h"
-#include "objets/Genre.h"
+#include "Pravik/gestes/ManiementSaisie.h"
+#include "engine/objets/Genre.h"
 
 namespace pravik {
 

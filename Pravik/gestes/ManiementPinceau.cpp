@@ -1,9 +1,9 @@
-#include "gestes/ManiementPinceau.h"
+#include "Pravik/gestes/ManiementPinceau.h"
 
-#include "gestes/ContexteToile.h"
-#include "gestes/Curseurs.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "Pravik/gestes/Curseurs.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
 
 namespace pravik {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "calques/CalquePeinture.h"
-#include "gestes/Maniement.h"
-#include "modele/Element.h"
+#include "engine/calques/CalquePeinture.h"
+#include "Pravik/gestes/Maniement.h"
+#include "engine/modele/Element.h"
 
 namespace pravik {
 

@@ -1,8 +1,8 @@
-#include "gestes/ManiementPipette.h"
+#include "Pravik/gestes/ManiementPipette.h"
 
-#include "gestes/ContexteToile.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
 
 namespace pravik {
 

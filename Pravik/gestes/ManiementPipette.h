@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gestes/Maniement.h"
+#include "Pravik/gestes/Maniement.h"
 
 namespace pravik {
 

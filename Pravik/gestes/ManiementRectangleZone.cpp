@@ -1,9 +1,9 @@
-#include "gestes/ManiementRectangleZone.h"
+#include "Pravik/gestes/ManiementRectangleZone.h"
 
 #include <cmath>
 
-#include "gestes/ContexteToile.h"
-#include "modele/Pravik.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "engine/modele/Pravik.h"
 
 namespace pravik {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "gestes/ManiementZone.h"
-#include "plateforme/Rectangle.h"
+#include "Pravik/gestes/ManiementZone.h"
+#include "engine/socle/Rectangle.h"
 
 namespace pravik {
 

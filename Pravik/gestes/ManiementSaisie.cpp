@@ -1,4 +1,4 @@
-#include "gestes/ManiementSaisie.h"
+#include "Pravik/gestes/ManiementSaisie.h"
 
 namespace pravik {
 

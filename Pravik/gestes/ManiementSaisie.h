@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gestes/DeplacementObjets.h"
-#include "gestes/Maniement.h"
+#include "Pravik/gestes/DeplacementObjets.h"
+#include "Pravik/gestes/Maniement.h"
 
 namespace pravik {
 

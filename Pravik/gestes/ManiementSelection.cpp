@@ -1,8 +1,8 @@
-#include "gestes/ManiementSelection.h"
+#include "Pravik/gestes/ManiementSelection.h"
 
-#include "gestes/ContexteToile.h"
-#include "modele/Pravik.h"
-#include "rendu/Bornes.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "engine/modele/Pravik.h"
+#include "engine/rendu/Bornes.h"
 
 namespace pravik {
 

@@ -4,7 +4,7 @@
 #include <QUuid>
 #include <optional>
 
-#include "gestes/ManiementObjets.h"
+#include "Pravik/gestes/ManiementObjets.h"
 
 namespace pravik {
 

@@ -1,4 +1,4 @@
-#include "gestes/ManiementSurligneur.h"
+#include "Pravik/gestes/ManiementSurligneur.h"
 
 namespace pravik {
 

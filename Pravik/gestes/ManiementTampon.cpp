@@ -1,8 +1,8 @@
-#include "gestes/ManiementTampon.h"
+#include "Pravik/gestes/ManiementTampon.h"
 
-#include "gestes/ContexteToile.h"
-#include "outils/Atelier.h"
-#include "rendu/Bornes.h"
+#include "Pravik/gestes/ContexteToile.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/rendu/Bornes.h"
 
 namespace pravik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gestes/ManiementCreation.h"
+#include "Pravik/gestes/ManiementCreation.h"
 
 namespace pravik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gestes/ManiementSaisie.h"
+#include "Pravik/gestes/ManiementSaisie.h"
 
 namespace pravik {
 

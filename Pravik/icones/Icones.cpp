@@ -1,4 +1,4 @@
-#include "icones/Icones.h"
+#include "Pravik/icones/Icones.h"
 
 #include <QIconEngine>
 #include <QPainter>

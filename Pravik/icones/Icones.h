@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "Tokens.h"
+#include "design-tokens/Tokens.h"
 
 // The programs' icons, drawn from the brand's colours: the application icons
 // that windows, launchers and the desktop's theme show, and the tray icon of

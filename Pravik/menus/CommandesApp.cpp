@@ -1,22 +1,22 @@
-#include "menus/CommandesApp.h"
+#include "Pravik/menus/CommandesApp.h"
 
 #include <QApplication>
 #include <QMenuBar>
 
-#include "accueil/Accueil.h"
-#include "accueil/NouvelleFeuille.h"
-#include "annulation/Annulations.h"
-#include "assistant/LienAssistant.h"
-#include "documents/Editeur.h"
-#include "fenetre/ControleurDocuments.h"
-#include "fenetre/FenetreDocument.h"
-#include "menus/MenuDisposition.h"
-#include "menus/MenuImageComplet.h"
-#include "menus/MenuPressePapiers.h"
-#include "menus/MenuSelectionZone.h"
-#include "menus/MenuZoom.h"
-#include "menus/SuiviEditeur.h"
-#include "miseajour/MisesAJour.h"
+#include "Pravik/accueil/Accueil.h"
+#include "Pravik/accueil/NouvelleFeuille.h"
+#include "Pravik/annulation/Annulations.h"
+#include "Pravik/assistant/LienAssistant.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/fenetre/ControleurDocuments.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "Pravik/menus/MenuDisposition.h"
+#include "Pravik/menus/MenuImageComplet.h"
+#include "Pravik/menus/MenuPressePapiers.h"
+#include "Pravik/menus/MenuSelectionZone.h"
+#include "Pravik/menus/MenuZoom.h"
+#include "Pravik/menus/SuiviEditeur.h"
+#include "Pravik/miseajour/MisesAJour.h"
 
 namespace pravik {
 

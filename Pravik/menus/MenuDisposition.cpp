@@ -1,11 +1,11 @@
-#include "menus/MenuDisposition.h"
+#include "Pravik/menus/MenuDisposition.h"
 
 #include <QMenu>
 
-#include "documents/Editeur.h"
-#include "menus/SuiviEditeur.h"
-#include "outils/Atelier.h"
-#include "toile/VueToile.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/menus/SuiviEditeur.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

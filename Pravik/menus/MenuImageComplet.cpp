@@ -1,13 +1,13 @@
-#include "menus/MenuImageComplet.h"
+#include "Pravik/menus/MenuImageComplet.h"
 
 #include <QMenu>
 
-#include "documents/Editeur.h"
-#include "fenetre/ActionsZone.h"
-#include "menus/SuiviEditeur.h"
-#include "notices/Notices.h"
-#include "outils/Atelier.h"
-#include "toile/VueToile.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/fenetre/ActionsZone.h"
+#include "Pravik/menus/SuiviEditeur.h"
+#include "SoclevaUI/notices/Notices.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -2,9 +2,9 @@
 
 #include <QObject>
 
-#include "modele/Fond.h"
-#include "modele/Rotation.h"
-#include "outils/Outil.h"
+#include "engine/modele/Fond.h"
+#include "engine/modele/Rotation.h"
+#include "Pravik/outils/Outil.h"
 
 class QAction;
 class QMenu;

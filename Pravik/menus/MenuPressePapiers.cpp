@@ -1,4 +1,4 @@
-#include "menus/MenuPressePapiers.h"
+#include "Pravik/menus/MenuPressePapiers.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -6,10 +6,10 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "documents/Editeur.h"
-#include "menus/SuiviEditeur.h"
-#include "outils/Atelier.h"
-#include "toile/VueToile.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/menus/SuiviEditeur.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -1,13 +1,13 @@
-#include "menus/MenuSelectionZone.h"
+#include "Pravik/menus/MenuSelectionZone.h"
 
 #include <QMenu>
 
-#include "documents/Editeur.h"
-#include "menus/MenuPressePapiers.h"
-#include "menus/SuiviEditeur.h"
-#include "outils/Atelier.h"
-#include "selection/Masque.h"
-#include "toile/VueToile.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/menus/MenuPressePapiers.h"
+#include "Pravik/menus/SuiviEditeur.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/selection/Masque.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -1,12 +1,12 @@
-#include "menus/MenuZoom.h"
+#include "Pravik/menus/MenuZoom.h"
 
 #include <QMenu>
 
-#include "documents/Editeur.h"
-#include "fenetre/Zoom.h"
-#include "menus/SuiviEditeur.h"
-#include "outils/Atelier.h"
-#include "toile/DefilementToile.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/fenetre/Zoom.h"
+#include "Pravik/menus/SuiviEditeur.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/toile/DefilementToile.h"
 
 namespace pravik {
 

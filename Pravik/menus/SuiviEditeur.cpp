@@ -1,14 +1,14 @@
-#include "menus/SuiviEditeur.h"
+#include "Pravik/menus/SuiviEditeur.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QWindow>
 
-#include "annulation/Annulations.h"
-#include "documents/Editeur.h"
-#include "fenetre/FenetreDocument.h"
-#include "outils/Atelier.h"
-#include "toile/VueToile.h"
+#include "Pravik/annulation/Annulations.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -1,4 +1,4 @@
-#include "miseajour/MisesAJour.h"
+#include "Pravik/miseajour/MisesAJour.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,7 +12,7 @@
 
 #include <sodium.h>
 
-#include "notices/Notices.h"
+#include "SoclevaUI/notices/Notices.h"
 
 namespace pravik {
 

@@ -8,11 +8,11 @@
 
 #include <optional>
 
-#include "couleurs/Teinte.h"
-#include "objets/Objet.h"
-#include "outils/Outil.h"
-#include "outils/ToileOutils.h"
-#include "polices/Police.h"
+#include "engine/couleurs/Teinte.h"
+#include "engine/objets/Objet.h"
+#include "Pravik/outils/Outil.h"
+#include "Pravik/outils/ToileOutils.h"
+#include "engine/polices/Police.h"
 
 namespace pravik {
 

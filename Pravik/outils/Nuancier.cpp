@@ -1,4 +1,4 @@
-#include "outils/Nuancier.h"
+#include "Pravik/outils/Nuancier.h"
 
 #include <QColor>
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "couleurs/Teinte.h"
+#include "engine/couleurs/Teinte.h"
 
 namespace pravik {
 

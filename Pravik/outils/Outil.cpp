@@ -1,4 +1,4 @@
-#include "outils/Outil.h"
+#include "Pravik/outils/Outil.h"
 
 namespace pravik {
 

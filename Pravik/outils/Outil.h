@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "objets/Genre.h"
+#include "engine/objets/Genre.h"
 
 namespace pravik {
 

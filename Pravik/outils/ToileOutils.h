@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "couleurs/Teinte.h"
-#include "objets/Objet.h"
+#include "engine/couleurs/Teinte.h"
+#include "engine/objets/Objet.h"
 
 namespace pravik {
 

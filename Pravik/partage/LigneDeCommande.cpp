@@ -1,4 +1,4 @@
-#include "partage/LigneDeCommande.h"
+#include "Pravik/partage/LigneDeCommande.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "partage/PaletteFramboise.h"
+#include "Pravik/partage/PaletteFramboise.h"
 
 namespace pravik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tokens.h"
+#include "design-tokens/Tokens.h"
 
 namespace pravik {
 

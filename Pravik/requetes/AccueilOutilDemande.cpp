@@ -1,17 +1,17 @@
-#include "requetes/AccueilOutilDemande.h"
+#include "Pravik/requetes/AccueilOutilDemande.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
-#include "documents/DocumentPravik.h"
-#include "documents/Editeur.h"
-#include "notices/Notices.h"
-#include "outils/Atelier.h"
-#include "requetes/RecepteurRequetes.h"
-#include "toile/VueToile.h"
-#include "temps/Clock.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/Editeur.h"
+#include "SoclevaUI/notices/Notices.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/requetes/RecepteurRequetes.h"
+#include "Pravik/toile/VueToile.h"
+#include "SoclevaUI/temps/Clock.h"
 
 namespace pravik {
 

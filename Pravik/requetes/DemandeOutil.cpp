@@ -1,4 +1,4 @@
-#include "requetes/DemandeOutil.h"
+#include "Pravik/requetes/DemandeOutil.h"
 
 #include <QDir>
 #include <QStringDecoder>

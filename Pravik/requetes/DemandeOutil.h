@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "plateforme/ResultatDe.h"
+#include "engine/socle/ResultatDe.h"
 
 namespace pravik {
 

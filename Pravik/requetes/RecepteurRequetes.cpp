@@ -1,10 +1,10 @@
-#include "requetes/RecepteurRequetes.h"
+#include "Pravik/requetes/RecepteurRequetes.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-#include "requetes/DemandeOutil.h"
-#include "temps/Clock.h"
+#include "Pravik/requetes/DemandeOutil.h"
+#include "SoclevaUI/temps/Clock.h"
 
 namespace pravik {
 

@@ -1,13 +1,13 @@
-#include "toile/CacheAffichage.h"
+#include "Pravik/toile/CacheAffichage.h"
 
 #include <QColorSpace>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
 
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
-#include "toile/ConversionEcran.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/Raster.h"
+#include "Pravik/toile/ConversionEcran.h"
 
 namespace pravik {
 

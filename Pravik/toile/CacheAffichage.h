@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "calques/CalquePeinture.h"
-#include "plateforme/Couche.h"
-#include "toile/GrilleSale.h"
-#include "toile/Niveau.h"
+#include "engine/calques/CalquePeinture.h"
+#include "engine/affichage/Couche.h"
+#include "Pravik/toile/GrilleSale.h"
+#include "Pravik/toile/Niveau.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "toile/ChampTexte.h"
+#include "Pravik/toile/ChampTexte.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "toile/ClavierALaToile.h"
+#include "Pravik/toile/ClavierALaToile.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "focus/FocusRing.h"
-#include "toile/VueToile.h"
+#include "SoclevaUI/focus/FocusRing.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

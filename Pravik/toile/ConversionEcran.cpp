@@ -1,4 +1,4 @@
-#include "toile/ConversionEcran.h"
+#include "Pravik/toile/ConversionEcran.h"
 
 #include <algorithm>
 #include <vector>

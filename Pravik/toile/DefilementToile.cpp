@@ -1,4 +1,4 @@
-#include "toile/DefilementToile.h"
+#include "Pravik/toile/DefilementToile.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plateforme/FilePrincipale.h"
-#include "theme/Appearance.h"
-#include "toile/VueToile.h"
+#include "engine/socle/FilePrincipale.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -5,7 +5,7 @@
 #include <QSizeF>
 #include <QWidget>
 
-#include "theme/Color.h"
+#include "SoclevaUI/theme/Color.h"
 
 class QScrollBar;
 class QVariantAnimation;

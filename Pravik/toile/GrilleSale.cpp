@@ -1,4 +1,4 @@
-#include "toile/GrilleSale.h"
+#include "Pravik/toile/GrilleSale.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "toile/Niveau.h"
+#include "Pravik/toile/Niveau.h"
 
 namespace pravik {
 

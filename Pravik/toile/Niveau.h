@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QRegion>
 
-#include "toile/GrilleSale.h"
+#include "Pravik/toile/GrilleSale.h"
 
 namespace pravik {
 

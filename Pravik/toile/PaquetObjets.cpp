@@ -1,4 +1,4 @@
-#include "toile/PaquetObjets.h"
+#include "Pravik/toile/PaquetObjets.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "objets/Objet.h"
+#include "engine/objets/Objet.h"
 
 namespace pravik {
 

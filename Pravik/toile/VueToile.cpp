@@ -1,4 +1,4 @@
-#include "toile/VueToile.h"
+#include "Pravik/toile/VueToile.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Tokens.h"
-#include "annulation/Annulations.h"
-#include "outils/Atelier.h"
-#include "raster/Raster.h"
+#include "design-tokens/Tokens.h"
+#include "Pravik/annulation/Annulations.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/raster/Raster.h"
 
 namespace pravik {
 

@@ -3,8 +3,8 @@
 // images of the tiles it changed; a whole-drawing step keeps a snapshot of the
 // drawing. Restoring either registers its inverse under the same name, so that
 // undo and redo alternate.
-#include "annulation/Annulations.h"
-#include "toile/VueToile.h"
+#include "Pravik/annulation/Annulations.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -8,9 +8,9 @@
 // of zoom, the release of the space bar), and only chosen on hover.
 #include <QKeyEvent>
 
-#include "gestes/Curseurs.h"
-#include "outils/Atelier.h"
-#include "toile/VueToile.h"
+#include "Pravik/gestes/Curseurs.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

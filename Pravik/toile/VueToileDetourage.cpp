@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "detourage/Detourage.h"
-#include "toile/VueToile.h"
+#include "engine/detourage/Detourage.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -5,10 +5,10 @@
 // change of tool.
 #include <algorithm>
 
-#include "outils/Atelier.h"
-#include "temps/Clock.h"
-#include "gestes/ManiementNumero.h"
-#include "toile/VueToile.h"
+#include "Pravik/outils/Atelier.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "Pravik/gestes/ManiementNumero.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

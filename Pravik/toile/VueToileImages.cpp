@@ -13,12 +13,12 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "fichiers/CauseFichier.h"
-#include "fichiers/CodecImage.h"
-#include "notices/Notices.h"
-#include "outils/Atelier.h"
-#include "raster/Raster.h"
-#include "toile/VueToile.h"
+#include "engine/fichiers/CauseFichier.h"
+#include "engine/fichiers/CodecImage.h"
+#include "SoclevaUI/notices/Notices.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/raster/Raster.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

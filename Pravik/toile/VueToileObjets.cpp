@@ -8,12 +8,12 @@
 #include <cmath>
 #include <set>
 
-#include "outils/Atelier.h"
-#include "plateforme/FilePrincipale.h"
-#include "plateforme/Parallele.h"
-#include "rendu/Filtres.h"
-#include "temps/Clock.h"
-#include "toile/VueToile.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/socle/FilePrincipale.h"
+#include "engine/socle/Parallele.h"
+#include "engine/rendu/Filtres.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

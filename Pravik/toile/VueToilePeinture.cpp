@@ -3,7 +3,7 @@
 #include <QPointingDevice>
 #include <algorithm>
 
-#include "toile/VueToile.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

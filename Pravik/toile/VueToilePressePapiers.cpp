@@ -8,15 +8,15 @@
 #include <new>
 #include <set>
 
-#include "fichiers/CodecImage.h"
-#include "json/Json.h"
-#include "outils/Atelier.h"
-#include "raster/Raster.h"
-#include "rendu/Bornes.h"
-#include "rendu/Rendu.h"
-#include "toile/PaquetObjets.h"
-#include "gestes/ManiementNumero.h"
-#include "toile/VueToile.h"
+#include "engine/fichiers/CodecImage.h"
+#include "engine/json/Json.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/raster/Raster.h"
+#include "engine/rendu/Bornes.h"
+#include "engine/rendu/Rendu.h"
+#include "Pravik/toile/PaquetObjets.h"
+#include "Pravik/gestes/ManiementNumero.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

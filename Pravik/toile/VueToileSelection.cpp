@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "outils/Atelier.h"
-#include "rendu/Bornes.h"
-#include "toile/VueToile.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/rendu/Bornes.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
-#include "outils/Atelier.h"
-#include "toile/DefilementToile.h"
-#include "toile/VueToile.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "polices/Police.h"
-#include "rendu/Texte.h"
-#include "toile/VueToile.h"
+#include "engine/polices/Police.h"
+#include "engine/rendu/Texte.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

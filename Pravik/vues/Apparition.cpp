@@ -1,4 +1,4 @@
-#include "vues/Apparition.h"
+#include "Pravik/vues/Apparition.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "vues/BoutonIcone.h"
+#include "Pravik/vues/BoutonIcone.h"
 
-#include "buttons/Button.h"
-#include "buttons/Styles.h"
-#include "style/Velmora.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaUI/buttons/Styles.h"
+#include "SoclevaVelmora/style/Velmora.h"
 
 namespace pravik {
 

@@ -1,10 +1,10 @@
-#include "vues/BoutonOutil.h"
+#include "Pravik/vues/BoutonOutil.h"
 
-#include "hints/Hint.h"
-#include "style/Velmora.h"
-#include "theme/Appearance.h"
-#include "theme/Surfaces.h"
-#include "vues/Symbole.h"
+#include "SoclevaUI/hints/Hint.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "Pravik/vues/Symbole.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "outils/Outil.h"
-#include "theme/Motion.h"
+#include "Pravik/outils/Outil.h"
+#include "SoclevaUI/theme/Motion.h"
 
 #include <QAbstractButton>
 

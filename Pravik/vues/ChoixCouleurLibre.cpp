@@ -1,4 +1,4 @@
-#include "vues/ChoixCouleurLibre.h"
+#include "Pravik/vues/ChoixCouleurLibre.h"
 
 #include <QColorDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "couleurs/Teinte.h"
+#include "engine/couleurs/Teinte.h"
 
 #include <QObject>
 #include <QColorDialog>

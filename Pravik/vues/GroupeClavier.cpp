@@ -1,4 +1,4 @@
-#include "vues/GroupeClavier.h"
+#include "Pravik/vues/GroupeClavier.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <algorithm>
 
-#include "focus/FocusRing.h"
+#include "SoclevaUI/focus/FocusRing.h"
 
 namespace pravik {
 

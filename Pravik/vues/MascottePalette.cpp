@@ -1,6 +1,6 @@
-#include "vues/MascottePalette.h"
+#include "Pravik/vues/MascottePalette.h"
 
-#include "style/Velmora.h"
+#include "SoclevaVelmora/style/Velmora.h"
 
 #include <array>
 

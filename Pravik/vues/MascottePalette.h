@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mascot/Bulle.h"
-#include "mascot/MascotBody.h"
+#include "SoclevaUI/mascot/Bulle.h"
+#include "SoclevaUI/mascot/MascotBody.h"
 
 #include <QPainterPath>
 

@@ -1,12 +1,12 @@
-#include "vues/NuancierVertical.h"
+#include "Pravik/vues/NuancierVertical.h"
 
-#include "hints/Hint.h"
-#include "outils/Atelier.h"
-#include "outils/Nuancier.h"
-#include "style/Velmora.h"
-#include "theme/Surfaces.h"
-#include "vues/ChoixCouleurLibre.h"
-#include "vues/Pastille.h"
+#include "SoclevaUI/hints/Hint.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/outils/Nuancier.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "Pravik/vues/ChoixCouleurLibre.h"
+#include "Pravik/vues/Pastille.h"
 
 #include <QGridLayout>
 #include <QPainter>

@@ -1,13 +1,13 @@
-#include "vues/PaletteOutils.h"
+#include "Pravik/vues/PaletteOutils.h"
 
-#include "ciel/Ciel.h"
-#include "outils/Atelier.h"
-#include "style/Velmora.h"
-#include "theme/Appearance.h"
-#include "vues/Apparition.h"
-#include "vues/BoutonOutil.h"
-#include "vues/GroupeClavier.h"
-#include "vues/NuancierVertical.h"
+#include "SoclevaVelmora/ciel/Ciel.h"
+#include "Pravik/outils/Atelier.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "Pravik/vues/Apparition.h"
+#include "Pravik/vues/BoutonOutil.h"
+#include "Pravik/vues/GroupeClavier.h"
+#include "Pravik/vues/NuancierVertical.h"
 
 #include <QPainter>
 #include <QScrollBar>

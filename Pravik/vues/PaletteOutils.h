@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outils/Outil.h"
+#include "Pravik/outils/Outil.h"
 
 #include <QScrollArea>
 

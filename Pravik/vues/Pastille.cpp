@@ -1,9 +1,9 @@
-#include "vues/Pastille.h"
+#include "Pravik/vues/Pastille.h"
 
-#include "style/Velmora.h"
-#include "theme/Appearance.h"
-#include "theme/Color.h"
-#include "theme/Surfaces.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Surfaces.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "couleurs/Teinte.h"
-#include "theme/Motion.h"
+#include "engine/couleurs/Teinte.h"
+#include "SoclevaUI/theme/Motion.h"
 
 #include <QAbstractButton>
 

@@ -1,8 +1,8 @@
-#include "vues/PastilleIcone.h"
+#include "Pravik/vues/PastilleIcone.h"
 
-#include "style/Velmora.h"
-#include "theme/Surfaces.h"
-#include "vues/Symbole.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "Pravik/vues/Symbole.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "vues/Symbole.h"
+#include "Pravik/vues/Symbole.h"
 
-#include "theme/Icon.h"
+#include "SoclevaUI/theme/Icon.h"
 
 #include <QPainter>
 

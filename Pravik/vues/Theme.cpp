@@ -1,6 +1,6 @@
-#include "vues/Theme.h"
+#include "Pravik/vues/Theme.h"
 
-#include "style/Velmora.h"
+#include "SoclevaVelmora/style/Velmora.h"
 
 namespace pravik::Theme {
 

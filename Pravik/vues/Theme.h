@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ciel/Ciel.h"
-#include "theme/Color.h"
+#include "SoclevaVelmora/ciel/Ciel.h"
+#include "SoclevaUI/theme/Color.h"
 
 // The program's own skies and pastel colours, each built once on first use.
 namespace pravik::Theme {

@@ -1,6 +1,6 @@
-#include "vues/TitreCarte.h"
+#include "Pravik/vues/TitreCarte.h"
 
-#include "style/Velmora.h"
+#include "SoclevaVelmora/style/Velmora.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,19 +1,19 @@
-#include "Annotation/BandeOutils.h"
+#include "PravikCapture/Annotation/BandeOutils.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "Annotation/ChoixTampon.h"
-#include "Annotation/MenuSurBouton.h"
-#include "outils/Atelier.h"
-#include "outils/Nuancier.h"
-#include "style/Velmora.h"
-#include "theme/Appearance.h"
-#include "theme/Surfaces.h"
-#include "vues/Apparition.h"
-#include "vues/BoutonOutil.h"
-#include "vues/GroupeClavier.h"
-#include "vues/Pastille.h"
+#include "PravikCapture/Annotation/ChoixTampon.h"
+#include "PravikCapture/Annotation/MenuSurBouton.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/outils/Nuancier.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "Pravik/vues/Apparition.h"
+#include "Pravik/vues/BoutonOutil.h"
+#include "Pravik/vues/GroupeClavier.h"
+#include "Pravik/vues/Pastille.h"
 
 namespace capture {
 

@@ -1,14 +1,14 @@
-#include "Annotation/BoutonFond.h"
+#include "PravikCapture/Annotation/BoutonFond.h"
 
 #include <QPainter>
 
-#include "Annotation/FenetreAnnotation.h"
-#include "boutons/BoutonPilule.h"
-#include "hints/Hint.h"
-#include "style/Velmora.h"
-#include "theme/Type.h"
-#include "toile/VueToile.h"
-#include "vues/Symbole.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
+#include "SoclevaVelmora/boutons/BoutonPilule.h"
+#include "SoclevaUI/hints/Hint.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Type.h"
+#include "Pravik/toile/VueToile.h"
+#include "Pravik/vues/Symbole.h"
 
 namespace capture {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Annotation/MenuSurBouton.h"
-#include "buttons/Button.h"
+#include "PravikCapture/Annotation/MenuSurBouton.h"
+#include "SoclevaUI/buttons/Button.h"
 
 #include <optional>
 

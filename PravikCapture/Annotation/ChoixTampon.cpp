@@ -1,14 +1,14 @@
-#include "Annotation/ChoixTampon.h"
+#include "PravikCapture/Annotation/ChoixTampon.h"
 
 #include <QPainter>
 
-#include "hints/Hint.h"
-#include "outils/Atelier.h"
-#include "outils/Nuancier.h"
-#include "polices/Police.h"
-#include "style/Velmora.h"
-#include "theme/Surfaces.h"
-#include "vues/Symbole.h"
+#include "SoclevaUI/hints/Hint.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/outils/Nuancier.h"
+#include "engine/polices/Police.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "Pravik/vues/Symbole.h"
 
 namespace capture {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Annotation/MenuSurBouton.h"
+#include "PravikCapture/Annotation/MenuSurBouton.h"
 
 #include <QAbstractButton>
 

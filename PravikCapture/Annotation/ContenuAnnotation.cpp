@@ -1,4 +1,4 @@
-#include "Annotation/ContenuAnnotation.h"
+#include "PravikCapture/Annotation/ContenuAnnotation.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -6,23 +6,23 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "Annotation/BandeOutils.h"
-#include "Annotation/BoutonFond.h"
-#include "Annotation/FenetreAnnotation.h"
-#include "Annotation/IndicateurOccupe.h"
-#include "Annotation/PoigneeGlisser.h"
-#include "Annotation/RangeeAdaptable.h"
-#include "boutons/BoutonPilule.h"
-#include "buttons/Button.h"
-#include "ciel/Ciel.h"
-#include "hints/Hint.h"
-#include "outils/Atelier.h"
-#include "style/Velmora.h"
-#include "temps/Clock.h"
-#include "theme/Appearance.h"
-#include "theme/Motion.h"
-#include "theme/Type.h"
-#include "toile/DefilementToile.h"
+#include "PravikCapture/Annotation/BandeOutils.h"
+#include "PravikCapture/Annotation/BoutonFond.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
+#include "PravikCapture/Annotation/IndicateurOccupe.h"
+#include "PravikCapture/Annotation/PoigneeGlisser.h"
+#include "PravikCapture/Annotation/RangeeAdaptable.h"
+#include "SoclevaVelmora/boutons/BoutonPilule.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaVelmora/ciel/Ciel.h"
+#include "SoclevaUI/hints/Hint.h"
+#include "Pravik/outils/Atelier.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Motion.h"
+#include "SoclevaUI/theme/Type.h"
+#include "Pravik/toile/DefilementToile.h"
 
 namespace capture {
 

@@ -1,9 +1,9 @@
-#include "Annotation/DossierCaptures.h"
+#include "PravikCapture/Annotation/DossierCaptures.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "fichiers/CauseFichier.h"
+#include "engine/fichiers/CauseFichier.h"
 
 #include <cerrno>
 #include <functional>

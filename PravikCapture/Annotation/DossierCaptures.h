@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "fichiers/ResultatFichier.h"
+#include "engine/fichiers/ResultatFichier.h"
 
 // The private folder of the files the assistant hands to other programs: the
 // PNG files dragged out of a panel and the packages handed to the drawing

@@ -1,4 +1,4 @@
-#include "Annotation/Epingle.h"
+#include "PravikCapture/Annotation/Epingle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <utility>
 
-#include "plateforme/TousLesBureaux.h"
+#include "PravikCapture/plateforme/TousLesBureaux.h"
 
 namespace capture {
 

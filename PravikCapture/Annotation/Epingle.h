@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "plateforme/FenetreArrondie.h"
+#include "SoclevaUI/bureau/FenetreArrondie.h"
 
 class QAbstractButton;
 

@@ -1,4 +1,4 @@
-#include "Annotation/FenetreAnnotation.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
 
 #include <QAction>
 #include <algorithm>
@@ -13,13 +13,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "Annotation/ContenuAnnotation.h"
-#include "outils/Nuancier.h"
-#include "style/Velmora.h"
-#include "theme/Surfaces.h"
-#include "toile/ClavierALaToile.h"
-#include "toile/DefilementToile.h"
-#include "toile/VueToile.h"
+#include "PravikCapture/Annotation/ContenuAnnotation.h"
+#include "Pravik/outils/Nuancier.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "Pravik/toile/ClavierALaToile.h"
+#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace capture {
 

@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
-#include "Annotation/FondsCapture.h"
-#include "annulation/Annulations.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
-#include "Texte/LigneLue.h"
+#include "PravikCapture/Annotation/FondsCapture.h"
+#include "Pravik/annulation/Annulations.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
+#include "PravikCapture/Texte/LigneLue.h"
 
 class QDBusPendingCallWatcher;
 template <typename T>

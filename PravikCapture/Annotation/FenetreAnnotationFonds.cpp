@@ -1,10 +1,10 @@
 // The annotation panel's backgrounds, each one whole-drawing step of the
 // canvas: undoing it brings back the size, the layers and every annotation as
 // they were, and registers the opposite step.
-#include "Annotation/FenetreAnnotation.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
 
-#include "toile/DefilementToile.h"
-#include "toile/VueToile.h"
+#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace capture {
 

@@ -12,13 +12,13 @@
 #include <QMimeData>
 #include <QUuid>
 
-#include "Annotation/DossierCaptures.h"
-#include "Annotation/Epingle.h"
-#include "Annotation/FenetreAnnotation.h"
-#include "Annotation/RemisePravik.h"
-#include "documents/DialoguesFichiers.h"
-#include "fichiers/CodecImage.h"
-#include "toile/VueToile.h"
+#include "PravikCapture/Annotation/DossierCaptures.h"
+#include "PravikCapture/Annotation/Epingle.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
+#include "PravikCapture/Annotation/RemisePravik.h"
+#include "Pravik/documents/DialoguesFichiers.h"
+#include "engine/fichiers/CodecImage.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace capture {
 

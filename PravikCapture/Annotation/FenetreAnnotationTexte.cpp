@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "Annotation/FenetreAnnotation.h"
-#include "Texte/LectureTexte.h"
-#include "Texte/ReconnaisseurTesseract.h"
-#include "toile/VueToile.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
+#include "PravikCapture/Texte/LectureTexte.h"
+#include "PravikCapture/Texte/ReconnaisseurTesseract.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace capture {
 

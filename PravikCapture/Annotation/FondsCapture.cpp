@@ -1,4 +1,4 @@
-#include "Annotation/FondsCapture.h"
+#include "PravikCapture/Annotation/FondsCapture.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "couleurs/Teinte.h"
-#include "modele/Pravik.h"
-#include "raster/Raster.h"
+#include "engine/couleurs/Teinte.h"
+#include "engine/modele/Pravik.h"
+#include "engine/raster/Raster.h"
 
 namespace capture {
 

@@ -1,8 +1,8 @@
-#include "Annotation/IndicateurOccupe.h"
+#include "PravikCapture/Annotation/IndicateurOccupe.h"
 
 #include <QPainter>
 
-#include "style/Velmora.h"
+#include "SoclevaVelmora/style/Velmora.h"
 
 namespace capture {
 

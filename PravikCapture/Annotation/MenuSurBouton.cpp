@@ -1,10 +1,10 @@
-#include "Annotation/MenuSurBouton.h"
+#include "PravikCapture/Annotation/MenuSurBouton.h"
 
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
 
-#include "polices/Police.h"
+#include "engine/polices/Police.h"
 
 namespace capture {
 

@@ -1,8 +1,8 @@
-#include "Annotation/PanneauxOuverts.h"
+#include "PravikCapture/Annotation/PanneauxOuverts.h"
 
-#include "Annotation/FenetreAnnotation.h"
-#include "plateforme/TousLesBureaux.h"
-#include "toile/VueToile.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
+#include "PravikCapture/plateforme/TousLesBureaux.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace capture {
 

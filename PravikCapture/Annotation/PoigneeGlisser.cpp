@@ -1,4 +1,4 @@
-#include "Annotation/PoigneeGlisser.h"
+#include "PravikCapture/Annotation/PoigneeGlisser.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -10,10 +10,10 @@
 
 #include <utility>
 
-#include "hints/Hint.h"
-#include "style/Velmora.h"
-#include "theme/Surfaces.h"
-#include "vues/Symbole.h"
+#include "SoclevaUI/hints/Hint.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "Pravik/vues/Symbole.h"
 
 namespace capture {
 

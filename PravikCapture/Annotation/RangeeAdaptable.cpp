@@ -1,4 +1,4 @@
-#include "Annotation/RangeeAdaptable.h"
+#include "PravikCapture/Annotation/RangeeAdaptable.h"
 
 #include <QBoxLayout>
 #include <QResizeEvent>

@@ -1,4 +1,4 @@
-#include "Annotation/RemisePravik.h"
+#include "PravikCapture/Annotation/RemisePravik.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -6,8 +6,8 @@
 #include <QDBusMessage>
 #include <QDir>
 
-#include "Annotation/DossierCaptures.h"
-#include "partage/BusPravik.h"
+#include "PravikCapture/Annotation/DossierCaptures.h"
+#include "Pravik/partage/BusPravik.h"
 
 namespace capture::remisePravik {
 

@@ -4,8 +4,8 @@
 #include <QDBusPendingCall>
 #include <QString>
 
-#include "fichiers/ResultatFichier.h"
-#include "modele/Pravik.h"
+#include "engine/fichiers/ResultatFichier.h"
+#include "engine/modele/Pravik.h"
 
 // Handing an annotated capture to the drawing program: the drawing goes as a
 // package into the assistant's private folder, where every annotation stays

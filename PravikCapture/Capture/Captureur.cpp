@@ -1,11 +1,11 @@
-#include "Capture/Captureur.h"
+#include "PravikCapture/Capture/Captureur.h"
 
-#include "Capture/PanneauSelection.h"
-#include "Capture/VueSelection.h"
-#include "hints/HintPanel.h"
-#include "plateforme/Ecrans.h"
-#include "plateforme/RaccourciGlobal.h"
-#include "temps/Clock.h"
+#include "PravikCapture/Capture/PanneauSelection.h"
+#include "PravikCapture/Capture/VueSelection.h"
+#include "SoclevaUI/hints/HintPanel.h"
+#include "PravikCapture/plateforme/Ecrans.h"
+#include "PravikCapture/plateforme/RaccourciGlobal.h"
+#include "SoclevaUI/temps/Clock.h"
 
 #include <QCursor>
 #include <QDebug>

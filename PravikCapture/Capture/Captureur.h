@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Capture/Decompte.h"
-#include "Capture/ResultatSelection.h"
+#include "PravikCapture/Capture/Decompte.h"
+#include "PravikCapture/Capture/ResultatSelection.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "Capture/Decompte.h"
+#include "PravikCapture/Capture/Decompte.h"
 
-#include "theme/Type.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "plateforme/FenetreArrondie.h"
+#include "SoclevaUI/bureau/FenetreArrondie.h"
 
 namespace capture {
 

@@ -1,6 +1,6 @@
-#include "Capture/PanneauSelection.h"
+#include "PravikCapture/Capture/PanneauSelection.h"
 
-#include "Capture/VueSelection.h"
+#include "PravikCapture/Capture/VueSelection.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>

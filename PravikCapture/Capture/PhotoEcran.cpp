@@ -1,4 +1,4 @@
-#include "Capture/PhotoEcran.h"
+#include "PravikCapture/Capture/PhotoEcran.h"
 
 namespace capture {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/PhotoEcran.h"
+#include "PravikCapture/Capture/PhotoEcran.h"
 
 #include <QRectF>
 

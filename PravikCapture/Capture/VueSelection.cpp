@@ -1,6 +1,6 @@
-#include "Capture/VueSelection.h"
+#include "PravikCapture/Capture/VueSelection.h"
 
-#include "theme/Type.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QCursor>
 #include <QKeyEvent>

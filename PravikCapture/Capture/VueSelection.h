@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/ResultatSelection.h"
+#include "PravikCapture/Capture/ResultatSelection.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "Texte/LectureTexte.h"
+#include "PravikCapture/Texte/LectureTexte.h"
 
 #include <QStringList>
 
 #include <algorithm>
 
-#include "Texte/MotifIcu.h"
+#include "PravikCapture/Texte/MotifIcu.h"
 
 namespace capture {
 

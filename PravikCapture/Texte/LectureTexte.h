@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "Texte/LigneLue.h"
+#include "PravikCapture/Texte/LigneLue.h"
 
 namespace capture {
 

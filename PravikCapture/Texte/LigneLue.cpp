@@ -1,4 +1,4 @@
-#include "Texte/LigneLue.h"
+#include "PravikCapture/Texte/LigneLue.h"
 
 namespace capture {
 

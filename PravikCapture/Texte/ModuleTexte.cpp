@@ -1,5 +1,5 @@
 // Reads the text recognition module on first use.
-#include "Texte/MoteurTexte.h"
+#include "PravikCapture/Texte/MoteurTexte.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "Texte/LigneLue.h"
+#include "PravikCapture/Texte/LigneLue.h"
 
 namespace capture {
 

@@ -1,4 +1,4 @@
-#include "Texte/MotifIcu.h"
+#include "PravikCapture/Texte/MotifIcu.h"
 
 #include <unicode/uregex.h>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Texte/LigneLue.h"
+#include "PravikCapture/Texte/LigneLue.h"
 
 namespace capture {
 

@@ -1,4 +1,4 @@
-#include "Texte/ReconnaisseurTesseract.h"
+#include "PravikCapture/Texte/ReconnaisseurTesseract.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -7,8 +7,8 @@
 #include <atomic>
 #include <numeric>
 
-#include "plateforme/Parallele.h"
-#include "temps/Clock.h"
+#include "engine/socle/Parallele.h"
+#include "SoclevaUI/temps/Clock.h"
 
 namespace capture {
 

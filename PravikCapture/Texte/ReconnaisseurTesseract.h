@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "Texte/MoteurTexte.h"
-#include "Texte/Reconnaisseur.h"
+#include "PravikCapture/Texte/MoteurTexte.h"
+#include "PravikCapture/Texte/Reconnaisseur.h"
 
 namespace capture {
 

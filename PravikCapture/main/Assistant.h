@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/Captureur.h"
+#include "PravikCapture/Capture/Captureur.h"
 
 #include <QMenu>
 #include <QObject>

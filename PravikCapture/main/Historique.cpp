@@ -1,6 +1,6 @@
-#include "main/Historique.h"
+#include "PravikCapture/main/Historique.h"
 
-#include "fichiers/CodecImage.h"
+#include "engine/fichiers/CodecImage.h"
 
 #include <QDir>
 #include <QFile>

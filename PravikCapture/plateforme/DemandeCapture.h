@@ -1,6 +1,6 @@
 #pragma once
 
-#include "partage/OuvertureInstance.h"
+#include "Pravik/partage/OuvertureInstance.h"
 
 #include <functional>
 

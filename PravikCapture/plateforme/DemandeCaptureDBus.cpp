@@ -1,6 +1,6 @@
-#include "plateforme/DemandeCaptureDBus.h"
+#include "PravikCapture/plateforme/DemandeCaptureDBus.h"
 
-#include "partage/BusCapture.h"
+#include "Pravik/partage/BusCapture.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plateforme/DemandeCapture.h"
+#include "PravikCapture/plateforme/DemandeCapture.h"
 
 #include <memory>
 

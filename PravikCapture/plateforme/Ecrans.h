@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Capture/PhotoEcran.h"
-#include "plateforme/ResultatDe.h"
+#include "PravikCapture/Capture/PhotoEcran.h"
+#include "engine/socle/ResultatDe.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "plateforme/EcransPortail.h"
+#include "PravikCapture/plateforme/EcransPortail.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>

@@ -1,4 +1,4 @@
-#include "plateforme/EcransX11.h"
+#include "PravikCapture/plateforme/EcransX11.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plateforme/Ecrans.h"
+#include "PravikCapture/plateforme/Ecrans.h"
 
 #include <memory>
 #include <vector>

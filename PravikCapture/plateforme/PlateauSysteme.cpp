@@ -1,4 +1,4 @@
-#include "plateforme/PlateauSysteme.h"
+#include "PravikCapture/plateforme/PlateauSysteme.h"
 
 #include <QCursor>
 #include <QMenu>

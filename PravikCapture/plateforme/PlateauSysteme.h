@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plateforme/Plateau.h"
+#include "PravikCapture/plateforme/Plateau.h"
 
 #include <QSystemTrayIcon>
 

@@ -1,4 +1,4 @@
-#include "plateforme/RaccourciX11.h"
+#include "PravikCapture/plateforme/RaccourciX11.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plateforme/RaccourciGlobal.h"
+#include "PravikCapture/plateforme/RaccourciGlobal.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "plateforme/TousLesBureaux.h"
+#include "PravikCapture/plateforme/TousLesBureaux.h"
 
 #include <QGuiApplication>
 #include <QWidget>

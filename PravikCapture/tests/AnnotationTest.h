@@ -3,10 +3,10 @@
 // What the tests of the annotation panel share: plain captures, an arrow, and
 // a fixture that opens panels with the fonts registered and the private folder
 // of outgoing files in a throw-away session folder.
-#include "Annotation/FenetreAnnotation.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
 #include "InterfaceTest.h"
-#include "outils/Nuancier.h"
-#include "toile/VueToile.h"
+#include "Pravik/outils/Nuancier.h"
+#include "Pravik/toile/VueToile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

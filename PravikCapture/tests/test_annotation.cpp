@@ -1,22 +1,22 @@
 // The annotation panel of a capture, on Qt's offscreen platform: its size and
 // settings, its header and tool strip, its own undo history, and its outputs
 // to the clipboard, to a chosen file and to a dragged file.
-#include "Annotation/BandeOutils.h"
-#include "Annotation/ChoixTampon.h"
-#include "Annotation/ContenuAnnotation.h"
-#include "Annotation/DossierCaptures.h"
-#include "Annotation/FenetreAnnotation.h"
-#include "Annotation/PanneauxOuverts.h"
-#include "Annotation/RangeeAdaptable.h"
+#include "PravikCapture/Annotation/BandeOutils.h"
+#include "PravikCapture/Annotation/ChoixTampon.h"
+#include "PravikCapture/Annotation/ContenuAnnotation.h"
+#include "PravikCapture/Annotation/DossierCaptures.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
+#include "PravikCapture/Annotation/PanneauxOuverts.h"
+#include "PravikCapture/Annotation/RangeeAdaptable.h"
 #include "AnnotationTest.h"
 #include "InterfaceTest.h"
 #include "mocks/Bureau.h"
-#include "fichiers/CodecImage.h"
-#include "outils/Nuancier.h"
-#include "toile/VueToile.h"
-#include "vues/BoutonOutil.h"
-#include "style/Velmora.h"
-#include "vues/Pastille.h"
+#include "engine/fichiers/CodecImage.h"
+#include "Pravik/outils/Nuancier.h"
+#include "Pravik/toile/VueToile.h"
+#include "Pravik/vues/BoutonOutil.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "Pravik/vues/Pastille.h"
 
 #include <QApplication>
 #include <functional>
@@ -34,7 +34,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "toile/ChampTexte.h"
+#include "Pravik/toile/ChampTexte.h"
 
 #include <sys/stat.h>
 

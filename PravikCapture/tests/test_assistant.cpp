@@ -1,14 +1,14 @@
 // The assistant with fakes of the desktop: its launch, its tray menu, the
 // triggers of a capture and what becomes of a capture.
-#include "Capture/PanneauSelection.h"
-#include "Capture/VueSelection.h"
-#include "icones/Icones.h"
-#include "main/Assistant.h"
-#include "main/Historique.h"
+#include "PravikCapture/Capture/PanneauSelection.h"
+#include "PravikCapture/Capture/VueSelection.h"
+#include "Pravik/icones/Icones.h"
+#include "PravikCapture/main/Assistant.h"
+#include "PravikCapture/main/Historique.h"
 #include "mocks/DonneesJetables.h"
 #include "mocks/Faux.h"
-#include "temps/Clock.h"
-#include "Tokens.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "design-tokens/Tokens.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The countdown of a delayed capture: on the display under the pointer.
-#include "Capture/Decompte.h"
+#include "PravikCapture/Capture/Decompte.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 // it moves, resizes and closes under the pointer.
 #include "AnnotationTest.h"
 
-#include "Annotation/ContenuAnnotation.h"
-#include "Annotation/Epingle.h"
-#include "toile/ChampTexte.h"
+#include "PravikCapture/Annotation/ContenuAnnotation.h"
+#include "PravikCapture/Annotation/Epingle.h"
+#include "Pravik/toile/ChampTexte.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,12 +3,12 @@
 // menu that offers them.
 #include "AnnotationTest.h"
 
-#include "Annotation/BoutonFond.h"
-#include "Annotation/ContenuAnnotation.h"
-#include "Annotation/FondsCapture.h"
-#include "raster/Raster.h"
-#include "toile/ChampTexte.h"
-#include "toile/DefilementToile.h"
+#include "PravikCapture/Annotation/BoutonFond.h"
+#include "PravikCapture/Annotation/ContenuAnnotation.h"
+#include "PravikCapture/Annotation/FondsCapture.h"
+#include "engine/raster/Raster.h"
+#include "Pravik/toile/ChampTexte.h"
+#include "Pravik/toile/DefilementToile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

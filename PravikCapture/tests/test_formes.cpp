@@ -1,9 +1,9 @@
 // On a desktop without a compositing manager (the test desktop: openbox
 // alone), the countdown disc and a pin show the window beneath them outside
 // their round shape, not black: read from the screen as the X server shows it.
-#include "Annotation/Epingle.h"
-#include "Capture/Decompte.h"
-#include "plateforme/Composition.h"
+#include "PravikCapture/Annotation/Epingle.h"
+#include "PravikCapture/Capture/Decompte.h"
+#include "SoclevaUI/bureau/Composition.h"
 
 #include <QGuiApplication>
 #include <QPainter>

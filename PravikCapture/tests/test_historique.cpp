@@ -1,6 +1,6 @@
 // The recent-captures store: names, writing, trimming and listing, in a
 // throw-away data folder.
-#include "main/Historique.h"
+#include "PravikCapture/main/Historique.h"
 #include "mocks/DonneesJetables.h"
 
 #include <QDir>

@@ -1,14 +1,14 @@
 // The annotation panel's readings of the capture's text, with a fake
 // recogniser: redaction as one undo step, text copy, the busy state and the
 // status message.
-#include "Annotation/ContenuAnnotation.h"
-#include "Annotation/FenetreAnnotation.h"
+#include "PravikCapture/Annotation/ContenuAnnotation.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
 #include "InterfaceTest.h"
 #include "mocks/LigneFactice.h"
 #include "mocks/ReconnaisseurFactice.h"
-#include "outils/Nuancier.h"
-#include "temps/Clock.h"
-#include "toile/VueToile.h"
+#include "Pravik/outils/Nuancier.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "Pravik/toile/VueToile.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The Wayland side of the capture against a fake screenshot portal on a
 // private session bus, over two displays side by side (deux_ecrans.json).
-#include "plateforme/EcransPortail.h"
+#include "PravikCapture/plateforme/EcransPortail.h"
 
 #include <QDBusObjectPath>
 #include <QDir>

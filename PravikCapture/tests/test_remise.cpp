@@ -1,15 +1,15 @@
 // Handing an annotated capture to the drawing program, against a fake of the
 // program on a private session bus: the package it receives, and a panel that
 // stays open when the program cannot take it.
-#include "Annotation/ContenuAnnotation.h"
-#include "Annotation/FenetreAnnotation.h"
-#include "Annotation/RemisePravik.h"
+#include "PravikCapture/Annotation/ContenuAnnotation.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
+#include "PravikCapture/Annotation/RemisePravik.h"
 #include "InterfaceTest.h"
 #include "mocks/Bureau.h"
-#include "outils/Nuancier.h"
-#include "paquet/Enveloppe.h"
-#include "partage/BusPravik.h"
-#include "toile/VueToile.h"
+#include "Pravik/outils/Nuancier.h"
+#include "engine/paquet/Enveloppe.h"
+#include "Pravik/partage/BusPravik.h"
+#include "Pravik/toile/VueToile.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>

@@ -1,5 +1,5 @@
 // The picker of one display: zones, windows, cancel, crops and its dimming.
-#include "Capture/VueSelection.h"
+#include "PravikCapture/Capture/VueSelection.h"
 
 #include <QGuiApplication>
 #include <QTest>

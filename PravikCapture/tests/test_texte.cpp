@@ -2,13 +2,13 @@
 // semantics), the zones they give, reading order, and Tesseract on a
 // rendered mail.
 #include "HorlogeManuelle.h"
-#include "Texte/LectureTexte.h"
-#include "Texte/MotifIcu.h"
-#include "Texte/ReconnaisseurTesseract.h"
+#include "PravikCapture/Texte/LectureTexte.h"
+#include "PravikCapture/Texte/MotifIcu.h"
+#include "PravikCapture/Texte/ReconnaisseurTesseract.h"
 #include "mocks/LigneFactice.h"
-#include "modele/Pravik.h"
-#include "plateforme/Parallele.h"
-#include "polices/PolicesEmbarquees.h"
+#include "engine/modele/Pravik.h"
+#include "engine/socle/Parallele.h"
+#include "engine/polices/PolicesEmbarquees.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

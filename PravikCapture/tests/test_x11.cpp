@@ -2,7 +2,7 @@
 // the test desktop: the window list, the photos against `xwd -root`, and a
 // window captured alone although another covers part of it.
 #include "mocks/Bureau.h"
-#include "plateforme/EcransX11.h"
+#include "PravikCapture/plateforme/EcransX11.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ScreenAnchor.h"
+#include "SoclevaUI/anchor/ScreenAnchor.h"
 
 namespace socleva {
 

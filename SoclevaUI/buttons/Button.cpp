@@ -1,6 +1,6 @@
-#include "Button.h"
+#include "SoclevaUI/buttons/Button.h"
 
-#include "theme/Appearance.h"
+#include "SoclevaUI/theme/Appearance.h"
 
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>

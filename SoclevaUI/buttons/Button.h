@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ButtonStyle.h"
+#include "SoclevaUI/buttons/ButtonStyle.h"
 
 #include <QAbstractButton>
 

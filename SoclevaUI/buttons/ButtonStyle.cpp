@@ -1,7 +1,7 @@
-#include "ButtonStyle.h"
+#include "SoclevaUI/buttons/ButtonStyle.h"
 
-#include "theme/Icon.h"
-#include "theme/Surfaces.h"
+#include "SoclevaUI/theme/Icon.h"
+#include "SoclevaUI/theme/Surfaces.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "theme/Color.h"
-#include "theme/Icon.h"
-#include "theme/Motion.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Icon.h"
+#include "SoclevaUI/theme/Motion.h"
 
 #include <QPainterPath>
 #include <QString>

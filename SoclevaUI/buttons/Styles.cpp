@@ -1,8 +1,8 @@
-#include "Styles.h"
+#include "SoclevaUI/buttons/Styles.h"
 
-#include "theme/GhostPill.h"
-#include "theme/Surfaces.h"
-#include "theme/Type.h"
+#include "SoclevaUI/theme/GhostPill.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "BrumelField.h"
+#include "SoclevaUI/fields/BrumelField.h"
 
-#include "theme/Appearance.h"
-#include "theme/Color.h"
-#include "theme/Surfaces.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Surfaces.h"
 
 #include <QFocusEvent>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/Motion.h"
+#include "SoclevaUI/theme/Motion.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "CommitField.h"
+#include "SoclevaUI/fields/CommitField.h"
 
-#include "BrumelField.h"
-#include "theme/Type.h"
+#include "SoclevaUI/fields/BrumelField.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>

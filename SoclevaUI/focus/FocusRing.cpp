@@ -1,8 +1,8 @@
-#include "FocusRing.h"
+#include "SoclevaUI/focus/FocusRing.h"
 
-#include "theme/Appearance.h"
-#include "theme/Color.h"
-#include "theme/Surfaces.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Surfaces.h"
 
 #include <QApplication>
 #include <QEvent>

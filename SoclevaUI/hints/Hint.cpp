@@ -1,8 +1,8 @@
-#include "Hint.h"
+#include "SoclevaUI/hints/Hint.h"
 
-#include "HintBubble.h"
-#include "HintPanel.h"
-#include "temps/Clock.h"
+#include "SoclevaUI/hints/HintBubble.h"
+#include "SoclevaUI/hints/HintPanel.h"
+#include "SoclevaUI/temps/Clock.h"
 
 #include <QEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "anchor/ScreenAnchor.h"
+#include "SoclevaUI/anchor/ScreenAnchor.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
-#include "HintBubble.h"
+#include "SoclevaUI/hints/HintBubble.h"
 
-#include "theme/Color.h"
-#include "theme/Surfaces.h"
-#include "theme/Type.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "HintPanel.h"
+#include "SoclevaUI/hints/HintPanel.h"
 
-#include "HintBubble.h"
-#include "plateforme/Composition.h"
-#include "theme/Appearance.h"
-#include "theme/Color.h"
-#include "theme/Motion.h"
-#include "theme/Surfaces.h"
-#include "theme/Type.h"
+#include "SoclevaUI/hints/HintBubble.h"
+#include "SoclevaUI/bureau/Composition.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Motion.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,8 +1,8 @@
-#include "Bulle.h"
+#include "SoclevaUI/mascot/Bulle.h"
 
-#include "temps/Clock.h"
-#include "theme/Appearance.h"
-#include "theme/Surfaces.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Surfaces.h"
 
 #include <QAccessibleWidget>
 #include <QCursor>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "MascotBody.h"
-#include "anchor/ScreenAnchor.h"
-#include "theme/Color.h"
-#include "theme/Motion.h"
+#include "SoclevaUI/mascot/MascotBody.h"
+#include "SoclevaUI/anchor/ScreenAnchor.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Motion.h"
 
 #include <QTimer>
 #include <QWidget>

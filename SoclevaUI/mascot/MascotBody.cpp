@@ -1,4 +1,4 @@
-#include "MascotBody.h"
+#include "SoclevaUI/mascot/MascotBody.h"
 
 namespace socleva {
 

@@ -1,4 +1,4 @@
-#include "FileManager.h"
+#include "SoclevaUI/notices/FileManager.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

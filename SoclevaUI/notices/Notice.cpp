@@ -1,4 +1,4 @@
-#include "Notice.h"
+#include "SoclevaUI/notices/Notice.h"
 
 namespace socleva {
 

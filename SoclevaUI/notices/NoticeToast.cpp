@@ -1,14 +1,14 @@
-#include "NoticeToast.h"
+#include "SoclevaUI/notices/NoticeToast.h"
 
-#include "FileManager.h"
-#include "buttons/Button.h"
-#include "buttons/Styles.h"
-#include "mascot/Bulle.h"
-#include "ressources/Bundle.h"
-#include "temps/Clock.h"
-#include "theme/Appearance.h"
-#include "theme/Surfaces.h"
-#include "theme/Type.h"
+#include "SoclevaUI/notices/FileManager.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaUI/buttons/Styles.h"
+#include "SoclevaUI/mascot/Bulle.h"
+#include "SoclevaUI/ressources/Bundle.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

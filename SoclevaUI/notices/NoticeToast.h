@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Notices.h"
-#include "theme/Motion.h"
+#include "SoclevaUI/notices/Notices.h"
+#include "SoclevaUI/theme/Motion.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Notices.h"
+#include "SoclevaUI/notices/Notices.h"
 
 namespace socleva {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Notice.h"
+#include "SoclevaUI/notices/Notice.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "Bundle.h"
+#include "SoclevaUI/ressources/Bundle.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "ButtonRow.h"
+#include "SoclevaUI/rows/ButtonRow.h"
 
 namespace socleva {
 

@@ -1,9 +1,9 @@
-#include "SegmentedRow.h"
+#include "SoclevaUI/rows/SegmentedRow.h"
 
-#include "theme/Appearance.h"
-#include "theme/Color.h"
-#include "theme/Surfaces.h"
-#include "theme/Type.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QComboBox>
 #include <QAbstractItemView>

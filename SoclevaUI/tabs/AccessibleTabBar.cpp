@@ -1,6 +1,6 @@
-#include "AccessibleTabBar.h"
+#include "SoclevaUI/tabs/AccessibleTabBar.h"
 
-#include "TabBar.h"
+#include "SoclevaUI/tabs/TabBar.h"
 
 namespace socleva {
 

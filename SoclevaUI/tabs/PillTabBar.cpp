@@ -1,6 +1,6 @@
-#include "PillTabBar.h"
+#include "SoclevaUI/tabs/PillTabBar.h"
 
-#include "theme/Surfaces.h"
+#include "SoclevaUI/theme/Surfaces.h"
 
 #include <QPainter>
 

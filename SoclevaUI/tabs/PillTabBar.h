@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TabBar.h"
-#include "theme/Icon.h"
+#include "SoclevaUI/tabs/TabBar.h"
+#include "SoclevaUI/theme/Icon.h"
 
 namespace socleva {
 

@@ -1,14 +1,14 @@
-#include "TabBar.h"
+#include "SoclevaUI/tabs/TabBar.h"
 
-#include "AccessibleTabBar.h"
+#include "SoclevaUI/tabs/AccessibleTabBar.h"
 
-#include "focus/FocusRing.h"
+#include "SoclevaUI/focus/FocusRing.h"
 
-#include "hints/HintBubble.h"
-#include "hints/HintPanel.h"
-#include "temps/Clock.h"
-#include "theme/Appearance.h"
-#include "theme/Surfaces.h"
+#include "SoclevaUI/hints/HintBubble.h"
+#include "SoclevaUI/hints/HintPanel.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Surfaces.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "anchor/ScreenAnchor.h"
-#include "theme/Color.h"
-#include "theme/Motion.h"
+#include "SoclevaUI/anchor/ScreenAnchor.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Motion.h"
 
 #include <QWidget>
 

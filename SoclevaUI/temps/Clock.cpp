@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "SoclevaUI/temps/Clock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "anchor/ScreenAnchor.h"
+#include "SoclevaUI/anchor/ScreenAnchor.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

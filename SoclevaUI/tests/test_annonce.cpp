@@ -1,10 +1,10 @@
 // The notice toast on a manual clock: one notice at a time, only in the key
 // window, its hold times, the pause before the next, closing, and the mascot's love.
-#include "buttons/Button.h"
-#include "mascot/Bulle.h"
-#include "notices/NoticeToast.h"
-#include "temps/Clock.h"
-#include "theme/Appearance.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaUI/mascot/Bulle.h"
+#include "SoclevaUI/notices/NoticeToast.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "SoclevaUI/theme/Appearance.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 // Hover hints on a real X desktop: real pointer events, the delay and the fade
 // on a manual clock.
-#include "hints/Hint.h"
-#include "hints/HintBubble.h"
-#include "hints/HintPanel.h"
-#include "plateforme/Composition.h"
-#include "tabs/PillTabBar.h"
-#include "temps/Clock.h"
-#include "theme/Appearance.h"
-#include "theme/Color.h"
+#include "SoclevaUI/hints/Hint.h"
+#include "SoclevaUI/hints/HintBubble.h"
+#include "SoclevaUI/hints/HintPanel.h"
+#include "SoclevaUI/bureau/Composition.h"
+#include "SoclevaUI/tabs/PillTabBar.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Color.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

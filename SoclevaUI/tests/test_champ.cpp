@@ -1,8 +1,8 @@
 // The commit field driven with synthetic keys: what reaches the caller, and when.
-#include "fields/BrumelField.h"
-#include "fields/CommitField.h"
-#include "temps/Clock.h"
-#include "theme/Color.h"
+#include "SoclevaUI/fields/BrumelField.h"
+#include "SoclevaUI/fields/CommitField.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "SoclevaUI/theme/Color.h"
 
 #include <QLabel>
 #include <QLineEdit>

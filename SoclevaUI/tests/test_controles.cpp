@@ -1,11 +1,11 @@
-#include "buttons/Button.h"
-#include "buttons/Styles.h"
-#include "rows/ButtonRow.h"
-#include "rows/SegmentedRow.h"
-#include "tabs/PillTabBar.h"
-#include "temps/Clock.h"
-#include "theme/Appearance.h"
-#include "theme/Type.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaUI/buttons/Styles.h"
+#include "SoclevaUI/rows/ButtonRow.h"
+#include "SoclevaUI/rows/SegmentedRow.h"
+#include "SoclevaUI/tabs/PillTabBar.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "theme/Appearance.h"
-#include "theme/Color.h"
-#include "theme/GhostPill.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/GhostPill.h"
 
 #include <gtest/gtest.h>
 

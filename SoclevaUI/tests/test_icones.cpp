@@ -1,4 +1,4 @@
-#include "theme/Icon.h"
+#include "SoclevaUI/theme/Icon.h"
 
 #include <QColor>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The mascot: body and eye shapes, the jump curve, and the view's moods, blinks
 // and gaze on a manual clock.
-#include "mascot/Bulle.h"
-#include "temps/Clock.h"
-#include "theme/Appearance.h"
+#include "SoclevaUI/mascot/Bulle.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "SoclevaUI/theme/Appearance.h"
 
 #include <QAccessible>
 #include <QApplication>

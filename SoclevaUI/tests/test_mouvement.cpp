@@ -1,4 +1,4 @@
-#include "theme/Motion.h"
+#include "SoclevaUI/theme/Motion.h"
 
 #include <QVariantAnimation>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The notices queue.
-#include "notices/Notices.h"
+#include "SoclevaUI/notices/Notices.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "hints/HintBubble.h"
-#include "hints/HintPanel.h"
-#include "theme/Appearance.h"
+#include "SoclevaUI/hints/HintBubble.h"
+#include "SoclevaUI/hints/HintPanel.h"
+#include "SoclevaUI/theme/Appearance.h"
 
-#include "Tokens.h"
+#include "design-tokens/Tokens.h"
 
 #include <QImage>
 

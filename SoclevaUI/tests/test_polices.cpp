@@ -1,5 +1,5 @@
-#include "ressources/Bundle.h"
-#include "theme/Type.h"
+#include "SoclevaUI/ressources/Bundle.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

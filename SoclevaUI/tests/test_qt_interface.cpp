@@ -1,10 +1,10 @@
 // Qt's own widgets as the programs show them: their texts in French whatever
 // the system language, and their colours from the interface's, readable in
 // light and in dark.
-#include "fields/BrumelField.h"
-#include "plateforme/QtFrench.h"
-#include "theme/Appearance.h"
-#include "theme/QtPalette.h"
+#include "SoclevaUI/fields/BrumelField.h"
+#include "SoclevaUI/bureau/QtFrench.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/QtPalette.h"
 
 #include <QApplication>
 #include <QHash>

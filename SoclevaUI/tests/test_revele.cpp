@@ -1,8 +1,8 @@
 // Showing a notice's file: the FileManager1 call on the session bus, and the
 // folder opened instead when no file manager answers. Run on a private bus.
-#include "buttons/Button.h"
-#include "notices/NoticeToast.h"
-#include "temps/Clock.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaUI/notices/NoticeToast.h"
+#include "SoclevaUI/temps/Clock.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

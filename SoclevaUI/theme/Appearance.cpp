@@ -1,4 +1,4 @@
-#include "Appearance.h"
+#include "SoclevaUI/theme/Appearance.h"
 
 #include <QApplication>
 #include <QDBusConnection>

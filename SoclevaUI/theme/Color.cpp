@@ -1,9 +1,9 @@
-#include "Color.h"
+#include "SoclevaUI/theme/Color.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Appearance.h"
+#include "SoclevaUI/theme/Appearance.h"
 
 namespace socleva {
 

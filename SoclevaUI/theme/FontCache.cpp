@@ -1,4 +1,4 @@
-#include "FontCache.h"
+#include "SoclevaUI/theme/FontCache.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "GhostPill.h"
+#include "SoclevaUI/theme/GhostPill.h"
 
 namespace socleva {
 

@@ -1,6 +1,6 @@
-#include "Icon.h"
+#include "SoclevaUI/theme/Icon.h"
 
-#include "ressources/Bundle.h"
+#include "SoclevaUI/ressources/Bundle.h"
 
 #include <QFile>
 #include <QLoggingCategory>

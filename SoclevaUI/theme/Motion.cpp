@@ -1,6 +1,6 @@
-#include "Motion.h"
+#include "SoclevaUI/theme/Motion.h"
 
-#include "temps/Clock.h"
+#include "SoclevaUI/temps/Clock.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "QtPalette.h"
+#include "SoclevaUI/theme/QtPalette.h"
 
-#include "Appearance.h"
-#include "Color.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Color.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
-#include "Surfaces.h"
+#include "SoclevaUI/theme/Surfaces.h"
 
-#include "Appearance.h"
-#include "Type.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Color.h"
+#include "SoclevaUI/theme/Color.h"
 
 #include <QGradientStops>
 #include <QPainterPath>

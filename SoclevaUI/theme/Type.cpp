@@ -1,6 +1,6 @@
-#include "Type.h"
+#include "SoclevaUI/theme/Type.h"
 
-#include "Tokens.h"
+#include "design-tokens/Tokens.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontCache.h"
+#include "SoclevaUI/theme/FontCache.h"
 
 class QWidget;
 

@@ -1,9 +1,9 @@
-#include "Ciel.h"
+#include "SoclevaVelmora/ciel/Ciel.h"
 
-#include "Flou.h"
-#include "style/Velmora.h"
-#include "theme/Appearance.h"
-#include "theme/Surfaces.h"
+#include "SoclevaVelmora/ciel/Flou.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Surfaces.h"
 
 #include <QGraphicsEffect>
 #include <QHBoxLayout>

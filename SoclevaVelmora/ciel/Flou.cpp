@@ -1,4 +1,4 @@
-#include "Flou.h"
+#include "SoclevaVelmora/ciel/Flou.h"
 
 #include <cmath>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "BarreOngletsVelmora.h"
+#include "SoclevaVelmora/onglets/BarreOngletsVelmora.h"
 
-#include "style/Velmora.h"
-#include "theme/Surfaces.h"
-#include "theme/Type.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

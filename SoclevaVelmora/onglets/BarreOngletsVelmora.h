@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tabs/TabBar.h"
+#include "SoclevaUI/tabs/TabBar.h"
 
 #include <functional>
 

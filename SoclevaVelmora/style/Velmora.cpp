@@ -1,7 +1,7 @@
-#include "Velmora.h"
+#include "SoclevaVelmora/style/Velmora.h"
 
-#include "ressources/Bundle.h"
-#include "theme/FontCache.h"
+#include "SoclevaUI/ressources/Bundle.h"
+#include "SoclevaUI/theme/FontCache.h"
 
 namespace socleva::Velmora {
 

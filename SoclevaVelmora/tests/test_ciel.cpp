@@ -1,10 +1,10 @@
-#include "boutons/BoutonPilule.h"
-#include "buttons/Button.h"
-#include "ciel/Ciel.h"
-#include "onglets/BarreOngletsVelmora.h"
-#include "style/Velmora.h"
-#include "theme/Appearance.h"
-#include "theme/Type.h"
+#include "SoclevaVelmora/boutons/BoutonPilule.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "SoclevaVelmora/ciel/Ciel.h"
+#include "SoclevaVelmora/onglets/BarreOngletsVelmora.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QFontMetricsF>
 #include <QLayout>

@@ -1,6 +1,6 @@
-#include "style/Velmora.h"
-#include "theme/FontCache.h"
-#include "theme/Type.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/FontCache.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

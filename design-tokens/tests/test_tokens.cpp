@@ -1,4 +1,4 @@
-#include "Tokens.h"
+#include "design-tokens/Tokens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "calques/CalquePeinture.h"
+#include "engine/calques/CalquePeinture.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "fichiers/LecteurPng.h"
-#include "plateforme/FilePrincipale.h"
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
+#include "engine/fichiers/LecteurPng.h"
+#include "engine/socle/FilePrincipale.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur {
 

@@ -11,13 +11,13 @@
 #include <set>
 #include <vector>
 
-#include "calques/Pinceau.h"
-#include "calques/Retouche.h"
-#include "calques/Tuile.h"
-#include "couleurs/Teinte.h"
-#include "plateforme/Couche.h"
-#include "plateforme/Peintre.h"
-#include "plateforme/Rectangle.h"
+#include "engine/calques/Pinceau.h"
+#include "engine/calques/Retouche.h"
+#include "engine/calques/Tuile.h"
+#include "engine/couleurs/Teinte.h"
+#include "engine/affichage/Couche.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/socle/Rectangle.h"
 
 namespace moteur {
 

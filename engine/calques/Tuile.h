@@ -3,8 +3,8 @@
 #include <QImage>
 #include <memory>
 
-#include "plateforme/Couche.h"
-#include "plateforme/Rectangle.h"
+#include "engine/affichage/Couche.h"
+#include "engine/socle/Rectangle.h"
 
 namespace moteur {
 

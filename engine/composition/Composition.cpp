@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "composition/Reduction.h"
-#include "modele/Pravik.h"
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
-#include "rendu/Bornes.h"
-#include "rendu/Filtres.h"
-#include "rendu/Rendu.h"
+#include "engine/composition/Reduction.h"
+#include "engine/modele/Pravik.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/Raster.h"
+#include "engine/rendu/Bornes.h"
+#include "engine/rendu/Filtres.h"
+#include "engine/rendu/Rendu.h"
 
 namespace moteur {
 

@@ -1,13 +1,13 @@
 // Reducing a paint layer to a small picture straight from its tiles.
-#include "composition/Reduction.h"
+#include "engine/composition/Reduction.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur {
 

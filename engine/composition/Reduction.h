@@ -4,7 +4,7 @@
 #include <QSize>
 #include <vector>
 
-#include "calques/CalquePeinture.h"
+#include "engine/calques/CalquePeinture.h"
 
 namespace moteur {
 

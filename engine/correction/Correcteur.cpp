@@ -1,4 +1,4 @@
-#include "correction/Correcteur.h"
+#include "engine/correction/Correcteur.h"
 
 #include <QRgb>
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "raster/Raster.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "selection/Masque.h"
-#include "selection/Piece.h"
+#include "engine/selection/Masque.h"
+#include "engine/selection/Piece.h"
 
 namespace moteur {
 

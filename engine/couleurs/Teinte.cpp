@@ -1,9 +1,9 @@
-#include "couleurs/Teinte.h"
+#include "engine/couleurs/Teinte.h"
 
 #include <QColorSpace>
 #include <QColorTransform>
 
-#include "raster/Raster.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur {
 

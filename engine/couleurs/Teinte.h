@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QHashFunctions>
 
-#include "json/Json.h"
+#include "engine/json/Json.h"
 
 namespace moteur {
 

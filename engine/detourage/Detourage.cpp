@@ -1,6 +1,6 @@
-#include "detourage/Detourage.h"
+#include "engine/detourage/Detourage.h"
 
-#include "detourage/SegmenteurReseau.h"
+#include "engine/detourage/SegmenteurReseau.h"
 
 #include <QThreadPool>
 #include <mutex>

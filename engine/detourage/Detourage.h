@@ -3,9 +3,9 @@
 #include <QImage>
 #include <optional>
 
-#include "detourage/Segmenteur.h"
-#include "modele/Pravik.h"
-#include "selection/Masque.h"
+#include "engine/detourage/Segmenteur.h"
+#include "engine/modele/Pravik.h"
+#include "engine/selection/Masque.h"
 
 namespace moteur {
 

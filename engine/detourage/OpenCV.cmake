@@ -14,7 +14,7 @@ add_library(OpenCVDnn INTERFACE IMPORTED GLOBAL)
 target_link_libraries(OpenCVDnn INTERFACE ${OPENCV_DNN_LIBRARY} OpenCVImgproc)
 
 add_library(pravik-detourage MODULE detourage/opencv/AnalyseOpenCV.cpp detourage/opencv/AffinageBords.cpp)
-target_include_directories(pravik-detourage PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(pravik-detourage PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(pravik-detourage PRIVATE OpenCVDnn Qt6::Core Qt6::Gui)
 target_compile_options(pravik-detourage PRIVATE -Wall -Wextra)
 install(TARGETS pravik-detourage LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/fr.tulza.pravik)

@@ -1,13 +1,13 @@
-#include "detourage/SegmenteurReseau.h"
+#include "engine/detourage/SegmenteurReseau.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
-#include "detourage/AnalyseReseau.h"
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
-#include "selection/Masque.h"
+#include "engine/detourage/AnalyseReseau.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/Raster.h"
+#include "engine/selection/Masque.h"
 
 namespace moteur {
 

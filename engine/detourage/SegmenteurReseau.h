@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "detourage/Segmenteur.h"
+#include "engine/detourage/Segmenteur.h"
 
 namespace moteur {
 

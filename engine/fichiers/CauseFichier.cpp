@@ -1,4 +1,4 @@
-#include "fichiers/CauseFichier.h"
+#include "engine/fichiers/CauseFichier.h"
 
 #include <QFileDevice>
 

@@ -1,4 +1,4 @@
-#include "fichiers/CodecHeif.h"
+#include "engine/fichiers/CodecHeif.h"
 
 #include <QColorSpace>
 #include <QPointF>

@@ -5,7 +5,7 @@
 #include <QSize>
 #include <optional>
 
-#include "fichiers/CodecImage.h"
+#include "engine/fichiers/CodecImage.h"
 
 // HEIC through libheif, for the image codec; Qt has no reader or writer of it.
 namespace moteur::heif {

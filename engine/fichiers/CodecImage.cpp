@@ -1,4 +1,4 @@
-#include "fichiers/CodecImage.h"
+#include "engine/fichiers/CodecImage.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -8,11 +8,11 @@
 #include <array>
 #include <cmath>
 
-#include "fichiers/CodecHeif.h"
-#include "fichiers/EcrivainPng.h"
-#include "fichiers/LecteurPng.h"
-#include "json/Json.h"
-#include "raster/Raster.h"
+#include "engine/fichiers/CodecHeif.h"
+#include "engine/fichiers/EcrivainPng.h"
+#include "engine/fichiers/LecteurPng.h"
+#include "engine/json/Json.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur {
 

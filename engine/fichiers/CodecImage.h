@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "fichiers/EcrivainPng.h"
-#include "fichiers/ResultatFichier.h"
-#include "paquet/Enveloppe.h"
+#include "engine/fichiers/EcrivainPng.h"
+#include "engine/fichiers/ResultatFichier.h"
+#include "engine/paquet/Enveloppe.h"
 
 namespace moteur {
 

@@ -1,4 +1,4 @@
-#include "fichiers/EcrivainPng.h"
+#include "engine/fichiers/EcrivainPng.h"
 
 #include <QColorSpace>
 #include <QRgb>
@@ -14,9 +14,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "fichiers/PixelsPng.h"
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
+#include "engine/fichiers/PixelsPng.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur {
 

@@ -1,4 +1,4 @@
-#include "fichiers/LecteurPng.h"
+#include "engine/fichiers/LecteurPng.h"
 
 #include <QColorSpace>
 #include <QRgb>
@@ -7,7 +7,7 @@
 #include <png.h>
 #include <vector>
 
-#include "fichiers/PixelsPng.h"
+#include "engine/fichiers/PixelsPng.h"
 
 namespace moteur {
 

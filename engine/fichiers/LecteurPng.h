@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <memory>
 
-#include "fichiers/EcrivainPng.h"
+#include "engine/fichiers/EcrivainPng.h"
 
 namespace moteur {
 

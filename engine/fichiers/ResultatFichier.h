@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "plateforme/ResultatDe.h"
+#include "engine/socle/ResultatDe.h"
 
 namespace moteur {
 

@@ -1,4 +1,4 @@
-#include "json/Json.h"
+#include "engine/json/Json.h"
 
 #include <QRegularExpression>
 #include <cmath>

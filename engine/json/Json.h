@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "plateforme/ResultatDe.h"
+#include "engine/socle/ResultatDe.h"
 
 namespace moteur {
 

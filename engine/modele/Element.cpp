@@ -1,4 +1,4 @@
-#include "modele/Element.h"
+#include "engine/modele/Element.h"
 
 namespace moteur {
 

@@ -3,8 +3,8 @@
 #include <QUuid>
 #include <variant>
 
-#include "calques/CalquePeinture.h"
-#include "objets/Objet.h"
+#include "engine/calques/CalquePeinture.h"
+#include "engine/objets/Objet.h"
 
 namespace moteur {
 

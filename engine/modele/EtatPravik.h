@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "modele/Element.h"
-#include "modele/Fond.h"
+#include "engine/modele/Element.h"
+#include "engine/modele/Fond.h"
 
 namespace moteur {
 

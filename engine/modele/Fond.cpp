@@ -1,4 +1,4 @@
-#include "modele/Fond.h"
+#include "engine/modele/Fond.h"
 
 namespace moteur {
 

@@ -1,7 +1,7 @@
-#include "modele/Pravik.h"
+#include "engine/modele/Pravik.h"
 
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur {
 

@@ -11,16 +11,16 @@
 #include <optional>
 #include <vector>
 
-#include "fichiers/CodecImage.h"
-#include "fichiers/ResultatFichier.h"
-#include "modele/Element.h"
-#include "modele/EtatPravik.h"
-#include "modele/Fond.h"
-#include "modele/Rotation.h"
-#include "paquet/Enveloppe.h"
-#include "paquet/Instantane.h"
-#include "plateforme/Rectangle.h"
-#include "rendu/Ressources.h"
+#include "engine/fichiers/CodecImage.h"
+#include "engine/fichiers/ResultatFichier.h"
+#include "engine/modele/Element.h"
+#include "engine/modele/EtatPravik.h"
+#include "engine/modele/Fond.h"
+#include "engine/modele/Rotation.h"
+#include "engine/paquet/Enveloppe.h"
+#include "engine/paquet/Instantane.h"
+#include "engine/socle/Rectangle.h"
+#include "engine/rendu/Ressources.h"
 
 namespace moteur {
 

@@ -2,10 +2,10 @@
 #include <QTransform>
 #include <cmath>
 
-#include "modele/Pravik.h"
-#include "raster/Raster.h"
-#include "reglages/Reglages.h"
-#include "rendu/Bornes.h"
+#include "engine/modele/Pravik.h"
+#include "engine/raster/Raster.h"
+#include "engine/reglages/Reglages.h"
+#include "engine/rendu/Bornes.h"
 
 namespace moteur {
 

@@ -1,4 +1,4 @@
-#include "objets/Genre.h"
+#include "engine/objets/Genre.h"
 
 namespace moteur {
 

@@ -1,8 +1,8 @@
-#include "objets/Objet.h"
+#include "engine/objets/Objet.h"
 
 #include <cmath>
 
-#include "rendu/Bornes.h"
+#include "engine/rendu/Bornes.h"
 
 namespace moteur {
 

@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "couleurs/Teinte.h"
-#include "json/Json.h"
-#include "objets/Genre.h"
-#include "plateforme/Rectangle.h"
-#include "polices/Police.h"
+#include "engine/couleurs/Teinte.h"
+#include "engine/json/Json.h"
+#include "engine/objets/Genre.h"
+#include "engine/socle/Rectangle.h"
+#include "engine/polices/Police.h"
 
 namespace moteur {
 

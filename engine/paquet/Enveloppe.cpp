@@ -1,6 +1,6 @@
-#include "paquet/Enveloppe.h"
+#include "engine/paquet/Enveloppe.h"
 
-#include "fichiers/CauseFichier.h"
+#include "engine/fichiers/CauseFichier.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include <map>
 #include <variant>
 
-#include "fichiers/ResultatFichier.h"
+#include "engine/fichiers/ResultatFichier.h"
 
 namespace moteur {
 

@@ -1,4 +1,4 @@
-#include "paquet/Instantane.h"
+#include "engine/paquet/Instantane.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "json/Json.h"
-#include "modele/Fond.h"
-#include "objets/Objet.h"
+#include "engine/json/Json.h"
+#include "engine/modele/Fond.h"
+#include "engine/objets/Objet.h"
 
 namespace moteur {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "fichiers/CodecImage.h"
-#include "fichiers/ResultatFichier.h"
-#include "paquet/Enveloppe.h"
-#include "paquet/Instantane.h"
+#include "engine/fichiers/CodecImage.h"
+#include "engine/fichiers/ResultatFichier.h"
+#include "engine/paquet/Enveloppe.h"
+#include "engine/paquet/Instantane.h"
 
 namespace moteur {
 

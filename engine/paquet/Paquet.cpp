@@ -5,12 +5,12 @@
 #include <new>
 #include <set>
 
-#include "fichiers/CodecImage.h"
-#include "fichiers/LecteurPng.h"
-#include "modele/Pravik.h"
-#include "paquet/OuverturePaquet.h"
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
+#include "engine/fichiers/CodecImage.h"
+#include "engine/fichiers/LecteurPng.h"
+#include "engine/modele/Pravik.h"
+#include "engine/paquet/OuverturePaquet.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur {
 

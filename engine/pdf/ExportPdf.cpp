@@ -7,10 +7,10 @@
 #include <QRegion>
 #include <set>
 
-#include "modele/Pravik.h"
-#include "raster/Raster.h"
-#include "rendu/Bornes.h"
-#include "rendu/Rendu.h"
+#include "engine/modele/Pravik.h"
+#include "engine/raster/Raster.h"
+#include "engine/rendu/Bornes.h"
+#include "engine/rendu/Rendu.h"
 
 namespace moteur {
 

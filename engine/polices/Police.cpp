@@ -1,10 +1,10 @@
-#include "polices/Police.h"
+#include "engine/polices/Police.h"
 
 #include <QStringList>
 
 #include <algorithm>
 
-#include "polices/PolicesEmbarquees.h"
+#include "engine/polices/PolicesEmbarquees.h"
 
 namespace moteur {
 

@@ -1,4 +1,4 @@
-#include "polices/PolicesEmbarquees.h"
+#include "engine/polices/PolicesEmbarquees.h"
 
 #include <QDirIterator>
 #include <QFontDatabase>

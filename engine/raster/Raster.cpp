@@ -1,4 +1,4 @@
-#include "raster/Raster.h"
+#include "engine/raster/Raster.h"
 
 #include <QRgb>
 #include <algorithm>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "raster/ReserveGrandsRasters.h"
-#include "raster/ReserveTampons.h"
+#include "engine/raster/ReserveGrandsRasters.h"
+#include "engine/raster/ReserveTampons.h"
 
 namespace moteur {
 

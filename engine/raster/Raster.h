@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "couleurs/Teinte.h"
+#include "engine/couleurs/Teinte.h"
 
 namespace moteur {
 

@@ -1,4 +1,4 @@
-#include "raster/ReserveGrandsRasters.h"
+#include "engine/raster/ReserveGrandsRasters.h"
 
 #include <cstring>
 #include <sys/mman.h>

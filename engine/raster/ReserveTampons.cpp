@@ -1,4 +1,4 @@
-#include "raster/ReserveTampons.h"
+#include "engine/raster/ReserveTampons.h"
 
 #include <QtGlobal>
 #include <cstring>

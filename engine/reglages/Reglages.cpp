@@ -1,4 +1,4 @@
-#include "reglages/Reglages.h"
+#include "engine/reglages/Reglages.h"
 
 #include <QRgb>
 #include <algorithm>
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur::reglages {
 

@@ -1,4 +1,4 @@
-#include "remplissage/Remplissage.h"
+#include "engine/remplissage/Remplissage.h"
 
 #include <QRgb>
 #include <algorithm>
@@ -11,8 +11,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur {
 

@@ -4,9 +4,9 @@
 #include <QPointF>
 #include <optional>
 
-#include "couleurs/Teinte.h"
-#include "selection/Masque.h"
-#include "selection/Piece.h"
+#include "engine/couleurs/Teinte.h"
+#include "engine/selection/Masque.h"
+#include "engine/selection/Piece.h"
 
 namespace moteur {
 

@@ -1,10 +1,10 @@
-#include "rendu/Bornes.h"
+#include "engine/rendu/Bornes.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "rendu/Chemins.h"
-#include "rendu/Texte.h"
+#include "engine/rendu/Chemins.h"
+#include "engine/rendu/Texte.h"
 
 namespace moteur::Rendu {
 

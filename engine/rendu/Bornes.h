@@ -2,8 +2,8 @@
 
 #include <QPointF>
 
-#include "objets/Objet.h"
-#include "plateforme/Rectangle.h"
+#include "engine/objets/Objet.h"
+#include "engine/socle/Rectangle.h"
 
 namespace moteur::Rendu {
 

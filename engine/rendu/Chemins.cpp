@@ -1,4 +1,4 @@
-#include "rendu/Chemins.h"
+#include "engine/rendu/Chemins.h"
 
 #include <algorithm>
 #include <cmath>

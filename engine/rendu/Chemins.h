@@ -4,7 +4,7 @@
 #include <QPointF>
 #include <vector>
 
-#include "objets/Objet.h"
+#include "engine/objets/Objet.h"
 
 namespace moteur::Rendu {
 

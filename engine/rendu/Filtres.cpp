@@ -1,4 +1,4 @@
-#include "rendu/Filtres.h"
+#include "engine/rendu/Filtres.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur::Rendu {
 

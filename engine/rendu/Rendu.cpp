@@ -1,12 +1,12 @@
-#include "rendu/Rendu.h"
+#include "engine/rendu/Rendu.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "polices/Police.h"
-#include "rendu/Bornes.h"
-#include "rendu/Chemins.h"
-#include "rendu/Texte.h"
+#include "engine/polices/Police.h"
+#include "engine/rendu/Bornes.h"
+#include "engine/rendu/Chemins.h"
+#include "engine/rendu/Texte.h"
 
 namespace moteur::Rendu {
 

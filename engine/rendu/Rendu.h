@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "objets/Objet.h"
-#include "plateforme/Peintre.h"
-#include "rendu/Ressources.h"
+#include "engine/objets/Objet.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/rendu/Ressources.h"
 
 // Drawing vector objects into a y-up Peintre: the one routine behind
 // flattening, selection extraction, PDF export and the canvas's object layers.

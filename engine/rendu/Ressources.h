@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "plateforme/Rectangle.h"
+#include "engine/socle/Rectangle.h"
 
 namespace moteur {
 

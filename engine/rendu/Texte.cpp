@@ -1,4 +1,4 @@
-#include "rendu/Texte.h"
+#include "engine/rendu/Texte.h"
 
 #include <QGlyphRun>
 #include <QHash>

@@ -7,9 +7,9 @@
 #include <QString>
 #include <memory>
 
-#include "objets/Objet.h"
-#include "plateforme/Peintre.h"
-#include "plateforme/Rectangle.h"
+#include "engine/objets/Objet.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/socle/Rectangle.h"
 
 class QTextLayout;
 

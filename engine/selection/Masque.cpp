@@ -1,11 +1,11 @@
-#include "selection/Masque.h"
+#include "engine/selection/Masque.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur {
 

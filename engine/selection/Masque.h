@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "plateforme/Rectangle.h"
+#include "engine/socle/Rectangle.h"
 
 namespace moteur {
 

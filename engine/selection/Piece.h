@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "plateforme/Rectangle.h"
+#include "engine/socle/Rectangle.h"
 
 namespace moteur {
 

@@ -2,9 +2,9 @@
 // and clearing them from the paint layers.
 #include <QRgb>
 
-#include "modele/Pravik.h"
-#include "raster/Raster.h"
-#include "selection/Masque.h"
+#include "engine/modele/Pravik.h"
+#include "engine/raster/Raster.h"
+#include "engine/selection/Masque.h"
 
 namespace moteur {
 

@@ -5,9 +5,9 @@
 #include <QPointF>
 #include <QUuid>
 
-#include "modele/Pravik.h"
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
+#include "engine/modele/Pravik.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
 
 // Building blocks of the drawings the tests make.
 namespace moteur {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "raster/Raster.h"
+#include "engine/raster/Raster.h"
 
 namespace moteur {
 

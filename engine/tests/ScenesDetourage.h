@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "raster/Raster.h"
-#include "selection/Masque.h"
+#include "engine/raster/Raster.h"
+#include "engine/selection/Masque.h"
 
 namespace moteur::scenes {
 

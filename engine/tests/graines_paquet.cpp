@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 
 #include "../../fuzz/PaquetAplati.h"
-#include "modele/Pravik.h"
-#include "raster/Raster.h"
+#include "engine/modele/Pravik.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

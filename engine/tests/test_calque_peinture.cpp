@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "calques/CalquePeinture.h"
-#include "raster/Raster.h"
+#include "engine/calques/CalquePeinture.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

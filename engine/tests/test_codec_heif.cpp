@@ -7,7 +7,7 @@
 #include <libheif/heif.h>
 #include <set>
 
-#include "fichiers/CodecImage.h"
+#include "engine/fichiers/CodecImage.h"
 
 using namespace moteur;
 

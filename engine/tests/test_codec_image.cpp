@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "fichiers/CodecImage.h"
-#include "fichiers/LecteurPng.h"
-#include "json/Json.h"
-#include "raster/Raster.h"
+#include "engine/fichiers/CodecImage.h"
+#include "engine/fichiers/LecteurPng.h"
+#include "engine/json/Json.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Dessins.h"
-#include "modele/Pravik.h"
-#include "plateforme/FilePrincipale.h"
-#include "plateforme/Parallele.h"
-#include "raster/Raster.h"
+#include "engine/modele/Pravik.h"
+#include "engine/socle/FilePrincipale.h"
+#include "engine/socle/Parallele.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Echantillons.h"
-#include "correction/Correcteur.h"
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
+#include "engine/correction/Correcteur.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

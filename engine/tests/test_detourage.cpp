@@ -10,9 +10,9 @@
 
 #include "Echantillons.h"
 #include "ScenesDetourage.h"
-#include "detourage/Detourage.h"
-#include "detourage/SegmenteurReseau.h"
-#include "raster/Raster.h"
+#include "engine/detourage/Detourage.h"
+#include "engine/detourage/SegmenteurReseau.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

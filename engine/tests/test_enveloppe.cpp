@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fichiers/CauseFichier.h"
-#include "paquet/Enveloppe.h"
+#include "engine/fichiers/CauseFichier.h"
+#include "engine/paquet/Enveloppe.h"
 
 #include <sys/resource.h>
 

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "Echantillons.h"
-#include "selection/Masque.h"
+#include "engine/selection/Masque.h"
 
 using namespace moteur;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "modele/Pravik.h"
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
+#include "engine/modele/Pravik.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

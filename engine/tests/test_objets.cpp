@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "objets/Objet.h"
+#include "engine/objets/Objet.h"
 
 using namespace moteur;
 

@@ -8,11 +8,11 @@
 #include <random>
 #include <sys/resource.h>
 
-#include "fichiers/CodecImage.h"
-#include "fichiers/EcrivainPng.h"
-#include "modele/Pravik.h"
-#include "paquet/OuverturePaquet.h"
-#include "raster/Raster.h"
+#include "engine/fichiers/CodecImage.h"
+#include "engine/fichiers/EcrivainPng.h"
+#include "engine/modele/Pravik.h"
+#include "engine/paquet/OuverturePaquet.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

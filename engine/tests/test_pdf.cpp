@@ -6,9 +6,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "modele/Pravik.h"
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
+#include "engine/modele/Pravik.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

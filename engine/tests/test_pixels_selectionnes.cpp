@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Dessins.h"
-#include "detourage/Detourage.h"
-#include "modele/Pravik.h"
-#include "plateforme/FilePrincipale.h"
-#include "raster/Raster.h"
-#include "selection/Masque.h"
+#include "engine/detourage/Detourage.h"
+#include "engine/modele/Pravik.h"
+#include "engine/socle/FilePrincipale.h"
+#include "engine/raster/Raster.h"
+#include "engine/selection/Masque.h"
 
 using namespace moteur;
 

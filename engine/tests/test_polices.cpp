@@ -2,7 +2,7 @@
 
 #include <QRawFont>
 
-#include "polices/Police.h"
+#include "engine/polices/Police.h"
 
 using namespace moteur;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
-#include "raster/ReserveGrandsRasters.h"
-#include "raster/ReserveTampons.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
+#include "engine/raster/ReserveGrandsRasters.h"
+#include "engine/raster/ReserveTampons.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,9 +3,9 @@
 #include <random>
 
 #include "EcartImages.h"
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
-#include "reglages/Reglages.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
+#include "engine/reglages/Reglages.h"
 
 using namespace moteur;
 using namespace moteur::reglages;

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "Echantillons.h"
-#include "raster/Raster.h"
-#include "remplissage/Remplissage.h"
+#include "engine/raster/Raster.h"
+#include "engine/remplissage/Remplissage.h"
 
 using namespace moteur;
 

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "EcartImages.h"
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
-#include "rendu/Bornes.h"
-#include "rendu/Chemins.h"
-#include "rendu/Filtres.h"
-#include "rendu/Rendu.h"
-#include "rendu/Texte.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
+#include "engine/rendu/Bornes.h"
+#include "engine/rendu/Chemins.h"
+#include "engine/rendu/Filtres.h"
+#include "engine/rendu/Rendu.h"
+#include "engine/rendu/Texte.h"
 
 using namespace moteur;
 

@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "calques/CalquePeinture.h"
-#include "plateforme/FilePrincipale.h"
-#include "raster/Raster.h"
+#include "engine/calques/CalquePeinture.h"
+#include "engine/socle/FilePrincipale.h"
+#include "engine/raster/Raster.h"
 
 using namespace moteur;
 

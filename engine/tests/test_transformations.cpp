@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "modele/Pravik.h"
-#include "raster/Raster.h"
-#include "rendu/Bornes.h"
+#include "engine/modele/Pravik.h"
+#include "engine/raster/Raster.h"
+#include "engine/rendu/Bornes.h"
 
 using namespace moteur;
 

@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include "icones/Icones.h"
-#include "partage/PaletteFramboise.h"
+#include "Pravik/icones/Icones.h"
+#include "Pravik/partage/PaletteFramboise.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "HorlogeManuelle.h"
 #include "InterfaceTest.h"
 
-#include "fenetre/BarreMenus.h"
-#include "fenetre/ControleurDocuments.h"
-#include "fenetre/FenetreDocument.h"
-#include "menus/CommandesApp.h"
+#include "Pravik/fenetre/BarreMenus.h"
+#include "Pravik/fenetre/ControleurDocuments.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "Pravik/menus/CommandesApp.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

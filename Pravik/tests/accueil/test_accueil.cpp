@@ -2,17 +2,17 @@
 
 #include "InterfaceTest.h"
 #include "TrouverItem.h"
-#include "accueil/Accueil.h"
-#include "accueil/FormatFeuille.h"
-#include "accueil/VignetteRecente.h"
-#include "buttons/Button.h"
-#include "documents/DocumentPravik.h"
-#include "documents/ProchaineFeuille.h"
-#include "modele/Pravik.h"
-#include "raster/Raster.h"
-#include "reglages/InterrupteurReglage.h"
-#include "vues/Apparition.h"
-#include "vues/MascottePalette.h"
+#include "Pravik/accueil/Accueil.h"
+#include "Pravik/accueil/FormatFeuille.h"
+#include "Pravik/accueil/VignetteRecente.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/ProchaineFeuille.h"
+#include "engine/modele/Pravik.h"
+#include "engine/raster/Raster.h"
+#include "Pravik/colonne/InterrupteurReglage.h"
+#include "Pravik/vues/Apparition.h"
+#include "Pravik/vues/MascottePalette.h"
 
 #include <QClipboard>
 #include <QLabel>

@@ -12,12 +12,12 @@
 
 #include "InterfaceTest.h"
 #include "ProgrammeBureau.h"
-#include "accueil/Accueil.h"
-#include "buttons/Button.h"
-#include "fenetre/BarreMenus.h"
-#include "menus/CommandesApp.h"
-#include "raster/Raster.h"
-#include "reglages/InterrupteurReglage.h"
+#include "Pravik/accueil/Accueil.h"
+#include "SoclevaUI/buttons/Button.h"
+#include "Pravik/fenetre/BarreMenus.h"
+#include "Pravik/menus/CommandesApp.h"
+#include "engine/raster/Raster.h"
+#include "Pravik/colonne/InterrupteurReglage.h"
 
 using namespace pravik::bureau;
 

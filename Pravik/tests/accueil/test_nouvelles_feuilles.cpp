@@ -1,10 +1,10 @@
 #include "Accueil.h"
 
-#include "accueil/FormatFeuille.h"
-#include "accueil/NouvelleFeuille.h"
-#include "documents/DocumentPravik.h"
-#include "documents/ProchaineFeuille.h"
-#include "raster/Raster.h"
+#include "Pravik/accueil/FormatFeuille.h"
+#include "Pravik/accueil/NouvelleFeuille.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/ProchaineFeuille.h"
+#include "engine/raster/Raster.h"
 
 using namespace pravik;
 

@@ -1,9 +1,9 @@
 #include "Accueil.h"
 
-#include "accueil/Apercu.h"
-#include "accueil/VignetteRecente.h"
-#include "modele/Pravik.h"
-#include "raster/Raster.h"
+#include "Pravik/accueil/Apercu.h"
+#include "Pravik/accueil/VignetteRecente.h"
+#include "engine/modele/Pravik.h"
+#include "engine/raster/Raster.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "annulation/Annulations.h"
+#include "Pravik/annulation/Annulations.h"
 
 using pravik::Annulations;
 using pravik::GroupeAnnulation;

@@ -15,8 +15,8 @@
 
 #include "BusPrive.h"
 #include "ProgrammeBureau.h"
-#include "documents/DocumentPravik.h"
-#include "raster/Raster.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "engine/raster/Raster.h"
 
 namespace {
 

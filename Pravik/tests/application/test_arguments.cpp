@@ -3,8 +3,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-#include "application/PravikApp.h"
-#include "requetes/RecepteurRequetes.h"
+#include "Pravik/application/PravikApp.h"
+#include "Pravik/requetes/RecepteurRequetes.h"
 
 using pravik::PravikApp;
 

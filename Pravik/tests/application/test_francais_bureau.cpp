@@ -9,7 +9,7 @@
 
 #include "Accessibilite.h"
 #include "ProgrammeBureau.h"
-#include "documents/DocumentPravik.h"
+#include "Pravik/documents/DocumentPravik.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "PreferencesTemporaires.h"
-#include "assistant/LienAssistant.h"
-#include "menus/CommandesApp.h"
-#include "notices/Notices.h"
-#include "partage/BusCapture.h"
+#include "Pravik/assistant/LienAssistant.h"
+#include "Pravik/menus/CommandesApp.h"
+#include "SoclevaUI/notices/Notices.h"
+#include "Pravik/partage/BusCapture.h"
 
 using namespace pravik;
 

@@ -16,9 +16,9 @@
 #include <functional>
 #include <memory>
 
-#include "documents/DialoguesFichiers.h"
-#include "documents/DocumentPravik.h"
-#include "documents/Editeur.h"
+#include "Pravik/documents/DialoguesFichiers.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/Editeur.h"
 
 using namespace pravik;
 

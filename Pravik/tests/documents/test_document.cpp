@@ -11,11 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "documents/CheminOctets.h"
-#include "documents/DocumentPravik.h"
-#include "documents/ProchaineFeuille.h"
-#include "fichiers/CodecImage.h"
-#include "raster/Raster.h"
+#include "Pravik/documents/CheminOctets.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/ProchaineFeuille.h"
+#include "engine/fichiers/CodecImage.h"
+#include "engine/raster/Raster.h"
 
 using namespace pravik;
 using moteur::ErreurFichier;

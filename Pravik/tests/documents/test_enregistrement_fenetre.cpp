@@ -9,13 +9,13 @@
 #include "AvecFenetre.h"
 #include "Attente.h"
 #include "PreferencesTemporaires.h"
-#include "calques/CalquePeinture.h"
-#include "documents/DocumentPravik.h"
-#include "fenetre/FenetreDocument.h"
-#include "objets/Objet.h"
-#include "plateforme/Parallele.h"
-#include "plateforme/Peintre.h"
-#include "raster/Raster.h"
+#include "engine/calques/CalquePeinture.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "engine/objets/Objet.h"
+#include "engine/socle/Parallele.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/raster/Raster.h"
 
 using namespace pravik;
 

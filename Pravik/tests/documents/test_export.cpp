@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "documents/Export.h"
-#include "fichiers/CodecImage.h"
-#include "raster/Raster.h"
+#include "Pravik/documents/Export.h"
+#include "engine/fichiers/CodecImage.h"
+#include "engine/raster/Raster.h"
 
 using namespace pravik;
 

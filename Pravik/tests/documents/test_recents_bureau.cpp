@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "PreferencesTemporaires.h"
-#include "documents/RecentsBureau.h"
-#include "fenetre/ControleurDocuments.h"
+#include "Pravik/documents/RecentsBureau.h"
+#include "Pravik/fenetre/ControleurDocuments.h"
 
 namespace {
 

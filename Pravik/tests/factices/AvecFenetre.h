@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "InterfaceTest.h"
-#include "fenetre/FenetreDocument.h"
-#include "theme/Appearance.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "SoclevaUI/theme/Appearance.h"
 
 // Tests over one document window: the interface prepared once, motion reduced,
 // and the window, which deletes itself when closed, deleted at the end if the

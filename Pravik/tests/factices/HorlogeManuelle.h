@@ -1,6 +1,6 @@
 #pragma once
 
-#include "temps/Clock.h"
+#include "SoclevaUI/temps/Clock.h"
 
 // Moves the interface's animations and delays by hand for as long as it lives.
 struct HorlogeManuelle {

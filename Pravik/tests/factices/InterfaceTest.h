@@ -2,10 +2,10 @@
 
 #include "PreferencesTemporaires.h"
 
-#include "Tokens.h"
-#include "ressources/Bundle.h"
-#include "style/Velmora.h"
-#include "theme/Appearance.h"
+#include "design-tokens/Tokens.h"
+#include "SoclevaUI/ressources/Bundle.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Appearance.h"
 
 #include <QColor>
 #include <QImage>

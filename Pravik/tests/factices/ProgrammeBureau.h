@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "modele/Pravik.h"
-#include "paquet/Enveloppe.h"
+#include "engine/modele/Pravik.h"
+#include "engine/paquet/Enveloppe.h"
 
 namespace pravik::bureau {
 

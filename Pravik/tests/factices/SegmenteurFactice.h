@@ -5,8 +5,8 @@
 #include <QSemaphore>
 #include <atomic>
 
-#include "detourage/Segmenteur.h"
-#include "selection/Masque.h"
+#include "engine/detourage/Segmenteur.h"
+#include "engine/selection/Masque.h"
 
 namespace pravik {
 

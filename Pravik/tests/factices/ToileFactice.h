@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "outils/Atelier.h"
-#include "outils/ToileOutils.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/outils/ToileOutils.h"
 
 namespace pravik {
 

@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "InterfaceTest.h"
-#include "calques/PanneauCalques.h"
-#include "documents/DocumentPravik.h"
-#include "documents/Editeur.h"
-#include "fenetre/ColonneDroite.h"
-#include "fenetre/FenetreDocument.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
-#include "reglages/ColonneOutil.h"
-#include "temps/Clock.h"
-#include "toile/DefilementToile.h"
-#include "toile/VueToile.h"
+#include "Pravik/panneauCalques/PanneauCalques.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/fenetre/ColonneDroite.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/colonne/ColonneOutil.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/toile/VueToile.h"
 
 using namespace pravik;
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "PreferencesTemporaires.h"
-#include "annulation/Annulations.h"
-#include "documents/DocumentPravik.h"
-#include "documents/Editeur.h"
-#include "outils/Atelier.h"
-#include "toile/VueToile.h"
+#include "Pravik/annulation/Annulations.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/toile/VueToile.h"
 
 using namespace pravik;
 

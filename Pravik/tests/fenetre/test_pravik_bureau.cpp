@@ -11,8 +11,8 @@
 
 #include "Accessibilite.h"
 #include "ProgrammeBureau.h"
-#include "outils/Nuancier.h"
-#include "raster/Raster.h"
+#include "Pravik/outils/Nuancier.h"
+#include "engine/raster/Raster.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fenetre/Zoom.h"
+#include "Pravik/fenetre/Zoom.h"
 
 #include <algorithm>
 #include <iterator>

@@ -5,11 +5,11 @@
 
 #include "Feuilles.h"
 #include "HorlogeManuelle.h"
-#include "annulation/Annulations.h"
-#include "feuilles/LumiereCouleurs.h"
-#include "raster/Raster.h"
-#include "reglages/CurseurReglage.h"
-#include "reglages/Reglages.h"
+#include "Pravik/annulation/Annulations.h"
+#include "Pravik/feuilles/LumiereCouleurs.h"
+#include "engine/raster/Raster.h"
+#include "Pravik/colonne/CurseurReglage.h"
+#include "engine/reglages/Reglages.h"
 
 using namespace pravik;
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Feuilles.h"
-#include "feuilles/ChampPixels.h"
+#include "Pravik/feuilles/ChampPixels.h"
 
 using namespace pravik;
 

@@ -5,14 +5,14 @@
 
 #include "Feuilles.h"
 #include "HorlogeManuelle.h"
-#include "annulation/Annulations.h"
-#include "feuilles/LumiereCouleurs.h"
-#include "feuilles/TailleFeuille.h"
-#include "feuilles/TailleImage.h"
-#include "raster/Raster.h"
-#include "reglages/CurseurReglage.h"
-#include "reglages/InterrupteurReglage.h"
-#include "reglages/Reglages.h"
+#include "Pravik/annulation/Annulations.h"
+#include "Pravik/feuilles/LumiereCouleurs.h"
+#include "Pravik/feuilles/TailleFeuille.h"
+#include "Pravik/feuilles/TailleImage.h"
+#include "engine/raster/Raster.h"
+#include "Pravik/colonne/CurseurReglage.h"
+#include "Pravik/colonne/InterrupteurReglage.h"
+#include "engine/reglages/Reglages.h"
 
 using namespace pravik;
 

@@ -3,9 +3,9 @@
 #include "Pages.h"
 #include "Planche.h"
 
-#include "ressources/Bundle.h"
-#include "style/Velmora.h"
-#include "theme/Appearance.h"
+#include "SoclevaUI/ressources/Bundle.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Appearance.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -3,16 +3,16 @@
 // the document window's right column on its layers tab.
 #include "Pages.h"
 
-#include "accueil/Accueil.h"
-#include "accueil/VignetteRecente.h"
-#include "documents/DocumentPravik.h"
-#include "documents/Editeur.h"
-#include "fenetre/ColonneDroite.h"
-#include "fenetre/ControleurDocuments.h"
-#include "fenetre/FenetreDocument.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
-#include "raster/Raster.h"
+#include "Pravik/accueil/Accueil.h"
+#include "Pravik/accueil/VignetteRecente.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/fenetre/ColonneDroite.h"
+#include "Pravik/fenetre/ControleurDocuments.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/raster/Raster.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,13 +4,13 @@
 #include "Pages.h"
 #include "Planche.h"
 
-#include "calques/DelegueCalques.h"
-#include "calques/ListeCalques.h"
-#include "calques/PanneauCalques.h"
-#include "documents/Editeur.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
-#include "toile/VueToile.h"
+#include "Pravik/panneauCalques/DelegueCalques.h"
+#include "Pravik/panneauCalques/ListeCalques.h"
+#include "Pravik/panneauCalques/PanneauCalques.h"
+#include "Pravik/documents/Editeur.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/toile/VueToile.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -2,10 +2,10 @@
 // background, and a pinned capture over a desktop.
 #include "Pages.h"
 
-#include "Annotation/Epingle.h"
-#include "Annotation/FenetreAnnotation.h"
-#include "outils/Nuancier.h"
-#include "toile/VueToile.h"
+#include "PravikCapture/Annotation/Epingle.h"
+#include "PravikCapture/Annotation/FenetreAnnotation.h"
+#include "Pravik/outils/Nuancier.h"
+#include "Pravik/toile/VueToile.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

@@ -3,12 +3,12 @@
 // an anchor chosen, and light and colours with its sliders moved.
 #include "Pages.h"
 
-#include "documents/DocumentPravik.h"
-#include "feuilles/ChampPixels.h"
-#include "feuilles/FeuilleReglageVue.h"
-#include "feuilles/LumiereCouleurs.h"
-#include "feuilles/TailleFeuille.h"
-#include "feuilles/TailleImage.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/feuilles/ChampPixels.h"
+#include "Pravik/feuilles/FeuilleReglageVue.h"
+#include "Pravik/feuilles/LumiereCouleurs.h"
+#include "Pravik/feuilles/TailleFeuille.h"
+#include "Pravik/feuilles/TailleImage.h"
 
 #include <QLineEdit>
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "icones/Icones.h"
-#include "partage/PaletteFramboise.h"
+#include "Pravik/icones/Icones.h"
+#include "Pravik/partage/PaletteFramboise.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include <iostream>
 
-#include "icones/Icones.h"
+#include "Pravik/icones/Icones.h"
 
 namespace {
 

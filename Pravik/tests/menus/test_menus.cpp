@@ -14,17 +14,17 @@
 #include <functional>
 
 #include "InterfaceTest.h"
-#include "calques/CalquePeinture.h"
+#include "engine/calques/CalquePeinture.h"
 #include "TrouverItem.h"
-#include "documents/DocumentPravik.h"
-#include "documents/Editeur.h"
-#include "fenetre/BarreMenus.h"
-#include "fenetre/FenetreDocument.h"
-#include "menus/CommandesApp.h"
-#include "outils/Atelier.h"
-#include "raster/Raster.h"
-#include "toile/DefilementToile.h"
-#include "toile/VueToile.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/fenetre/BarreMenus.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "Pravik/menus/CommandesApp.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/raster/Raster.h"
+#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/toile/VueToile.h"
 
 using namespace pravik;
 

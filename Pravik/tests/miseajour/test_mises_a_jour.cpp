@@ -12,8 +12,8 @@
 #include <sodium.h>
 
 #include "PreferencesTemporaires.h"
-#include "miseajour/MisesAJour.h"
-#include "notices/Notices.h"
+#include "Pravik/miseajour/MisesAJour.h"
+#include "SoclevaUI/notices/Notices.h"
 
 using namespace pravik;
 using Etat = ResultatMiseAJour::Etat;

@@ -1,6 +1,6 @@
 #include "PreferencesTemporaires.h"
-#include "outils/Atelier.h"
-#include "outils/Nuancier.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/outils/Nuancier.h"
 
 #include <QFile>
 #include <QSettings>

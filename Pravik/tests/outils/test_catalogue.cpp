@@ -1,5 +1,5 @@
-#include "outils/Outil.h"
-#include "theme/Icon.h"
+#include "Pravik/outils/Outil.h"
+#include "SoclevaUI/theme/Icon.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -7,16 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "PreferencesTemporaires.h"
-#include "documents/DocumentPravik.h"
-#include "documents/Editeur.h"
-#include "fenetre/FenetreDocument.h"
-#include "notices/NoticeToast.h"
-#include "notices/Notices.h"
-#include "outils/Atelier.h"
-#include "raster/Raster.h"
-#include "requetes/AccueilOutilDemande.h"
-#include "requetes/RecepteurRequetes.h"
-#include "temps/Clock.h"
+#include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/Editeur.h"
+#include "Pravik/fenetre/FenetreDocument.h"
+#include "SoclevaUI/notices/NoticeToast.h"
+#include "SoclevaUI/notices/Notices.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/raster/Raster.h"
+#include "Pravik/requetes/AccueilOutilDemande.h"
+#include "Pravik/requetes/RecepteurRequetes.h"
+#include "SoclevaUI/temps/Clock.h"
 
 using namespace pravik;
 

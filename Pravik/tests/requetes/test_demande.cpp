@@ -2,7 +2,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-#include "requetes/DemandeOutil.h"
+#include "Pravik/requetes/DemandeOutil.h"
 
 using namespace pravik;
 

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "requetes/RecepteurRequetes.h"
-#include "temps/Clock.h"
+#include "Pravik/requetes/RecepteurRequetes.h"
+#include "SoclevaUI/temps/Clock.h"
 
 using namespace pravik;
 

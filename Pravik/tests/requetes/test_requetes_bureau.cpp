@@ -12,8 +12,8 @@
 
 #include "Accessibilite.h"
 #include "ProgrammeBureau.h"
-#include "partage/BusPravik.h"
-#include "raster/Raster.h"
+#include "Pravik/partage/BusPravik.h"
+#include "engine/raster/Raster.h"
 
 namespace {
 

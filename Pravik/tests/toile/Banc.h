@@ -9,11 +9,11 @@
 
 #include "Attente.h"
 #include "PreferencesTemporaires.h"
-#include "modele/Pravik.h"
-#include "outils/Atelier.h"
-#include "rendu/Bornes.h"
-#include "temps/Clock.h"
-#include "toile/VueToile.h"
+#include "engine/modele/Pravik.h"
+#include "Pravik/outils/Atelier.h"
+#include "engine/rendu/Bornes.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "Pravik/toile/VueToile.h"
 
 namespace pravik {
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "Banc.h"
-#include "annulation/Annulations.h"
-#include "style/Velmora.h"
-#include "toile/DefilementToile.h"
+#include "Pravik/annulation/Annulations.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "Pravik/toile/DefilementToile.h"
 
 namespace pravik {
 

@@ -12,7 +12,7 @@
 #include <QWindow>
 
 #include "BancGestes.h"
-#include "calques/CalquePeinture.h"
+#include "engine/calques/CalquePeinture.h"
 
 using namespace pravik;
 

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 
 #include "Banc.h"
-#include "annulation/Annulations.h"
-#include "calques/Pinceau.h"
+#include "Pravik/annulation/Annulations.h"
+#include "engine/calques/Pinceau.h"
 
 using namespace pravik;
 using moteur::Genre;

@@ -3,11 +3,11 @@
 #include <QThreadPool>
 
 #include "Banc.h"
-#include "Tokens.h"
-#include "annulation/Annulations.h"
-#include "plateforme/FilePrincipale.h"
-#include "raster/Raster.h"
-#include "rendu/Filtres.h"
+#include "design-tokens/Tokens.h"
+#include "Pravik/annulation/Annulations.h"
+#include "engine/socle/FilePrincipale.h"
+#include "engine/raster/Raster.h"
+#include "engine/rendu/Filtres.h"
 
 using namespace pravik;
 using moteur::Genre;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "Attente.h"
-#include "calques/CalquePeinture.h"
-#include "raster/Raster.h"
-#include "toile/CacheAffichage.h"
+#include "engine/calques/CalquePeinture.h"
+#include "engine/raster/Raster.h"
+#include "Pravik/toile/CacheAffichage.h"
 
 using namespace pravik;
 using moteur::Couche;

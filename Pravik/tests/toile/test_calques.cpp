@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BancGestes.h"
-#include "calques/CalquePeinture.h"
+#include "engine/calques/CalquePeinture.h"
 
 using namespace pravik;
 using moteur::CalquePtr;

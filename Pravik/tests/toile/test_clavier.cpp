@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "Banc.h"
-#include "annulation/Annulations.h"
+#include "Pravik/annulation/Annulations.h"
 
 using namespace pravik;
 using moteur::Genre;

@@ -6,9 +6,9 @@
 #include <QPainterPath>
 
 #include "Banc.h"
-#include "annulation/Annulations.h"
-#include "style/Velmora.h"
-#include "toile/DefilementToile.h"
+#include "Pravik/annulation/Annulations.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "Pravik/toile/DefilementToile.h"
 
 using namespace pravik;
 using moteur::Genre;

@@ -8,8 +8,8 @@
 #include <QRandomGenerator>
 #include <vector>
 
-#include "raster/Raster.h"
-#include "toile/ConversionEcran.h"
+#include "engine/raster/Raster.h"
+#include "Pravik/toile/ConversionEcran.h"
 
 using namespace pravik;
 

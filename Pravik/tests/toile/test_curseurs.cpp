@@ -8,8 +8,8 @@
 
 #include "InterfaceTest.h"
 #include "Banc.h"
-#include "gestes/Curseurs.h"
-#include "gestes/Maniement.h"
+#include "Pravik/gestes/Curseurs.h"
+#include "Pravik/gestes/Maniement.h"
 
 using namespace pravik;
 

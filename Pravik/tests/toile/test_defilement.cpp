@@ -6,9 +6,9 @@
 #include <QWheelEvent>
 
 #include "Banc.h"
-#include "style/Velmora.h"
-#include "theme/Appearance.h"
-#include "toile/DefilementToile.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Appearance.h"
+#include "Pravik/toile/DefilementToile.h"
 
 using namespace pravik;
 

@@ -7,8 +7,8 @@
 
 #include "Banc.h"
 #include "SegmenteurFactice.h"
-#include "annulation/Annulations.h"
-#include "menus/MenuImageComplet.h"
+#include "Pravik/annulation/Annulations.h"
+#include "Pravik/menus/MenuImageComplet.h"
 
 using namespace pravik;
 

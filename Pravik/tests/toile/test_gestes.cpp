@@ -9,11 +9,11 @@
 #include <limits>
 
 #include "BancGestes.h"
-#include "annulation/Annulations.h"
-#include "gestes/DeplacementObjets.h"
-#include "gestes/ManiementNumero.h"
-#include "style/Velmora.h"
-#include "toile/DefilementToile.h"
+#include "Pravik/annulation/Annulations.h"
+#include "Pravik/gestes/DeplacementObjets.h"
+#include "Pravik/gestes/ManiementNumero.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "Pravik/toile/DefilementToile.h"
 
 namespace moteur {
 // Failures name the kind and geometry of an object.

@@ -3,7 +3,7 @@
 // included.
 #include <gtest/gtest.h>
 
-#include "toile/GrilleSale.h"
+#include "Pravik/toile/GrilleSale.h"
 
 using namespace pravik;
 

@@ -7,9 +7,9 @@
 #include <QPainter>
 
 #include "BancGestes.h"
-#include "calques/CalquePeinture.h"
-#include "gestes/ManiementPinceau.h"
-#include "gestes/ManiementPot.h"
+#include "engine/calques/CalquePeinture.h"
+#include "Pravik/gestes/ManiementPinceau.h"
+#include "Pravik/gestes/ManiementPot.h"
 
 using namespace pravik;
 using moteur::CalquePtr;

@@ -11,11 +11,11 @@
 #include <QUrl>
 
 #include "Banc.h"
-#include "annulation/Annulations.h"
-#include "fichiers/CodecImage.h"
-#include "notices/Notices.h"
-#include "rendu/Bornes.h"
-#include "toile/PaquetObjets.h"
+#include "Pravik/annulation/Annulations.h"
+#include "engine/fichiers/CodecImage.h"
+#include "SoclevaUI/notices/Notices.h"
+#include "engine/rendu/Bornes.h"
+#include "Pravik/toile/PaquetObjets.h"
 
 using namespace pravik;
 using moteur::Genre;

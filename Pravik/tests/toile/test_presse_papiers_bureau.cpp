@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "ProgrammeBureau.h"
-#include "fichiers/CodecImage.h"
-#include "raster/Raster.h"
+#include "engine/fichiers/CodecImage.h"
+#include "engine/raster/Raster.h"
 
 namespace {
 

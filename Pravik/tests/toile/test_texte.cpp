@@ -7,11 +7,11 @@
 #include <QTest>
 
 #include "Banc.h"
-#include "annulation/Annulations.h"
-#include "polices/Police.h"
-#include "rendu/Texte.h"
-#include "style/Velmora.h"
-#include "toile/DefilementToile.h"
+#include "Pravik/annulation/Annulations.h"
+#include "engine/polices/Police.h"
+#include "engine/rendu/Texte.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "Pravik/toile/DefilementToile.h"
 
 using namespace pravik;
 using moteur::Genre;

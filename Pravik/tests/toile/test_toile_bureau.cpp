@@ -10,10 +10,10 @@
 #include <QTest>
 
 #include "Banc.h"
-#include "raster/Raster.h"
-#include "rendu/Rendu.h"
-#include "style/Velmora.h"
-#include "toile/DefilementToile.h"
+#include "engine/raster/Raster.h"
+#include "engine/rendu/Rendu.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "Pravik/toile/DefilementToile.h"
 
 using namespace pravik;
 using moteur::Genre;

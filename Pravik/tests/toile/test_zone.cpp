@@ -8,7 +8,7 @@
 
 #include "BancGestes.h"
 #include "ScenesDetourage.h"
-#include "calques/CalquePeinture.h"
+#include "engine/calques/CalquePeinture.h"
 
 using namespace pravik;
 using moteur::CalquePtr;

@@ -2,10 +2,10 @@
 // delay on a manual clock.
 #include "InterfaceTest.h"
 
-#include "hints/HintBubble.h"
-#include "hints/HintPanel.h"
-#include "temps/Clock.h"
-#include "vues/BoutonOutil.h"
+#include "SoclevaUI/hints/HintBubble.h"
+#include "SoclevaUI/hints/HintPanel.h"
+#include "SoclevaUI/temps/Clock.h"
+#include "Pravik/vues/BoutonOutil.h"
 
 #include <QHBoxLayout>
 #include <QProcess>

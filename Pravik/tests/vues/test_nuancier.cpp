@@ -1,11 +1,11 @@
 #include "InterfaceTest.h"
 #include "ToileFactice.h"
 
-#include "outils/Atelier.h"
-#include "outils/Nuancier.h"
-#include "vues/ChoixCouleurLibre.h"
-#include "vues/NuancierVertical.h"
-#include "vues/Pastille.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/outils/Nuancier.h"
+#include "Pravik/vues/ChoixCouleurLibre.h"
+#include "Pravik/vues/NuancierVertical.h"
+#include "Pravik/vues/Pastille.h"
 
 #include <QTest>
 

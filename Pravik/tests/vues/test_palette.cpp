@@ -1,10 +1,10 @@
 #include "InterfaceTest.h"
 #include "ToileFactice.h"
 
-#include "outils/Atelier.h"
-#include "outils/Nuancier.h"
-#include "vues/BoutonOutil.h"
-#include "vues/PaletteOutils.h"
+#include "Pravik/outils/Atelier.h"
+#include "Pravik/outils/Nuancier.h"
+#include "Pravik/vues/BoutonOutil.h"
+#include "Pravik/vues/PaletteOutils.h"
 
 #include <QScrollBar>
 #include <QTest>

@@ -1,13 +1,13 @@
 #include "InterfaceTest.h"
 
-#include "outils/Nuancier.h"
-#include "style/Velmora.h"
-#include "theme/Color.h"
-#include "vues/BoutonOutil.h"
-#include "vues/MascottePalette.h"
-#include "vues/Pastille.h"
-#include "vues/PastilleIcone.h"
-#include "vues/Theme.h"
+#include "Pravik/outils/Nuancier.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Color.h"
+#include "Pravik/vues/BoutonOutil.h"
+#include "Pravik/vues/MascottePalette.h"
+#include "Pravik/vues/Pastille.h"
+#include "Pravik/vues/PastilleIcone.h"
+#include "Pravik/vues/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainterPath>

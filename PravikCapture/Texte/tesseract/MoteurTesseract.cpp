@@ -1,6 +1,6 @@
 // The text recognition module: Tesseract's engine behind MoteurTexte. Built
 // as a shared module the assistant reads on its first reading.
-#include "Texte/MoteurTexte.h"
+#include "PravikCapture/Texte/MoteurTexte.h"
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>

@@ -2,10 +2,10 @@
 
 // Fakes of the desktop's side of the assistant: the shortcut, the tray, the
 // request channel and the displays.
-#include "plateforme/DemandeCapture.h"
-#include "plateforme/Ecrans.h"
-#include "plateforme/Plateau.h"
-#include "plateforme/RaccourciGlobal.h"
+#include "PravikCapture/plateforme/DemandeCapture.h"
+#include "PravikCapture/plateforme/Ecrans.h"
+#include "PravikCapture/plateforme/Plateau.h"
+#include "PravikCapture/plateforme/RaccourciGlobal.h"
 
 #include <QGuiApplication>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Texte/LigneLue.h"
+#include "PravikCapture/Texte/LigneLue.h"
 
 // A line as a recogniser could read it: its words side by side from `x`,
 // 10 pixels a character and a space, on the row y … y + 20.

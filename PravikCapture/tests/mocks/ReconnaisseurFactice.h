@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Texte/Reconnaisseur.h"
+#include "PravikCapture/Texte/Reconnaisseur.h"
 
 #include <atomic>
 #include <condition_variable>

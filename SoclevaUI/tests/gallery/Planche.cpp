@@ -1,8 +1,8 @@
 #include "Planche.h"
 
-#include "theme/Color.h"
-#include "theme/Surfaces.h"
-#include "theme/Type.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <algorithm>
 

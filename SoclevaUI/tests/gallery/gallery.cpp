@@ -2,9 +2,9 @@
 // and the dark appearance to DIR/<page>-clair.png and DIR/<page>-sombre.png.
 #include "Planche.h"
 
-#include "ressources/Bundle.h"
-#include "style/Velmora.h"
-#include "theme/Appearance.h"
+#include "SoclevaUI/ressources/Bundle.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Appearance.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -2,7 +2,7 @@
 // a long info, each settled in its shown place.
 #include "Planche.h"
 
-#include "notices/NoticeToast.h"
+#include "SoclevaUI/notices/NoticeToast.h"
 
 #include <QUrl>
 

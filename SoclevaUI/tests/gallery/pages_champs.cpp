@@ -2,7 +2,7 @@
 // and growing downwards.
 #include "Planche.h"
 
-#include "fields/CommitField.h"
+#include "SoclevaUI/fields/CommitField.h"
 
 #include <QTimer>
 

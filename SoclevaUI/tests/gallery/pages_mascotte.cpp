@@ -2,9 +2,9 @@
 // middle of a jump, and on a sky gradient.
 #include "Planche.h"
 
-#include "mascot/Bulle.h"
-#include "theme/Color.h"
-#include "theme/Type.h"
+#include "SoclevaUI/mascot/Bulle.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QPainter>
 

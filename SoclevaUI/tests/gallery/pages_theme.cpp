@@ -2,13 +2,13 @@
 // the sky style's colours and fonts.
 #include "Planche.h"
 
-#include "style/Velmora.h"
-#include "theme/Color.h"
-#include "theme/GhostPill.h"
-#include "theme/Icon.h"
-#include "theme/Motion.h"
-#include "theme/Surfaces.h"
-#include "theme/Type.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/GhostPill.h"
+#include "SoclevaUI/theme/Icon.h"
+#include "SoclevaUI/theme/Motion.h"
+#include "SoclevaUI/theme/Surfaces.h"
+#include "SoclevaUI/theme/Type.h"
 
 #include <QDirIterator>
 #include <QPainter>

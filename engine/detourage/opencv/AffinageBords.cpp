@@ -1,4 +1,4 @@
-#include "detourage/opencv/AffinageBords.h"
+#include "engine/detourage/opencv/AffinageBords.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The subject-lifting module: the network and the edge refinement, with
 // OpenCV. Built as a shared module the engine reads on first use.
-#include "detourage/AnalyseReseau.h"
+#include "engine/detourage/AnalyseReseau.h"
 
 #include <QFile>
 #include <algorithm>
@@ -12,7 +12,7 @@
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "detourage/opencv/AffinageBords.h"
+#include "engine/detourage/opencv/AffinageBords.h"
 
 namespace moteur {
 

@@ -1,0 +1,88 @@
+// pravik: the drawing program. One runs per session: a second launch hands
+// its files and tool requests to the running one and exits. The first opens
+// the files given on the command line, or shows the home window.
+#include <QApplication>
+#include <QDebug>
+#include <QImageReader>
+#include <QThreadPool>
+#include <QTimer>
+
+#include "design-tokens/Tokens.h"
+#include "Pravik/accueil/Accueil.h"
+#include "Pravik/application/InstanceUnique.h"
+#include "Pravik/application/PravikApp.h"
+#include "engine/detourage/Detourage.h"
+#include "Pravik/documents/CheminOctets.h"
+#include "Pravik/fenetre/BarreMenus.h"
+#include "SoclevaUI/focus/FocusRing.h"
+#include "Pravik/icones/Icones.h"
+#include "Pravik/menus/CommandesApp.h"
+#include "Pravik/partage/DelaiPreparation.h"
+#include "Pravik/partage/LigneDeCommande.h"
+#include "Pravik/partage/PaletteFramboise.h"
+#include "SoclevaUI/bureau/QtFrench.h"
+#include "SoclevaUI/ressources/Bundle.h"
+#include "SoclevaVelmora/style/Velmora.h"
+#include "SoclevaUI/theme/QtPalette.h"
+
+int main(int argc, char** argv)
+{
+    const pravik::ligneDeCommande::Programme programme{
+        "pravik", "Pravik", PRAVIK_VERSION, "[FICHIER… | tulza-pravik://…]",
+        "Dessin, retouche photo et annotation de captures d’écran.\n\n"
+        "Ouvre les documents (.pravik) et les images donnés, sinon l’accueil. Si Pravik\n"
+        "est déjà ouvert, c’est lui qui les ouvre."};
+    if (const auto code = pravik::ligneDeCommande::repondre(argc, argv, programme))
+        return *code;
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tulza"));
+    QApplication::setApplicationName(QStringLiteral("Pravik"));
+    QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik"));
+    QApplication::setApplicationVersion(QStringLiteral(PRAVIK_VERSION));
+    // Qt reads every image format plugin (and their libraries) for the first
+    // image it decodes, an icon of the home window's menu bar: on a worker,
+    // while the rest starts, the window does not wait for them.
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+    // Qt's own dialogs, menus and key names speak French, whatever the system's language.
+    socleva::installQtFrench();
+
+    // From the bytes: QApplication::arguments() loses a name that is not UTF-8.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(pravik::cheminDepuisOctets(argv[i]));
+    const auto demande = pravik::PravikApp::lireArguments(arguments);
+    pravik::InstanceUnique instance;
+    auto ouverture = instance.ouvrir();
+    // The running program may quit between our claim and our call: then the
+    // name is free again and this launch becomes the running program.
+    if (ouverture == pravik::OuvertureInstance::dejaOuverte) {
+        if (pravik::InstanceUnique::transmettre(demande))
+            return 0;
+        ouverture = instance.ouvrir();
+    }
+    if (ouverture == pravik::OuvertureInstance::dejaOuverte) {
+        qWarning().noquote() << QStringLiteral("Pravik : le programme déjà ouvert ne répond pas");
+        return 1;
+    }
+    if (ouverture == pravik::OuvertureInstance::impossible)
+        qWarning().noquote() << QStringLiteral("Pravik : pas de bus de session, chaque lancement ouvre un programme");
+
+    Tokens::brand() = pravik::paletteFramboise();
+    Tokens::neutres() = Tokens::Neutres::velmora();
+    QApplication::setWindowIcon(pravik::icones::iconeApplication(pravik::icones::Programme::pravik, pravik::paletteFramboise()));
+    socleva::BundledFonts::registerFonts();
+    socleva::VelmoraPolices::inscrire();
+    // Qt's own dialogs and menus follow the appearance, in the interface's colours.
+    socleva::dressQtWidgets();
+
+    // Whatever the keyboard moves the focus to shows it.
+    socleva::FocusRing::install();
+    pravik::definirBarreMenus(&pravik::installerCommandes);
+    pravik::PravikApp::partage().definirAccueil([] { pravik::Accueil::ouvrir(); });
+    pravik::PravikApp::partage().lancer(demande);
+    // Once the first window is on screen, the subject lifting is readied
+    // meanwhile: the first click on it waits for no network.
+    QTimer::singleShot(pravik::delaiPreparationMs, &moteur::preparerDetourage);
+    return app.exec();
+}

@@ -1,0 +1,73 @@
+#include "SoclevaUI/bureau/Composition.h"
+
+#include <QGuiApplication>
+#include <QString>
+
+#include <QWidget>
+
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace socleva {
+
+namespace {
+
+// The X screen of DISPLAY (":1.2" is screen 2; none given is screen 0).
+int ecranX()
+{
+    const QString affichage = QString::fromLocal8Bit(std::getenv("DISPLAY"));
+    const QString apres = affichage.section(u':', -1);
+    const qsizetype point = apres.indexOf(u'.');
+    return point < 0 ? 0 : apres.mid(point + 1).toInt();
+}
+
+bool selectionPossedee(xcb_connection_t* connexion, const QByteArray& nom)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atome(
+        xcb_intern_atom_reply(connexion, xcb_intern_atom(connexion, 1, nom.size(), nom.constData()), nullptr),
+        &std::free);
+    if (!atome || atome->atom == XCB_ATOM_NONE)
+        return false;  // never interned: nobody ever owned it
+    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> proprietaire(
+        xcb_get_selection_owner_reply(connexion, xcb_get_selection_owner(connexion, atome->atom), nullptr),
+        &std::free);
+    return proprietaire && proprietaire->owner != XCB_NONE;
+}
+
+}  // namespace
+
+bool desktopComposites()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return true;
+    return selectionPossedee(x11->connection(), "_NET_WM_CM_S" + QByteArray::number(ecranX()));
+}
+
+void passPointerThrough(QWidget* fenetre)
+{
+    // Only on X itself: other platforms (offscreen) may answer the X11
+    // interface without a connection.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() ||
+        !fenetre->windowHandle())
+        return;
+    xcb_connection_t* connexion = x11->connection();
+    const xcb_xfixes_region_t vide = xcb_generate_id(connexion);
+    xcb_xfixes_create_region(connexion, vide, 0, nullptr);
+    xcb_xfixes_set_window_shape_region(connexion, xcb_window_t(fenetre->winId()), XCB_SHAPE_SK_INPUT, 0, 0, vide);
+    xcb_xfixes_destroy_region(connexion, vide);
+    xcb_flush(connexion);
+}
+
+void flushToDisplay()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 && x11->connection())
+        xcb_flush(x11->connection());
+}
+
+}  // namespace socleva

@@ -1,0 +1,475 @@
+#include "engine/affichage/Couche.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace moteur {
+
+namespace {
+
+struct Sale {
+    std::weak_ptr<Couche> observee;
+    std::vector<Rectangle> rectangles;
+};
+
+struct EtatLot {
+    int profondeur = 0;
+    std::vector<Sale> sales;
+};
+
+thread_local EtatLot lotCourant;
+
+QColor convertie(const QColor& couleur, const QColorTransform* conversion)
+{
+    return conversion ? conversion->map(couleur) : couleur;
+}
+
+// Solid and texture brushes; a gradient's stops are left as they are.
+QBrush convertie(const QBrush& brosse, const QColorTransform* conversion)
+{
+    if (!conversion)
+        return brosse;
+    QBrush resultat = brosse;
+    if (brosse.style() == Qt::TexturePattern) {
+        QImage motif = brosse.textureImage();
+        motif.applyColorTransform(*conversion);
+        resultat.setTextureImage(motif);
+    } else {
+        resultat.setColor(conversion->map(brosse.color()));
+    }
+    return resultat;
+}
+
+// Conservative: only premultiplied pixels are read, where transparent is all
+// bytes zero; the scan stops at the first pixel that shows.
+bool toutTransparent(const QImage& image)
+{
+    if (image.isNull())
+        return true;
+    if (image.pixelFormat().premultiplied() != QPixelFormat::Premultiplied)
+        return false;
+    const auto octetsParLigne = std::size_t(image.width()) * std::size_t(image.depth()) / 8;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* ligne = image.constScanLine(y);
+        if (!std::all_of(ligne, ligne + octetsParLigne, [](uchar o) { return o == 0; }))
+            return false;
+    }
+    return true;
+}
+
+// QPainter samples a scaled image in fixed point (1/65536 of a source pixel),
+// adding its step pixel after pixel from where the painted run starts: with
+// a step that is not a whole number of those units, the error it gathers
+// makes a pixel's colour depend on where its run began, so that a repaint of
+// part of a view differs from the view painted whole. The step nearest `pas`
+// in whole units whose inverse QPainter inverts back to it exactly.
+double pasFixe(double pas)
+{
+    const double unites = std::round(pas * 65536);
+    for (double ecart = 0; ecart < 64; ++ecart)
+        for (const double essai : {unites + ecart, unites - ecart})
+            if (const double q = essai / 65536; q > 0 && 1 / (1 / q) == q)
+                return q;
+    return pas;
+}
+
+// Maps `source` (image pixels) onto `cible` (device pixels), with steps that
+// QPainter takes exactly.
+QTransform placement(const QRectF& source, const QRectF& cible)
+{
+    const double sx = pasFixe(source.width() / cible.width()), sy = pasFixe(source.height() / cible.height());
+    return QTransform(1 / sx, 0, 0, 1 / sy, cible.left() - source.left() / sx, cible.top() - source.top() / sy);
+}
+
+// `couvert` (device pixels) reaching past the centres of the outermost
+// pixels of `cible`, the whole pixels around it, by a 64th of a pixel
+// where it falls short of them: QPainter fills the pixels whose centres lie
+// inside what it draws, and a centre on its edge only on the left and top.
+QRectF couvrirCentres(const QRectF& couvert, const QRectF& cible)
+{
+    constexpr double marge = 1.0 / 64;
+    const QRectF centres = cible.adjusted(0.5 - marge, 0.5 - marge, marge - 0.5, marge - 0.5);
+    return QRectF(QPointF(std::min(couvert.left(), centres.left()), std::min(couvert.top(), centres.top())),
+                  QPointF(std::max(couvert.right(), centres.right()), std::max(couvert.bottom(), centres.bottom())));
+}
+
+}  // namespace
+
+std::shared_ptr<Couche> Couche::creer() { return std::shared_ptr<Couche>(new Couche()); }
+
+void Couche::setCadre(const Rectangle& cadre)
+{
+    if (cadre == cadre_)
+        return;
+    signaler(etendue());
+    cadre_ = cadre.standard();
+    signaler(etendue());
+}
+
+void Couche::setCachee(bool cachee)
+{
+    if (cachee == cachee_)
+        return;
+    cachee_ = cachee;
+    invalider();
+}
+
+void Couche::setOpacite(double opacite)
+{
+    if (opacite == opacite_)
+        return;
+    opacite_ = opacite;
+    invalider();
+}
+
+void Couche::setContenu(const QImage& image) { setContenu(image, Rectangle(0, 0, cadre_.largeur, cadre_.hauteur)); }
+
+void Couche::setContenu(const QImage& image, const Rectangle& change)
+{
+    contenu_ = image;
+    vivant_.reset();
+    contenuChange(change);
+}
+
+void Couche::setContenuVivant(std::shared_ptr<const QImage> image)
+{
+    setContenuVivant(std::move(image), Rectangle::nul());
+    invalider();
+}
+
+void Couche::setContenuVivant(std::shared_ptr<const QImage> image, const Rectangle& change)
+{
+    vivant_ = std::move(image);
+    contenu_ = QImage();
+    contenuChange(change);
+}
+
+void Couche::contenuChange(const Rectangle& zone)
+{
+    const Rectangle r = rangees(zone);
+    if (!r.estVide())
+        signaler(r);
+}
+
+void Couche::savoirTransparent() { cleTransparente_ = contenu().cacheKey(); }
+
+// QPainter resamples a scaled image stepping along each row from where the
+// painted span starts, in fixed point: a repaint whose span starts inside the
+// image may round a pixel otherwise than the whole view does. Across the
+// frame's width, the span starts where it does in the whole view.
+Rectangle Couche::rangees(const Rectangle& zone) const
+{
+    return Rectangle(0, zone.minY(), cadre_.largeur, zone.maxY() - zone.minY())
+        .intersection(Rectangle(0, 0, cadre_.largeur, cadre_.hauteur));
+}
+
+void Couche::setForme(std::optional<Forme> forme)
+{
+    // Only what the shape covered and covers changes: an outline moving over
+    // a large overlay repaints around itself, not the whole overlay.
+    const Rectangle avant = etendueForme();
+    forme_ = std::move(forme);
+    for (const Rectangle& r : {avant, etendueForme()})
+        if (!r.estNul())
+            signaler(r);
+}
+
+void Couche::setFiltreProche(bool proche)
+{
+    filtreProche_ = proche;
+    invalider();
+}
+
+void Couche::setFond(std::optional<QColor> fond)
+{
+    fond_ = fond;
+    invalider();
+}
+
+void Couche::ajouter(const std::shared_ptr<Couche>& enfant)
+{
+    auto garde = enfant;  // the child may currently be held only by its old parent
+    garde->retirerDuParent();
+    enfants_.push_back(garde);
+    garde->parent_ = this;
+    // Asked only when someone listens: a tree built before it is shown (a
+    // layer's hundreds of tiles) reads none of its pixels.
+    if (garde->ecoutee() && !garde->invisible())
+        garde->invalider();
+}
+
+void Couche::retirerDuParent() { quitterParent(ecoutee() && !invisible() ? etendue() : Rectangle::nul()); }
+
+void Couche::retirerDuParent(const Rectangle& change) { quitterParent(rangees(change)); }
+
+void Couche::quitterParent(const Rectangle& sale)
+{
+    if (!parent_)
+        return;
+    if (!sale.estVide())
+        signaler(sale);
+    auto& freres = parent_->enfants_;
+    auto garde = shared_from_this();
+    freres.erase(std::remove(freres.begin(), freres.end(), garde), freres.end());
+    parent_ = nullptr;
+}
+
+void Couche::invalider() { signaler(etendue()); }
+
+bool Couche::ecoutee() const
+{
+    for (const Couche* noeud = this; noeud; noeud = noeud->parent_)
+        if (noeud->observateur_)
+            return true;
+    return false;
+}
+
+bool Couche::invisible() const
+{
+    if (cachee_ || opacite_ <= 0)
+        return true;
+    return !fond_ && !forme_ && contenuTransparent() &&
+           std::all_of(enfants_.begin(), enfants_.end(), [](const auto& enfant) { return enfant->invisible(); });
+}
+
+bool Couche::contenuTransparent() const
+{
+    const QImage& image = contenu();
+    if (image.isNull() || image.cacheKey() == cleTransparente_)
+        return true;
+    if (!toutTransparent(image))
+        return false;
+    cleTransparente_ = image.cacheKey();
+    return true;
+}
+
+Rectangle Couche::etendue() const
+{
+    return Rectangle(0, 0, cadre_.largeur, cadre_.hauteur).reunion(etendueForme());
+}
+
+bool Couche::touche(const Rectangle& expose) const
+{
+    const Rectangle e = expose.standard();
+    return !e.estNul() && !cadre_.estNul() && cadre_.largeur > 0 && cadre_.hauteur > 0 &&
+           cadre_.x < e.x + e.largeur && e.x < cadre_.x + cadre_.largeur && cadre_.y < e.y + e.hauteur &&
+           e.y < cadre_.y + cadre_.hauteur;
+}
+
+Rectangle Couche::etendueForme() const
+{
+    if (!forme_ || forme_->chemin.isEmpty())
+        return Rectangle::nul();
+    const double debord = forme_->trait ? forme_->trait->largeur / 2 + 1 : 1;
+    return Rectangle::depuis(forme_->chemin.boundingRect()).agrandi(debord, debord);
+}
+
+void Couche::signaler(const Rectangle& local)
+{
+    // Every node on the way up that has an observer hears of it, in its own
+    // coordinates (inside its frame), up to one that hears of it alone.
+    Rectangle r = local;
+    for (const Couche* noeud = this; noeud; noeud = noeud->parent_) {
+        if (noeud->observateur_) {
+            auto partage = const_cast<Couche*>(noeud)->shared_from_this();
+            if (Lot::actif())
+                Lot::noter(partage, r);
+            else
+                noeud->observateur_({r});
+            if (noeud->seul_)
+                return;
+        }
+        r = r.decale(noeud->cadre_.x, noeud->cadre_.y);
+    }
+}
+
+void Couche::rendre(QPainter& painter, const Rectangle& expose, const QColorTransform* conversion) const
+{
+    if (cachee_ || opacite_ <= 0)
+        return;
+    // A leaf outside the exposed area (most tiles and objects of a large
+    // drawing) costs only this test; one without a shape covers just its
+    // frame, kept standard, so that a few comparisons decide (the canvas
+    // asks every tile of every layer, band after band).
+    if (enfants_.empty() && !forme_ && !touche(expose))
+        return;
+    const Rectangle exposeLocal = expose.decale(-cadre_.x, -cadre_.y);
+    if (enfants_.empty() && !etendue().coupe(exposeLocal))
+        return;
+    painter.save();
+    painter.translate(cadre_.x, cadre_.y);
+    if (opacite_ < 1 && !enfants_.empty()) {
+        // Group opacity: the node and its children are composed first, then
+        // faded together, so overlapping children never show through each other.
+        const QRect zone = painter.transform().mapRect(exposeLocal.versQRectF()).toAlignedRect()
+                               .intersected(QRect(0, 0, painter.device()->width(), painter.device()->height()));
+        if (!zone.isEmpty()) {
+            QImage groupe(zone.size(), QImage::Format_ARGB32_Premultiplied);
+            groupe.fill(0);
+            {
+                QPainter p(&groupe);
+                p.setRenderHints(painter.renderHints());
+                p.setTransform(painter.transform() * QTransform::fromTranslate(-zone.x(), -zone.y()));
+                rendreContenuEtEnfants(p, exposeLocal, conversion);
+            }
+            painter.save();
+            painter.resetTransform();
+            painter.setOpacity(painter.opacity() * opacite_);
+            painter.drawImage(zone.topLeft(), groupe);
+            painter.restore();
+        }
+    } else {
+        painter.setOpacity(painter.opacity() * opacite_);
+        rendreContenuEtEnfants(painter, exposeLocal, conversion);
+    }
+    painter.restore();
+}
+
+void Couche::rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal,
+                                    const QColorTransform* conversion) const
+{
+    if (etendue().coupe(exposeLocal))
+        dessinerSoi(painter, conversion);
+    for (const auto& enfant : enfants_)
+        enfant->rendre(painter, exposeLocal, conversion);
+}
+
+void Couche::dessinerSoi(QPainter& painter, const QColorTransform* conversion) const
+{
+    const Rectangle bornes(0, 0, cadre_.largeur, cadre_.hauteur);
+    Peintre peintre(painter);
+    if (fond_)
+        peintre.remplirRect(bornes, convertie(*fond_, conversion));
+    // Contents known transparent (a layer's tiles not painted yet) draw nothing.
+    if (!contenu().isNull() && contenu().cacheKey() != cleTransparente_)
+        dessinerContenu(painter, bornes, conversion ? contenuConverti(*conversion) : contenu());
+    if (forme_) {
+        // A copy of our own: painting a path caches data in it, and several
+        // threads may paint the tree at once (the canvas renders in bands).
+        QPainterPath chemin;
+        chemin.addPath(forme_->chemin);
+        chemin.setFillRule(Qt::WindingFill);
+        if (forme_->remplissage)
+            peintre.qt().fillPath(chemin, convertie(*forme_->remplissage, conversion));
+        if (forme_->trait) {
+            StyleTrait trait = *forme_->trait;
+            trait.couleur = convertie(trait.couleur, conversion);
+            peintre.tracer(chemin, trait);
+        }
+    }
+}
+
+const QImage& Couche::contenuConverti(const QColorTransform& conversion) const
+{
+    if (converti_.isNull() || cleConverti_ != contenu().cacheKey()) {
+        converti_ = contenu().copy();
+        converti_.applyColorTransform(conversion);
+        cleConverti_ = contenu().cacheKey();
+    }
+    return converti_;
+}
+
+void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const QImage& contenu) const
+{
+    const QTransform t = painter.transform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() >= 0) {
+        Peintre peintre(painter);
+        peintre.interpolation(!filtreProche_);
+        peintre.dessinerImage(contenu, bornes);
+        return;
+    }
+    // Under the usual y-up view (a flip and a scale), the image goes to whole
+    // device pixels, found with one rounding rule and drawn without edge
+    // antialiasing, so that side by side nodes (tiles) at any zoom share their
+    // edges exactly and nothing beneath shows between them. The part of the
+    // image drawn follows the rounding, so nothing is stretched (but by a
+    // 64th of a pixel where an edge falls on half a pixel, see below).
+    const QRectF exact = t.mapRect(bornes.versQRectF());
+    const auto arrondi = [](double v) { return std::floor(v + 0.5); };
+    const QRectF cible(QPointF(arrondi(exact.left()), arrondi(exact.top())),
+                       QPointF(arrondi(exact.right()), arrondi(exact.bottom())));
+    if (cible.isEmpty())
+        return;
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (cible.size() == QSizeF(contenu.size())) {
+        // One to one: a plain copy, placed on whole pixels.
+        painter.drawImage(cible.topLeft(), contenu);
+        painter.restore();
+        return;
+    }
+    // Nearest applies to magnification only; a reduced image is always smoothed.
+    const bool lisse = !filtreProche_ || contenu.width() > exact.width();
+    const double sx = pasFixe(contenu.width() / exact.width()), sy = pasFixe(contenu.height() / exact.height());
+    const QRectF source((cible.left() - exact.left()) * sx, (cible.top() - exact.top()) * sy, cible.width() * sx,
+                        cible.height() * sy);
+    // Source pixels to device pixels: the source's corner on the target's.
+    painter.setTransform(placement(source, cible));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, lisse);
+    if (lisse) {
+        // Where the rounding reaches past the exact frame, so does the source
+        // past the image: QPainter draws only the part within it, over the
+        // device pixels whose centres lie inside the frame. A frame's edge
+        // on half a device pixel (at 12 %, the drawing's bottom row at some
+        // positions of the view) then leaves the target's last row or
+        // column unpainted, a line through which the sheet or what lies
+        // beneath shows. There the part is stretched to just past that
+        // centre; elsewhere the picture stays where the frame puts it.
+        const QRectF dedans = source.intersected(QRectF(contenu.rect()));
+        const QRectF couvert = painter.transform().mapRect(dedans);
+        const QRectF etendu = couvrirCentres(couvert, cible);
+        if (etendu != couvert)
+            painter.setTransform(placement(dedans, etendu));
+        painter.drawImage(dedans, contenu, dedans);
+    } else {
+        // Scaled without smoothing, QPainter steps through the source from
+        // the top of the clip, so that a row's pixels would depend on where
+        // the area painted began (the canvas repaints parts of the view in
+        // bands): as a brush, each row is taken from its own position.
+        painter.fillRect(source, QBrush(contenu));
+    }
+    painter.restore();
+}
+
+QImage Couche::rendreEnImage(int largeur, int hauteur) const
+{
+    QImage image(std::max(largeur, 1), std::max(hauteur, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    QPainter painter(&image);
+    painter.setTransform(QTransform(1, 0, 0, -1, 0, image.height()));
+    rendre(painter, Rectangle(0, 0, image.width(), image.height()));
+    return image;
+}
+
+Lot::Lot() { ++lotCourant.profondeur; }
+
+Lot::~Lot()
+{
+    if (--lotCourant.profondeur > 0)
+        return;
+    auto sales = std::move(lotCourant.sales);
+    lotCourant.sales.clear();
+    for (auto& s : sales) {
+        auto observee = s.observee.lock();
+        if (observee && observee->observateur_)
+            observee->observateur_(s.rectangles);
+    }
+}
+
+bool Lot::actif() { return lotCourant.profondeur > 0; }
+
+void Lot::noter(const std::shared_ptr<Couche>& observee, const Rectangle& sale)
+{
+    for (auto& s : lotCourant.sales) {
+        if (s.observee.lock() == observee) {
+            s.rectangles.push_back(sale);
+            return;
+        }
+    }
+    lotCourant.sales.push_back({observee, {sale}});
+}
+
+}  // namespace moteur

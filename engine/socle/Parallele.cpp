@@ -1,0 +1,338 @@
+#include "engine/socle/Parallele.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <algorithm>
+#include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <pthread.h>
+#include <sched.h>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace moteur {
+
+namespace {
+
+QByteArray lireFichier(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+}
+
+std::optional<long long> entier(std::string_view texte)
+{
+    long long v = 0;
+    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), v);
+    if (erreur != std::errc() || fin != texte.data() + texte.size())
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int> coeursDe(long long quota, long long periode)
+{
+    if (quota <= 0 || periode <= 0)
+        return std::nullopt;
+    return int(std::min<long long>((quota + periode - 1) / periode, 1 << 16));
+}
+
+// The tightest quota of a control group and its ancestors: a parent's quota
+// bounds all its children. `quotaDe` reads one group's directory.
+std::optional<int> quotaDuGroupe(const QString& racine, QString chemin,
+                                 const std::function<std::optional<int>(const QString&)>& quotaDe)
+{
+    std::optional<int> plusPetit;
+    for (;;) {
+        if (const auto q = quotaDe(racine + chemin); q && (!plusPetit || *q < *plusPetit))
+            plusPetit = q;
+        if (chemin.isEmpty() || chemin == QLatin1String("/"))
+            return plusPetit;
+        chemin.truncate(std::max<qsizetype>(chemin.lastIndexOf(u'/'), 0));
+    }
+}
+
+// The control groups' CPU quota, in whole cores, from the unified (v2)
+// hierarchy or the v1 "cpu" controller.
+std::optional<int> quotaCgroup()
+{
+    for (const QByteArray& ligne : lireFichier(QStringLiteral("/proc/self/cgroup")).split('\n')) {
+        const QList<QByteArray> champs = ligne.split(':');
+        if (champs.size() != 3)
+            continue;
+        const QString chemin = QString::fromUtf8(champs[2]);
+        if (champs[0] == "0" && champs[1].isEmpty()) {
+            if (const auto q = quotaDuGroupe(QStringLiteral("/sys/fs/cgroup"), chemin, [](const QString& dossier) {
+                    return coeursDuQuota(lireFichier(dossier + QStringLiteral("/cpu.max")).toStdString());
+                }))
+                return q;
+        } else if (champs[1].split(',').contains("cpu")) {
+            if (const auto q = quotaDuGroupe(QStringLiteral("/sys/fs/cgroup/") + QString::fromUtf8(champs[1]), chemin,
+                                             [](const QString& dossier) -> std::optional<int> {
+                    const auto quota = entier(lireFichier(dossier + QStringLiteral("/cpu.cfs_quota_us")).toStdString());
+                    const auto periode = entier(lireFichier(dossier + QStringLiteral("/cpu.cfs_period_us")).toStdString());
+                    return quota && periode ? coeursDe(*quota, *periode) : std::nullopt;
+                }))
+                return q;
+        }
+    }
+    return std::nullopt;
+}
+
+// The CPUs the calling thread may run on; none when they cannot be read.
+std::optional<cpu_set_t> affinite()
+{
+    cpu_set_t ensemble;
+    CPU_ZERO(&ensemble);
+    if (sched_getaffinity(0, sizeof ensemble, &ensemble) != 0)
+        return std::nullopt;
+    return ensemble;
+}
+
+int coeursDeLEnsemble(const std::optional<cpu_set_t>& ensemble)
+{
+    return ensemble ? std::max(1, CPU_COUNT(&*ensemble)) : int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+
+std::optional<int> coeursDuQuota(std::string_view cpuMax)
+{
+    const auto espace = cpuMax.find(' ');
+    if (espace == std::string_view::npos)
+        return std::nullopt;
+    const auto quota = entier(cpuMax.substr(0, espace));
+    const auto periode = entier(cpuMax.substr(espace + 1));
+    return quota && periode ? coeursDe(*quota, *periode) : std::nullopt;
+}
+
+namespace {
+
+// The cores a thread whose CPUs are `ensemble` may use.
+int coeursPour(const std::optional<cpu_set_t>& ensemble)
+{
+    // The quota is read once (it takes file reads and seldom changes); the
+    // affinity is a cheap system call and is what tests and `taskset` change.
+    static const std::optional<int> quota = quotaCgroup();
+    return std::max(1, std::min(coeursDeLEnsemble(ensemble), quota.value_or(1 << 16)));
+}
+
+}  // namespace
+
+int coeursDisponibles()
+{
+    return coeursPour(affinite());
+}
+
+namespace {
+
+// One call of enParallele: its bands, each claimed once, by the calling
+// thread or by a free worker. Lives on the caller's stack until every band
+// it handed out has ended.
+struct Travail {
+    const std::function<void(int, int)>& bande;
+    int n;
+    int pas;
+    int bandes;
+    std::optional<cpu_set_t> coeurs;  // the caller's CPUs: its bands run there too
+    // Under the team's lock from here on.
+    int prises = 0;
+    int finies = 0;
+    std::exception_ptr erreur{};
+    Travail* suivant = nullptr;  // in the team's queue while bands are left
+};
+
+// Threads started on first need and kept for the program's life, so that a
+// parallel operation does not pay for starting threads, and what a thread
+// keeps in `thread_local` outlives a call. Workers take bands from the queue
+// of calls with bands left. The calling thread works on its own call too and
+// never waits for a worker to be free: a band that calls enParallele again
+// runs the inner bands itself when every worker is busy, and a worker that
+// cannot be started leaves its share to the caller.
+class Equipe {
+public:
+    static Equipe& commune()
+    {
+        // Never destroyed: at exit, idle workers end with the process
+        // without meeting a destroyed lock.
+        static Equipe* const equipe = [] {
+            auto* nouvelle = new Equipe;
+            // A forked child has only the thread that forked: its copy of the
+            // team counts workers that are not there, and its lock and
+            // conditions may still be held or waited on by them.
+            pthread_atfork(nullptr, nullptr, [] { equipe->recommencer(); });
+            return nouvelle;
+        }();
+        return *equipe;
+    }
+
+    void executer(Travail& travail)
+    {
+        std::unique_lock verrou(verrou_);
+        agrandir(travail.bandes - 1);
+        mettreEnFile(travail);
+        for (int i = 1; i < travail.bandes; ++i)
+            aFaire_.notify_one();
+        while (const auto bande = prendre(travail))
+            lancer(travail, *bande, verrou);
+        fini_.wait(verrou, [&] { return travail.finies == travail.bandes; });
+    }
+
+private:
+    // In the forked child, where no other thread runs: the old lock and
+    // conditions are set aside unused, never destroyed.
+    void recommencer()
+    {
+        new (&verrou_) std::mutex;
+        new (&aFaire_) std::condition_variable;
+        new (&fini_) std::condition_variable;
+        file_ = nullptr;
+        fils_ = 0;
+    }
+
+    // Starts workers up to `voulus`; a thread that cannot be started (memory
+    // short) leaves its share to the others and to the caller.
+    void agrandir(int voulus)
+    {
+        try {
+            while (fils_ < voulus) {
+                std::thread([this] { travailler(); }).detach();
+                ++fils_;
+            }
+        } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+    // The queue is a list through the calls themselves, so that handing work
+    // over never allocates; it holds as many calls as threads calling at once.
+    void mettreEnFile(Travail& travail)
+    {
+        Travail** fin = &file_;
+        while (*fin)
+            fin = &(*fin)->suivant;
+        *fin = &travail;
+    }
+
+    // The next band of `travail`, if any; the call leaves the queue with its
+    // last band. Under the lock.
+    std::optional<int> prendre(Travail& travail)
+    {
+        if (travail.prises == travail.bandes)
+            return std::nullopt;
+        if (++travail.prises == travail.bandes) {
+            Travail** place = &file_;
+            while (*place != &travail)
+                place = &(*place)->suivant;
+            *place = travail.suivant;
+        }
+        return travail.prises - 1;
+    }
+
+    // Runs a band claimed under the lock, without the lock.
+    void lancer(Travail& travail, int bande, std::unique_lock<std::mutex>& verrou)
+    {
+        verrou.unlock();
+        std::exception_ptr erreur;
+        try {
+            const int debut = bande * travail.pas;
+            travail.bande(debut, std::min(travail.n, debut + travail.pas));
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        verrou.lock();
+        if (erreur && !travail.erreur)
+            travail.erreur = erreur;
+        if (++travail.finies == travail.bandes)
+            fini_.notify_all();
+    }
+
+    void travailler()
+    {
+        std::optional<cpu_set_t> coeurs = affinite();
+        std::unique_lock verrou(verrou_);
+        for (;;) {
+            aFaire_.wait(verrou, [&] { return file_ != nullptr; });
+            Travail& travail = *file_;
+            const int bande = *prendre(travail);
+            // A band runs on the CPUs its caller may use, as a thread the
+            // caller started would (`taskset`, a bench believing 2 cores).
+            if (travail.coeurs && !(coeurs && CPU_EQUAL(&*coeurs, &*travail.coeurs))) {
+                sched_setaffinity(0, sizeof(cpu_set_t), &*travail.coeurs);
+                coeurs = travail.coeurs;
+            }
+            lancer(travail, bande, verrou);
+        }
+    }
+
+    std::mutex verrou_;
+    std::condition_variable aFaire_;
+    std::condition_variable fini_;
+    Travail* file_ = nullptr;
+    int fils_ = 0;
+};
+
+}  // namespace
+
+void enParallele(int n, const std::function<void(int, int)>& bande, int minimum)
+{
+    if (n <= 0)
+        return;
+    const std::optional<cpu_set_t> coeurs = affinite();
+    const int voulues = std::clamp(n / std::max(minimum, 1), 1, coeursPour(coeurs));
+    if (voulues == 1) {
+        bande(0, n);
+        return;
+    }
+    const int pas = (n + voulues - 1) / voulues;
+    Travail travail{.bande = bande, .n = n, .pas = pas, .bandes = (n + pas - 1) / pas, .coeurs = coeurs};
+    Equipe::commune().executer(travail);
+    if (travail.erreur)
+        std::rethrow_exception(travail.erreur);
+}
+
+void entrelacer(int n, const std::function<bool(int)>& pas)
+{
+    struct Flux {
+        int pas = 0;
+        bool pris = false;
+        bool fini = false;
+    };
+    std::vector<Flux> flux(std::size_t(std::max(n, 0)));
+    std::mutex verrou;
+    bool arret = false;
+    // The free stream with the fewest steps made; none when every stream is
+    // done or under way. Under the lock.
+    const auto suivant = [&]() -> Flux* {
+        Flux* choisi = nullptr;
+        for (Flux& f : flux)
+            if (!f.pris && !f.fini && (!choisi || f.pas < choisi->pas))
+                choisi = &f;
+        return arret ? nullptr : choisi;
+    };
+    enParallele(n, [&](int, int) {
+        std::unique_lock tenu(verrou);
+        while (Flux* f = suivant()) {
+            f->pris = true;
+            tenu.unlock();
+            bool encore = false;
+            try {
+                encore = pas(int(f - flux.data()));
+            } catch (...) {
+                tenu.lock();
+                arret = true;
+                throw;
+            }
+            tenu.lock();
+            f->pris = false;
+            f->fini = !encore;
+            ++f->pas;
+        }
+    }, 1);
+}
+
+}  // namespace moteur

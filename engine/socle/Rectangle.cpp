@@ -1,0 +1,104 @@
+#include "engine/socle/Rectangle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace moteur {
+
+namespace {
+constexpr double infini = std::numeric_limits<double>::infinity();
+}
+
+Rectangle Rectangle::nul() { return {infini, infini, 0, 0}; }
+
+Rectangle Rectangle::entre(QPointF a, QPointF b)
+{
+    return Rectangle(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()).standard();
+}
+
+Rectangle Rectangle::depuis(const QRectF& r) { return Rectangle(r.x(), r.y(), r.width(), r.height()).standard(); }
+
+bool Rectangle::estNul() const { return std::isinf(x) || std::isinf(y); }
+
+bool Rectangle::estVide() const { return estNul() || largeur == 0 || hauteur == 0; }
+
+Rectangle Rectangle::standard() const
+{
+    if (estNul())
+        return nul();
+    Rectangle r = *this;
+    if (r.largeur < 0) { r.x += r.largeur; r.largeur = -r.largeur; }
+    if (r.hauteur < 0) { r.y += r.hauteur; r.hauteur = -r.hauteur; }
+    return r;
+}
+
+Rectangle Rectangle::intersection(const Rectangle& autre) const
+{
+    if (estNul() || autre.estNul())
+        return nul();
+    const double x0 = std::max(minX(), autre.minX());
+    const double y0 = std::max(minY(), autre.minY());
+    const double x1 = std::min(maxX(), autre.maxX());
+    const double y1 = std::min(maxY(), autre.maxY());
+    // Rectangles that only touch give an empty, not a null, intersection.
+    if (x1 < x0 || y1 < y0)
+        return nul();
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rectangle Rectangle::reunion(const Rectangle& autre) const
+{
+    if (estNul())
+        return autre.standard();
+    if (autre.estNul())
+        return standard();
+    const double x0 = std::min(minX(), autre.minX());
+    const double y0 = std::min(minY(), autre.minY());
+    return {x0, y0, std::max(maxX(), autre.maxX()) - x0, std::max(maxY(), autre.maxY()) - y0};
+}
+
+Rectangle Rectangle::agrandi(double dx, double dy) const
+{
+    if (estNul())
+        return nul();
+    const Rectangle s = standard();
+    Rectangle r(s.x - dx, s.y - dy, s.largeur + 2 * dx, s.hauteur + 2 * dy);
+    if (r.largeur < 0 || r.hauteur < 0)
+        return nul();
+    return r;
+}
+
+Rectangle Rectangle::decale(double dx, double dy) const
+{
+    if (estNul())
+        return nul();
+    const Rectangle s = standard();
+    return {s.x + dx, s.y + dy, s.largeur, s.hauteur};
+}
+
+Rectangle Rectangle::entier() const
+{
+    if (estNul())
+        return nul();
+    const double x0 = std::floor(minX()), y0 = std::floor(minY());
+    return {x0, y0, std::ceil(maxX()) - x0, std::ceil(maxY()) - y0};
+}
+
+bool Rectangle::contient(QPointF p) const
+{
+    if (estVide())
+        return false;
+    return p.x() >= minX() && p.x() < maxX() && p.y() >= minY() && p.y() < maxY();
+}
+
+bool Rectangle::contient(const Rectangle& autre) const
+{
+    if (estNul() || autre.estNul())
+        return false;
+    return autre.minX() >= minX() && autre.maxX() <= maxX() && autre.minY() >= minY() && autre.maxY() <= maxY();
+}
+
+bool Rectangle::coupe(const Rectangle& autre) const { return !intersection(autre).estVide(); }
+
+}  // namespace moteur

@@ -1,0 +1,607 @@
+#include <gtest/gtest.h>
+
+#include <QColorSpace>
+#include <QPainter>
+#include <atomic>
+#include <functional>
+#include <latch>
+#include <optional>
+#include <utility>
+#include <vector>
+#include <thread>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "AffiniteRestreinte.h"
+#include "engine/affichage/Couche.h"
+#include "engine/socle/FilePrincipale.h"
+#include "engine/socle/Parallele.h"
+#include "engine/affichage/Peintre.h"
+#include "engine/socle/Rectangle.h"
+#include "engine/raster/Raster.h"
+
+using namespace moteur;
+
+TEST(Rectangle, RulesOfYUpRectangles)
+{
+    const Rectangle a(0, 0, 10, 10);
+    // Containment excludes the right and top edges.
+    EXPECT_TRUE(a.contient(QPointF(0, 0)));
+    EXPECT_TRUE(a.contient(QPointF(9.99, 9.99)));
+    EXPECT_FALSE(a.contient(QPointF(10, 5)));
+    EXPECT_FALSE(a.contient(QPointF(5, 10)));
+    // Disjoint rectangles intersect in the null rectangle; touching ones in an empty one.
+    EXPECT_TRUE(a.intersection(Rectangle(20, 20, 5, 5)).estNul());
+    EXPECT_FALSE(a.intersection(Rectangle(10, 0, 5, 5)).estNul());
+    EXPECT_TRUE(a.intersection(Rectangle(10, 0, 5, 5)).estVide());
+    EXPECT_FALSE(a.coupe(Rectangle(10, 0, 5, 5)));
+    // A union ignores the null rectangle.
+    EXPECT_EQ(Rectangle::nul().reunion(a), a);
+    EXPECT_EQ(a.reunion(Rectangle(-5, 20, 1, 1)), Rectangle(-5, 0, 15, 21));
+    EXPECT_EQ(Rectangle::entre(QPointF(4, 9), QPointF(1, 2)), Rectangle(1, 2, 3, 7));
+    EXPECT_EQ(Rectangle(0.5, 0.2, 1, 1).entier(), Rectangle(0, 0, 2, 2));
+    EXPECT_EQ(a.agrandi(2, 3), Rectangle(-2, -3, 14, 16));
+}
+
+TEST(Peintre, DrawsYUpWithUprightImages)
+{
+    QImage cible = contexteBitmap(4, 3);
+    QImage image = contexteBitmap(1, 2);
+    ecrirePixel(image, 0, 1, {0, 0, 255, 255});  // top pixel blue
+    ecrirePixel(image, 0, 0, {0, 255, 0, 255});  // bottom pixel green
+    {
+        Peintre p(cible);
+        p.remplirRect(Rectangle(0, 0, 1, 1), QColor(255, 0, 0));
+        p.dessinerImage(image, Rectangle(3, 1, 1, 2));
+    }
+    EXPECT_EQ(lirePixel(cible, 0, 0), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(lirePixel(cible, 3, 2), (Pixel{0, 0, 255, 255}));  // not mirrored
+    EXPECT_EQ(lirePixel(cible, 3, 1), (Pixel{0, 255, 0, 255}));
+}
+
+TEST(Peintre, DashesAreInPixelsAndDestinationOutErases)
+{
+    QImage cible = contexteBitmap(40, 4);
+    {
+        Peintre p(cible);
+        p.lissage(false);
+        StyleTrait style;
+        style.largeur = 4;
+        style.tirets = {10, 10};
+        QPainterPath ligne(QPointF(0, 2));
+        ligne.lineTo(40, 2);
+        p.tracer(ligne, style);
+    }
+    // 10 pixels on, 10 off, whatever the width.
+    EXPECT_EQ(lirePixel(cible, 5, 2).a, 255);
+    EXPECT_EQ(lirePixel(cible, 15, 2).a, 0);
+    EXPECT_EQ(lirePixel(cible, 25, 2).a, 255);
+    {
+        Peintre p(cible);
+        p.fusion(ModeFusion::destinationHors);
+        p.alpha(0.3);  // alpha still scales what destination-out removes
+        p.remplirRect(Rectangle(0, 0, 40, 4), Qt::black);
+    }
+    EXPECT_NEAR(lirePixel(cible, 5, 2).a, 178, 1);
+}
+
+TEST(Couche, RendersTreeWithGroupOpacityAndHiddenNodes)
+{
+    auto racine = Couche::creer();
+    racine->setCadre(Rectangle(0, 0, 4, 4));
+    auto rouge = Couche::creer();
+    rouge->setCadre(Rectangle(0, 0, 2, 2));
+    rouge->setFond(QColor(255, 0, 0));
+    auto bleu = Couche::creer();
+    bleu->setCadre(Rectangle(1, 1, 2, 2));
+    bleu->setFond(QColor(0, 0, 255));
+    racine->ajouter(rouge);
+    racine->ajouter(bleu);
+
+    QImage image = racine->rendreEnImage(4, 4);
+    EXPECT_EQ(lirePixel(image, 0, 0), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(lirePixel(image, 1, 1), (Pixel{0, 0, 255, 255}));  // later child on top
+    EXPECT_EQ(lirePixel(image, 3, 3).a, 0);
+
+    // Group opacity: the overlap shows blue at half strength, not red through blue.
+    racine->setOpacite(0.5);
+    image = racine->rendreEnImage(4, 4);
+    EXPECT_NEAR(lirePixel(image, 1, 1).b, 128, 1);
+    EXPECT_EQ(lirePixel(image, 1, 1).r, 0);
+
+    bleu->setCachee(true);
+    image = racine->rendreEnImage(4, 4);
+    EXPECT_NEAR(lirePixel(image, 1, 1).r, 128, 1);
+}
+
+// A root holding a group, which holds a leaf, and a neighbour of the group.
+struct ArbreObserve {
+    ArbreObserve()
+    {
+        racine->setCadre(Rectangle(0, 0, 100, 100));
+        groupe->setCadre(Rectangle(10, 20, 50, 50));
+        feuille->setCadre(Rectangle(5, 5, 4, 4));
+        voisine->setCadre(Rectangle(0, 0, 3, 3));
+        groupe->ajouter(feuille);
+        racine->ajouter(groupe);
+        racine->ajouter(voisine);
+    }
+    std::shared_ptr<Couche> racine = Couche::creer(), groupe = Couche::creer(), feuille = Couche::creer(),
+                            voisine = Couche::creer();
+};
+
+TEST(Couche, EachObserverHearsOfItsSubtreeInItsOwnCoordinatesOncePerBatch)
+{
+    ArbreObserve arbre;
+    auto& [racine, groupe, feuille, voisine] = arbre;
+
+    std::vector<std::vector<Rectangle>> appels, appelsGroupe;
+    racine->setObservateur([&](const std::vector<Rectangle>& r) { appels.push_back(r); });
+    groupe->setObservateur([&](const std::vector<Rectangle>& r) { appelsGroupe.push_back(r); });
+    feuille->setOpacite(0.5);
+    ASSERT_EQ(appels.size(), 1u);
+    EXPECT_EQ(appels[0], std::vector<Rectangle>{Rectangle(15, 25, 4, 4)});
+    ASSERT_EQ(appelsGroupe.size(), 1u);
+    EXPECT_EQ(appelsGroupe[0], std::vector<Rectangle>{Rectangle(5, 5, 4, 4)});
+
+    appels.clear();
+    appelsGroupe.clear();
+    {
+        Lot lot;
+        feuille->setCachee(true);
+        groupe->setOpacite(0.2);
+        voisine->setCachee(true);  // outside the group: only the root hears of it
+        EXPECT_TRUE(appels.empty());
+    }
+    ASSERT_EQ(appels.size(), 1u);
+    EXPECT_EQ(appels[0].size(), 3u);
+    ASSERT_EQ(appelsGroupe.size(), 1u);
+    EXPECT_EQ(appelsGroupe[0].size(), 2u);
+}
+
+TEST(Couche, AnObserverThatHearsAloneKeepsItsSubtreeFromTheObserversAbove)
+{
+    ArbreObserve arbre;
+    auto& [racine, groupe, feuille, voisine] = arbre;
+
+    std::vector<Rectangle> racineEntend, groupeEntend;
+    const auto ecouter = [](std::vector<Rectangle>& dans) {
+        return [&dans](const std::vector<Rectangle>& r) { dans.insert(dans.end(), r.begin(), r.end()); };
+    };
+    racine->setObservateur(ecouter(racineEntend));
+    groupe->setObservateur(ecouter(groupeEntend), true);
+    for (const bool enLot : {false, true}) {
+        SCOPED_TRACE(enLot);
+        racineEntend.clear();
+        groupeEntend.clear();
+        {
+            std::optional<Lot> lot;
+            if (enLot)
+                lot.emplace();
+            feuille->setOpacite(enLot ? 0.5 : 0.4);  // inside the group
+            groupe->setOpacite(enLot ? 0.7 : 0.6);   // the group itself
+            voisine->setOpacite(enLot ? 0.2 : 0.3);  // beside it
+        }
+        EXPECT_EQ(groupeEntend, (std::vector<Rectangle>{Rectangle(5, 5, 4, 4), Rectangle(0, 0, 50, 50)}));
+        EXPECT_EQ(racineEntend, std::vector<Rectangle>{Rectangle(0, 0, 3, 3)});
+    }
+
+    // Without an observer the group hides nothing.
+    racineEntend.clear();
+    groupe->setObservateur({}, true);
+    feuille->setCachee(true);
+    EXPECT_EQ(racineEntend, std::vector<Rectangle>{Rectangle(15, 25, 4, 4)});
+}
+
+TEST(Couche, AttachingOrDetachingANodeThatShowsNothingReportsNothing)
+{
+    QImage transparente(8, 8, QImage::Format_ARGB32_Premultiplied);
+    transparente.fill(Qt::transparent);
+    QImage opaque = transparente;
+    opaque.setPixelColor(7, 7, Qt::red);  // the last pixel, where a scan ends
+    QImage brute(8, 8, QImage::Format_ARGB32);  // not premultiplied: not read, taken as showing
+    brute.fill(Qt::transparent);
+    std::shared_ptr<QImage> vivante;  // contents read in place, fresh for each case
+    const auto enfant = [](const QImage& contenu) {
+        auto c = Couche::creer();
+        c->setCadre(Rectangle(0, 0, 8, 8));
+        c->setContenu(contenu);
+        return c;
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<void(Couche&)> preparer;
+        bool signale;
+    };
+    const Cas cas[] = {
+        {"no contents", [](Couche&) {}, false},
+        {"transparent contents", [&](Couche& c) { c.setContenu(transparente); }, false},
+        {"one pixel shows", [&](Couche& c) { c.setContenu(opaque); }, true},
+        {"hidden", [&](Couche& c) { c.setContenu(opaque); c.setCachee(true); }, false},
+        {"faded out", [&](Couche& c) { c.setContenu(opaque); c.setOpacite(0); }, false},
+        {"unpremultiplied", [&](Couche& c) { c.setContenu(brute); }, true},
+        {"background", [](Couche& c) { c.setFond(QColor(Qt::white)); }, true},
+        {"empty children", [&](Couche& c) { c.ajouter(Couche::creer()); c.ajouter(enfant(transparente)); }, false},
+        {"a grandchild shows", [&](Couche& c) { c.ajouter(Couche::creer()); c.enfants()[0]->ajouter(enfant(opaque)); },
+         true},
+        {"a child only hidden", [&](Couche& c) { c.ajouter(enfant(opaque)); c.enfants()[0]->setCachee(true); }, false},
+        {"a child with a shape",
+         [&](Couche& c) {
+             QPainterPath carre;
+             carre.addRect(1, 1, 2, 2);
+             c.ajouter(Couche::creer());
+             c.enfants()[0]->setForme(Couche::Forme{carre, QBrush(Qt::red), std::nullopt});
+         },
+         true},
+        {"known transparent", [&](Couche& c) { c.setContenuVivant(vivante); c.savoirTransparent(); }, false},
+        {"known transparent, then drawn on",
+         [&](Couche& c) {
+             c.setContenuVivant(vivante);
+             c.savoirTransparent();
+             QPainter(vivante.get()).fillRect(0, 0, 1, 1, Qt::red);
+         },
+         true},
+        {"known transparent, then replaced",
+         [&](Couche& c) { c.setContenu(transparente); c.savoirTransparent(); c.setContenu(opaque); }, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        vivante = std::make_shared<QImage>(transparente.copy());
+        auto racine = Couche::creer();
+        racine->setCadre(Rectangle(0, 0, 100, 100));
+        std::vector<Rectangle> sales;
+        racine->setObservateur([&](const std::vector<Rectangle>& r) { sales.insert(sales.end(), r.begin(), r.end()); });
+        auto noeud = Couche::creer();
+        noeud->setCadre(Rectangle(10, 20, 8, 8));
+        c.preparer(*noeud);
+        const std::vector<Rectangle> attendu =
+            c.signale ? std::vector<Rectangle>{Rectangle(10, 20, 8, 8)} : std::vector<Rectangle>{};
+        racine->ajouter(noeud);
+        EXPECT_EQ(sales, attendu) << "attached";
+        sales.clear();
+        noeud->retirerDuParent();
+        EXPECT_EQ(sales, attendu) << "detached";
+    }
+
+    // Known transparent, then drawn on: drawn as it is now.
+    auto noeud = Couche::creer();
+    noeud->setCadre(Rectangle(0, 0, 8, 8));
+    vivante = std::make_shared<QImage>(transparente.copy());
+    noeud->setContenuVivant(vivante);
+    noeud->savoirTransparent();
+    EXPECT_EQ(noeud->rendreEnImage(8, 8), transparente);
+    QPainter(vivante.get()).fillRect(0, 0, 8, 8, Qt::red);
+    EXPECT_EQ(noeud->rendreEnImage(8, 8).pixelColor(4, 4), QColor(Qt::red));
+}
+
+TEST(Couche, ContentsReplacedOrNodeDetachedReportOnlyTheRowsSaidToChange)
+{
+    auto racine = Couche::creer();
+    racine->setCadre(Rectangle(0, 0, 100, 100));
+    auto noeud = Couche::creer();
+    noeud->setCadre(Rectangle(10, 20, 8, 8));
+    noeud->setFond(QColor(Qt::white));
+    racine->ajouter(noeud);
+    std::vector<Rectangle> sales;
+    racine->setObservateur([&](const std::vector<Rectangle>& r) { sales.insert(sales.end(), r.begin(), r.end()); });
+
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    // Across the frame, so that the repaint resamples the image as the whole
+    // view does.
+    noeud->setContenu(image, Rectangle(2, 2, 3, 3));
+    EXPECT_EQ(sales, std::vector<Rectangle>{Rectangle(10, 22, 8, 3)});
+    sales.clear();
+    noeud->setContenu(image, Rectangle::nul());
+    EXPECT_TRUE(sales.empty());
+    noeud->retirerDuParent(Rectangle(-4, -1, 6, 3));  // clipped to the frame
+    EXPECT_EQ(sales, std::vector<Rectangle>{Rectangle(10, 20, 8, 2)});
+    EXPECT_TRUE(racine->enfants().empty());
+}
+
+// A view repainted in parts shows what it shows painted whole: a scaled
+// image's pixels do not depend on where the repainted area begins, across
+// its columns or its rows, magnified or reduced down to half, smoothed or
+// not. (Reduced further, QPainter gives a pixel coarser or finer weights by
+// where its painted run began.) Noise shows any difference in the sampling.
+TEST(Couche, ScaledContentsShowTheSamePixelsWhereverTheRepaintBegins)
+{
+    QImage bruit(256, 256, QImage::Format_ARGB32_Premultiplied);
+    std::uint32_t graine = 1;
+    for (int y = 0; y < bruit.height(); ++y)
+        for (int x = 0; x < bruit.width(); ++x) {
+            graine = graine * 1664525 + 1013904223;
+            bruit.setPixel(x, y, qRgb(graine >> 24, (graine >> 16) & 255, (graine >> 8) & 255));
+        }
+    auto racine = Couche::creer();
+    auto tuile = Couche::creer();
+    tuile->setCadre(Rectangle(0, 0, 256, 256));
+    tuile->setContenu(bruit);
+    racine->ajouter(tuile);
+    for (const bool proche : {false, true})
+        for (const double zoom : {0.5, 0.67, 0.83, 1.2, 2.7}) {
+            SCOPED_TRACE(std::to_string(zoom) + (proche ? ", nearest" : ""));
+            tuile->setFiltreProche(proche);
+            const int cote = int(std::ceil(256 * zoom)) + 40;
+            // Drawn from 17.37, 9.61: edges between device pixels.
+            const auto rendre = [&](const QRect& zone) {
+                QImage image(cote, cote, QImage::Format_RGB32);
+                image.fill(Qt::black);
+                QPainter p(&image);
+                p.setClipRect(zone);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.setTransform(QTransform(zoom, 0, 0, -zoom, 17.37, 9.61 + 256 * zoom));
+                racine->rendre(p, Rectangle(0, 0, 256, 256));
+                return image;
+            };
+            const QImage entier = rendre(QRect(0, 0, cote, cote));
+            for (int debut = 18; debut < cote - 20; debut += 7)
+                for (const QRect& zone : {QRect(debut, 0, cote, cote), QRect(0, debut, cote, cote),
+                                          QRect(debut, debut / 2, 9, cote)}) {
+                    const QImage partie = rendre(zone);
+                    const QRect dedans = zone & partie.rect();
+                    for (int y = dedans.top(); y <= dedans.bottom(); ++y) {
+                        const auto* montre = reinterpret_cast<const QRgb*>(partie.constScanLine(y));
+                        const auto* attendu = reinterpret_cast<const QRgb*>(entier.constScanLine(y));
+                        for (int x = dedans.left(); x <= dedans.right(); ++x)
+                            ASSERT_EQ(montre[x], attendu[x])
+                                << "at " << x << "," << y << ", repainted from " << zone.x() << "," << zone.y();
+                    }
+                }
+        }
+}
+
+// Drawn over pixels of another colour space, a tree converts its background,
+// shape and contents colours, and converts new contents anew.
+TEST(Couche, ConvertsColoursAndContentsWhenAsked)
+{
+    const QColorTransform versP3 =
+        QColorSpace(QColorSpace::SRgb).transformationToColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    auto racine = Couche::creer();
+    racine->setCadre(Rectangle(0, 0, 30, 10));
+    auto fond = Couche::creer(), contenu = Couche::creer(), forme = Couche::creer();
+    for (const auto& [couche, x] : {std::pair{fond, 0}, std::pair{contenu, 10}, std::pair{forme, 20}}) {
+        couche->setCadre(Rectangle(x, 0, 10, 10));
+        racine->ajouter(couche);
+    }
+    const QColor rouge(255, 0, 0), bleu(0, 0, 255);
+    fond->setFond(rouge);
+    QImage image = contexteBitmap(10, 10);
+    image.fill(rouge);
+    contenu->setContenu(image);
+    QPainterPath carre;
+    carre.addRect(0, 0, 10, 10);
+    forme->setForme(Couche::Forme{carre, QBrush(rouge), std::nullopt});
+
+    const auto rendre = [&] {
+        QImage cible = contexteBitmap(30, 10);
+        QPainter p(&cible);
+        p.setTransform(QTransform(1, 0, 0, -1, 0, 10));
+        racine->rendre(p, Rectangle(0, 0, 30, 10), &versP3);
+        return cible;
+    };
+    const auto proche = [](Pixel p, const QColor& c) {
+        return std::abs(p.r - c.red()) <= 1 && std::abs(p.v - c.green()) <= 1 && std::abs(p.b - c.blue()) <= 1;
+    };
+    QImage rendu = rendre();
+    for (int x : {5, 15, 25})
+        EXPECT_TRUE(proche(lirePixel(rendu, x, 5), versP3.map(rouge))) << x;
+    EXPECT_FALSE(proche(lirePixel(rendu, 5, 5), rouge));
+
+    image.fill(bleu);
+    contenu->setContenu(image);
+    rendu = rendre();
+    EXPECT_TRUE(proche(lirePixel(rendu, 15, 5), versP3.map(bleu)));
+}
+
+TEST(Couche, ShapeIsDrawnOverContentsWithDashesAndMayOverflowItsFrame)
+{
+    auto racine = Couche::creer();
+    racine->setCadre(Rectangle(0, 0, 40, 10));
+    auto forme = Couche::creer();
+    forme->setCadre(Rectangle(0, 0, 20, 10));
+    forme->setFond(QColor(0, 0, 255));
+    racine->ajouter(forme);
+
+    std::vector<Rectangle> sales;
+    racine->setObservateur([&](const std::vector<Rectangle>& r) { sales.insert(sales.end(), r.begin(), r.end()); });
+    // A dashed line that runs past the node's frame, with a phase.
+    StyleTrait trait;
+    trait.couleur = QColor(255, 0, 0);
+    trait.largeur = 4;
+    trait.tirets = {10, 10};
+    trait.phaseTirets = 5;
+    QPainterPath ligne(QPointF(0, 5));
+    ligne.lineTo(40, 5);
+    forme->setForme(Couche::Forme{ligne, std::nullopt, trait});
+    // The dirty area covers the overflowing stroke, not only the frame.
+    ASSERT_FALSE(sales.empty());
+    EXPECT_GE(sales.back().maxX(), 40);
+
+    QImage image = racine->rendreEnImage(40, 10);
+    EXPECT_EQ(lirePixel(image, 2, 5), (Pixel{255, 0, 0, 255}));   // first dash, shortened by the phase
+    EXPECT_EQ(lirePixel(image, 8, 5), (Pixel{0, 0, 255, 255}));   // the gap shows the contents
+    EXPECT_EQ(lirePixel(image, 22, 5), (Pixel{255, 0, 0, 255}));  // beyond the frame
+    EXPECT_EQ(lirePixel(image, 2, 0), (Pixel{0, 0, 255, 255}));   // off the line
+
+    // A fill with any brush, under the stroke. Changing the shape reports
+    // only where the old and the new one lie, not the whole frame.
+    QPainterPath carre;
+    carre.addRect(0, 0, 4, 4);
+    sales.clear();
+    forme->setForme(Couche::Forme{carre, QBrush(QColor(0, 255, 0)), std::nullopt});
+    EXPECT_EQ(sales, (std::vector<Rectangle>{{-3, 2, 46, 6}, {-1, -1, 6, 6}}));
+    image = racine->rendreEnImage(40, 10);
+    EXPECT_EQ(lirePixel(image, 1, 1), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(lirePixel(image, 22, 5).a, 0);  // the old stroke is gone
+
+    forme->setEchelleContenu(2.5);
+    EXPECT_EQ(forme->echelleContenu(), 2.5);
+}
+
+TEST(FileManuelle, RunsPostedTasksInOrderAndTellsTheMainThread)
+{
+    FileManuelle file;
+    std::vector<int> ordre;
+    file.poster([&] { ordre.push_back(1); file.poster([&] { ordre.push_back(3); }); });
+    file.poster([&] { ordre.push_back(2); });
+    EXPECT_EQ(file.executerTout(), 3u);
+    EXPECT_EQ(ordre, (std::vector<int>{1, 2, 3}));
+
+    bool principalAilleurs = true;
+    std::thread([&] { principalAilleurs = file.estPrincipal(); }).join();
+    EXPECT_FALSE(principalAilleurs);
+    EXPECT_TRUE(file.estPrincipal());
+
+    file.pasParLecture(0.001);
+    EXPECT_DOUBLE_EQ(file.maintenant(), 0.0);
+    EXPECT_DOUBLE_EQ(file.maintenant(), 0.001);
+    file.avancer(1);
+    EXPECT_NEAR(file.maintenant(), 1.002, 1e-12);
+}
+
+namespace {
+
+int bandesDe(int n)
+{
+    std::atomic<int> bandes = 0;
+    std::atomic<int> elements = 0;
+    enParallele(n, [&](int debut, int fin) {
+        ++bandes;
+        elements += fin - debut;
+    }, 1);
+    EXPECT_EQ(elements, n);
+    return bandes;
+}
+
+}  // namespace
+
+TEST(Parallele, ThreadCountFollowsTheAffinitySet)
+{
+    const int tous = coeursDisponibles();
+    ASSERT_GE(tous, 1);
+    {
+        AffiniteRestreinte un(1);
+        EXPECT_EQ(coeursDisponibles(), 1);
+        EXPECT_EQ(bandesDe(1000), 1);
+    }
+    if (tous >= 2) {
+        AffiniteRestreinte deux(2);
+        EXPECT_EQ(coeursDisponibles(), 2);
+        EXPECT_EQ(bandesDe(1000), 2);
+    }
+    EXPECT_EQ(coeursDisponibles(), tous);
+    EXPECT_EQ(bandesDe(100 * tous), tous);
+}
+
+TEST(Parallele, WhatABandThrowsReachesTheCallerAfterEveryBandEnded)
+{
+    // Memory running out on a worker must end the operation, not the program.
+    std::atomic<int> faits = 0;
+    const auto derniereBandeManque = [&](int debut, int fin) {
+        if (fin == 1000)
+            throw std::bad_alloc();
+        faits += fin - debut;
+    };
+    EXPECT_THROW(enParallele(1000, derniereBandeManque, 1), std::bad_alloc);
+    const int bandes = bandesDe(1000), pas = (1000 + bandes - 1) / bandes;
+    EXPECT_EQ(faits, pas * (bandes - 1));  // the other bands all ran
+}
+
+// Workers outlive the call that started them: a later caller restricted to
+// fewer CPUs still has its bands run on its own CPUs only.
+TEST(Parallele, BandsRunOnTheCallersCpus)
+{
+    if (coeursDisponibles() < 3)
+        GTEST_SKIP() << "needs at least 3 cores";
+    bandesDe(100 * coeursDisponibles());  // the workers are started on every core
+    AffiniteRestreinte deux(2);
+    std::latch ensemble(2);  // each band waits for the other: a worker runs one
+    std::atomic<int> coeursVus = 0;
+    enParallele(2, [&](int, int) {
+        ensemble.arrive_and_wait();
+        coeursVus = std::max(coeursVus.load(), coeursDisponibles());
+    }, 1);
+    EXPECT_EQ(coeursVus, 2);
+}
+
+// A forked child has only the thread that forked: parallel work there must
+// start workers of its own rather than count on its parent's, and when none
+// can start (memory short), the calling thread runs every band.
+TEST(Parallele, AForkedChildRunsParallelWork)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Their allocators' locks are copied into the child as the parent's
+    // threads held them, and are not reset at fork.
+    GTEST_SKIP() << "the sanitizers cannot start threads after a multi-threaded fork";
+#else
+    if (coeursDisponibles() < 2)
+        GTEST_SKIP() << "needs at least 2 cores";
+    bandesDe(100 * coeursDisponibles());  // the parent's workers are up and waiting
+    const auto dansUnEnfant = [](const std::function<bool()>& travail) {
+        const pid_t enfant = fork();
+        if (enfant == 0) {
+            alarm(120);  // a hang fails the test instead of stalling the suite
+            std::_Exit(travail() ? 0 : 1);
+        }
+        int etat = 0;
+        waitpid(enfant, &etat, 0);
+        return WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
+    };
+    EXPECT_TRUE(dansUnEnfant([] {
+        std::latch ensemble(2);  // each band waits for the other: a worker runs one
+        enParallele(2, [&](int, int) { ensemble.arrive_and_wait(); }, 1);
+        return true;
+    }));
+    EXPECT_TRUE(dansUnEnfant([] {
+        const rlimit limite{0, 0};  // not even a thread's stack
+        setrlimit(RLIMIT_AS, &limite);
+        std::atomic<int> elements = 0;
+        enParallele(1000, [&](int debut, int fin) { elements += fin - debut; }, 1);
+        return elements == 1000;
+    }));
+#endif
+}
+
+// More streams than cores take turns, the stream with the fewest steps
+// first, so that they end together rather than one after another; a step
+// that throws ends the whole call.
+TEST(Parallele, InterleavedStreamsTakeTurns)
+{
+    AffiniteRestreinte un(1);
+    struct Cas {
+        std::vector<int> longueurs;
+        std::optional<std::pair<int, int>> echec;  // stream and step that throw
+        std::vector<int> ordre;
+    };
+    const Cas cas[] = {
+        {{3, 1, 2}, std::nullopt, {0, 1, 2, 0, 2, 0}},
+        {{5, 5}, std::pair(1, 1), {0, 1, 0, 1}},
+    };
+    for (const Cas& c : cas) {
+        std::vector<int> ordre, faits(c.longueurs.size());
+        const auto pas = [&](int flux) {
+            ordre.push_back(flux);
+            if (c.echec == std::pair(flux, faits[std::size_t(flux)]))
+                throw std::bad_alloc();
+            return ++faits[std::size_t(flux)] < c.longueurs[std::size_t(flux)];
+        };
+        if (c.echec)
+            EXPECT_THROW(entrelacer(int(c.longueurs.size()), pas), std::bad_alloc);
+        else
+            entrelacer(int(c.longueurs.size()), pas);
+        EXPECT_EQ(ordre, c.ordre);
+    }
+}
+
+TEST(Parallele, CgroupQuotaInWholeCores)
+{
+    const std::pair<const char*, std::optional<int>> cas[] = {
+        {"max 100000", std::nullopt}, {"100000 100000", 1}, {"150000 100000", 2},
+        {"50000 100000", 1},          {"800000 100000", 8}, {"", std::nullopt},
+        {"abc 100000", std::nullopt}, {"-1 100000", std::nullopt}, {"100000 0", std::nullopt},
+    };
+    for (const auto& [texte, attendu] : cas)
+        EXPECT_EQ(coeursDuQuota(texte), attendu) << texte;
+}
