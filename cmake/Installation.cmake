@@ -38,3 +38,20 @@ function(pravik_installer_licences)
     install(FILES ${PRAVIK_RESEAU_DETOURAGE}/LICENSE DESTINATION ${licences}/reseau RENAME u2netp.txt)
     install(FILES ${PROJECT_SOURCE_DIR}/engine/detourage/NOTICE DESTINATION ${licences}/reseau RENAME NOTICE.txt)
 endfunction()
+
+# pravik_module(<module> LU_PAR <target> SOURCE <source> PREFIXE <prefix>)
+# A part of a program kept in a module of its own (read on first use): the
+# module goes into the library folder of the prefix, and <source>, the file of
+# <target> that reads it, is told where it lies: <prefix>_INSTALLE from the
+# program's folder, <prefix>_CONSTRUCTION in the build tree.
+function(pravik_module module)
+    cmake_parse_arguments(M "" "LU_PAR;SOURCE;PREFIXE" "" ${ARGN})
+    target_include_directories(${module} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${module} PRIVATE -Wall -Wextra)
+    install(TARGETS ${module} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/fr.tulza.pravik)
+    file(RELATIVE_PATH depuis_programme "${CMAKE_INSTALL_FULL_BINDIR}"
+         "${CMAKE_INSTALL_FULL_LIBDIR}/fr.tulza.pravik/$<TARGET_FILE_NAME:${module}>")
+    set_source_files_properties(${M_SOURCE} PROPERTIES COMPILE_DEFINITIONS
+        "${M_PREFIXE}_INSTALLE=\"${depuis_programme}\";${M_PREFIXE}_CONSTRUCTION=\"$<TARGET_FILE:${module}>\"")
+    add_dependencies(${M_LU_PAR} ${module})
+endfunction()

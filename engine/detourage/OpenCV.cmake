@@ -14,16 +14,8 @@ add_library(OpenCVDnn INTERFACE IMPORTED GLOBAL)
 target_link_libraries(OpenCVDnn INTERFACE ${OPENCV_DNN_LIBRARY} OpenCVImgproc)
 
 add_library(pravik-detourage MODULE detourage/opencv/AnalyseOpenCV.cpp detourage/opencv/AffinageBords.cpp)
-target_include_directories(pravik-detourage PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(pravik-detourage PRIVATE OpenCVDnn Qt6::Core Qt6::Gui)
-target_compile_options(pravik-detourage PRIVATE -Wall -Wextra)
-install(TARGETS pravik-detourage LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/fr.tulza.pravik)
-# The engine finds it installed, from the program's folder, or else in the build tree.
-file(RELATIVE_PATH module_depuis_programme "${CMAKE_INSTALL_FULL_BINDIR}"
-     "${CMAKE_INSTALL_FULL_LIBDIR}/fr.tulza.pravik/$<TARGET_FILE_NAME:pravik-detourage>")
-set_source_files_properties(detourage/SegmenteurReseau.cpp PROPERTIES COMPILE_DEFINITIONS
-    "PRAVIK_MODULE_DETOURAGE_INSTALLE=\"${module_depuis_programme}\";PRAVIK_MODULE_DETOURAGE_CONSTRUCTION=\"$<TARGET_FILE:pravik-detourage>\"")
-add_dependencies(MoteurPravik pravik-detourage)
+pravik_module(pravik-detourage LU_PAR MoteurPravik SOURCE detourage/SegmenteurReseau.cpp PREFIXE PRAVIK_MODULE_DETOURAGE)
 
 # The network (U²-Net small, Apache-2.0) and its licence, fetched into the
 # build tree by scripts/install-deps, are compiled in with the attribution as

@@ -1,10 +1,7 @@
 #include "engine/detourage/SegmenteurReseau.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-
 #include "engine/detourage/AnalyseReseau.h"
+#include "engine/socle/Module.h"
 #include "engine/socle/Parallele.h"
 #include "engine/raster/Raster.h"
 #include "engine/selection/Masque.h"
@@ -13,26 +10,11 @@ namespace moteur {
 
 namespace {
 
-// The module's file: installed, beside the program in the library folder;
-// else where the build put it.
-QString fichierModule()
-{
-    const QString programme = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    const QString installe =
-        QDir(QFileInfo(programme).absolutePath()).filePath(QStringLiteral(PRAVIK_MODULE_DETOURAGE_INSTALLE));
-    return QFileInfo::exists(installe) ? installe : QStringLiteral(PRAVIK_MODULE_DETOURAGE_CONSTRUCTION);
-}
-
 // The module's entry, read once per process; nothing when it cannot be.
 CreerAnalyseReseau entreeModule()
 {
-    static const CreerAnalyseReseau entree = [] {
-        QLibrary module(fichierModule());
-        const auto creer = reinterpret_cast<CreerAnalyseReseau>(module.resolve(PRAVIK_ENTREE_ANALYSE_RESEAU));
-        if (!creer)
-            qWarning("Détourage indisponible : %s", qPrintable(module.errorString()));
-        return creer;
-    }();
+    static const auto entree = reinterpret_cast<CreerAnalyseReseau>(entreeDeModule(
+        PRAVIK_MODULE_DETOURAGE_INSTALLE, PRAVIK_MODULE_DETOURAGE_CONSTRUCTION, PRAVIK_ENTREE_ANALYSE_RESEAU, "Détourage"));
     return entree;
 }
 
