@@ -4,7 +4,7 @@
 #include <QThreadPool>
 
 #include "Pravik/documents/DocumentPravik.h"
-#include "Pravik/documents/FileFichiers.h"
+#include "engine/socle/Parallele.h"
 
 namespace pravik {
 
@@ -16,7 +16,7 @@ ChargementDocument::ChargementDocument(DocumentPravik& document, QObject* parent
     auto promesse = std::make_shared<QPromise<void>>();
     surveillance_.setFuture(promesse->future());
     promesse->start();
-    fileFichiers().start([ouverture = document.aDecoder(), resultat = resultat_, promesse] {
+    moteur::fileTravaux().start([ouverture = document.aDecoder(), resultat = resultat_, promesse] {
         resultat->emplace(ouverture->decoder());
         promesse->finish();
     });

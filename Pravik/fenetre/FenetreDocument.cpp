@@ -18,7 +18,6 @@
 #include "Pravik/documents/DialoguesFichiers.h"
 #include "Pravik/documents/DocumentPravik.h"
 #include "Pravik/documents/Editeur.h"
-#include "Pravik/documents/FileFichiers.h"
 #include "Pravik/fenetre/ActionsZone.h"
 #include "Pravik/fenetre/BarreHaut.h"
 #include "Pravik/fenetre/BarreMenus.h"
@@ -37,6 +36,7 @@
 #include "Pravik/toile/DefilementToile.h"
 #include "Pravik/toile/VueToile.h"
 #include "Pravik/vues/PaletteOutils.h"
+#include "engine/socle/Parallele.h"
 
 namespace pravik {
 
@@ -252,7 +252,7 @@ void FenetreDocument::enregistrerVers(const QString& chemin, std::function<void(
     auto resultat = std::make_shared<std::optional<moteur::ResultatFichier<moteur::Avertissements>>>();
     enCours_ = {chemin, generation_, std::move(ensuite), resultat};
     enregistrement_.setFuture(QtConcurrent::run(
-        &fileFichiers(), [instantane, resultat, chemin] { resultat->emplace(DocumentPravik::ecrire(*instantane, chemin)); }));
+        &moteur::fileTravaux(), [instantane, resultat, chemin] { resultat->emplace(DocumentPravik::ecrire(*instantane, chemin)); }));
 }
 
 void FenetreDocument::finEnregistrement()

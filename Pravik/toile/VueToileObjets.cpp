@@ -19,23 +19,6 @@ namespace pravik {
 
 using moteur::Couche;
 
-namespace {
-
-// The threads that make the boxes' sources. Not Qt's shared pool: making one
-// composes layers on the engine's workers, whose image scaling and
-// conversions share their rows out on that pool, so a source waiting in it
-// for them could leave them no thread.
-QThreadPool& fileSources()
-{
-    struct File : QThreadPool {
-        File() { setMaxThreadCount(moteur::coeursDisponibles()); }
-    };
-    static File file;
-    return file;
-}
-
-}  // namespace
-
 std::shared_ptr<CalqueObjet> VueToile::nouveauCalqueObjet(const moteur::Objet& objet)
 {
     // The provider holds the canvas weakly: a layer that outlives it draws
@@ -139,7 +122,7 @@ void VueToile::demanderEffet(const moteur::Objet& boite)
     auto jeton = std::make_shared<const int>(0);
     std::weak_ptr<const int> suivi = jeton;
     demandesEffets_.insert_or_assign(boite.id, DemandeEffet{boite.rect(), std::move(jeton)});
-    fileSources().start(
+    moteur::fileTravaux().start(
         [soi = QPointer(this), id = boite.id, suivi, fabriquer = pravik_.preparerRessourcesDe(boite)] {
             if (suivi.expired())
                 return;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QThreadPool>
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
@@ -126,6 +127,16 @@ int coeursPour(const std::optional<cpu_set_t>& ensemble)
 int coeursDisponibles()
 {
     return coeursPour(affinite());
+}
+
+QThreadPool& fileTravaux()
+{
+    // Ends with the program, once what runs on it is done, as Qt's own pool.
+    struct File : QThreadPool {
+        File() { setMaxThreadCount(std::max(2, coeursDisponibles())); }
+    };
+    static File file;
+    return file;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+class QThreadPool;
+
 namespace moteur {
 
 // The cores this process may really use: those of its CPU affinity set
@@ -11,6 +13,15 @@ namespace moteur {
 // when one is set. At least 1. The affinity is read at each call, so that
 // restricting it later takes effect at once.
 int coeursDisponibles();
+
+// The threads of the programs' long tasks that wait on image work (saving and
+// decoding documents, the sources of blur boxes): a pool of our own, apart
+// from Qt's global one. Qt's image code (scaling, conversions, large fills)
+// splits its work into tasks on the global pool and waits for them, so a task
+// holding a thread of that pool while waiting on such work would, with one
+// thread in the pool, wait for tasks queued behind itself. Two threads at the
+// least: a save and an opening may run at once.
+QThreadPool& fileTravaux();
 
 // The whole cores a control-group quota grants, rounded up: from the text of
 // a cgroup v2 "cpu.max" file ("150000 100000" → 2); absent without a quota
