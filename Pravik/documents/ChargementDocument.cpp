@@ -1,8 +1,5 @@
 #include "Pravik/documents/ChargementDocument.h"
 
-#include <QPromise>
-#include <QThreadPool>
-
 #include "Pravik/documents/DocumentPravik.h"
 #include "engine/socle/Parallele.h"
 
@@ -13,13 +10,9 @@ ChargementDocument::ChargementDocument(DocumentPravik& document, QObject* parent
       resultat_(std::make_shared<std::optional<moteur::ResultatFichier<std::unique_ptr<moteur::Pravik>>>>())
 {
     connect(&surveillance_, &QFutureWatcher<void>::finished, this, &ChargementDocument::recevoir);
-    auto promesse = std::make_shared<QPromise<void>>();
-    surveillance_.setFuture(promesse->future());
-    promesse->start();
-    moteur::fileTravaux().start([ouverture = document.aDecoder(), resultat = resultat_, promesse] {
+    surveillance_.setFuture(moteur::enArrierePlan([ouverture = document.aDecoder(), resultat = resultat_] {
         resultat->emplace(ouverture->decoder());
-        promesse->finish();
-    });
+    }));
 }
 
 ChargementDocument::~ChargementDocument() = default;

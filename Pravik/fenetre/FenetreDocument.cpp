@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtConcurrent>
 
 #include "Pravik/annulation/Annulations.h"
 #include "Pravik/panneauCalques/PanneauCalques.h"
@@ -251,8 +250,8 @@ void FenetreDocument::enregistrerVers(const QString& chemin, std::function<void(
     auto instantane = std::make_shared<moteur::Instantane>(document_->instantane());
     auto resultat = std::make_shared<std::optional<moteur::ResultatFichier<moteur::Avertissements>>>();
     enCours_ = {chemin, generation_, std::move(ensuite), resultat};
-    enregistrement_.setFuture(QtConcurrent::run(
-        &moteur::fileTravaux(), [instantane, resultat, chemin] { resultat->emplace(DocumentPravik::ecrire(*instantane, chemin)); }));
+    enregistrement_.setFuture(moteur::enArrierePlan(
+        [instantane, resultat, chemin] { resultat->emplace(DocumentPravik::ecrire(*instantane, chemin)); }));
 }
 
 void FenetreDocument::finEnregistrement()

@@ -122,7 +122,7 @@ void VueToile::demanderEffet(const moteur::Objet& boite)
     auto jeton = std::make_shared<const int>(0);
     std::weak_ptr<const int> suivi = jeton;
     demandesEffets_.insert_or_assign(boite.id, DemandeEffet{boite.rect(), std::move(jeton)});
-    moteur::fileTravaux().start(
+    moteur::enArrierePlan(
         [soi = QPointer(this), id = boite.id, suivi, fabriquer = pravik_.preparerRessourcesDe(boite)] {
             if (suivi.expired())
                 return;

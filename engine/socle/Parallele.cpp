@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QPromise>
 #include <QThreadPool>
 #include <algorithm>
 #include <charconv>
@@ -10,8 +11,11 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <array>
+#include <memory>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -129,6 +133,27 @@ int coeursDisponibles()
     return coeursPour(affinite());
 }
 
+namespace {
+
+// How far below the window's thread the long tasks run: ten steps of nice
+// weigh a tenth as much on a shared core, enough for the window to take the
+// core it needs at once, while the tasks still have every core it leaves.
+constexpr int ecartArrierePlan = 10;
+
+// The calling thread's nice value: on Linux, priorities are per thread.
+int priorite()
+{
+    return getpriority(PRIO_PROCESS, 0);
+}
+
+// Once for each thread: it cannot come back up, as raising a priority takes
+// a privilege the programs do not have.
+void passerEnArrierePlan()
+{
+    thread_local const bool baissee = setpriority(PRIO_PROCESS, 0, std::min(priorite() + ecartArrierePlan, 19)) == 0;
+    (void)baissee;
+}
+
 QThreadPool& fileTravaux()
 {
     // Ends with the program, once what runs on it is done, as Qt's own pool.
@@ -137,6 +162,21 @@ QThreadPool& fileTravaux()
     };
     static File file;
     return file;
+}
+
+}  // namespace
+
+QFuture<void> enArrierePlan(std::function<void()> tache)
+{
+    auto promesse = std::make_shared<QPromise<void>>();
+    QFuture<void> fin = promesse->future();
+    promesse->start();
+    fileTravaux().start([tache = std::move(tache), promesse] {
+        passerEnArrierePlan();
+        tache();
+        promesse->finish();
+    });
+    return fin;
 }
 
 namespace {
@@ -166,19 +206,26 @@ struct Travail {
 // cannot be started leaves its share to the caller.
 class Equipe {
 public:
-    static Equipe& commune()
+    // The team of the callers at priority `nice`. Each priority has its own
+    // workers, started from a caller at that priority whose priority they
+    // take: the window's parallel work never waits on workers left below
+    // it by a long task, and a long task's never runs above it.
+    static Equipe& aLaPriorite(int nice)
     {
         // Never destroyed: at exit, idle workers end with the process
         // without meeting a destroyed lock.
-        static Equipe* const equipe = [] {
-            auto* nouvelle = new Equipe;
-            // A forked child has only the thread that forked: its copy of the
+        static std::array<Equipe, 40>* const equipes = [] {
+            auto* nouvelles = new std::array<Equipe, 40>;
+            // A forked child has only the thread that forked: its copy of a
             // team counts workers that are not there, and its lock and
             // conditions may still be held or waited on by them.
-            pthread_atfork(nullptr, nullptr, [] { equipe->recommencer(); });
-            return nouvelle;
+            pthread_atfork(nullptr, nullptr, [] {
+                for (Equipe& e : *equipes)
+                    e.recommencer();
+            });
+            return nouvelles;
         }();
-        return *equipe;
+        return (*equipes)[std::size_t(std::clamp(nice, -20, 19) + 20)];
     }
 
     void executer(Travail& travail)
@@ -301,7 +348,7 @@ void enParallele(int n, const std::function<void(int, int)>& bande, int minimum)
     }
     const int pas = (n + voulues - 1) / voulues;
     Travail travail{.bande = bande, .n = n, .pas = pas, .bandes = (n + pas - 1) / pas, .coeurs = coeurs};
-    Equipe::commune().executer(travail);
+    Equipe::aLaPriorite(priorite()).executer(travail);
     if (travail.erreur)
         std::rethrow_exception(travail.erreur);
 }

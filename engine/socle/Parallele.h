@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QFuture>
 #include <functional>
 #include <optional>
 #include <string_view>
-
-class QThreadPool;
 
 namespace moteur {
 
@@ -14,14 +13,19 @@ namespace moteur {
 // restricting it later takes effect at once.
 int coeursDisponibles();
 
-// The threads of the programs' long tasks that wait on image work (saving and
-// decoding documents, the sources of blur boxes): a pool of our own, apart
-// from Qt's global one. Qt's image code (scaling, conversions, large fills)
-// splits its work into tasks on the global pool and waits for them, so a task
-// holding a thread of that pool while waiting on such work would, with one
-// thread in the pool, wait for tasks queued behind itself. Two threads at the
-// least: a save and an opening may run at once.
-QThreadPool& fileTravaux();
+// Runs `tache` on a thread of the programs' long tasks that wait on image
+// work (saving and decoding documents, the sources of blur boxes), and
+// answers a future that finishes once it has run.
+// These threads are a pool of our own, apart from Qt's global one. Qt's
+// image code (scaling, conversions, large fills) splits its work into tasks
+// on the global pool and waits for them, so a task holding a thread of that
+// pool while waiting on such work would, with one thread in the pool, wait
+// for tasks queued behind itself. Two threads at the least: a save and an
+// opening may run at once.
+// They run below the priority of the thread that shows the window, and so
+// does the parallel work they hand to enParallele: on a busy machine the
+// window keeps answering while they work, taking the cores it needs first.
+QFuture<void> enArrierePlan(std::function<void()> tache);
 
 // The whole cores a control-group quota grants, rounded up: from the text of
 // a cgroup v2 "cpu.max" file ("150000 100000" → 2); absent without a quota
@@ -31,10 +35,10 @@ std::optional<int> coeursDuQuota(std::string_view cpuMax);
 // Splits [0, n) into contiguous bands, one per available core, and runs
 // `bande(debut, fin)` on each, returning when all are done. The bands run on
 // the calling thread and on worker threads kept for the program's life (on
-// the caller's CPUs), so what a thread keeps in `thread_local` outlives a
-// call. A band may call enParallele again, and several threads may call it
-// at once. Small jobs run inline: below `minimum` items per band handing
-// work over costs more than it saves.
+// the caller's CPUs and at its priority), so what a thread keeps in
+// `thread_local` outlives a call. A band may call enParallele again, and
+// several threads may call it at once. Small jobs run inline: below
+// `minimum` items per band handing work over costs more than it saves.
 // What a band throws (memory running out) is thrown again on the calling
 // thread once every band is done; the first, when several throw.
 void enParallele(int n, const std::function<void(int debut, int fin)>& bande, int minimum = 64);

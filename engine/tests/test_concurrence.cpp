@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <random>
 #include <thread>
+#include <sys/resource.h>
 #include <vector>
 
 #include "Dessins.h"
@@ -211,4 +215,38 @@ TEST(Concurrence, InterleavedStreamsRunTheirStepsInOrderOneAtATime)
     EXPECT_EQ(chevauchements, 0);
     for (int f = 0; f < flux; ++f)
         EXPECT_EQ(faits[std::size_t(f)], longueur + f);
+}
+
+// A long task runs below its caller's priority, and so does the parallel
+// work it hands out; the caller's own parallel work, asked for afterwards,
+// still runs at the caller's priority. Each call has two bands that wait for
+// each other, so that a worker runs one of them.
+TEST(Concurrence, LongTasksAndTheirBandsRunBelowTheCallersPriority)
+{
+    if (coeursDisponibles() < 2)
+        GTEST_SKIP() << "one core: every band runs on its caller";
+    const auto prioritesDesBandes = [] {
+        std::mutex verrou;
+        std::condition_variable arrivee;
+        std::vector<int> priorites;
+        enParallele(2, [&](int, int) {
+            std::unique_lock tenu(verrou);
+            priorites.push_back(getpriority(PRIO_PROCESS, 0));
+            arrivee.notify_all();
+            arrivee.wait_for(tenu, std::chrono::seconds(30), [&] { return priorites.size() == 2; });
+        }, 1);
+        return priorites;
+    };
+    const int appelant = getpriority(PRIO_PROCESS, 0);
+    const int dessous = std::min(appelant + 10, 19);
+    int tache = appelant;
+    std::vector<int> bandesDeLaTache;
+    enArrierePlan([&] {
+        tache = getpriority(PRIO_PROCESS, 0);
+        bandesDeLaTache = prioritesDesBandes();
+    }).waitForFinished();
+
+    EXPECT_EQ(tache, dessous);
+    EXPECT_EQ(bandesDeLaTache, std::vector<int>(2, dessous));
+    EXPECT_EQ(prioritesDesBandes(), std::vector<int>(2, appelant));
 }
