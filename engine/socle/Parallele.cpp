@@ -181,6 +181,13 @@ QFuture<void> enArrierePlan(std::function<void()> tache)
 
 namespace {
 
+// Each core's share of a call is cut in this many bands, taken in turn by
+// whichever thread is free: on a busy machine the kernel leaves a worker
+// waiting for its core now and then, and the caller, which waits for every
+// band, then waits for that worker's band alone, the others having taken
+// the rest.
+constexpr int bandesParCoeur = 4;
+
 // One call of enParallele: its bands, each claimed once, by the calling
 // thread or by a free worker. Lives on the caller's stack until every band
 // it handed out has ended.
@@ -189,6 +196,7 @@ struct Travail {
     int n;
     int pas;
     int bandes;
+    int aides;                        // the workers it may wake
     std::optional<cpu_set_t> coeurs;  // the caller's CPUs: its bands run there too
     // Under the team's lock from here on.
     int prises = 0;
@@ -231,9 +239,9 @@ public:
     void executer(Travail& travail)
     {
         std::unique_lock verrou(verrou_);
-        agrandir(travail.bandes - 1);
+        agrandir(travail.aides);
         mettreEnFile(travail);
-        for (int i = 1; i < travail.bandes; ++i)
+        for (int i = 0; i < travail.aides; ++i)
             aFaire_.notify_one();
         while (const auto bande = prendre(travail))
             lancer(travail, *bande, verrou);
@@ -341,13 +349,16 @@ void enParallele(int n, const std::function<void(int, int)>& bande, int minimum)
     if (n <= 0)
         return;
     const std::optional<cpu_set_t> coeurs = affinite();
-    const int voulues = std::clamp(n / std::max(minimum, 1), 1, coeursPour(coeurs));
-    if (voulues == 1) {
+    const int disponibles = coeursPour(coeurs);
+    const int voulues = std::clamp(n / std::max(minimum, 1), 1, disponibles * bandesParCoeur);
+    if (voulues == 1 || disponibles == 1) {
         bande(0, n);
         return;
     }
     const int pas = (n + voulues - 1) / voulues;
-    Travail travail{.bande = bande, .n = n, .pas = pas, .bandes = (n + pas - 1) / pas, .coeurs = coeurs};
+    const int bandes = (n + pas - 1) / pas;
+    Travail travail{.bande = bande, .n = n, .pas = pas, .bandes = bandes,
+                    .aides = std::min(bandes, disponibles) - 1, .coeurs = coeurs};
     Equipe::aLaPriorite(priorite()).executer(travail);
     if (travail.erreur)
         std::rethrow_exception(travail.erreur);

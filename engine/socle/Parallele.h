@@ -32,9 +32,10 @@ QFuture<void> enArrierePlan(std::function<void()> tache);
 // ("max 100000") or when the text cannot be read.
 std::optional<int> coeursDuQuota(std::string_view cpuMax);
 
-// Splits [0, n) into contiguous bands, one per available core, and runs
+// Splits [0, n) into contiguous bands, a few per available core, and runs
 // `bande(debut, fin)` on each, returning when all are done. The bands run on
-// the calling thread and on worker threads kept for the program's life (on
+// the calling thread and on worker threads kept for the program's life, one
+// thread per core, each taking the next band left when done with one (on
 // the caller's CPUs and at its priority), so what a thread keeps in
 // `thread_local` outlives a call. A band may call enParallele again, and
 // several threads may call it at once. Small jobs run inline: below

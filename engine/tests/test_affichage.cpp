@@ -486,13 +486,19 @@ TEST(Parallele, ThreadCountFollowsTheAffinitySet)
         EXPECT_EQ(coeursDisponibles(), 1);
         EXPECT_EQ(bandesDe(1000), 1);
     }
+    // As many bands for each core, whatever the set.
+    int parCoeur = 0;
     if (tous >= 2) {
         AffiniteRestreinte deux(2);
         EXPECT_EQ(coeursDisponibles(), 2);
-        EXPECT_EQ(bandesDe(1000), 2);
+        const int bandes = bandesDe(1000);
+        EXPECT_EQ(bandes % 2, 0);
+        parCoeur = bandes / 2;
+        EXPECT_GE(parCoeur, 1);
     }
     EXPECT_EQ(coeursDisponibles(), tous);
-    EXPECT_EQ(bandesDe(100 * tous), tous);
+    if (parCoeur > 0)
+        EXPECT_EQ(bandesDe(100 * tous), parCoeur * tous);
 }
 
 TEST(Parallele, WhatABandThrowsReachesTheCallerAfterEveryBandEnded)

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "AffiniteRestreinte.h"
 #include "Dessins.h"
 #include "engine/modele/Pravik.h"
 #include "engine/socle/FilePrincipale.h"
@@ -249,4 +250,32 @@ TEST(Concurrence, LongTasksAndTheirBandsRunBelowTheCallersPriority)
     EXPECT_EQ(tache, dessous);
     EXPECT_EQ(bandesDeLaTache, std::vector<int>(2, dessous));
     EXPECT_EQ(prioritesDesBandes(), std::vector<int>(2, appelant));
+}
+
+// On a busy machine the kernel now and then leaves a thread waiting for its
+// core while it holds a band: the other threads take the rest of the work,
+// and that band holds back only a small part of it.
+TEST(Concurrence, ABandHeldUpHoldsBackLittleOfTheWork)
+{
+    if (coeursDisponibles() < 2)
+        GTEST_SKIP() << "one core: every band runs on its caller";
+    const AffiniteRestreinte deux(2);
+    constexpr int n = 800;
+    std::mutex verrou;
+    std::condition_variable avance;
+    int faits = 0;
+    std::optional<int> retenue;
+    enParallele(n, [&](int debut, int fin) {
+        std::unique_lock tenu(verrou);
+        if (!retenue) {
+            retenue = fin - debut;
+            avance.wait_for(tenu, std::chrono::seconds(30), [&] { return faits == n - *retenue; });
+            return;
+        }
+        faits += fin - debut;
+        avance.notify_all();
+    }, 1);
+    ASSERT_TRUE(retenue);
+    EXPECT_EQ(faits, n - *retenue);
+    EXPECT_LE(*retenue, n / 4) << "half of an even share of two threads";
 }
