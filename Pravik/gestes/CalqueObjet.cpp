@@ -5,6 +5,7 @@
 #include "engine/raster/Raster.h"
 #include "engine/rendu/Bornes.h"
 #include "engine/rendu/Rendu.h"
+#include "engine/socle/Parallele.h"
 
 namespace pravik {
 
@@ -36,6 +37,21 @@ void CalqueObjet::setObjet(const moteur::Objet& objet)
 }
 
 void CalqueObjet::redessiner() { couche_->setContenu(rendu(couche_->echelleContenu(), ressources_(objet_))); }
+
+void CalqueObjet::redessinerEnsemble(const std::vector<CalqueObjet*>& calques)
+{
+    std::vector<moteur::Ressources> ressources;
+    ressources.reserve(calques.size());
+    for (const CalqueObjet* calque : calques)
+        ressources.push_back(calque->ressources_(calque->objet_));
+    std::vector<QImage> images(calques.size());
+    moteur::enParallele(int(calques.size()), [&](int debut, int fin) {
+        for (auto i = std::size_t(debut); i < std::size_t(fin); ++i)
+            images[i] = calques[i]->rendu(calques[i]->couche_->echelleContenu(), ressources[i]);
+    }, 1);
+    for (std::size_t i = 0; i < calques.size(); ++i)
+        calques[i]->couche_->setContenu(std::move(images[i]));
+}
 
 QImage CalqueObjet::rendu(double echelle, const moteur::Ressources& ressources) const
 {

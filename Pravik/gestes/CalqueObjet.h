@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/objets/Objet.h"
 #include "engine/affichage/Couche.h"
@@ -28,6 +29,10 @@ public:
 
     // Renders the object anew at the node's contents scale.
     void redessiner();
+    // Renders each of `calques` anew, side by side on the cores: opening a
+    // drawing or changing what blur boxes show redraws tens of objects at
+    // once. Their resources are asked for on the calling thread first.
+    static void redessinerEnsemble(const std::vector<CalqueObjet*>& calques);
     // The object rendered at contents scale `echelle` with `ressources`. It
     // reads nothing else, so that several layers may be rendered at once on
     // other threads while the main thread waits.

@@ -34,6 +34,7 @@ void VueToile::synchroniserCalques()
 {
     std::vector<std::shared_ptr<Couche>> couches;
     std::set<QUuid> vus;
+    std::vector<CalqueObjet*> aRedessiner;
     moteur::Lot lot;
     for (const auto& element : pravik_.elements) {
         if (const auto calque = element.calque()) {
@@ -46,19 +47,20 @@ void VueToile::synchroniserCalques()
         if (calque) {
             if (!(calque->objet() == objet)) {
                 calque->setObjet(objet);
-                calque->redessiner();
+                aRedessiner.push_back(calque.get());
             }
         } else {
             calque = nouveauCalqueObjet(objet);
             // Drawn once, at the scale it is shown at.
             if (const auto s = echelleAChanger(*calque))
                 calque->couche()->setEchelleContenu(*s);
-            calque->redessiner();
+            aRedessiner.push_back(calque.get());
         }
         calque->couche()->setCachee(idEnEdition_ == objet.id
                                     || (apercuAffiche() && objet.genre == moteur::Genre::image));
         couches.push_back(calque->couche());
     }
+    CalqueObjet::redessinerEnsemble(aRedessiner);
     std::erase_if(calquesObjets_, [&](const auto& paire) { return !vus.count(paire.first); });
     std::erase_if(sourcesEffets_, [&](const auto& paire) { return !vus.count(paire.first); });
     std::erase_if(demandesEffets_, [&](const auto& paire) { return !vus.count(paire.first); });
@@ -89,12 +91,14 @@ void VueToile::rafraichirEffets()
 {
     sourcesEffets_.clear();
     demandesEffets_.clear();
-    moteur::Lot lot;
+    std::vector<CalqueObjet*> aRedessiner;
     for (auto& [id, calque] : calquesObjets_) {
         const moteur::Genre genre = calque->objet().genre;
         if (moteur::estMasque(genre) || genre == moteur::Genre::image)
-            calque->redessiner();
+            aRedessiner.push_back(calque.get());
     }
+    moteur::Lot lot;
+    CalqueObjet::redessinerEnsemble(aRedessiner);
 }
 
 moteur::Ressources VueToile::calculerRessources(const moteur::Objet& objet)
@@ -186,26 +190,15 @@ void VueToile::programmerNettete()
 void VueToile::ajusterNettete()
 {
     netteteProgrammee_ = false;
-    struct ARefaire {
-        CalqueObjet* calque;
-        double echelle;
-        moteur::Ressources ressources;
-        QImage image;
-    };
-    std::vector<ARefaire> aRefaire;
-    for (auto& [id, calque] : calquesObjets_)
-        if (const auto s = echelleAChanger(*calque))
-            aRefaire.push_back({calque.get(), *s, calculerRessources(calque->objet()), {}});
-    // After a zoom every object is rendered again: side by side on every core.
-    moteur::enParallele(int(aRefaire.size()), [&](int debut, int fin) {
-        for (auto i = std::size_t(debut); i < std::size_t(fin); ++i)
-            aRefaire[i].image = aRefaire[i].calque->rendu(aRefaire[i].echelle, aRefaire[i].ressources);
-    }, 1);
+    // After a zoom every object is rendered again.
+    std::vector<CalqueObjet*> aRefaire;
     moteur::Lot lot;
-    for (const auto& r : aRefaire) {
-        r.calque->couche()->setEchelleContenu(r.echelle);
-        r.calque->couche()->setContenu(r.image);
-    }
+    for (auto& [id, calque] : calquesObjets_)
+        if (const auto s = echelleAChanger(*calque)) {
+            calque->couche()->setEchelleContenu(*s);
+            aRefaire.push_back(calque.get());
+        }
+    CalqueObjet::redessinerEnsemble(aRefaire);
 }
 
 }  // namespace pravik
