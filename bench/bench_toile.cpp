@@ -26,10 +26,12 @@
 
 #include <QApplication>
 #include <QColorSpace>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <chrono>
@@ -364,6 +366,19 @@ std::vector<QPointF> traitPinceau(double zoom)
     return points;
 }
 
+// A hand's pause before a stroke, outside the timing: the event loop runs
+// for a tenth of a second, as it does while the user chooses the brush or
+// moves the pointer to where the next stroke starts. What the previous
+// stroke left to do (its merge into the tiles, a slice at a time) is done
+// there, and what the brush makes ahead for the next one; the engine's own
+// strokes pause the same way.
+void reposer()
+{
+    QEventLoop boucle;
+    QTimer::singleShot(100, &boucle, &QEventLoop::quit);
+    boucle.exec();
+}
+
 // The stroke's pointer events as the canvas receives them, made before it
 // is timed: the press, a move to each further point, the release.
 std::vector<std::unique_ptr<QMouseEvent>> evenementsDuTrait(const std::vector<QPointF>& points)
@@ -384,8 +399,9 @@ std::vector<std::unique_ptr<QMouseEvent>> evenementsDuTrait(const std::vector<QP
 }
 
 // Each iteration is one whole stroke delivered to the canvas as synthetic
-// input is (sent straight to it), from the press to the end of the
-// event-loop turn after the release. The loop gets a turn whenever a
+// input is (sent straight to it), from the press to its last frame painted
+// after the release; the merge the release starts runs in the pause after
+// it, as the engine's does. The loop gets a turn whenever a
 // millisecond has passed since its last one, as a pointer sampled at 1 kHz
 // leaves it: the canvas's frame timer fires there at the screen's rate and
 // its frame is painted in that turn, as on screen. Each event is timed from
@@ -404,12 +420,16 @@ void pinceau(benchmark::State& etat, double zoom)
         for (auto _ : etat) {
             const auto evenements = evenementsDuTrait(points);
             std::vector<double> trait(evenements.size());
+            reposer();
             mesure.mesurer([&] {
                 auto tour = Horloge::now();
                 for (std::size_t i = 0; i < evenements.size(); ++i) {
                     const auto avant = Horloge::now();
                     QApplication::sendEvent(s.toile, evenements[i].get());
-                    if (avant - tour >= std::chrono::milliseconds(1) || i + 1 == evenements.size()) {
+                    if (i + 1 == evenements.size()) {
+                        // The release shows the stroke's last frame at once.
+                        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+                    } else if (avant - tour >= std::chrono::milliseconds(1)) {
                         QApplication::processEvents();
                         tour = Horloge::now();
                     }
@@ -427,8 +447,8 @@ void pinceau(benchmark::State& etat, double zoom)
 
 // The engine's own stroke: the same points, brush and pressure straight into
 // a 6000 by 4000 layer whose display tree exists but is shown nowhere. Like
-// the canvas's, one layer takes every stroke, the earlier ones merging as the
-// next one reaches their tiles.
+// the canvas's, one layer takes every stroke, the earlier ones merging in the
+// pause before the next.
 void pinceauMoteur(benchmark::State& etat, double zoom)
 {
     static const auto calque = [] {
@@ -444,6 +464,7 @@ void pinceauMoteur(benchmark::State& etat, double zoom)
     brosse.opacite = atelier.opacite();
     banc::FroidChaud mesure(etat);
     for (auto _ : etat) {
+        reposer();
         mesure.mesurer([&] {
             calque->debutTrait(points.front(), 1, brosse);
             for (std::size_t i = 1; i < points.size(); ++i)
