@@ -42,23 +42,24 @@ void ManiementPinceau::presser(const Pointeur& pointeur)
     trait_ = Trait{std::move(calques), std::move(avant)};
 }
 
-std::vector<QPointF> ManiementPinceau::lisser(QPointF position)
+std::vector<QPointF> ManiementPinceau::lisser(QPointF position) { return {pointSuivant(position)}; }
+
+QPointF ManiementPinceau::pointSuivant(QPointF position)
 {
     if (!pointLisse_)
-        return {position};
+        return position;
     const double k = 1 - coefficientLissage * toile_.atelier().lissage();
-    const QPointF q = *pointLisse_ + k * (position - *pointLisse_);
-    pointLisse_ = q;
-    return {q};
+    pointLisse_ = *pointLisse_ + k * (position - *pointLisse_);
+    return *pointLisse_;
 }
 
 void ManiementPinceau::glisser(const Pointeur& pointeur)
 {
     if (!trait_)
         return;
-    for (const QPointF& point : lisser(pointeur.point))
-        for (const CalquePtr& calque : trait_->calques)
-            calque->ajouterAuTrait(point, pointeur.pression);
+    const QPointF point = pointSuivant(pointeur.point);
+    for (const CalquePtr& calque : trait_->calques)
+        calque->ajouterAuTrait(point, pointeur.pression);
 }
 
 void ManiementPinceau::relacher()

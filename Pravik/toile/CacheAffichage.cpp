@@ -349,11 +349,10 @@ void CacheAffichage::observerAPart(const std::shared_ptr<Couche>& noeud, Provena
             QPointF decalage;
             for (const Couche* n = observe; n && n != racine_.get(); n = n->parent())
                 decalage += QPointF(n->cadre().x, n->cadre().y);
-            std::vector<Rectangle> dansLaRacine;
-            dansLaRacine.reserve(sales.size());
+            dansLaRacine_.clear();
             for (const Rectangle& r : sales)
-                dansLaRacine.push_back(r.decale(decalage.x(), decalage.y()));
-            signaler_(dansLaRacine, provenance);
+                dansLaRacine_.push_back(r.decale(decalage.x(), decalage.y()));
+            signaler_(dansLaRacine_, provenance);
         },
         true);
 }

@@ -126,6 +126,9 @@ private:
     // No painted layer yet, the levels hold the whole view: what will lie
     // under a layer the next stroke adds on top.
     bool niveauxAuSommet_ = false;
+    // The changes of an observed node in the root's coordinates, kept from
+    // one report to the next: a stroke reports at every pointer event.
+    std::vector<moteur::Rectangle> dansLaRacine_;
 };
 
 }  // namespace pravik

@@ -25,18 +25,36 @@ void ConversionEcran::convertir(QImage& image, const QRect& zone) const
     const auto place = [](QRgb couleur) { return std::size_t((couleur * 0x9E3779B1u) >> (32 - bitsMemoire)); };
     const int largeur = dedans.width();
     // Per row: the columns of the colours not remembered, those colours, and
-    // their conversions.
-    std::vector<int> colonnes(std::size_t(largeur), 0);
-    std::vector<QRgb> couleurs(std::size_t(largeur), 0), converties(std::size_t(largeur), 0);
+    // their conversions; kept by each thread from one area to the next, so
+    // that converting the few cells of a frame allocates nothing.
+    thread_local std::vector<int> colonnes;
+    thread_local std::vector<QRgb> couleurs, converties;
+    const auto assez = [n = std::size_t(largeur)](auto& tampon) {
+        if (tampon.size() < n)
+            tampon.resize(n);
+    };
+    assez(colonnes);
+    assez(couleurs);
+    assez(converties);
     for (int y = dedans.top(); y <= dedans.bottom(); ++y) {
         QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y)) + dedans.x();
         std::size_t n = 0;
+        // The last colour found remembered and its conversion: runs of one
+        // colour (the sheet, flat paint) skip the table, whose words are
+        // scattered wide.
+        QRgb source = 0, convertie = 0;
         for (int x = 0; x < largeur; ++x) {
             // The image has no alpha: its conversion makes every pixel opaque.
             const QRgb couleur = ligne[x] | opaque;
+            if (couleur == source) {
+                ligne[x] = convertie;
+                continue;
+            }
             const std::uint64_t mot = memoire_[place(couleur)].load(std::memory_order_relaxed);
             if (QRgb(mot >> 32) == couleur) {
-                ligne[x] = QRgb(mot);
+                source = couleur;
+                convertie = QRgb(mot);
+                ligne[x] = convertie;
             } else {
                 colonnes[n] = x;
                 couleurs[n++] = couleur;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace moteur {
 
@@ -14,9 +15,14 @@ struct Sale {
     std::vector<Rectangle> rectangles;
 };
 
+// The entries of `sales` past `notees` are left from earlier batches, empty,
+// and so are the lists in `libres`: a batch reuses their buffers, so that a
+// change at every pointer event allocates nothing.
 struct EtatLot {
     int profondeur = 0;
     std::vector<Sale> sales;
+    std::size_t notees = 0;
+    std::vector<std::vector<Sale>> libres;
 };
 
 thread_local EtatLot lotCourant;
@@ -448,28 +454,45 @@ Lot::Lot() { ++lotCourant.profondeur; }
 
 Lot::~Lot()
 {
-    if (--lotCourant.profondeur > 0)
+    EtatLot& etat = lotCourant;
+    if (--etat.profondeur > 0 || etat.notees == 0)
         return;
-    auto sales = std::move(lotCourant.sales);
-    lotCourant.sales.clear();
-    for (auto& s : sales) {
-        auto observee = s.observee.lock();
-        if (observee && observee->observateur_)
-            observee->observateur_(s.rectangles);
+    // The observers may change nodes in turn: what they change is collected
+    // in another list.
+    std::vector<Sale> sales = std::move(etat.sales);
+    const std::size_t notees = std::exchange(etat.notees, 0);
+    if (!etat.libres.empty()) {
+        etat.sales = std::move(etat.libres.back());
+        etat.libres.pop_back();
     }
+    for (std::size_t i = 0; i < notees; ++i) {
+        auto observee = sales[i].observee.lock();
+        if (observee && observee->observateur_)
+            observee->observateur_(sales[i].rectangles);
+    }
+    for (std::size_t i = 0; i < notees; ++i) {
+        sales[i].observee.reset();
+        sales[i].rectangles.clear();
+    }
+    etat.libres.push_back(std::move(sales));
 }
 
 bool Lot::actif() { return lotCourant.profondeur > 0; }
 
 void Lot::noter(const std::shared_ptr<Couche>& observee, const Rectangle& sale)
 {
-    for (auto& s : lotCourant.sales) {
-        if (s.observee.lock() == observee) {
-            s.rectangles.push_back(sale);
+    EtatLot& etat = lotCourant;
+    for (std::size_t i = 0; i < etat.notees; ++i) {
+        if (etat.sales[i].observee.lock() == observee) {
+            etat.sales[i].rectangles.push_back(sale);
             return;
         }
     }
-    lotCourant.sales.push_back({observee, {sale}});
+    if (etat.notees == etat.sales.size())
+        etat.sales.emplace_back();
+    Sale& nouvelle = etat.sales[etat.notees++];
+    nouvelle.observee = observee;
+    nouvelle.rectangles.push_back(sale);
 }
 
 }  // namespace moteur

@@ -160,6 +160,40 @@ TEST(Couche, EachObserverHearsOfItsSubtreeInItsOwnCoordinatesOncePerBatch)
     EXPECT_EQ(appelsGroupe[0].size(), 2u);
 }
 
+TEST(Couche, ChangesAnObserverMakesWhileABatchIsToldAreHeardInTheirOwnBatchOnce)
+{
+    // The group, which hears alone, answers each change of the leaf by
+    // showing or hiding the neighbour in a batch of its own; batch after
+    // batch, the root hears of exactly what each one changed.
+    ArbreObserve arbre;
+    auto& [racine, groupe, feuille, voisine] = arbre;
+    std::vector<std::vector<Rectangle>> appels;
+    racine->setObservateur([&](const std::vector<Rectangle>& r) { appels.push_back(r); });
+    groupe->setObservateur(
+        [&voisine](const std::vector<Rectangle>&) {
+            Lot lot;
+            voisine->setCachee(!voisine->cachee());
+        },
+        true);
+    const Rectangle cadreVoisine(0, 0, 3, 3);
+    for (int tour = 1; tour <= 3; ++tour) {
+        SCOPED_TRACE(tour);
+        appels.clear();
+        {
+            Lot lot;
+            feuille->setOpacite(0.2 * tour);
+        }
+        EXPECT_EQ(appels, std::vector<std::vector<Rectangle>>{{cadreVoisine}});
+        appels.clear();
+        {
+            Lot lot;
+            voisine->setOpacite(0.2 * tour);
+            voisine->setOpacite(0.1 * tour);
+        }
+        EXPECT_EQ(appels, (std::vector<std::vector<Rectangle>>{{cadreVoisine, cadreVoisine}}));
+    }
+}
+
 TEST(Couche, AnObserverThatHearsAloneKeepsItsSubtreeFromTheObserversAbove)
 {
     ArbreObserve arbre;

@@ -6,6 +6,8 @@
 
 #include <QColorSpace>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/raster/Raster.h"
@@ -78,4 +80,35 @@ TEST(ConversionEcran, GivesTheBytesOfQtsOwnConversion)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < largeur; ++x)
             ASSERT_EQ(octets(partielle, x, y), octets(zone.contains(x, y) ? attendue : image, x, y)) << x << "," << y;
+}
+
+TEST(ConversionEcran, RunsOfOneColourGiveTheBytesOfQtsOwnConversion)
+{
+    // Flat paint and the sheet come as runs: of one colour under several
+    // alpha bytes (one opaque colour), broken by another colour, by one met
+    // for the first time, or by one a single pixel long; each converted as
+    // met for the first time, then as remembered.
+    const QRgb rouge = 0xffc83c28, rougeAutreAlpha = 0x00c83c28, gris = 0xff7f7f80, neuf = 0xff3a1f6c;
+    const std::vector<std::vector<std::pair<QRgb, int>>> rangees = {
+        {{rouge, 9}, {rougeAutreAlpha, 4}, {rouge, 3}},
+        {{gris, 5}, {neuf, 3}, {gris, 6}, {rouge, 1}, {gris, 1}},
+        {{neuf, 1}, {rouge, 7}, {neuf, 8}},
+    };
+    QImage image(16, int(rangees.size()), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (const auto& [couleur, longueur] : rangees[std::size_t(y)])
+            ligne = std::fill_n(ligne, longueur, couleur);
+    }
+    QImage attendue = image.copy();
+    attendue.applyColorTransform(versSrgb());
+
+    const ConversionEcran conversion(versSrgb());
+    for (const bool dejaVues : {false, true}) {
+        SCOPED_TRACE(dejaVues ? "colours met before" : "new colours");
+        QImage convertie = image.copy();
+        conversion.convertir(convertie, convertie.rect());
+        const auto ecart = difference(convertie, attendue);
+        EXPECT_FALSE(ecart) << *ecart;
+    }
 }
