@@ -51,8 +51,6 @@ public:
     // The cursor over the drawing; `taillePinceau` is in drawing pixels.
     virtual QCursor curseur(double taillePinceau, double zoom, double dpr) const;
 
-    bool enCours() const { return geste().index() != 0; }
-
 protected:
     ContexteToile& toile_;
     const FicheOutil& fiche_;  // the catalogue's row of the tool this object works for
