@@ -2,7 +2,6 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QMetaObject>
 
@@ -96,15 +95,7 @@ InstanceUnique::~InstanceUnique()
 
 OuvertureInstance InstanceUnique::ouvrir()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.registerObject(busPravik::chemin, objet_.get(), QDBusConnection::ExportAdaptors))
-        return OuvertureInstance::impossible;
-    const auto reponse = bus.interface()->registerService(busPravik::service, QDBusConnectionInterface::DontQueueService,
-                                                         QDBusConnectionInterface::DontAllowReplacement);
-    if (reponse.isValid() && reponse.value() == QDBusConnectionInterface::ServiceRegistered)
-        return OuvertureInstance::ouverte;
-    bus.unregisterObject(busPravik::chemin);
-    return reponse.isValid() ? OuvertureInstance::dejaOuverte : OuvertureInstance::impossible;
+    return ouvrirInstance(objet_.get(), busPravik::chemin, busPravik::service, QDBusConnection::ExportAdaptors);
 }
 
 bool InstanceUnique::transmettre(const PravikApp::Demande& demande)

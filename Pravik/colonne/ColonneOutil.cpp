@@ -1,5 +1,6 @@
 #include "Pravik/colonne/ColonneOutil.h"
 
+#include "Pravik/catalogue/Catalogue.h"
 #include "Pravik/colonne/CarteReglage.h"
 #include "Pravik/colonne/EnteteColonne.h"
 #include "Pravik/colonne/InterrupteurReglage.h"

@@ -1,5 +1,6 @@
 #include "Pravik/colonne/EnteteColonne.h"
 
+#include "Pravik/catalogue/Catalogue.h"
 #include "SoclevaVelmora/ciel/Ciel.h"
 #include "Pravik/outils/Atelier.h"
 #include "Pravik/colonne/StylePret.h"

@@ -27,12 +27,12 @@ struct Pointeur {
 // What one tool does on a canvas: a press starts its gesture,
 // drags advance it, the release commits it and Escape drops it. What the
 // gesture shows while it lasts goes into the canvas's overlay nodes. The
-// canvas sends every event to the object its current tool made (see
-// creerManiement), keeps the drawing, its display and the undo history, and
-// pans with the space bar whatever the tool.
+// canvas sends every event to the object the catalogue made for its current
+// tool (see creerManiement), keeps the drawing, its display and the undo
+// history, and pans with the space bar whatever the tool.
 class Maniement {
 public:
-    Maniement(ContexteToile& toile, Outil outil) : toile_(toile), outil_(outil) {}
+    Maniement(ContexteToile& toile, const FicheOutil& fiche) : toile_(toile), fiche_(fiche), outil_(fiche.outil) {}
     virtual ~Maniement() = default;
     Maniement(const Maniement&) = delete;
     Maniement& operator=(const Maniement&) = delete;
@@ -51,15 +51,11 @@ public:
     // The cursor over the drawing; `taillePinceau` is in drawing pixels.
     virtual QCursor curseur(double taillePinceau, double zoom, double dpr) const;
 
-    bool enCours() const { return geste().index() != 0; }
-
 protected:
     ContexteToile& toile_;
-    const Outil outil_;  // the tool this object works for
+    const FicheOutil& fiche_;  // the catalogue's row of the tool this object works for
+    const Outil outil_;        // that tool
 };
-
-// What `outil` does on a canvas.
-std::unique_ptr<Maniement> creerManiement(Outil outil, ContexteToile& toile);
 
 // An open polyline through the points.
 QPainterPath polyligne(const std::vector<QPointF>& points);

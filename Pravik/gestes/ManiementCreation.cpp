@@ -36,7 +36,7 @@ QPointF extremite(const Objet& objet, QPointF p, bool maj)
 
 void ManiementCreation::presser(const Pointeur& pointeur)
 {
-    if (toucher(pointeur, genre(outil_)))
+    if (toucher(pointeur, fiche_.genre))
         return;
     toile_.definirIdsSelection({});
     toile_.mettreAJourSelection();
@@ -46,7 +46,7 @@ void ManiementCreation::presser(const Pointeur& pointeur)
 Objet ManiementCreation::nouvelObjet(QPointF point) const
 {
     const Atelier& atelier = toile_.atelier();
-    return Objet::creer(*genre(outil_), point, point, atelier.couleur(), atelier.epaisseur(), 24);
+    return Objet::creer(*fiche_.genre, point, point, atelier.couleur(), atelier.epaisseur(), 24);
 }
 
 void ManiementCreation::creer(const Objet& objet)
@@ -74,7 +74,7 @@ void ManiementCreation::valider()
     const Objet& o = calque->objet();
     // Smaller than 3 screen points: a click, not a drawing.
     if (QLineF(o.a, o.b).length() > 3 * toile_.unite())
-        toile_.ajouterObjet(o, nom(toile_.atelier().outil()));
+        toile_.ajouterObjet(o, QString::fromUtf8(fiche_.nom));
 }
 
 bool ManiementCreation::abandonner()

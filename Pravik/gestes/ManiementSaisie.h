@@ -10,7 +10,7 @@ namespace pravik {
 // abandonner, gesteEnCours).
 class ManiementSaisie : public Maniement {
 public:
-    ManiementSaisie(ContexteToile& toile, Outil outil) : Maniement(toile, outil), deplacement_(toile) {}
+    ManiementSaisie(ContexteToile& toile, const FicheOutil& fiche) : Maniement(toile, fiche), deplacement_(toile) {}
     void glisser(const Pointeur& pointeur) final;
     void relacher() final;
     bool annuler() final;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 
 #include "Pravik/gestes/Curseurs.h"
+#include "Pravik/catalogue/Catalogue.h"
 #include "Pravik/outils/Atelier.h"
 #include "Pravik/toile/VueToile.h"
 

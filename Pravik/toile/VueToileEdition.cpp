@@ -5,6 +5,7 @@
 // change of tool.
 #include <algorithm>
 
+#include "Pravik/catalogue/Catalogue.h"
 #include "Pravik/outils/Atelier.h"
 #include "SoclevaUI/temps/Clock.h"
 #include "Pravik/gestes/ManiementNumero.h"

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include "Pravik/catalogue/Catalogue.h"
 #include "Pravik/outils/Atelier.h"
 #include "Pravik/toile/DefilementToile.h"
 #include "Pravik/toile/VueToile.h"

@@ -1,5 +1,6 @@
 #include "Pravik/vues/BoutonOutil.h"
 
+#include "Pravik/catalogue/Catalogue.h"
 #include "SoclevaUI/hints/Hint.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"

@@ -3,7 +3,6 @@
 #include "Pravik/partage/BusCapture.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QObject>
 
@@ -37,19 +36,8 @@ DemandeCaptureDBus::~DemandeCaptureDBus()
 
 pravik::OuvertureInstance DemandeCaptureDBus::ouvrir()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return pravik::OuvertureInstance::impossible;
-    // The object first: a request queued by the bus while it started us is
-    // delivered as soon as the name is ours.
-    if (!bus.registerObject(pravik::busCapture::chemin, objet_.get(), QDBusConnection::ExportScriptableSlots))
-        return pravik::OuvertureInstance::impossible;
-    const auto reponse = bus.interface()->registerService(pravik::busCapture::service, QDBusConnectionInterface::DontQueueService,
-                                                         QDBusConnectionInterface::DontAllowReplacement);
-    if (reponse.isValid() && reponse.value() == QDBusConnectionInterface::ServiceRegistered)
-        return pravik::OuvertureInstance::ouverte;
-    bus.unregisterObject(pravik::busCapture::chemin);
-    return reponse.isValid() ? pravik::OuvertureInstance::dejaOuverte : pravik::OuvertureInstance::impossible;
+    return pravik::ouvrirInstance(objet_.get(), pravik::busCapture::chemin, pravik::busCapture::service,
+                                  QDBusConnection::ExportScriptableSlots);
 }
 
 void DemandeCaptureDBus::ecouter(std::function<void()> capturer)

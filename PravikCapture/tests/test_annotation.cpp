@@ -2,6 +2,7 @@
 // settings, its header and tool strip, its own undo history, and its outputs
 // to the clipboard, to a chosen file and to a dragged file.
 #include "PravikCapture/Annotation/BandeOutils.h"
+#include "Pravik/catalogue/Catalogue.h"
 #include "PravikCapture/Annotation/ChoixTampon.h"
 #include "PravikCapture/Annotation/ContenuAnnotation.h"
 #include "PravikCapture/Annotation/DossierCaptures.h"

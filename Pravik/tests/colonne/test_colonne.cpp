@@ -1,6 +1,7 @@
 #include "Colonne.h"
 #include "HorlogeManuelle.h"
 
+#include "Pravik/catalogue/Catalogue.h"
 #include "SoclevaUI/buttons/Button.h"
 #include "Pravik/colonne/BoutonTampon.h"
 #include "Pravik/colonne/EnteteColonne.h"

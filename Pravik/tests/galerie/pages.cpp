@@ -4,6 +4,7 @@
 #include "Planche.h"
 
 #include "SoclevaVelmora/ciel/Ciel.h"
+#include "Pravik/catalogue/Catalogue.h"
 #include "Pravik/outils/Atelier.h"
 #include "Pravik/outils/Nuancier.h"
 #include "Pravik/colonne/ColonneOutil.h"

@@ -1,4 +1,4 @@
-#include "Pravik/outils/Outil.h"
+#include "Pravik/catalogue/Catalogue.h"
 #include "SoclevaUI/theme/Icon.h"
 
 #include <QGuiApplication>

@@ -1,15 +1,30 @@
 // The cursors of the canvas: the ring that shows the brush at the zoom, and
-// the cursor of each tool.
+// the cursor of each tool; and the handling the catalogue makes for each tool.
 #include <gtest/gtest.h>
 
 #include <QPixmap>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <typeindex>
 
 #include "InterfaceTest.h"
 #include "Banc.h"
+#include "Pravik/catalogue/Catalogue.h"
 #include "Pravik/gestes/Curseurs.h"
-#include "Pravik/gestes/Maniement.h"
+#include "Pravik/gestes/ManiementBaguette.h"
+#include "Pravik/gestes/ManiementCorrecteur.h"
+#include "Pravik/gestes/ManiementForme.h"
+#include "Pravik/gestes/ManiementLasso.h"
+#include "Pravik/gestes/ManiementNumero.h"
+#include "Pravik/gestes/ManiementPinceau.h"
+#include "Pravik/gestes/ManiementPipette.h"
+#include "Pravik/gestes/ManiementPot.h"
+#include "Pravik/gestes/ManiementRectangleZone.h"
+#include "Pravik/gestes/ManiementSelection.h"
+#include "Pravik/gestes/ManiementSurligneur.h"
+#include "Pravik/gestes/ManiementTampon.h"
+#include "Pravik/gestes/ManiementTexte.h"
 
 using namespace pravik;
 
@@ -88,5 +103,32 @@ TEST(Curseurs, EachToolHasItsCursor)
             break;
         default: EXPECT_EQ(curseur.shape(), Qt::CrossCursor) << nomBrut(outil).toStdString(); break;
         }
+    }
+}
+
+// A row of the catalogue pointing at another tool's handling would leave the
+// tool doing that tool's work; every tool of the catalogue has a row here.
+TEST(Catalogue, EachToolMakesItsHandling)
+{
+    Banc banc;
+    banc.creer();
+    const std::map<Outil, std::type_index> familles = {
+        {Outil::selection, typeid(ManiementSelection)},   {Outil::zone, typeid(ManiementRectangleZone)},
+        {Outil::lasso, typeid(ManiementLasso)},           {Outil::baguette, typeid(ManiementBaguette)},
+        {Outil::pinceau, typeid(ManiementPinceau)},       {Outil::gomme, typeid(ManiementPinceau)},
+        {Outil::pot, typeid(ManiementPot)},               {Outil::pipette, typeid(ManiementPipette)},
+        {Outil::correcteur, typeid(ManiementCorrecteur)}, {Outil::ligne, typeid(ManiementForme)},
+        {Outil::fleche, typeid(ManiementForme)},          {Outil::cadre, typeid(ManiementForme)},
+        {Outil::ellipse, typeid(ManiementForme)},         {Outil::texte, typeid(ManiementTexte)},
+        {Outil::surligneur, typeid(ManiementSurligneur)}, {Outil::numero, typeid(ManiementNumero)},
+        {Outil::tampon, typeid(ManiementTampon)},         {Outil::flou, typeid(ManiementCreation)},
+        {Outil::pixels, typeid(ManiementCreation)},       {Outil::cache, typeid(ManiementCreation)},
+    };
+    ASSERT_EQ(familles.size(), tousLesOutils.size());
+    for (Outil outil : tousLesOutils) {
+        SCOPED_TRACE(nomBrut(outil).toStdString());
+        const std::unique_ptr<Maniement> maniement = creerManiement(outil, *banc.toile);
+        ASSERT_TRUE(maniement);
+        EXPECT_EQ(std::type_index(typeid(*maniement)), familles.at(outil));
     }
 }

@@ -10,6 +10,7 @@
 
 #include "BancGestes.h"
 #include "Pravik/annulation/Annulations.h"
+#include "Pravik/catalogue/Catalogue.h"
 #include "Pravik/gestes/DeplacementObjets.h"
 #include "Pravik/gestes/ManiementNumero.h"
 #include "SoclevaVelmora/style/Velmora.h"

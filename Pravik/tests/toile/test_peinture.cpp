@@ -8,6 +8,7 @@
 
 #include "BancGestes.h"
 #include "engine/calques/CalquePeinture.h"
+#include "Pravik/catalogue/Catalogue.h"
 #include "Pravik/gestes/ManiementPinceau.h"
 #include "Pravik/gestes/ManiementPot.h"
 
@@ -198,7 +199,7 @@ TEST(PeintureToile, TheEraserWithNoVisibleLayerChangesNothing)
 TEST(PeintureToile, SmoothingMovesEachPointPartOfTheWay)
 {
     BancPeinture banc;
-    ManiementPinceau pinceau(*banc.toile, Outil::pinceau);
+    ManiementPinceau pinceau(*banc.toile, fiche(Outil::pinceau));
     banc.atelier.setLissage(1);
     pinceau.presser(Pointeur{{0, 0}});
     EXPECT_EQ(pinceau.lisser({100, 0}), std::vector<QPointF>{QPointF(8, 0)});
@@ -232,7 +233,7 @@ TEST(PeintureToile, TheBucketFillsTheRegionSeenIntoOneLayer)
 
     // A click off the sheet fills nothing and creates no layer.
     banc.annulations.annuler();
-    ManiementPot(*banc.toile, Outil::pot).presser(Pointeur{{-20, -20}});
+    ManiementPot(*banc.toile, fiche(Outil::pot)).presser(Pointeur{{-20, -20}});
     EXPECT_TRUE(banc.pravik.calques().empty());
 }
 

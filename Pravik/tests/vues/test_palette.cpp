@@ -1,6 +1,7 @@
 #include "InterfaceTest.h"
 #include "ToileFactice.h"
 
+#include "Pravik/catalogue/Catalogue.h"
 #include "Pravik/outils/Atelier.h"
 #include "Pravik/outils/Nuancier.h"
 #include "Pravik/vues/BoutonOutil.h"

@@ -1,0 +1,137 @@
+#include "Pravik/catalogue/Catalogue.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Pravik/gestes/ManiementBaguette.h"
+#include "Pravik/gestes/ManiementCorrecteur.h"
+#include "Pravik/gestes/ManiementCreation.h"
+#include "Pravik/gestes/ManiementForme.h"
+#include "Pravik/gestes/ManiementLasso.h"
+#include "Pravik/gestes/ManiementNumero.h"
+#include "Pravik/gestes/ManiementPinceau.h"
+#include "Pravik/gestes/ManiementPipette.h"
+#include "Pravik/gestes/ManiementPot.h"
+#include "Pravik/gestes/ManiementRectangleZone.h"
+#include "Pravik/gestes/ManiementSelection.h"
+#include "Pravik/gestes/ManiementSurligneur.h"
+#include "Pravik/gestes/ManiementTampon.h"
+#include "Pravik/gestes/ManiementTexte.h"
+
+namespace pravik {
+
+namespace {
+
+using moteur::Genre;
+
+using Fabrique = std::unique_ptr<Maniement> (*)(ContexteToile&, const FicheOutil&);
+
+template <class M>
+std::unique_ptr<Maniement> fabriquer(ContexteToile& toile, const FicheOutil& fiche)
+{
+    return std::make_unique<M>(toile, fiche);
+}
+
+struct Ligne {
+    FicheOutil fiche;
+    Fabrique maniement;
+};
+
+// In the order of Outil.
+constexpr auto lignes = std::to_array<Ligne>({
+    {{Outil::selection, "selection", "Sélection", "cursorarrow", 'v', std::nullopt,
+      "Choisir, déplacer et redimensionner les formes, flèches et textes. Alt ou Ctrl+Alt en glissant : dupliquer."},
+     &fabriquer<ManiementSelection>},
+    {{Outil::zone, "zone", "Sélection rectangle", "rectangle.dashed", 'm', std::nullopt,
+      "Choisir une zone rectangulaire de la peinture, pour la déplacer, la copier ou l'effacer. Maj : un carré."},
+     &fabriquer<ManiementRectangleZone>},
+    {{Outil::lasso, "lasso", "Lasso", "lasso", 'q', std::nullopt, "Entourer à main levée une zone de la peinture."},
+     &fabriquer<ManiementLasso>},
+    {{Outil::baguette, "baguette", "Baguette magique", "wand.and.stars", 'w', std::nullopt,
+      "Choisir d'un clic une zone de même couleur. Maj : ajouter une autre zone."},
+     &fabriquer<ManiementBaguette>},
+    {{Outil::pinceau, "pinceau", "Pinceau", "paintbrush.pointed", 'b', std::nullopt, "Peindre à main levée."},
+     &fabriquer<ManiementPinceau>},
+    {{Outil::gomme, "gomme", "Gomme", "eraser", 'e', std::nullopt, "Effacer la peinture (les formes et textes restent)."},
+     &fabriquer<ManiementPinceau>},
+    {{Outil::pot, "pot", "Pot de peinture", "drop", 'g', std::nullopt, "Remplir une zone de couleur."},
+     &fabriquer<ManiementPot>},
+    {{Outil::pipette, "pipette", "Pipette", "eyedropper", 'i', std::nullopt, "Prendre une couleur dans le pravik."},
+     &fabriquer<ManiementPipette>},
+    {{Outil::correcteur, "correcteur", "Correcteur", "bandage", 'j', std::nullopt,
+      "Effacer un petit détail d'une photo (tache, fil, petit texte) : peignez dessus."},
+     &fabriquer<ManiementCorrecteur>},
+    {{Outil::ligne, "ligne", "Trait", "line.diagonal", 'l', Genre::ligne,
+      "Tracer un trait droit. Maj : à l'horizontale, à la verticale ou en biais."},
+     &fabriquer<ManiementForme>},
+    {{Outil::fleche, "fleche", "Flèche", "arrow.up.right", 'a', Genre::fleche,
+      "Tracer une flèche. Maj : à l'horizontale, à la verticale ou en biais."},
+     &fabriquer<ManiementForme>},
+    {{Outil::cadre, "cadre", "Rectangle", "rectangle", 'r', Genre::cadre, "Tracer un rectangle. Maj : un carré."},
+     &fabriquer<ManiementForme>},
+    {{Outil::ellipse, "ellipse", "Cercle", "circle", 'o', Genre::ellipse, "Tracer un cercle ou une ellipse. Maj : un cercle."},
+     &fabriquer<ManiementForme>},
+    {{Outil::texte, "texte", "Texte", "textformat", 't', Genre::texte,
+      "Écrire un texte. Double-clic sur un texte pour le modifier."},
+     &fabriquer<ManiementTexte>},
+    {{Outil::surligneur, "surligneur", "Surligneur", "highlighter", 'h', Genre::surligneur, "Surligner une zone en jaune."},
+     &fabriquer<ManiementSurligneur>},
+    {{Outil::numero, "numero", "Numéro d'étape", "1.circle", 'n', Genre::numero,
+      "Poser des numéros 1, 2, 3… pour montrer des étapes."},
+     &fabriquer<ManiementNumero>},
+    {{Outil::tampon, "tampon", "Tampon", "seal", 's', Genre::texte,
+      "Poser un symbole : coche, croix, étoile, cœur, attention…"},
+     &fabriquer<ManiementTampon>},
+    {{Outil::flou, "flou", "Flou", "drop.halffull", 'f', Genre::flou, "Flouter une zone (e-mail, mot de passe, visage…)."},
+     &fabriquer<ManiementCreation>},
+    {{Outil::pixels, "pixels", "Pixeliser", "squareshape.split.3x3", 'p', Genre::pixels, "Pixeliser une zone."},
+     &fabriquer<ManiementCreation>},
+    {{Outil::cache, "cache", "Cache", "rectangle.fill", 'k', Genre::cache, "Cacher une zone sous un aplat sombre."},
+     &fabriquer<ManiementCreation>},
+});
+
+// A tool's row is found at its rank in Outil.
+static_assert([] {
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        if (lignes[i].fiche.outil != static_cast<Outil>(i))
+            return false;
+    return true;
+}());
+
+constexpr auto outils = [] {
+    std::array<Outil, lignes.size()> liste{};
+    std::ranges::transform(lignes, liste.begin(), [](const Ligne& l) { return l.fiche.outil; });
+    return liste;
+}();
+
+const Ligne& ligne(Outil outil) { return lignes[static_cast<std::size_t>(outil)]; }
+
+}  // namespace
+
+constinit const std::span<const Outil> tousLesOutils = outils;
+
+const FicheOutil& fiche(Outil outil) { return ligne(outil).fiche; }
+
+QString nomBrut(Outil outil) { return QString::fromLatin1(fiche(outil).brut); }
+
+std::optional<Outil> outilDepuis(const QString& nom)
+{
+    for (Outil o : tousLesOutils)
+        if (nomBrut(o) == nom)
+            return o;
+    return std::nullopt;
+}
+
+QString nom(Outil outil) { return QString::fromUtf8(fiche(outil).nom); }
+QString symbole(Outil outil) { return QString::fromLatin1(fiche(outil).symbole); }
+QString aide(Outil outil) { return QString::fromUtf8(fiche(outil).aide); }
+QString raccourci(Outil outil) { return QString(QLatin1Char(fiche(outil).raccourci)); }
+std::optional<moteur::Genre> genre(Outil outil) { return fiche(outil).genre; }
+
+std::unique_ptr<Maniement> creerManiement(Outil outil, ContexteToile& toile)
+{
+    const Ligne& l = ligne(outil);
+    return l.maniement(toile, l.fiche);
+}
+
+}  // namespace pravik
