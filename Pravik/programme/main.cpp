@@ -7,6 +7,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <thread>
+
 #include "design-tokens/Tokens.h"
 #include "Pravik/accueil/Accueil.h"
 #include "Pravik/application/InstanceUnique.h"
@@ -46,6 +48,13 @@ int main(int argc, char** argv)
     QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
     // Qt's own dialogs, menus and key names speak French, whatever the system's language.
     socleva::installQtFrench();
+    // Reading the interface's fonts takes tens of milliseconds: a worker
+    // does it while the bus name is claimed, and the first window waits for
+    // it before it measures any text, so that it looks the same.
+    std::jthread polices([] {
+        socleva::BundledFonts::registerFonts();
+        socleva::VelmoraPolices::inscrire();
+    });
 
     // From the bytes: QApplication::arguments() loses a name that is not UTF-8.
     QStringList arguments;
@@ -71,8 +80,6 @@ int main(int argc, char** argv)
     Tokens::brand() = pravik::paletteFramboise();
     Tokens::neutres() = Tokens::Neutres::velmora();
     QApplication::setWindowIcon(pravik::icones::iconeApplication(pravik::icones::Programme::pravik, pravik::paletteFramboise()));
-    socleva::BundledFonts::registerFonts();
-    socleva::VelmoraPolices::inscrire();
     // Qt's own dialogs and menus follow the appearance, in the interface's colours.
     socleva::dressQtWidgets();
 
@@ -80,6 +87,7 @@ int main(int argc, char** argv)
     socleva::FocusRing::install();
     pravik::definirBarreMenus(&pravik::installerCommandes);
     pravik::PravikApp::partage().definirAccueil([] { pravik::Accueil::ouvrir(); });
+    polices.join();
     pravik::PravikApp::partage().lancer(demande);
     // Once the first window is on screen, the subject lifting is readied
     // meanwhile: the first click on it waits for no network.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <opencv2/core/utility.hpp>
@@ -31,6 +32,19 @@ constexpr float etendue = 0.5f;
 // network and the edge refinement see the same picture, and only its
 // reduction and the mask's enlargement visit every pixel.
 constexpr double pixelsAnalyses = 250'000;
+
+// A lifting allocates and frees tens of megabytes, in blocks of a few hundred
+// kilobytes (the network's working buffers) to a few megabytes (the edge
+// refinement's planes). By default the C library hands each freed block back
+// to the system and the next call faults in fresh zeroed pages: a third of a
+// lifting. The freed blocks are kept for the next ones instead, up to 32 MB
+// a block (the larger, whole pictures, still go back at once) and 64 MB left
+// unused at the heap's end.
+void garderLesBlocsLiberes()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
 
 cv::Mat vueOpenCV(const QImage& image)
 {
@@ -110,7 +124,7 @@ cv::Mat reponseAffinee(const cv::Mat& carte, const cv::Mat& copie)
 // once and then every answer is nothing.
 class AnalyseOpenCV final : public AnalyseReseau {
 public:
-    explicit AnalyseOpenCV(QString cheminModele) : cheminModele_(std::move(cheminModele)) {}
+    explicit AnalyseOpenCV(QString cheminModele) : cheminModele_(std::move(cheminModele)) { garderLesBlocsLiberes(); }
 
     std::optional<QImage> reponse(const QImage& image, int coeurs) override
     {
