@@ -26,6 +26,7 @@ struct FicheOutil {
     char raccourci;       // the one-letter keyboard shortcut, lower-case; no two tools share one
     std::optional<moteur::Genre> genre;  // the kind of object it creates; none for the selection and paint-area tools
     const char* aide;     // the help sentence: the hint's detail and the settings column's help line
+    int groupe;           // the palette's group it stands in: selection, painting, drawing, marking
 };
 
 // The tools that work on the paint layers and pixel zones (zone to

@@ -1,6 +1,7 @@
 #include "Pravik/vues/PaletteOutils.h"
 
 #include "SoclevaVelmora/ciel/Ciel.h"
+#include "Pravik/catalogue/Catalogue.h"
 #include "Pravik/outils/Atelier.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"
@@ -62,12 +63,12 @@ socleva::Animation animation()
 
 const std::array<std::vector<Outil>, 4>& PaletteOutils::groupes()
 {
-    static const std::array<std::vector<Outil>, 4> liste = {{
-        {Outil::selection, Outil::zone, Outil::lasso, Outil::baguette},
-        {Outil::pinceau, Outil::gomme, Outil::pot, Outil::pipette, Outil::correcteur},
-        {Outil::ligne, Outil::fleche, Outil::cadre, Outil::ellipse, Outil::texte},
-        {Outil::surligneur, Outil::numero, Outil::tampon, Outil::flou, Outil::pixels, Outil::cache},
-    }};
+    static const std::array<std::vector<Outil>, 4> liste = [] {
+        std::array<std::vector<Outil>, 4> parGroupe;
+        for (const Outil outil : tousLesOutils)
+            parGroupe.at(std::size_t(fiche(outil).groupe)).push_back(outil);
+        return parGroupe;
+    }();
     return liste;
 }
 

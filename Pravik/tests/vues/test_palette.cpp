@@ -48,6 +48,10 @@ TEST_P(Palette, QuatreGroupesEnDeuxColonnes)
     for (const auto& g : groupes)
         suite.insert(suite.end(), g.begin(), g.end());
     EXPECT_EQ(suite, std::vector<Outil>(tousLesOutils.begin(), tousLesOutils.end()));
+    std::vector<std::size_t> tailles;
+    for (const auto& g : groupes)
+        tailles.push_back(g.size());
+    EXPECT_EQ(tailles, (std::vector<std::size_t>{4, 5, 5, 6}));
     ASSERT_EQ(palette.boutons().size(), 20u);
     EXPECT_EQ(palette.width(), 102);
     EXPECT_EQ(palette.carteOutils()->width(), 86);
