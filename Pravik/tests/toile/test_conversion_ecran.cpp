@@ -38,6 +38,23 @@ std::optional<std::string> difference(const QImage& a, const QImage& b)
     return std::nullopt;
 }
 
+// Converts the whole of `image` twice, its colours new to `conversion` then
+// remembered, checking each time against Qt's own conversion, which it
+// answers.
+QImage convertieDeuxFois(const ConversionEcran& conversion, const QImage& image)
+{
+    QImage attendue = image.copy();
+    attendue.applyColorTransform(versSrgb());
+    for (const bool dejaVues : {false, true}) {
+        SCOPED_TRACE(dejaVues ? "colours met before" : "new colours");
+        QImage convertie = image.copy();
+        conversion.convertir(convertie, convertie.rect());
+        const auto ecart = difference(convertie, attendue);
+        EXPECT_FALSE(ecart) << *ecart;
+    }
+    return attendue;
+}
+
 }  // namespace
 
 TEST(ConversionEcran, GivesTheBytesOfQtsOwnConversion)
@@ -61,17 +78,8 @@ TEST(ConversionEcran, GivesTheBytesOfQtsOwnConversion)
         for (int x = 0; x < largeur; ++x)
             ligne[x] = y < 6 ? table[std::size_t((x * (y + 1) + y) % int(table.size()))] : hasard.generate();
     }
-    QImage attendue = image.copy();
-    attendue.applyColorTransform(versSrgb());
-
     const ConversionEcran conversion(versSrgb());
-    for (const bool dejaVues : {false, true}) {
-        SCOPED_TRACE(dejaVues ? "colours met before" : "new colours");
-        QImage convertie = image.copy();
-        conversion.convertir(convertie, convertie.rect());
-        const auto ecart = difference(convertie, attendue);
-        EXPECT_FALSE(ecart) << *ecart;
-    }
+    const QImage attendue = convertieDeuxFois(conversion, image);
 
     // Only the area asked for changes.
     QImage partielle = image.copy();
@@ -100,15 +108,5 @@ TEST(ConversionEcran, RunsOfOneColourGiveTheBytesOfQtsOwnConversion)
         for (const auto& [couleur, longueur] : rangees[std::size_t(y)])
             ligne = std::fill_n(ligne, longueur, couleur);
     }
-    QImage attendue = image.copy();
-    attendue.applyColorTransform(versSrgb());
-
-    const ConversionEcran conversion(versSrgb());
-    for (const bool dejaVues : {false, true}) {
-        SCOPED_TRACE(dejaVues ? "colours met before" : "new colours");
-        QImage convertie = image.copy();
-        conversion.convertir(convertie, convertie.rect());
-        const auto ecart = difference(convertie, attendue);
-        EXPECT_FALSE(ecart) << *ecart;
-    }
+    convertieDeuxFois(ConversionEcran(versSrgb()), image);
 }
