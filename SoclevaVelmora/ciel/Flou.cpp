@@ -1,5 +1,6 @@
 #include "SoclevaVelmora/ciel/Flou.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,23 +23,51 @@ std::vector<int> boites(double sigma)
     return tailles;
 }
 
-// One box pass over `n` pixels of 4 channels, `pas` apart, zero outside.
-void passe(const std::uint8_t* src, std::uint8_t* dst, int n, int pas, int rayon)
+// The mean of `taille` values summing to `somme`, rounded to the nearest:
+// `taille` is odd, so no mean falls half-way.
+std::uint8_t moyenne(int somme, int taille) { return std::uint8_t((2 * somme + taille) / (2 * taille)); }
+
+// One box pass along a row of `n` pixels of 4 channels, zero outside.
+void passeLigne(const std::uint8_t* src, std::uint8_t* dst, int n, int rayon)
 {
-    const double norme = 1.0 / (2 * rayon + 1);
+    const int taille = 2 * rayon + 1;
     for (int c = 0; c < 4; ++c) {
-        double somme = 0;
-        for (int i = -rayon; i <= rayon; ++i)
-            if (i >= 0 && i < n)
-                somme += src[i * pas + c];
+        int somme = 0;
+        for (int i = 0; i <= std::min(rayon, n - 1); ++i)
+            somme += src[i * 4 + c];
         for (int i = 0; i < n; ++i) {
-            dst[i * pas + c] = std::uint8_t(std::lround(somme * norme));
+            dst[i * 4 + c] = moyenne(somme, taille);
             const int entre = i + rayon + 1, sort = i - rayon;
             if (entre < n)
-                somme += src[entre * pas + c];
+                somme += src[entre * 4 + c];
             if (sort >= 0)
-                somme -= src[sort * pas + c];
+                somme -= src[sort * 4 + c];
         }
+    }
+}
+
+// One box pass down every column of `source` into `cible`, zero outside.
+// Row after row, with a running sum per byte of a row: reading the image
+// column by column would jump a whole row at each pixel.
+void passeColonnes(const QImage& source, QImage& cible, int rayon)
+{
+    const int taille = 2 * rayon + 1, h = source.height(), octets = source.width() * 4;
+    std::vector<int> sommes(std::size_t(octets), 0);
+    const auto ajouter = [&](int y, int signe) {
+        const std::uint8_t* ligne = source.constScanLine(y);
+        for (int j = 0; j < octets; ++j)
+            sommes[std::size_t(j)] += signe * ligne[j];
+    };
+    for (int y = 0; y <= std::min(rayon, h - 1); ++y)
+        ajouter(y, 1);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* ligne = cible.scanLine(y);
+        for (int j = 0; j < octets; ++j)
+            ligne[j] = moyenne(sommes[std::size_t(j)], taille);
+        if (y + rayon + 1 < h)
+            ajouter(y + rayon + 1, 1);
+        if (y - rayon >= 0)
+            ajouter(y - rayon, -1);
     }
 }
 
@@ -54,9 +83,8 @@ void flouGaussien(QImage& image, double sigma)
     for (int taille : boites(sigma)) {
         const int rayon = (taille - 1) / 2;
         for (int y = 0; y < h; ++y)
-            passe(image.constScanLine(y), tampon.scanLine(y), l, 4, rayon);
-        for (int x = 0; x < l; ++x)
-            passe(tampon.constBits() + x * 4, image.bits() + x * 4, h, int(image.bytesPerLine()), rayon);
+            passeLigne(image.constScanLine(y), tampon.scanLine(y), l, rayon);
+        passeColonnes(tampon, image, rayon);
     }
 }
 
