@@ -226,8 +226,14 @@ protected:
     // appears, and a key pressed in between goes elsewhere).
     void selecteurPuisEchap(const char* declencheur)
     {
-        ASSERT_TRUE(attendre([] { return !selecteursVisibles().isEmpty(); })) << declencheur;
-        EXPECT_EQ(geometrie(selecteursVisibles().first()), QRect(0, 0, 1920, 1080)) << declencheur;
+        // The list as found once: a search of the windows while another
+        // window goes away may come back empty.
+        QStringList vus;
+        ASSERT_TRUE(attendre([&] {
+            vus = selecteursVisibles();
+            return !vus.isEmpty();
+        })) << declencheur;
+        EXPECT_EQ(geometrie(vus.first()), QRect(0, 0, 1920, 1080)) << declencheur;
         ASSERT_TRUE(attendre([&] {
             touches({QStringLiteral("Escape")});
             return attendre([] { return selecteursVisibles().isEmpty(); }, 500);
