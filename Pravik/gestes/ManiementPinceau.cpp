@@ -42,24 +42,23 @@ void ManiementPinceau::presser(const Pointeur& pointeur)
     trait_ = Trait{std::move(calques), std::move(avant)};
 }
 
-std::vector<QPointF> ManiementPinceau::lisser(QPointF position) { return {pointSuivant(position)}; }
-
-QPointF ManiementPinceau::pointSuivant(QPointF position)
+std::vector<QPointF> ManiementPinceau::lisser(QPointF position)
 {
     if (!pointLisse_)
-        return position;
+        return {position};
     const double k = 1 - coefficientLissage * toile_.atelier().lissage();
-    pointLisse_ = *pointLisse_ + k * (position - *pointLisse_);
-    return *pointLisse_;
+    const QPointF q = *pointLisse_ + k * (position - *pointLisse_);
+    pointLisse_ = q;
+    return {q};
 }
 
 void ManiementPinceau::glisser(const Pointeur& pointeur)
 {
     if (!trait_)
         return;
-    const QPointF point = pointSuivant(pointeur.point);
-    for (const CalquePtr& calque : trait_->calques)
-        calque->ajouterAuTrait(point, pointeur.pression);
+    for (const QPointF& point : lisser(pointeur.point))
+        for (const CalquePtr& calque : trait_->calques)
+            calque->ajouterAuTrait(point, pointeur.pression);
 }
 
 void ManiementPinceau::relacher()

@@ -30,9 +30,6 @@ public:
 
 private:
     bool gomme() const { return outil_ == Outil::gomme; }
-    // The one point a pointer position adds: what `lisser` gives, without
-    // the list a pointer move would allocate.
-    QPointF pointSuivant(QPointF position);
 
     struct Trait {
         std::vector<moteur::CalquePtr> calques;
