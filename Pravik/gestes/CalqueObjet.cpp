@@ -36,7 +36,7 @@ void CalqueObjet::setObjet(const moteur::Objet& objet)
     couche_->setCadre(cadrePour(objet_));
 }
 
-void CalqueObjet::redessiner() { couche_->setContenu(rendu(couche_->echelleContenu(), ressources_(objet_))); }
+void CalqueObjet::redessiner() { redessinerEnsemble({this}); }
 
 void CalqueObjet::redessinerEnsemble(const std::vector<CalqueObjet*>& calques)
 {
