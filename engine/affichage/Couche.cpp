@@ -101,6 +101,46 @@ QRectF couvrirCentres(const QRectF& couvert, const QRectF& cible)
                   QPointF(std::max(couvert.right(), centres.right()), std::max(couvert.bottom(), centres.bottom())));
 }
 
+// Draws the part `dedans` of `image`, reduced and smoothed under the
+// painter's transform, over the device pixels `cible`. QPainter reduces an
+// image by more than half in groups of pixels counted from where each
+// painted run starts, and the pixels left over after the last group with
+// another precision: a pixel's colour would depend on where the area
+// painted began, and a repaint of part of the view (the canvas repaints
+// what changed) would differ from the view painted whole. The image is
+// first reduced along whole rows of `cible`, always the same runs, then
+// copied within what is painted.
+void dessinerReduite(QPainter& painter, const QImage& image, const QRectF& dedans, const QRect& cible)
+{
+    const QTransform versCible = painter.transform();
+    painter.resetTransform();
+    // Its rows that are painted, whole.
+    QRect rangees = cible & QRect(cible.left(), 0, cible.width(), painter.device()->height());
+    if (painter.hasClipping()) {
+        const QRect coupe = painter.clipBoundingRect().toAlignedRect();
+        rangees &= QRect(cible.left(), coupe.top(), cible.width(), coupe.height());
+    }
+    // Rows are reduced in sets of a few dozen into a buffer kept by the
+    // thread (the canvas paints bands of rows on several threads at once),
+    // whose painting state QImage keeps from one use to the next.
+    constexpr int rangeesParPassage = 64;
+    thread_local QImage tampon;
+    if (tampon.width() < cible.width())
+        tampon = QImage(cible.width(), rangeesParPassage, QImage::Format_ARGB32_Premultiplied);
+    for (int haut = rangees.top(); haut <= rangees.bottom(); haut += rangeesParPassage) {
+        const QRect reduite(0, 0, cible.width(), std::min(rangeesParPassage, rangees.bottom() + 1 - haut));
+        {
+            QPainter p(&tampon);
+            p.setClipRect(reduite);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setTransform(versCible * QTransform::fromTranslate(-cible.left(), -haut));
+            p.drawImage(dedans, image, dedans);
+        }
+        painter.drawImage(QPoint(cible.left(), haut), tampon, reduite);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<Couche> Couche::creer() { return std::shared_ptr<Couche>(new Couche()); }
@@ -429,7 +469,10 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
         const QRectF etendu = couvrirCentres(couvert, cible);
         if (etendu != couvert)
             painter.setTransform(placement(dedans, etendu));
-        painter.drawImage(dedans, contenu, dedans);
+        if (contenu.width() > exact.width())
+            dessinerReduite(painter, contenu, dedans, cible.toRect());
+        else
+            painter.drawImage(dedans, contenu, dedans);
     } else {
         // Scaled without smoothing, QPainter steps through the source from
         // the top of the clip, so that a row's pixels would depend on where

@@ -336,9 +336,10 @@ TEST(Couche, ContentsReplacedOrNodeDetachedReportOnlyTheRowsSaidToChange)
 
 // A view repainted in parts shows what it shows painted whole: a scaled
 // image's pixels do not depend on where the repainted area begins, across
-// its columns or its rows, magnified or reduced down to half, smoothed or
-// not. (Reduced further, QPainter gives a pixel coarser or finer weights by
-// where its painted run began.) Noise shows any difference in the sampling.
+// its columns or its rows, magnified or reduced (down to the 12 % of a
+// large drawing at fit, where QPainter's own sampling would give a pixel
+// coarser or finer weights by where its painted run began), smoothed or
+// not. Noise shows any difference in the sampling.
 TEST(Couche, ScaledContentsShowTheSamePixelsWhereverTheRepaintBegins)
 {
     QImage bruit(256, 256, QImage::Format_ARGB32_Premultiplied);
@@ -354,7 +355,7 @@ TEST(Couche, ScaledContentsShowTheSamePixelsWhereverTheRepaintBegins)
     tuile->setContenu(bruit);
     racine->ajouter(tuile);
     for (const bool proche : {false, true})
-        for (const double zoom : {0.5, 0.67, 0.83, 1.2, 2.7}) {
+        for (const double zoom : {0.12, 0.33, 0.44, 0.5, 0.67, 0.83, 1.2, 2.7}) {
             SCOPED_TRACE(std::to_string(zoom) + (proche ? ", nearest" : ""));
             tuile->setFiltreProche(proche);
             const int cote = int(std::ceil(256 * zoom)) + 40;
