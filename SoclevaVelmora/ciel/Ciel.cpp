@@ -34,21 +34,32 @@ void lueur(QPainter& p, const QRectF& cadre, QPointF unite, std::uint32_t couleu
 double margeNuage(double flou) { return std::ceil(3 * flou); }
 
 // One blurred ellipse in a padded layer, so that the blur sees its whole shape
-// even where the ellipse leaves the sky.
+// even where the ellipse leaves the sky. A cloud is of one colour: its
+// coverage alone is blurred, then tinted.
 QImage calqueNuage(QSizeF taille, double flou, const QColor& couleur)
 {
     const double marge = margeNuage(flou);
-    QImage calque(QSize(int(std::ceil(taille.width() + 2 * marge)), int(std::ceil(taille.height() + 2 * marge))),
-                  QImage::Format_ARGB32_Premultiplied);
-    calque.fill(Qt::transparent);
+    QImage masque(QSize(int(std::ceil(taille.width() + 2 * marge)), int(std::ceil(taille.height() + 2 * marge))),
+                  QImage::Format_Alpha8);
+    masque.fill(0);
     {
-        QPainter c(&calque);
+        QPainter c(&masque);
         c.setRenderHint(QPainter::Antialiasing);
         c.setPen(Qt::NoPen);
         c.setBrush(couleur);
         c.drawEllipse(QRectF(QPointF(marge, marge), taille));
     }
-    flouGaussien(calque, flou);
+    flouGaussien(masque, flou);
+    QImage calque(masque.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto teinte = [](int canal, int a) { return (canal * a + 127) / 255; };
+    for (int y = 0; y < masque.height(); ++y) {
+        const uchar* couverture = masque.constScanLine(y);
+        auto* ligne = reinterpret_cast<QRgb*>(calque.scanLine(y));
+        for (int x = 0; x < masque.width(); ++x) {
+            const int a = couverture[x];
+            ligne[x] = qRgba(teinte(couleur.red(), a), teinte(couleur.green(), a), teinte(couleur.blue(), a), a);
+        }
+    }
     return calque;
 }
 

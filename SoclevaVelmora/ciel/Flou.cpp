@@ -27,21 +27,21 @@ std::vector<int> boites(double sigma)
 // `taille` is odd, so no mean falls half-way.
 std::uint8_t moyenne(int somme, int taille) { return std::uint8_t((2 * somme + taille) / (2 * taille)); }
 
-// One box pass along a row of `n` pixels of 4 channels, zero outside.
-void passeLigne(const std::uint8_t* src, std::uint8_t* dst, int n, int rayon)
+// One box pass along a row of `n` pixels of `canaux` bytes, zero outside.
+void passeLigne(const std::uint8_t* src, std::uint8_t* dst, int n, int canaux, int rayon)
 {
     const int taille = 2 * rayon + 1;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < canaux; ++c) {
         int somme = 0;
         for (int i = 0; i <= std::min(rayon, n - 1); ++i)
-            somme += src[i * 4 + c];
+            somme += src[i * canaux + c];
         for (int i = 0; i < n; ++i) {
-            dst[i * 4 + c] = moyenne(somme, taille);
+            dst[i * canaux + c] = moyenne(somme, taille);
             const int entre = i + rayon + 1, sort = i - rayon;
             if (entre < n)
-                somme += src[entre * 4 + c];
+                somme += src[entre * canaux + c];
             if (sort >= 0)
-                somme -= src[sort * 4 + c];
+                somme -= src[sort * canaux + c];
         }
     }
 }
@@ -51,7 +51,7 @@ void passeLigne(const std::uint8_t* src, std::uint8_t* dst, int n, int rayon)
 // column by column would jump a whole row at each pixel.
 void passeColonnes(const QImage& source, QImage& cible, int rayon)
 {
-    const int taille = 2 * rayon + 1, h = source.height(), octets = source.width() * 4;
+    const int taille = 2 * rayon + 1, h = source.height(), octets = source.width() * source.depth() / 8;
     std::vector<int> sommes(std::size_t(octets), 0);
     const auto ajouter = [&](int y, int signe) {
         const std::uint8_t* ligne = source.constScanLine(y);
@@ -77,13 +77,14 @@ void flouGaussien(QImage& image, double sigma)
 {
     if (sigma <= 0 || image.isNull())
         return;
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int l = image.width(), h = image.height();
+    if (image.format() != QImage::Format_Alpha8)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int l = image.width(), h = image.height(), canaux = image.depth() / 8;
     QImage tampon = image.copy();
     for (int taille : boites(sigma)) {
         const int rayon = (taille - 1) / 2;
         for (int y = 0; y < h; ++y)
-            passeLigne(image.constScanLine(y), tampon.scanLine(y), l, rayon);
+            passeLigne(image.constScanLine(y), tampon.scanLine(y), l, canaux, rayon);
         passeColonnes(tampon, image, rayon);
     }
 }

@@ -56,3 +56,28 @@ TEST(Flou, UnCarreSEtaleAutantDansChaqueDirection)
         EXPECT_EQ(alpha(20, 20), 0);
     }
 }
+
+TEST(Flou, UnMasqueSeFlouteCommeLAlphaDeLaMemeForme)
+{
+    // Irregular coverage: a ramp across a rectangle, with holes.
+    QImage couleur = image({97, 64}, 0);
+    QImage masque(couleur.size(), QImage::Format_Alpha8);
+    masque.fill(0);
+    for (int y = 10; y < 50; ++y)
+        for (int x = 15; x < 80; ++x)
+            if ((x * 7 + y * 3) % 11 != 0) {
+                const int a = (x * 255) / 96;
+                couleur.setPixel(x, y, qRgba(a, a, a, a));
+                masque.scanLine(y)[x] = uchar(a);
+            }
+    for (const double sigma : {0.8, 2.5, 9.0}) {
+        SCOPED_TRACE(sigma);
+        QImage c = couleur, m = masque;
+        socleva::flouGaussien(c, sigma);
+        socleva::flouGaussien(m, sigma);
+        ASSERT_EQ(m.format(), QImage::Format_Alpha8);
+        for (int y = 0; y < m.height(); ++y)
+            for (int x = 0; x < m.width(); ++x)
+                ASSERT_EQ(m.constScanLine(y)[x], qAlpha(c.pixel(x, y))) << x << "," << y;
+    }
+}
