@@ -32,10 +32,12 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -58,6 +60,24 @@
 namespace {
 
 using moteur::Genre;
+
+// Shows `fenetre` and turns the event loop until the window system has
+// exposed it: until then Qt paints nothing, and a repaint, a drag's or a
+// stroke's frames would be timed without their painting. A window never
+// exposed ends the run rather than give figures for work not done.
+void montrer(QWidget& fenetre)
+{
+    fenetre.show();
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(fenetre.windowHandle() && fenetre.windowHandle()->isExposed())) {
+        if (std::chrono::steady_clock::now() > limite) {
+            std::fprintf(stderr, "The window system never showed the benchmark's window: run it under scripts/with-desktop.\n");
+            std::exit(1);
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QApplication::processEvents();
+}
 
 // A paint layer on top of the drawing: 20 translucent discs of random colours.
 void peindre(moteur::Pravik& pravik, QRandomGenerator& hasard)
@@ -101,8 +121,7 @@ struct Scene {
         toile = new pravik::VueToile(pravik, atelier);
         defilement = std::make_unique<pravik::DefilementToile>(*toile, socleva::Velmora::nuage());
         defilement->resize(1600, 1000);
-        defilement->show();
-        QApplication::processEvents();
+        montrer(*defilement);
         ajuste = defilement->grossissement();
         // Nodes of 256 by 256 points whose visibility dirties exactly that
         // area: above the drawing (the overlay of a gesture), and in it.
@@ -196,8 +215,7 @@ void BM_CopieNue256(benchmark::State& etat)
     copie.image = source;
     copie.zone = zone;
     copie.resize(s.toile->size());
-    copie.show();
-    QApplication::processEvents();
+    montrer(copie);
     for (auto _ : etat)
         copie.repaint(zone);
 }
@@ -241,8 +259,7 @@ void BM_Composition256(benchmark::State& etat)
         p.drawImage(zone.topLeft(), image);
     };
     composition.resize(s.toile->size());
-    composition.show();
-    QApplication::processEvents();
+    montrer(composition);
     for (auto _ : etat)
         composition.repaint(zone);
 }
@@ -264,7 +281,7 @@ struct SceneGlisser {
         toile = new pravik::VueToile(pravik, atelier);
         defilement = std::make_unique<pravik::DefilementToile>(*toile, socleva::Velmora::nuage());
         defilement->resize(1600, 1000);
-        defilement->show();
+        montrer(*defilement);
         defilement->zoomer(1, false, true);
         toile->ajusterNettete();
         atelier.setOutil(pravik::Outil::selection);
@@ -525,8 +542,7 @@ struct ScenePanneau {
     {
         auto p = std::make_unique<pravik::PanneauCalques>(editeur, editeur.atelier());
         p->resize(336, 820);
-        p->show();
-        QApplication::processEvents();
+        montrer(*p);
         return p;
     }
 
