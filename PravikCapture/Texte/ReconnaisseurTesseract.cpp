@@ -211,7 +211,7 @@ std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(MoteurT
         } else {
             // The region found as the page found it: its one block, cut and straightened alike.
             const std::vector<BlocLu> trouves = api->blocs(region.zone.topLeft());
-                if (trouves.size() == 1 && trouves[0] == region.bloc && !enEntier)
+            if (trouves.size() == 1 && trouves[0] == region.bloc && !enEntier)
                 lues[std::size_t(&region - regions.data())] = api->reconnaitre(region.zone.topLeft(), gris.height());
             else
                 enEntier = true;
