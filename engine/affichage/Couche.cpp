@@ -469,7 +469,10 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
         const QRectF etendu = couvrirCentres(couvert, cible);
         if (etendu != couvert)
             painter.setTransform(placement(dedans, etendu));
-        if (contenu.width() > exact.width())
+        // On a device of its own scale (a widget under a desktop scale),
+        // the target's pixels are not the device's: reduced into them first,
+        // the image would be enlarged again, blurred.
+        if (contenu.width() > exact.width() && painter.device()->devicePixelRatio() == 1)
             dessinerReduite(painter, contenu, dedans, cible.toRect());
         else
             painter.drawImage(dedans, contenu, dedans);
