@@ -32,7 +32,7 @@ struct Pointeur {
 // history, and pans with the space bar whatever the tool.
 class Maniement {
 public:
-    Maniement(ContexteToile& toile, const FicheOutil& fiche) : toile_(toile), fiche_(fiche), outil_(fiche.outil) {}
+    Maniement(ContexteToile& toile, const FicheOutil& fiche) : toile_(toile), fiche_(fiche) {}
     virtual ~Maniement() = default;
     Maniement(const Maniement&) = delete;
     Maniement& operator=(const Maniement&) = delete;
@@ -54,7 +54,6 @@ public:
 protected:
     ContexteToile& toile_;
     const FicheOutil& fiche_;  // the catalogue's row of the tool this object works for
-    const Outil outil_;        // that tool
 };
 
 // An open polyline through the points.

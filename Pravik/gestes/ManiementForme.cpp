@@ -17,9 +17,9 @@ moteur::Objet ManiementForme::nouvelObjet(QPointF point) const
     const Atelier& atelier = toile_.atelier();
     moteur::Objet o = ManiementCreation::nouvelObjet(point);
     o.pointilles = siActif(atelier.pointilles());
-    if (outil_ == Outil::fleche)
+    if (fiche_.outil == Outil::fleche)
         o.deuxPointes = siActif(atelier.deuxPointes());
-    if (outil_ == Outil::cadre || outil_ == Outil::ellipse)
+    if (fiche_.outil == Outil::cadre || fiche_.outil == Outil::ellipse)
         o.plein = atelier.plein();
     return o;
 }

@@ -29,7 +29,7 @@ public:
     std::vector<QPointF> lisser(QPointF position);
 
 private:
-    bool gomme() const { return outil_ == Outil::gomme; }
+    bool gomme() const { return fiche_.outil == Outil::gomme; }
 
     struct Trait {
         std::vector<moteur::CalquePtr> calques;
