@@ -31,8 +31,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <chrono>
@@ -61,20 +61,16 @@ namespace {
 
 using moteur::Genre;
 
-// Shows `fenetre` and turns the event loop until the window system has
-// exposed it: until then Qt paints nothing, and a repaint, a drag's or a
-// stroke's frames would be timed without their painting. A window never
-// exposed ends the run rather than give figures for work not done.
+// Shows `fenetre` once the window system has exposed it: until then Qt paints
+// nothing, and a repaint, a drag's or a stroke's frames would be timed
+// without their painting. A window never exposed ends the run rather than
+// give figures for work not done.
 void montrer(QWidget& fenetre)
 {
     fenetre.show();
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!(fenetre.windowHandle() && fenetre.windowHandle()->isExposed())) {
-        if (std::chrono::steady_clock::now() > limite) {
-            std::fprintf(stderr, "The window system never showed the benchmark's window: run it under scripts/with-desktop.\n");
-            std::exit(1);
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!QTest::qWaitForWindowExposed(&fenetre, 30000)) {
+        std::fprintf(stderr, "The window system never showed the benchmark's window: run it under scripts/with-desktop.\n");
+        std::exit(1);
     }
     QApplication::processEvents();
 }
