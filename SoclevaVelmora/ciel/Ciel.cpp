@@ -50,15 +50,13 @@ QImage calqueNuage(QSizeF taille, double flou, const QColor& couleur)
         c.drawEllipse(QRectF(QPointF(marge, marge), taille));
     }
     flouGaussien(masque, flou);
+    // The colour, opaque: the mask holds its opacity already.
     QImage calque(masque.size(), QImage::Format_ARGB32_Premultiplied);
-    const auto teinte = [](int canal, int a) { return (canal * a + 127) / 255; };
-    for (int y = 0; y < masque.height(); ++y) {
-        const uchar* couverture = masque.constScanLine(y);
-        auto* ligne = reinterpret_cast<QRgb*>(calque.scanLine(y));
-        for (int x = 0; x < masque.width(); ++x) {
-            const int a = couverture[x];
-            ligne[x] = qRgba(teinte(couleur.red(), a), teinte(couleur.green(), a), teinte(couleur.blue(), a), a);
-        }
+    calque.fill(QColor(couleur.rgb()));
+    {
+        QPainter teinte(&calque);
+        teinte.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        teinte.drawImage(0, 0, masque);
     }
     return calque;
 }
