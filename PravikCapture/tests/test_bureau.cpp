@@ -635,16 +635,32 @@ TEST_F(Bureau, LaLectureSeVoitJusquASonResultatEtCtrlCCopieLEtiquetteTapee)
     ASSERT_EQ(zone.size(), QSize(500, 400));
 
     ASSERT_TRUE(cliquerBouton(QStringLiteral("Copier le texte")));
+    // The status line, found while it tells of the reading or already of its
+    // result. Its result shows for a few seconds, less than reading the whole
+    // panel can take on a busy machine, but the line keeps its text once
+    // faded out: that line alone is read from then on.
     const QString lecture = QStringLiteral("Lecture du texte…"), resultat = QStringLiteral("Aucun texte trouvé");
-    const QString debut = texteMontre(lecture);
-    ASSERT_TRUE(debut.contains(lecture) || debut.contains(resultat)) << debut.toStdString();
-    bool toujoursDit = true;
+    std::optional<pravik::bureau::Adresse> ligne, indicateur;
     ASSERT_TRUE(attendre([&] {
         const std::optional<pravik::bureau::Element> assistant = lu();
-        const pravik::bureau::Element* enCours = assistant ? assistant->trouver(lecture) : nullptr;
-        if (assistant && assistant->trouver(resultat))
+        const pravik::bureau::Element* statut = assistant ? assistant->trouver(lecture) : nullptr;
+        if (const pravik::bureau::Element* occupe = statut ? assistant->trouver(QStringLiteral("En cours")) : nullptr)
+            indicateur = occupe->adresse;
+        if (!statut && assistant)
+            statut = assistant->trouver(resultat);
+        if (statut)
+            ligne = statut->adresse;
+        return statut != nullptr;
+    })) << "la lecture ne s’est pas dite";
+    bool toujoursDit = true;
+    ASSERT_TRUE(attendre([&] {
+        // Whether they show is read before what the line says: when it
+        // still tells of the reading, they showed during the reading.
+        const bool montres = accessibilite_.montre(*ligne) && indicateur && accessibilite_.montre(*indicateur);
+        const QString dit = accessibilite_.nom(*ligne);
+        if (dit == resultat)
             return true;
-        toujoursDit = toujoursDit && enCours && assistant->trouver(QStringLiteral("En cours"));
+        toujoursDit = toujoursDit && dit == lecture && montres;
         return false;
     })) << "la lecture n’a pas dit son résultat";
     EXPECT_TRUE(toujoursDit) << "le statut de la lecture a disparu avant son résultat";

@@ -185,6 +185,16 @@ QRect Accessibilite::cadre(const Element& element)
     return {x, y, largeur, hauteur};
 }
 
+QString Accessibilite::nom(const Adresse& a)
+{
+    return propriete(a, QStringLiteral("Name")).toString();
+}
+
+bool Accessibilite::montre(const Adresse& a)
+{
+    return etats(a) & visible;
+}
+
 QDBusMessage Accessibilite::appeler(const Adresse& a, const QString& interface, const QString& methode,
                                     const QVariantList& arguments)
 {
@@ -221,7 +231,7 @@ std::vector<Adresse> Accessibilite::enfants(const Adresse& a)
 // The element with its shown elements below it; hidden ones are not read.
 Element Accessibilite::lire(const Adresse& a)
 {
-    Element element{propriete(a, QStringLiteral("Name")).toString(),
+    Element element{nom(a),
                     appeler(a, interfaceElement, QStringLiteral("GetRoleName")).arguments().value(0).toString(),
                     false,
                     {},

@@ -60,6 +60,10 @@ public:
     std::optional<Element> programme(qint64 pid);
     // Where `element` stands on the screen.
     QRect cadre(const Element& element);
+    // The name of the element at `a` now, and whether it shows: one call
+    // each, where reading a whole program takes many.
+    QString nom(const Adresse& a);
+    bool montre(const Adresse& a);
 
 private slots:
     void etatChange(const QDBusMessage& signal);
