@@ -322,8 +322,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* evenement) override;
     void mouseMoveEvent(QMouseEvent* evenement) override;
     void mouseReleaseEvent(QMouseEvent* evenement) override;
-    void enterEvent(QEnterEvent* evenement) override;
-    void leaveEvent(QEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
+    void hideEvent(QHideEvent* evenement) override;
     void dragEnterEvent(QDragEnterEvent* evenement) override;
     void dropEvent(QDropEvent* evenement) override;
 
@@ -343,9 +343,9 @@ private:
     // Pointer gestures.
     DefilementToile* defilementParent() const;  // the scroll view around, if any
     void presser(const QMouseEvent& evenement, int clics);
-    // While the pointer is over the canvas, every position reaches it: Qt
-    // would otherwise merge the moves queued meanwhile into the last one, and
-    // a fast zig-zag would come out as a straight line.
+    // While a canvas shows, every position of the pointer reaches the
+    // program: Qt would otherwise merge the moves queued while it is busy
+    // into the last one, and a fast zig-zag would come out as a straight line.
     void garderChaquePosition(bool garder);
     // The hand follows the pointer at `ecran` (global coordinates).
     void glisserMain(QPointF ecran);
@@ -475,8 +475,7 @@ private:
     QTimer minuteurPinceau_;  // the levels prepared once the event loop is idle
     GrilleSale aMontrer_;  // widget areas a brush stroke changed, shown at the next frame
     QTimer minuteurTrame_;
-    // Whether Qt merged queued pointer moves before the pointer came in.
-    std::optional<bool> compressionAvant_;
+    bool gardePositions_ = false;  // counted among the canvases that keep every position
 };
 
 }  // namespace pravik

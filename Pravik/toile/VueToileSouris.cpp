@@ -20,29 +20,41 @@ void VueToile::mousePressEvent(QMouseEvent* evenement)
     presser(*evenement, 1);
 }
 
-// Qt merges the moves queued while the program is busy as it reads them,
-// before the press among them reaches the canvas: every position is kept
-// while the pointer is over the canvas, not only once a gesture has begun.
-// (A drag that leaves the canvas is told of it only at the release.)
-void VueToile::enterEvent(QEnterEvent* evenement)
+namespace {
+
+// The canvases shown now, and whether Qt merged queued pointer moves before
+// the first of them showed.
+int toilesMontrees = 0;
+bool compressionAvant = true;
+
+}  // namespace
+
+// Qt merges the moves queued while the program is busy as it reads them from
+// the display, before any widget sees them, the pointer's entry into the
+// canvas among them: every position is kept while a canvas shows, not only
+// once the canvas knows the pointer is over it.
+void VueToile::showEvent(QShowEvent* evenement)
 {
     garderChaquePosition(true);
-    QWidget::enterEvent(evenement);
+    QWidget::showEvent(evenement);
 }
 
-void VueToile::leaveEvent(QEvent* evenement)
+void VueToile::hideEvent(QHideEvent* evenement)
 {
     garderChaquePosition(false);
-    QWidget::leaveEvent(evenement);
+    QWidget::hideEvent(evenement);
 }
 
 void VueToile::garderChaquePosition(bool garder)
 {
-    if (garder && !compressionAvant_) {
-        compressionAvant_ = QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents);
+    if (garder == gardePositions_)
+        return;
+    gardePositions_ = garder;
+    if (garder && toilesMontrees++ == 0) {
+        compressionAvant = QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents);
         QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
-    } else if (!garder && compressionAvant_) {
-        QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, *std::exchange(compressionAvant_, std::nullopt));
+    } else if (!garder && --toilesMontrees == 0) {
+        QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, compressionAvant);
     }
 }
 

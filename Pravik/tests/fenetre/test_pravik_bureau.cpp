@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <xcb/xfixes.h>
 
+#include <algorithm>
+#include <array>
+
 #include "Accessibilite.h"
 #include "ProgrammeBureau.h"
 #include "Pravik/outils/Nuancier.h"
@@ -449,19 +452,27 @@ TEST(PravikBureau, UneZoneCopieeSeColleDansUnSecondDessin)
 
 // Pointer moves that pile up while the program is busy all reach the stroke:
 // a zig-zag of 40 moves stays a zig-zag, not one straight line from its first
-// point to its last. The program is stopped while they are sent, so that
-// every move waits in its queue.
+// point to its last. The program is stopped while the pointer comes onto the
+// canvas and draws, so that every move waits in its queue, the entry into
+// the canvas among them.
 TEST(PravikBureau, UnTraitRapideGardeChaquePositionDuPointeur)
 {
     QTemporaryDir dossier;
     ProgrammePravik pravik({});
     const QString fenetre = nouvelleFeuilleDepuisAccueil();
     ASSERT_TRUE(touches(fenetre, {QStringLiteral("b")}));
+    const QRect cadre = cadreFenetre(fenetre);
     const auto [cx, cy] = milieu(fenetre);
+    // Off the drawing's window, in a corner of the screen it leaves free.
+    const QRect ecran(0, 0, 1920, 1080);
+    const std::array coins{ecran.topLeft(), ecran.topRight(), ecran.bottomLeft(), ecran.bottomRight()};
+    const auto dehors = std::find_if(coins.begin(), coins.end(), [&](QPoint c) { return !cadre.contains(c); });
+    ASSERT_NE(dehors, coins.end());
+    xdotool({QStringLiteral("mousemove"), QString::number(dehors->x()), QString::number(dehors->y())});
     const QString pid = QString::number(pravik.processus.processId());
-    xdotool({QStringLiteral("mousemove"), QString::number(cx - 200), QString::number(cy - 60)});
     executer(QStringLiteral("kill"), {QStringLiteral("-STOP"), pid});
-    QStringList zigzag{QStringLiteral("mousedown"), QStringLiteral("1")};
+    QStringList zigzag{QStringLiteral("mousemove"), QString::number(cx - 200), QString::number(cy - 60),
+                       QStringLiteral("mousedown"), QStringLiteral("1")};
     for (int i = 0; i < 40; ++i)
         zigzag << QStringLiteral("mousemove") << QString::number(cx - 200 + 10 * i)
                << QString::number(i % 2 ? cy + 60 : cy - 60);
