@@ -7,7 +7,10 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <future>
 #include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include "design-tokens/Tokens.h"
 #include "Pravik/accueil/Accueil.h"
@@ -37,6 +40,10 @@ int main(int argc, char** argv)
     if (const auto code = pravik::ligneDeCommande::repondre(argc, argv, programme))
         return *code;
 
+    // Fontconfig reads its configuration and the system's font caches at its
+    // first use, some milliseconds that the fonts below would wait for: a
+    // worker reads them while Qt connects to the display.
+    const std::future<FcBool> fontconfig = std::async(std::launch::async, FcInit);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tulza"));
     QApplication::setApplicationName(QStringLiteral("Pravik"));
@@ -48,10 +55,11 @@ int main(int argc, char** argv)
     QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
     // Qt's own dialogs, menus and key names speak French, whatever the system's language.
     socleva::installQtFrench();
-    // Reading the interface's fonts takes tens of milliseconds: a worker
-    // does it while the bus name is claimed, and the first window waits for
-    // it before it measures any text, so that it looks the same.
-    std::jthread polices([] {
+    // Registering the interface's fonts takes milliseconds more: a worker does
+    // it while the bus name is claimed, and the first window waits for it
+    // before it measures any text, so that it looks the same.
+    std::jthread polices([&fontconfig] {
+        fontconfig.wait();
         socleva::BundledFonts::registerFonts();
         socleva::VelmoraPolices::inscrire();
     });
