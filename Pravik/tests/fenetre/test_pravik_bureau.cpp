@@ -471,11 +471,14 @@ TEST(PravikBureau, UnTraitRapideGardeChaquePositionDuPointeur)
     xdotool({QStringLiteral("mousemove"), QString::number(dehors->x()), QString::number(dehors->y())});
     const QString pid = QString::number(pravik.processus.processId());
     executer(QStringLiteral("kill"), {QStringLiteral("-STOP"), pid});
-    QStringList zigzag{QStringLiteral("mousemove"), QString::number(cx - 200), QString::number(cy - 60),
-                       QStringLiteral("mousedown"), QStringLiteral("1")};
+    // Each move waits until the display server has moved the pointer: moves
+    // it has not handled yet, it merges into one itself.
+    const auto aller = [](int x, int y) {
+        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y)};
+    };
+    QStringList zigzag = aller(cx - 200, cy - 60) << QStringLiteral("mousedown") << QStringLiteral("1");
     for (int i = 0; i < 40; ++i)
-        zigzag << QStringLiteral("mousemove") << QString::number(cx - 200 + 10 * i)
-               << QString::number(i % 2 ? cy + 60 : cy - 60);
+        zigzag << aller(cx - 200 + 10 * i, i % 2 ? cy + 60 : cy - 60);
     zigzag << QStringLiteral("mouseup") << QStringLiteral("1");
     xdotool(zigzag);
     executer(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid});
