@@ -562,3 +562,26 @@ TEST(GestesToile, AMovedLayerKeepsItsPictureUnlessItShowsWhatIsBeneath)
     EXPECT_EQ(toile.calquesObjets().at(cadre.id)->couche()->cadre(),
               moteur::Rendu::zone(*banc.pravik.objet(cadre.id)));
 }
+
+// Qt merges the pointer moves queued while the program is busy unless told
+// not to: while any canvas shows it is told not to, and its own setting comes
+// back once the last canvas is hidden or gone.
+TEST(GestesToile, EveryPointerPositionIsKeptWhileACanvasShows)
+{
+    const auto fusionne = [] { return QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents); };
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, true);
+    Banc banc;
+    VueToile& premiere = banc.creer();
+    auto seconde = std::make_unique<VueToile>(banc.pravik, banc.atelier);
+    EXPECT_TRUE(fusionne()) << "aucune toile ne se montre encore";
+    premiere.show();
+    seconde->show();
+    EXPECT_FALSE(fusionne());
+    premiere.hide();
+    EXPECT_FALSE(fusionne()) << "une toile se montre encore";
+    premiere.show();
+    seconde.reset();
+    EXPECT_FALSE(fusionne()) << "une toile se montre encore";
+    premiere.hide();
+    EXPECT_TRUE(fusionne());
+}
