@@ -6,7 +6,9 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <future>
 #include <map>
 
 namespace pravik {
@@ -49,11 +51,27 @@ Tokens::RGB melange(const Tokens::RGB& a, const Tokens::RGB& b, double t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
+// What a window manager or a tray is given at once (all of them, on X11):
+// small enough to be light for every window.
+constexpr std::array cotesFenetre{16, 22, 24, 32, 48, 64, 128};
+
 // Renders an SVG drawing at whatever size is asked; `nom` names it in the
 // desktop's theme, for those who look it up there.
 class MoteurSvg final : public QIconEngine {
 public:
     explicit MoteurSvg(QByteArray svg, QString nom = {}) : svg_(std::move(svg)), nom_(std::move(nom)) {}
+
+    // Draws the sides a window is given on a worker from now on: the first
+    // window made then finds them drawn instead of drawing them itself.
+    void dessinerEnAvance()
+    {
+        enAvance_ = std::async(std::launch::async, [svg = svg_] {
+                        std::map<int, QImage> images;
+                        for (int cote : cotesFenetre)
+                            images.emplace(cote, rendre(svg, cote));
+                        return images;
+                    }).share();
+    }
 
     void paint(QPainter* peintre, const QRect& cadre, QIcon::Mode, QIcon::State) override
     {
@@ -65,15 +83,13 @@ public:
         const int cote = std::min(taille.width(), taille.height());
         auto [place, nouveau] = rendus_.try_emplace(cote);
         if (nouveau)
-            place->second = QPixmap::fromImage(rendre(svg_, cote));
+            place->second = QPixmap::fromImage(image(cote));
         return place->second;
     }
-    // What a window manager or a tray is given at once (all of them, on X11):
-    // small enough to be light for every window.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> tailles;
-        for (int cote : {16, 22, 24, 32, 48, 64, 128})
+        for (int cote : cotesFenetre)
             tailles.append(QSize(cote, cote));
         return tailles;
     }
@@ -82,9 +98,20 @@ public:
     QIconEngine* clone() const override { return new MoteurSvg(*this); }
 
 private:
+    QImage image(int cote) const
+    {
+        if (enAvance_.valid()) {
+            const std::map<int, QImage>& images = enAvance_.get();
+            if (const auto trouvee = images.find(cote); trouvee != images.end())
+                return trouvee->second;
+        }
+        return rendre(svg_, cote);
+    }
+
     QByteArray svg_;
     QString nom_;
     std::map<int, QPixmap> rendus_;
+    std::shared_future<std::map<int, QImage>> enAvance_;
 };
 
 }  // namespace
@@ -155,7 +182,9 @@ QImage rendre(const QByteArray& svg, int cote)
 
 QIcon iconeApplication(Programme programme, const Tokens::BrandPalette& palette)
 {
-    return QIcon(new MoteurSvg(svgApplication(programme, palette)));
+    auto* moteur = new MoteurSvg(svgApplication(programme, palette));
+    moteur->dessinerEnAvance();
+    return QIcon(moteur);
 }
 
 QIcon iconePlateau(const Tokens::BrandPalette& palette)

@@ -45,6 +45,8 @@ double contraste(const Tokens::RGB& a, const Tokens::RGB& b);
 // An SVG drawing rendered in a transparent square picture of `cote` pixels.
 QImage rendre(const QByteArray& svg, int cote);
 
+// The program's icon; the sides its windows are given are drawn on a worker
+// from this call on, while the program readies its first window.
 QIcon iconeApplication(Programme programme, const Tokens::BrandPalette& palette);
 // Trays that look icons up by name (StatusNotifier hosts) are given the
 // symbolic icon's name; the others draw svgPlateau.

@@ -101,3 +101,18 @@ TEST(IconeSymbolique, DesFormesPleinesDUneSeuleCouleur)
             encre += qAlpha(image.pixel(x, y)) > 128;
     EXPECT_GT(encre, 30);
 }
+
+// Each program's icon, drawn ahead for the sides windows are given and on
+// demand for the others, is its drawing at the side asked, whichever way it
+// was drawn.
+TEST(IconeApplication, ChaqueCoteEstLeDessinACeCote)
+{
+    for (const auto programme : {pravik::icones::Programme::pravik, pravik::icones::Programme::capture}) {
+        const QIcon icone = pravik::icones::iconeApplication(programme, pravik::paletteFramboise());
+        const QByteArray svg = pravik::icones::svgApplication(programme, pravik::paletteFramboise());
+        for (int cote : {16, 22, 24, 32, 48, 64, 128, 20, 256}) {
+            const QImage image = icone.pixmap(QSize(cote, cote)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(image, pravik::icones::rendre(svg, cote)) << cote;
+        }
+    }
+}
