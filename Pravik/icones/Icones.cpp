@@ -80,10 +80,11 @@ public:
     // Each side is drawn once: every window shown is given all of them.
     QPixmap pixmap(const QSize& taille, QIcon::Mode, QIcon::State) override
     {
+        prendreDessinsEnAvance();
         const int cote = std::min(taille.width(), taille.height());
         auto [place, nouveau] = rendus_.try_emplace(cote);
         if (nouveau)
-            place->second = QPixmap::fromImage(image(cote));
+            place->second = QPixmap::fromImage(rendre(svg_, cote));
         return place->second;
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
@@ -98,14 +99,14 @@ public:
     QIconEngine* clone() const override { return new MoteurSvg(*this); }
 
 private:
-    QImage image(int cote) const
+    // The sides drawn ahead join those drawn here, at the first one asked.
+    void prendreDessinsEnAvance()
     {
-        if (enAvance_.valid()) {
-            const std::map<int, QImage>& images = enAvance_.get();
-            if (const auto trouvee = images.find(cote); trouvee != images.end())
-                return trouvee->second;
-        }
-        return rendre(svg_, cote);
+        if (!enAvance_.valid())
+            return;
+        for (const auto& [cote, image] : enAvance_.get())
+            rendus_.try_emplace(cote, QPixmap::fromImage(image));
+        enAvance_ = {};
     }
 
     QByteArray svg_;
