@@ -9,11 +9,13 @@
 // left to its own OpenMP threads it spin-waits, and on a busy machine a page
 // then takes ten times as long and the run no longer ends in minutes.
 // The recogniser reads the page's blocks side by side; the run ends by
-// checking that this reads what the page read whole reads (words, boxes,
-// order), and counts what differs. The page read whole on one thread, as it
-// was before, is timed too (target: the recogniser's first reading no
-// slower), and so is the first reading of a recogniser readied beforehand,
-// as the assistant readies it once its first annotation panel is up.
+// checking that every reading of the page gives the same words, boxes and
+// order (the first, while the regions' engines load, and the next ones, on
+// 2 cores and on all), and counts what differs from the page read whole in
+// one layout analysis. The page read whole on one thread, as it was before,
+// is timed too (target: the recogniser's first reading no slower), and so
+// is the first reading of a recogniser readied beforehand, as the assistant
+// readies it once its first annotation panel is up.
 #include "Banc.h"
 #include "PravikCapture/Texte/ReconnaisseurTesseract.h"
 #include "engine/polices/PolicesEmbarquees.h"
@@ -88,6 +90,23 @@ const QString& fichier()
     return chemin;
 }
 
+// A reading as words with their boxes, a blank one ending each line.
+using Mots = std::vector<std::pair<QString, QRectF>>;
+
+Mots motsEtBoites(const std::vector<capture::LigneLue>& lignes)
+{
+    Mots mots;
+    for (const capture::LigneLue& ligne : lignes) {
+        for (const capture::MotLu& mot : ligne.mots())
+            mots.emplace_back(mot.texte, mot.boite);
+        mots.emplace_back(QString(), QRectF());
+    }
+    return mots;
+}
+
+// Every reading of the page by the recogniser's cases, on every core count.
+std::vector<Mots> lectures;
+
 // Cold and warm milliseconds of each case, by name and core count, for the
 // summary printed at the end.
 struct Temps {
@@ -136,9 +155,11 @@ void reconnaisseur(benchmark::State& etat)
     fichier();  // the same work before each case
     // A recogniser of its own: the first reading loads the models.
     capture::ReconnaisseurTesseract tesseract;
-    std::size_t lignes = 0;
-    mesurerCas(etat, "reconnaisseur", [&] { lignes = tesseract.lire(captureLue()).size(); });
-    etat.counters["lignes"] = double(lignes);
+    std::vector<std::vector<capture::LigneLue>> lues;
+    mesurerCas(etat, "reconnaisseur", [&] { lues.push_back(tesseract.lire(captureLue())); });
+    etat.counters["lignes"] = lues.empty() ? 0.0 : double(lues.back().size());
+    for (const auto& lue : lues)
+        lectures.push_back(motsEtBoites(lue));
 }
 
 // The recogniser readied beforehand, as the assistant readies it once its
@@ -148,7 +169,9 @@ void reconnaisseurPrepare(benchmark::State& etat)
     fichier();
     capture::ReconnaisseurTesseract tesseract;
     tesseract.preparer();
-    mesurerCas(etat, "prepare", [&] { tesseract.lire(captureLue()); });
+    std::vector<capture::LigneLue> lue;
+    mesurerCas(etat, "prepare", [&] { lue = tesseract.lire(captureLue()); });
+    lectures.push_back(motsEtBoites(lue));
 }
 
 // The page read whole on one thread, as the recogniser did before it read
@@ -160,49 +183,57 @@ void pageEntiere(benchmark::State& etat)
     mesurerCas(etat, "entiere", [&] { tesseract.lireEnEntier(captureLue()); });
 }
 
-// Whether reading by regions changed anything on the page: the words, their
-// boxes and their order against the page read whole, once the regions'
-// engines are loaded.
+// How many words or line ends of `lue` differ from `reference`, and the
+// first that differs, as read both ways.
+std::pair<std::size_t, QString> ecarts(const Mots& lue, const Mots& reference)
+{
+    std::size_t autres = std::max(lue.size(), reference.size()) - std::min(lue.size(), reference.size());
+    QString premier;
+    const auto decrire = [](const std::pair<QString, QRectF>& mot) {
+        return QStringLiteral("\"%1\" at %2,%3 %4x%5")
+            .arg(mot.first)
+            .arg(mot.second.x())
+            .arg(mot.second.y())
+            .arg(mot.second.width())
+            .arg(mot.second.height());
+    };
+    for (std::size_t i = 0; i < std::min(lue.size(), reference.size()); ++i) {
+        if (lue[i] == reference[i])
+            continue;
+        ++autres;
+        if (premier.isEmpty())
+            premier = decrire(lue[i]) + QStringLiteral(" against ") + decrire(reference[i]);
+    }
+    return {autres, premier};
+}
+
+// Whether what is read depends on how it is read: every reading of the page
+// against the first (the target: the same words, boxes and order), then
+// against the page read whole in one layout analysis.
 void memeLecture()
 {
     capture::ReconnaisseurTesseract tesseract;
-    const auto motsEtBoites = [](const std::vector<capture::LigneLue>& lignes) {
-        std::vector<std::pair<QString, QRectF>> mots;
-        for (const capture::LigneLue& ligne : lignes) {
-            for (const capture::MotLu& mot : ligne.mots())
-                mots.emplace_back(mot.texte, mot.boite);
-            mots.emplace_back(QString(), QRectF());  // ends the line
-        }
-        return mots;
-    };
-    tesseract.lire(captureLue());  // read whole while the regions' engines load
-    const auto parRegions = motsEtBoites(tesseract.lire(captureLue()));
+    const Mots premiere = motsEtBoites(tesseract.lire(captureLue()));  // the regions' engines load meanwhile
     const std::size_t regions = tesseract.regionsLues().size();
-    const auto entiere = motsEtBoites(tesseract.lireEnEntier(captureLue()));
-    std::size_t autres = std::max(parRegions.size(), entiere.size()) - std::min(parRegions.size(), entiere.size());
-    QString premier;  // the first word that differs, as read both ways
-    for (std::size_t i = 0; i < std::min(parRegions.size(), entiere.size()); ++i) {
-        if (parRegions[i] == entiere[i])
-            continue;
-        ++autres;
-        const auto decrire = [](const std::pair<QString, QRectF>& mot) {
-            return QStringLiteral("\"%1\" at %2,%3 %4x%5")
-                .arg(mot.first)
-                .arg(mot.second.x())
-                .arg(mot.second.y())
-                .arg(mot.second.width())
-                .arg(mot.second.height());
-        };
+    lectures.push_back(motsEtBoites(tesseract.lire(captureLue())));
+    std::size_t differentes = 0;
+    QString premier;
+    for (const Mots& lue : lectures) {
+        const auto [autres, mot] = ecarts(lue, premiere);
+        differentes += autres ? 1 : 0;
         if (premier.isEmpty())
-            premier = decrire(parRegions[i]) + QStringLiteral(" by regions, ") + decrire(entiere[i]) +
-                      QStringLiteral(" whole");
+            premier = mot;
     }
-    std::printf("Read by %zu regions%s, the page gives %s words, boxes and order as read whole (target: the same)",
-                regions, regions == 0 ? " (read whole)" : "", autres == 0 ? "the same" : "OTHER");
-    if (autres)
-        std::printf(": %zu of %zu words or line ends differ, first %s", autres, entiere.size(),
-                    qPrintable(premier));
-    std::printf("\n");
+    std::printf("Read by %zu regions%s, %zu readings of the page (first and later ones, on 2 cores and on all) give %s "
+                "words, boxes and order (target: the same)",
+                regions, regions == 0 ? " (read whole)" : "", lectures.size() + 1,
+                differentes == 0 ? "the same" : "OTHER");
+    if (differentes)
+        std::printf(": %zu differ from the first, first word %s", differentes, qPrintable(premier));
+    const Mots entiere = motsEtBoites(tesseract.lireEnEntier(captureLue()));
+    const auto [autres, mot] = ecarts(premiere, entiere);
+    std::printf("\nAgainst the page read whole in one layout analysis, %zu of %zu words or line ends differ%s%s\n",
+                autres, entiere.size(), autres ? ", first " : "", qPrintable(mot));
     std::printf("The recogniser then holds %d engines, the page's one alone once %.0f s have passed without reading\n",
                 tesseract.moteursCharges(), capture::ReconnaisseurTesseract::gardeMoteurs);
 }

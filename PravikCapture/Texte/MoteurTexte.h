@@ -15,20 +15,16 @@ namespace capture {
 
 // A block as a layout analysis found it: where it lies, whether it holds
 // text, how it was cut into lines (boxes, baselines, heights of their
-// letters) and words, and the skew the analysis straightened it by.
-// A block read apart that is found just as the page found it reads just as
-// it does with the page: the engine reads each word from the grey levels
-// under its box, by the line it lies on. Yet what it finds depends on the
-// whole of what it analyses (the skew measured on all the page's columns,
-// the resolution guessed from the size of all its letters), and a region
-// alone may be found otherwise.
+// letters) and words. What a block read apart is found to be depends on the
+// whole of what it is analysed with (the resolution guessed from the size of
+// all the letters, the slope measured on all the lines), and a region alone
+// may be found otherwise than the page found it.
 struct BlocLu {
     QRect boite;
     bool texte = false;
     std::vector<QRect> boites;  // its lines and words, in order
     std::vector<QLine> lignesDeBase;
     std::vector<float> hauteurs;  // of each line: its height, descenders and ascenders
-    float redressement = 0;  // the skew straightened, in radians
     bool operator==(const BlocLu&) const = default;
 };
 

@@ -165,11 +165,6 @@ std::vector<ReconnaisseurTesseract::Region> ReconnaisseurTesseract::regions(Mote
     const std::vector<BlocLu> blocs = page.blocs({});
     std::vector<Region> regions;
     for (const BlocLu& bloc : blocs) {
-        // A skew straightened is measured on all the page's columns at once,
-        // and a region alone measures its own (nothing, mostly): read apart,
-        // its words could come out otherwise.
-        if (bloc.redressement != 0)
-            return {};
         if (!bloc.texte)
             continue;
         // Half the blank to the nearest block, so that no region holds ink of another.
@@ -209,7 +204,7 @@ std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(MoteurT
         if (!api || !api->poser(gris, region.zone, &encre)) {
             enEntier = true;
         } else {
-            // The region found as the page found it: its one block, cut and straightened alike.
+            // The region found as the page found it: its one block, with the page's lines and words.
             const std::vector<BlocLu> trouves = api->blocs(region.zone.topLeft());
             if (trouves.size() == 1 && trouves[0] == region.bloc && !enEntier)
                 lues[std::size_t(&region - regions.data())] = api->reconnaitre(region.zone.topLeft(), gris.height());
@@ -230,25 +225,6 @@ std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(MoteurT
     return enLignes(std::move(mots));
 }
 
-void ReconnaisseurTesseract::chargerMoteurs(int nombre, const std::function<void()>& travail)
-{
-    moteur::entrelacer(1 + nombre, [&](int flux) {
-        if (flux == 0)
-            travail();
-        else if (auto api = nouveauMoteurTexte(langues_))
-            rendreMoteur(std::move(api), false);
-        return false;
-    });
-    rendreMoteursPlusTard();
-}
-
-std::vector<LigneLue> ReconnaisseurTesseract::lireEnChargeant(MoteurTexte& page, int hauteur, int manquants)
-{
-    std::vector<LigneLue> lignes;
-    chargerMoteurs(manquants, [&] { lignes = enLignes(page.reconnaitre({}, hauteur)); });
-    return lignes;
-}
-
 void ReconnaisseurTesseract::preparer()
 {
     const std::lock_guard garde(verrou_);
@@ -257,7 +233,15 @@ void ReconnaisseurTesseract::preparer()
         const std::lock_guard garde(moteurs_->verrou);
         manquants = moteursPrepares - int(moteurs_->libres.size());
     }
-    chargerMoteurs(std::max(0, manquants), [this] { moteur(); });
+    // The page's engine and the regions' side by side.
+    moteur::entrelacer(1 + std::max(0, manquants), [this](int flux) {
+        if (flux == 0)
+            moteur();
+        else if (auto api = nouveauMoteurTexte(langues_))
+            rendreMoteur(std::move(api), false);
+        return false;
+    });
+    rendreMoteursPlusTard();
 }
 
 void ReconnaisseurTesseract::preparerPartage()
@@ -279,13 +263,6 @@ std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
         return {};
     // The page stays set and analysed in its engine, unless that engine reads a region.
     if (const std::vector<Region> decoupe = regions(*api, gris); !decoupe.empty()) {
-        int manquants = 0;
-        {
-            const std::lock_guard garde(moteurs_->verrou);
-            manquants = int(decoupe.size()) - 1 - int(moteurs_->libres.size());
-        }
-        if (manquants > 0)
-            return lireEnChargeant(*api, gris.height(), manquants);
         if (const std::unique_ptr<EncreLue> encre = api->encre()) {
             if (auto lignes = lireRegions(*api, gris, decoupe, *encre)) {
                 for (const Region& region : decoupe)

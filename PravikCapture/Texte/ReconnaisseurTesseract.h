@@ -5,7 +5,6 @@
 #include <QRect>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,23 +18,28 @@ namespace capture {
 // Text recognition with Tesseract (LSTM), French then English. The page's
 // engine is loaded at the first reading and kept: loading the two languages
 // costs far more than reading a screen. The engines that read regions beside
-// it load while the first page that could use them is read whole, and are
-// given back once no reading has needed them for `gardeMoteurs` seconds of
-// the interface's clock (each holds some twenty megabytes). One reading at a
-// time.
+// it load as the first page that needs them is read, and are given back once
+// no reading has needed them for `gardeMoteurs` seconds of the interface's
+// clock (each holds some twenty megabytes). One reading at a time.
 //
 // A page is read by regions side by side on the engine's threads: a layout
 // analysis of the whole page finds its blocks of text, and each block, cut
 // out with the blank around it, is read by an engine of its own (an engine
-// serves one thread at a time; the page's reads the largest); the lines come
-// back in the page's reading order. Each region is read on the ink the
-// thresholding of the whole page found in it, and only once its own layout
-// analysis finds there the one block the page found, cut and straightened
-// alike: a block read apart then gives what it gives read with the page.
-// Where blocks lie too close to be cut apart, where the page's analysis
-// straightened a skew (measured on all its columns at once, which no region
-// alone measures), or where a region is not seen as the page sees it, the
-// page is read whole.
+// serves one thread at a time; the page's reads the largest while the others
+// load the engines they lack); the lines come back in the page's reading
+// order. Each region is read on the ink the thresholding of the whole page
+// found in it, and only once its own layout analysis finds there the one
+// block the page found, with the same lines and words. What a region reads
+// then depends on its pixels and that ink alone, never on the cores, on the
+// engine that reads it or on what that engine read before: a page reads the
+// same at every reading, on one core as on many.
+// A region straightens the slope its own lines show, where the page
+// straightens the mean slope of all its blocks: a screen is never skewed,
+// and what an analysis measures on a capture is the slope of the letters'
+// edges (hundredths of a degree), which the page's mean carries from one
+// area over the others.
+// Where blocks lie too close to be cut apart, or a region is not seen as the
+// page sees it, the page is read whole.
 class ReconnaisseurTesseract final : public Reconnaisseur {
 public:
     explicit ReconnaisseurTesseract(QString langues = QStringLiteral("fra+eng"));
@@ -51,7 +55,7 @@ public:
     // The engines loaded at the moment: the page's and those kept for regions.
     int moteursCharges() const;
 
-    // The page read whole on the calling thread: what lire() gives, slower.
+    // The page read whole on the calling thread, in one layout analysis.
     std::vector<LigneLue> lireEnEntier(const QImage& image);
 
     // The regions the last lire() read apart, in picture pixels (first row
@@ -103,16 +107,6 @@ private:
     std::unique_ptr<MoteurTexte> prendreMoteur();
     // Keeps `api` among the free engines; `pris` when prendreMoteur() gave it.
     void rendreMoteur(std::unique_ptr<MoteurTexte> api, bool pris);
-
-    // Loads `nombre` engines for regions side by side, the calling thread
-    // running `travail` meanwhile.
-    void chargerMoteurs(int nombre, const std::function<void()>& travail);
-
-    // The page that the page's engine holds analysed, read whole on the
-    // calling thread while `manquants` engines load beside it for the
-    // regions of the pages to come: a first reading then takes no longer
-    // than the page read whole.
-    std::vector<LigneLue> lireEnChargeant(MoteurTexte& page, int hauteur, int manquants);
 
     // Gives back the regions' engines once `gardeMoteurs` have passed with
     // no reading since now; from any thread.

@@ -2,6 +2,7 @@
 // semantics), the zones they give, reading order, and Tesseract on a
 // rendered mail.
 #include "HorlogeManuelle.h"
+#include "engine/tests/AffiniteRestreinte.h"
 #include "PravikCapture/Texte/LectureTexte.h"
 #include "PravikCapture/Texte/MotifIcu.h"
 #include "PravikCapture/Texte/ReconnaisseurTesseract.h"
@@ -326,14 +327,13 @@ TEST(Tesseract, TheBlurBoxesLeaveNothingToReadBack)
     }
 }
 
-// Read by regions on several threads, a page gives what it gives read whole:
-// the same words, boxes and order. Pages that cannot be cut are read whole,
-// and so are those whose analysis straightens a skew, measured on all their
-// columns at once (a region alone measures its own), and the first page that
-// can be cut, while the regions' engines load.
-TEST(Tesseract, ReadingByRegionsGivesWhatThePageReadWholeGives)
+// A page reads the same at every reading, on one core as on many: at its
+// first (the regions' engines load as it is read), at the next, and on one
+// core, where one engine reads the regions after the page's. Pages that
+// cannot be cut are read whole; these pages read by regions as they read
+// whole: the same words, boxes and order.
+TEST(Tesseract, APageReadsTheSameAtEveryReadingOnOneCoreAsOnMany)
 {
-    capture::ReconnaisseurTesseract tesseract;
     std::vector<Ecrit> ecrits;
     struct Page {
         const char* nom;
@@ -341,52 +341,57 @@ TEST(Tesseract, ReadingByRegionsGivesWhatThePageReadWholeGives)
         bool decoupee;  // whether it is read by regions
     };
     const Page pages[] = {
-        {"mail", mail(ecrits), false},  // its analysis straightens a skew
+        {"mail", mail(ecrits), false},
         {"secrets, 50 px", secrets(50, ecrits), false},
         {"two columns", colonnes(2, 12, 30), true},
-        {"three columns under a heading close above", colonnes(3, 10, 10), false},  // straightened too
+        {"three columns under a heading close above", colonnes(3, 10, 10), true},
         {"heading touching the columns", colonnes(2, 6, 2), false},
     };
     for (const auto& [nom, image, decoupee] : pages) {
+        capture::ReconnaisseurTesseract tesseract;
         const std::ptrdiff_t filsAvant = filsDuProcessus();
-        const std::string entiere = motsEtBoites(tesseract.lireEnEntier(image));
-        EXPECT_EQ(motsEtBoites(tesseract.lire(image)), entiere) << nom << ", first";
-        EXPECT_TRUE(tesseract.regionsLues().empty()) << nom;
-        const std::vector<capture::LigneLue> lues = tesseract.lire(image);
+        const std::string premiere = motsEtBoites(tesseract.lire(image));
+        EXPECT_EQ(tesseract.regionsLues().size() >= 2, decoupee) << nom << ": " << tesseract.regionsLues().size();
+        EXPECT_EQ(motsEtBoites(tesseract.lire(image)), premiere) << nom << ", next";
+        {
+            const AffiniteRestreinte un(1);
+            EXPECT_EQ(motsEtBoites(tesseract.lire(image)), premiere) << nom << ", on one core";
+        }
         // Every region read on the engine's threads, each on that thread alone:
         // no team of spinning threads is left behind.
         EXPECT_EQ(filsDuProcessus(), filsAvant) << nom;
-        EXPECT_EQ(tesseract.regionsLues().size() >= 2, decoupee) << nom << ": " << tesseract.regionsLues().size();
-        EXPECT_FALSE(lues.empty()) << nom;
-        EXPECT_EQ(motsEtBoites(lues), entiere) << nom;
+        EXPECT_FALSE(premiere.empty()) << nom;
+        EXPECT_EQ(motsEtBoites(tesseract.lireEnEntier(image)), premiere) << nom;
     }
 }
 
 // The engines that read regions are given back after a minute with no
 // reading, by the interface's clock; the page's stays loaded, and the next
-// page read by regions reads as before.
+// page reads as before, loading again the engines it needs.
 TEST(Tesseract, GivesBackTheRegionsEnginesOnceIdleKeepingThePagesOne)
 {
     HorlogeManuelle temps;
     socleva::ManualClock& horloge = temps.horloge;
     capture::ReconnaisseurTesseract tesseract;
     const QImage image = colonnes(3, 6, 30);
-    const std::string lus = motsEtBoites(tesseract.lire(image));  // read whole as they load
+    const std::string lus = motsEtBoites(tesseract.lire(image));
+    const std::size_t regions = tesseract.regionsLues().size();
+    ASSERT_GE(regions, 2u);
+    // At most one per region (the page's reads one), at least one beside the page's.
     const int charges = tesseract.moteursCharges();
-    EXPECT_EQ(motsEtBoites(tesseract.lire(image)), lus);
-    ASSERT_GE(tesseract.regionsLues().size(), 2u);
-    EXPECT_EQ(charges, int(tesseract.regionsLues().size()));  // the page's reads one
+    EXPECT_GE(charges, 2);
+    EXPECT_LE(charges, int(regions));
 
     horloge.advance(capture::ReconnaisseurTesseract::gardeMoteurs - 1);
     tesseract.lire(image);  // waits a minute again
     horloge.advance(2);
-    EXPECT_EQ(tesseract.moteursCharges(), charges);
+    EXPECT_GE(tesseract.moteursCharges(), 2);
     horloge.advance(capture::ReconnaisseurTesseract::gardeMoteurs);
     EXPECT_EQ(tesseract.moteursCharges(), 1);
 
     EXPECT_EQ(motsEtBoites(tesseract.lire(image)), lus);
-    EXPECT_TRUE(tesseract.regionsLues().empty());
-    EXPECT_EQ(tesseract.moteursCharges(), charges);
+    EXPECT_EQ(tesseract.regionsLues().size(), regions);
+    EXPECT_GE(tesseract.moteursCharges(), 2);
 }
 
 // Readied ahead, as the assistant readies it once a first annotation panel is

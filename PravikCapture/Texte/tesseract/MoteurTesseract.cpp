@@ -117,10 +117,6 @@ public:
             BlocLu bloc;
             bloc.boite = boite(*it, tesseract::RIL_BLOCK);
             bloc.texte = PTIsTextType(it->BlockType());
-            tesseract::Orientation orientation{};
-            tesseract::WritingDirection sens{};
-            tesseract::TextlineOrder ordre{};
-            it->Orientation(&orientation, &sens, &ordre, &bloc.redressement);
             if (bloc.texte && !it->Empty(tesseract::RIL_WORD)) {
                 do {
                     if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
