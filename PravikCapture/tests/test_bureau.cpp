@@ -233,7 +233,7 @@ protected:
             vus = selecteursVisibles();
             return !vus.isEmpty();
         })) << declencheur;
-        EXPECT_EQ(geometrie(vus.first()), QRect(0, 0, 1920, 1080)) << declencheur;
+        EXPECT_EQ(geometrie(vus.first()), pravik::bureau::ecranDuBureau) << declencheur;
         ASSERT_TRUE(attendre([&] {
             touches({QStringLiteral("Escape")});
             return attendre([] { return selecteursVisibles().isEmpty(); }, 500);

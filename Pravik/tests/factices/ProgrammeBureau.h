@@ -23,6 +23,9 @@
 
 namespace pravik::bureau {
 
+// The one screen of the test desktop (scripts/with-desktop).
+inline const QRect ecranDuBureau(0, 0, 1920, 1080);
+
 inline QString executer(const QString& programme, const QStringList& arguments)
 {
     QProcess p;

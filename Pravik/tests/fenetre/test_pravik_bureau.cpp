@@ -464,8 +464,8 @@ TEST(PravikBureau, UnTraitRapideGardeChaquePositionDuPointeur)
     const QRect cadre = cadreFenetre(fenetre);
     const auto [cx, cy] = milieu(fenetre);
     // Off the drawing's window, in a corner of the screen it leaves free.
-    const QRect ecran(0, 0, 1920, 1080);
-    const std::array coins{ecran.topLeft(), ecran.topRight(), ecran.bottomLeft(), ecran.bottomRight()};
+    const std::array coins{ecranDuBureau.topLeft(), ecranDuBureau.topRight(), ecranDuBureau.bottomLeft(),
+                           ecranDuBureau.bottomRight()};
     const auto dehors = std::find_if(coins.begin(), coins.end(), [&](QPoint c) { return !cadre.contains(c); });
     ASSERT_NE(dehors, coins.end());
     xdotool({QStringLiteral("mousemove"), QString::number(dehors->x()), QString::number(dehors->y())});
@@ -508,9 +508,10 @@ TEST(PravikBureau, LesNouvellesFenetresTiennentDansLEcran)
     qputenv("QT_SCALE_FACTOR", "1.5");
     ProgrammePravik pravik({});
     qunsetenv("QT_SCALE_FACTOR");
-    const QRect ecran(0, 0, 1920, 1080);
     // Once the window manager has placed it.
-    const auto tient = [&](const QString& f) { return attendre([&] { return ecran.contains(cadreFenetre(f)); }, 10); };
+    const auto tient = [&](const QString& f) {
+        return attendre([&] { return ecranDuBureau.contains(cadreFenetre(f)); }, 10);
+    };
     const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
     ASSERT_FALSE(accueil.isEmpty());
     EXPECT_TRUE(tient(accueil)) << "accueil";
