@@ -20,6 +20,7 @@ const QColorSpace& espaceTravail()
 namespace {
 
 constexpr std::size_t grandeImage = std::size_t(2) << 20;  // from here on, a mapping of its own
+constexpr std::size_t ligneDeCache = 64;  // bytes, what mid-sized rasters are aligned to
 
 [[noreturn]] void memoireEpuisee(int l, int h)
 {
@@ -59,9 +60,16 @@ QImage raster(std::int64_t largeur, std::int64_t hauteur, QImage::Format format,
         return QImage(static_cast<uchar*>(octets), l, h, ligne, format, rendreALaReserve, octets);
     }
     if (taille < grandeImage) {
-        void* octets = vierge ? std::calloc(taille, 1) : std::malloc(taille);
+        // Zeros are written here rather than left to calloc: fresh pages that
+        // calloc hands over untouched get the shared zero page at the first
+        // read of a blend, then fault again at its write, flushing the TLB of
+        // every core the program runs on. From aligned_alloc, as the compiler
+        // turns malloc and memset back into calloc.
+        void* octets = std::aligned_alloc(ligneDeCache, (taille + ligneDeCache - 1) & ~(ligneDeCache - 1));
         if (!octets)
             memoireEpuisee(l, h);
+        if (vierge)
+            std::memset(octets, 0, taille);
         return QImage(static_cast<uchar*>(octets), l, h, ligne, format, std::free, octets);
     }
     const ReserveGrandsRasters::Projection projection = ReserveGrandsRasters::commune().prendre(taille, vierge);

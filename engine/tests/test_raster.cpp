@@ -5,6 +5,8 @@
 #include "engine/raster/ReserveGrandsRasters.h"
 #include "engine/raster/ReserveTampons.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -38,6 +40,42 @@ TEST(Raster, RedAtOriginLandsInLastMemoryRow)
     EXPECT_EQ(lirePixel(image, 0, 0), (Pixel{255, 0, 0, 255}));
     const auto* premiere = reinterpret_cast<const QRgb*>(image.constScanLine(0));
     EXPECT_EQ(qAlpha(premiere[0]), 0);
+}
+
+namespace {
+
+long fautesDePages()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+}  // namespace
+
+// Between a tile's size and a mapping of its own, the sizes of objects'
+// bitmaps: blank ones read zero even where dirty memory was freed, and their
+// pages are faulted in once, writable, when made, not again by the first
+// blend that reads them and writes them.
+TEST(Raster, MidSizedBlankRastersAreZeroAndArePaintedWithoutFaulting)
+{
+    constexpr int cote = 700;  // 1.9 MB
+    contexteBitmap(cote, cote).fill(Qt::red);
+    QImage image = contexteBitmap(cote, cote);
+    for (int y = 0; y < cote; y += 97)
+        EXPECT_EQ(lirePixel(image, cote / 2, y), Pixel{});
+
+    const auto peindre = [](QImage& cible) {
+        Peintre p(cible);
+        p.remplirRect(Rectangle(0, 0, cible.width(), cible.height()), QColor::fromRgbF(0.2, 0.4, 0.9, 0.5));
+    };
+    QImage essai = contexteBitmap(cote / 4, cote);  // what painting first costs Qt, apart
+    peindre(essai);
+    const long avant = fautesDePages();
+    peindre(image);
+    const long pages = long(image.sizeInBytes()) / 4096;
+    EXPECT_LT(fautesDePages() - avant, pages / 10) << pages << " pages";
+    EXPECT_EQ(lirePixel(image, cote - 1, cote - 1).a, 128);
 }
 
 TEST(Raster, UnpremultipliesByAlpha)
