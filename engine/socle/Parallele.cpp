@@ -179,6 +179,8 @@ QFuture<void> enArrierePlan(std::function<void()> tache)
     return fin;
 }
 
+void attendreArrierePlan() { fileTravaux().waitForDone(); }
+
 namespace {
 
 // Each core's share of a call is cut in this many bands, taken in turn by

@@ -26,6 +26,8 @@ int coeursDisponibles();
 // does the parallel work they hand to enParallele: on a busy machine the
 // window keeps answering while they work, taking the cores it needs first.
 QFuture<void> enArrierePlan(std::function<void()> tache);
+// Waits until every task handed to enArrierePlan has run.
+void attendreArrierePlan();
 
 // The whole cores a control-group quota grants, rounded up: from the text of
 // a cgroup v2 "cpu.max" file ("150000 100000" → 2); absent without a quota

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
-
 #include "Banc.h"
 #include "design-tokens/Tokens.h"
 #include "Pravik/annulation/Annulations.h"
 #include "engine/socle/FilePrincipale.h"
+#include "engine/socle/Parallele.h"
 #include "engine/raster/Raster.h"
 #include "engine/rendu/Filtres.h"
 
@@ -337,10 +336,21 @@ TEST(ArbreToile, ABoxChangedWhileItsSourceIsMadeEndsUpShowingItsLastState)
          }},
         {"its canvas closed", [](BancEffets& b) { b.toile.reset(); }},
     };
+    // The queue run by hand is in force for one change, however its check
+    // ends; no worker still making a source can post to it once it is gone.
+    struct FileEnVigueur {
+        FileEnVigueur() { moteur::installerFilePrincipale(&file); }
+        ~FileEnVigueur()
+        {
+            moteur::attendreArrierePlan();
+            moteur::installerFilePrincipale(nullptr);
+        }
+        moteur::FileManuelle file;
+    };
     for (const auto& [quoi, changer] : changements) {
         SCOPED_TRACE(quoi);
-        moteur::FileManuelle file;
-        moteur::installerFilePrincipale(&file);
+        FileEnVigueur enVigueur;
+        moteur::FileManuelle& file = enVigueur.file;
         BancEffets banc;
         banc.creer();
         // Both boxes' first answers wait in the queue.
@@ -359,11 +369,10 @@ TEST(ArbreToile, ABoxChangedWhileItsSourceIsMadeEndsUpShowingItsLastState)
         }
         // A request replaced once its filter had begun still answers: it
         // must reach this queue while it exists, and change nothing.
-        QThreadPool::globalInstance()->waitForDone();
+        moteur::attendreArrierePlan();
         file.executerTout();
         if (banc.toile)
             EXPECT_TRUE(banc.toile->effetsPrets());
-        moteur::installerFilePrincipale(nullptr);
     }
 }
 // The widget shows the drawing in the screen's colours and the selection's
