@@ -138,15 +138,11 @@ void FroidChaud::noter(double secondes, Compteurs pendant)
         chauds_.push_back({secondes, pendant});
 }
 
-namespace {
-
 double mediane(std::vector<double> v)
 {
     std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
     return v[v.size() / 2];
 }
-
-}  // namespace
 
 FroidChaud::~FroidChaud()
 {

@@ -58,8 +58,6 @@ public:
         noter(s, {apres.fautes - avant.fautes, apres.cpu - avant.cpu});
     }
 
-private:
-public:
     // The process's page faults and CPU seconds (all threads) so far.
     struct Compteurs {
         double fautes = 0, cpu = 0;
@@ -77,6 +75,9 @@ private:
     Appel& froid_;  // the case's first call, time < 0 until made
     std::vector<Appel> chauds_;
 };
+
+// The median of `v` (the upper one of an even count); `v` not empty.
+double mediane(std::vector<double> v);
 
 // The rise of the process's peak resident memory while `travail` runs, in
 // bytes (the kernel's peak is reset to the current size first), counted

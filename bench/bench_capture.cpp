@@ -194,12 +194,6 @@ bool demarrerAssistant(Connexion& x, std::optional<Assistant>& assistant)
     return false;
 }
 
-double mediane(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 void raccourciJusquAuSelecteur(benchmark::State& etat)
 {
     Connexion x;
@@ -248,16 +242,17 @@ void raccourciJusquAuSelecteur(benchmark::State& etat)
         etat.SkipWithError("au moins deux captures");
         return;
     }
-    etat.counters["froid_ms"] = mediane(froids);
+    etat.counters["froid_ms"] = banc::mediane(froids);
     etat.counters["froid_max_ms"] = *std::max_element(froids.begin(), froids.end());
-    etat.counters["carte_ms"] = mediane(cartes);
-    etat.counters["p50_ms"] = mediane(chauds);
+    etat.counters["carte_ms"] = banc::mediane(cartes);
+    etat.counters["p50_ms"] = banc::mediane(chauds);
     std::printf("Ctrl+Maj+2 to the picker mapped and painted on %d cores: cold %.1f ms at the median of %zu fresh "
                 "assistants (worst %.1f), warm %.1f ms at the median (mapped: %.1f ms; target < 100 at the median on 2 "
                 "cores, cold and warm)\n",
-                int(etat.counters["fils"].value), mediane(froids), froids.size(), etat.counters["froid_max_ms"].value,
-                mediane(chauds), mediane(cartes));
+                int(etat.counters["fils"].value), banc::mediane(froids), froids.size(),
+                etat.counters["froid_max_ms"].value, banc::mediane(chauds), banc::mediane(cartes));
 }
+
 void photoDeLaRacine(benchmark::State& etat)
 {
     Connexion x;

@@ -138,12 +138,6 @@ std::optional<double> lancement(Connexion& x, std::vector<std::string> programme
     return ms;
 }
 
-double mediane(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 // Launches ours and the reference in turn, the first launch of each apart.
 void demarrage(benchmark::State& etat, const std::vector<std::string>& nous, const std::vector<std::string>& reference,
                const Attente& attente, const char* quoi)
@@ -171,8 +165,8 @@ void demarrage(benchmark::State& etat, const std::vector<std::string>& nous, con
         etat.SkipWithError("au moins deux lancements");
         return;
     }
-    const double chaud = mediane({notres.begin() + 1, notres.end()});
-    const double chaudRef = mediane({references.begin() + 1, references.end()});
+    const double chaud = banc::mediane({notres.begin() + 1, notres.end()});
+    const double chaudRef = banc::mediane({references.begin() + 1, references.end()});
     etat.counters["froid_ms"] = notres.front();
     etat.counters["chaud_ms"] = chaud;
     etat.counters["ref_froid_ms"] = references.front();

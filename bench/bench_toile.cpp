@@ -17,8 +17,8 @@
 // beforehand, at fit and at 100 %: under 4 ms per event at the 99th
 // percentile, and the whole stroke, its frames painted at the screen's rate,
 // at most 1.5 times the engine's own stroke without the canvas (the same
-// points, brush and layer), in wall and CPU time, on every core and on 2,
-// cold and warm.
+// points, brush and layer, timed right after each of the canvas's), in wall
+// and CPU time, on every core and on 2, cold and warm.
 // And the layers panel of a drawing with 50 paint layers and 500 objects:
 // one wheel step of its scroll painted, on a new panel (cold) and on one
 // already scrolled (warm): under 8 ms.
@@ -298,6 +298,21 @@ struct SceneGlisser {
     moteur::Objet cadre, autre;
 };
 
+// Wall and CPU seconds of some work.
+struct Duree {
+    double mur = 0, cpu = 0;
+};
+
+template <class Travail>
+Duree chronometrer(Travail&& travail)
+{
+    const double cpuAvant = banc::FroidChaud::compteurs().cpu;
+    const auto debut = std::chrono::steady_clock::now();
+    travail();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count(),
+            banc::FroidChaud::compteurs().cpu - cpuAvant};
+}
+
 // Each iteration is one mouse move of the drag, timed from the event to the
 // dirty region painted. The 99th percentile is the "p99_ms" counter, and of
 // the CPU time of all the process's threads (the work done, steadier on a
@@ -324,21 +339,19 @@ void glisser(benchmark::State& etat, std::optional<std::pair<double, double>>& f
         // Back and forth by a few points, as a hand moves.
         const QPointF p = prise + QPointF(3.0 * (pas % 40 - 20), 2.0 * (pas % 30 - 15));
         ++pas;
-        const double cpuAvant = banc::FroidChaud::compteurs().cpu;
-        const auto debut = std::chrono::steady_clock::now();
-        s.souris(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
-        benchmark::DoNotOptimize(s.toile->poigneeSous(p));
-        benchmark::DoNotOptimize(s.toile->objetSous(p));
-        QApplication::processEvents();
-        const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-        const double cpu = banc::FroidChaud::compteurs().cpu - cpuAvant;
-        etat.SetIterationTime(duree);
+        const Duree d = chronometrer([&] {
+            s.souris(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+            benchmark::DoNotOptimize(s.toile->poigneeSous(p));
+            benchmark::DoNotOptimize(s.toile->objetSous(p));
+            QApplication::processEvents();
+        });
+        etat.SetIterationTime(d.mur);
         if (std::exchange(premier, false)) {
-            froid = {1000 * duree, 1000 * cpu};
+            froid = {1000 * d.mur, 1000 * d.cpu};
             continue;
         }
-        durees.push_back(duree);
-        processeur.push_back(cpu);
+        durees.push_back(d.mur);
+        processeur.push_back(d.cpu);
     }
     // Back where it was taken before it is let go, so that the next call
     // takes the same object again.
@@ -411,80 +424,119 @@ std::vector<std::unique_ptr<QMouseEvent>> evenementsDuTrait(const std::vector<QP
     return evenements;
 }
 
-// Each iteration is one whole stroke delivered to the canvas as synthetic
-// input is (sent straight to it), from the press to its last frame painted
-// after the release; the merge the release starts runs in the pause after
-// it, as the engine's does. The loop gets a turn whenever a
-// millisecond has passed since its last one, as a pointer sampled at 1 kHz
-// leaves it: the canvas's frame timer fires there at the screen's rate and
-// its frame is painted in that turn, as on screen. Each event is timed from
-// its dispatch to the end of the turn that follows it, if any; the 99th
-// percentile per event is the "p99_ms" counter. The canvas paints on the
-// layer it chooses: a new one above the objects at the first stroke, the
-// same one afterwards.
-void pinceau(benchmark::State& etat, double zoom)
-{
-    Scene& s = scene();
-    const auto points = traitPinceau(zoom);
-    using Horloge = std::chrono::steady_clock;
-    std::vector<double> durees;
-    {
-        banc::FroidChaud mesure(etat);
-        for (auto _ : etat) {
-            const auto evenements = evenementsDuTrait(points);
-            std::vector<double> trait(evenements.size());
-            reposer();
-            mesure.mesurer([&] {
-                auto tour = Horloge::now();
-                for (std::size_t i = 0; i < evenements.size(); ++i) {
-                    const auto avant = Horloge::now();
-                    QApplication::sendEvent(s.toile, evenements[i].get());
-                    if (i + 1 == evenements.size()) {
-                        // The release shows the stroke's last frame at once.
-                        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-                    } else if (avant - tour >= std::chrono::milliseconds(1)) {
-                        QApplication::processEvents();
-                        tour = Horloge::now();
-                    }
-                    trait[i] = std::chrono::duration<double>(Horloge::now() - avant).count();
-                }
-            });
-            // The moves, without the press and the release.
-            durees.insert(durees.end(), trait.begin() + 1, trait.end() - 1);
-        }
-    }
-    std::sort(durees.begin(), durees.end());
-    if (!durees.empty())
-        etat.counters["p99_ms"] = 1000 * durees[std::min(durees.size() - 1, durees.size() * 99 / 100)];
-}
-
-// The engine's own stroke: the same points, brush and pressure straight into
-// a 6000 by 4000 layer whose display tree exists but is shown nowhere. Like
-// the canvas's, one layer takes every stroke, the earlier ones merging in the
-// pause before the next.
-void pinceauMoteur(benchmark::State& etat, double zoom)
+// The layer of the engine's own strokes, the reference of the canvas's: a
+// 6000 by 4000 layer whose display tree exists but is shown nowhere. Like the
+// canvas's, it takes every stroke, the earlier ones merging in the pause
+// before the next.
+moteur::CalquePeinture& calqueMoteur()
 {
     static const auto calque = [] {
         auto c = moteur::CalquePeinture::creer(QUuid::createUuid(), 6000, 4000);
         c->calque()->setObservateur([](const std::vector<moteur::Rectangle>&) {});
         return c;
     }();
-    const auto points = traitPinceau(zoom);
+    return *calque;
+}
+
+// The engine's own stroke: the same points, brush and pressure as the
+// canvas's, straight into `calque`.
+void traitMoteur(moteur::CalquePeinture& calque, const std::vector<QPointF>& points)
+{
     const pravik::Atelier& atelier = scene().atelier;
     moteur::Pinceau brosse;
     brosse.couleur = atelier.couleur();
     brosse.taille = atelier.taillePinceau();
     brosse.opacite = atelier.opacite();
-    banc::FroidChaud mesure(etat);
+    calque.debutTrait(points.front(), 1, brosse);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        calque.ajouterAuTrait(points[i], 1);
+    benchmark::DoNotOptimize(calque.finTrait());
+}
+
+// A stroke on the canvas and the engine's same stroke right after it.
+struct Paire {
+    Duree toile, moteur;
+};
+
+// The medians of `paires` as counters "<quand>_toile_ms", "<quand>_moteur_ms",
+// their CPU ("..._cpu_ms") and the median of the pairs' ratios
+// ("<quand>_ratio", "<quand>_ratio_cpu").
+void noterPaires(benchmark::State& etat, const std::string& quand, const std::vector<Paire>& paires)
+{
+    const auto noter = [&](const std::string& cle, double echelle, const auto& valeur) {
+        std::vector<double> v;
+        for (const Paire& p : paires)
+            v.push_back(echelle * valeur(p));
+        etat.counters[quand + "_" + cle] = banc::mediane(std::move(v));
+    };
+    noter("toile_ms", 1000, [](const Paire& p) { return p.toile.mur; });
+    noter("toile_cpu_ms", 1000, [](const Paire& p) { return p.toile.cpu; });
+    noter("moteur_ms", 1000, [](const Paire& p) { return p.moteur.mur; });
+    noter("moteur_cpu_ms", 1000, [](const Paire& p) { return p.moteur.cpu; });
+    noter("ratio", 1, [](const Paire& p) { return p.toile.mur / p.moteur.mur; });
+    noter("ratio_cpu", 1, [](const Paire& p) { return p.toile.cpu / p.moteur.cpu; });
+}
+
+// Each iteration is one whole stroke delivered to the canvas as synthetic
+// input is (sent straight to it), from the press to its last frame painted
+// after the release, then the engine's own stroke on the same points; the
+// merge each release starts runs in the pause before the next stroke. The
+// loop gets a turn whenever a millisecond has passed since its last one, as
+// a pointer sampled at 1 kHz leaves it: the canvas's frame timer fires
+// there at the screen's rate and its frame is painted in that turn, as on
+// screen. Each event is timed from its dispatch to the end of the turn that
+// follows it, if any; the 99th percentile per event is the "p99_ms"
+// counter. The canvas paints on the layer it chooses: a new one above the
+// objects at the first stroke, the same one afterwards.
+// The iteration's time is the canvas's stroke. On a shared machine a core's
+// speed can change by half for seconds at a time, whatever the work (the
+// engine's same stroke pinned to one CPU takes 27 ms, then 40, then 55):
+// the two strokes of a pair run in the same spell, and the ratio to the
+// engine is the median of the pairs' ratios (the first pair's when cold).
+void pinceau(benchmark::State& etat, double zoom, std::optional<Paire>& froide)
+{
+    Scene& s = scene();
+    const auto points = traitPinceau(zoom);
+    using Horloge = std::chrono::steady_clock;
+    std::vector<double> durees;
+    std::vector<Paire> chaudes;
     for (auto _ : etat) {
+        const auto evenements = evenementsDuTrait(points);
+        std::vector<double> trait(evenements.size());
         reposer();
-        mesure.mesurer([&] {
-            calque->debutTrait(points.front(), 1, brosse);
-            for (std::size_t i = 1; i < points.size(); ++i)
-                calque->ajouterAuTrait(points[i], 1);
-            benchmark::DoNotOptimize(calque->finTrait());
+        Paire paire;
+        paire.toile = chronometrer([&] {
+            auto tour = Horloge::now();
+            for (std::size_t i = 0; i < evenements.size(); ++i) {
+                const auto avant = Horloge::now();
+                QApplication::sendEvent(s.toile, evenements[i].get());
+                if (i + 1 == evenements.size()) {
+                    // The release shows the stroke's last frame at once.
+                    QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+                } else if (avant - tour >= std::chrono::milliseconds(1)) {
+                    QApplication::processEvents();
+                    tour = Horloge::now();
+                }
+                trait[i] = std::chrono::duration<double>(Horloge::now() - avant).count();
+            }
         });
+        etat.SetIterationTime(paire.toile.mur);
+        // The moves, without the press and the release.
+        durees.insert(durees.end(), trait.begin() + 1, trait.end() - 1);
+        moteur::CalquePeinture& calque = calqueMoteur();
+        reposer();
+        paire.moteur = chronometrer([&] { traitMoteur(calque, points); });
+        if (froide)
+            chaudes.push_back(paire);
+        else
+            froide = paire;
     }
+    noterPaires(etat, "froid", {*froide});
+    if (!chaudes.empty())
+        noterPaires(etat, "chaud", chaudes);
+    std::sort(durees.begin(), durees.end());
+    if (!durees.empty())
+        etat.counters["p99_ms"] = 1000 * durees[std::min(durees.size() - 1, durees.size() * 99 / 100)];
 }
 
 // Registered with the other cases by `main`, on every core and on 2: the
@@ -504,11 +556,15 @@ void enregistrerSurCoeurs()
                    [](benchmark::internal::Benchmark* b) {
                        b->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
                    });
-    banc::deuxFois("BM_Pinceau2000_6000x4000_Ajuste", [](benchmark::State& e) { pinceau(e, scene().ajuste); }, manuel);
-    banc::deuxFois("BM_Pinceau2000_6000x4000_100", [](benchmark::State& e) { pinceau(e, 1); }, manuel);
-    banc::deuxFois("BM_Pinceau2000_6000x4000_Ajuste_Moteur",
-                   [](benchmark::State& e) { pinceauMoteur(e, scene().ajuste); }, manuel);
-    banc::deuxFois("BM_Pinceau2000_6000x4000_100_Moteur", [](benchmark::State& e) { pinceauMoteur(e, 1); }, manuel);
+    for (const auto& [nom, ajuste] : {std::pair{"BM_Pinceau2000_6000x4000_Ajuste", true},
+                                      std::pair{"BM_Pinceau2000_6000x4000_100", false}})
+        banc::deuxFois(nom,
+                       [ajuste, froid = std::optional<Paire>()](benchmark::State& e) mutable {
+                           pinceau(e, ajuste ? scene().ajuste : 1, froid);
+                       },
+                       [](benchmark::internal::Benchmark* b) {
+                           b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+                       });
 }
 
 // A 1600 by 1000 drawing of 550 elements, one paint layer after every ten
@@ -640,23 +696,17 @@ public:
                         "%.2f); warm %.2f ms per mouse move at the 99th percentile (CPU %.2f; target <= 2)\n",
                         coeurs(nom).c_str(), valeur(c, "froid_ms"), valeur(c, "cpu_froid_ms"), valeur(c, "p99_ms"),
                         valeur(c, "p99_cpu_ms"));
-        for (const auto& [nom, toile] : pinceau_) {
-            const std::size_t coupure = nom.find('/');
-            const auto moteur = pinceau_.find(nom.substr(0, coupure) + "_Moteur" + nom.substr(coupure));
-            if (moteur == pinceau_.end())
-                continue;
-            const auto rapport = [&](const char* cle) { return valeur(toile, cle) / valeur(moteur->second, cle); };
+        for (const auto& [nom, c] : pinceau_)
             std::printf("Brush stroke of 2000 mouse events %s, %s: %.2f ms per event at the 99th percentile "
                         "(target < 4); whole stroke cold %.0f ms (CPU %.0f), warm %.0f ms (CPU %.0f); engine alone "
-                        "cold %.0f ms (CPU %.0f), warm %.0f ms (CPU %.0f); ratio cold %.2f (CPU %.2f), warm %.2f "
-                        "(CPU %.2f) (target <= 1.5)\n",
+                        "right after it cold %.0f ms (CPU %.0f), warm %.0f ms (CPU %.0f); ratio cold %.2f (CPU "
+                        "%.2f), warm %.2f (CPU %.2f) (target <= 1.5)\n",
                         nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %", coeurs(nom).c_str(),
-                        valeur(toile, "p99_ms"), valeur(toile, "froid_ms"), valeur(toile, "cpu_froid_ms"),
-                        valeur(toile, "chaud_ms"), valeur(toile, "cpu_chaud_ms"), valeur(moteur->second, "froid_ms"),
-                        valeur(moteur->second, "cpu_froid_ms"), valeur(moteur->second, "chaud_ms"),
-                        valeur(moteur->second, "cpu_chaud_ms"), rapport("froid_ms"), rapport("cpu_froid_ms"),
-                        rapport("chaud_ms"), rapport("cpu_chaud_ms"));
-        }
+                        valeur(c, "p99_ms"), valeur(c, "froid_toile_ms"), valeur(c, "froid_toile_cpu_ms"),
+                        valeur(c, "chaud_toile_ms"), valeur(c, "chaud_toile_cpu_ms"), valeur(c, "froid_moteur_ms"),
+                        valeur(c, "froid_moteur_cpu_ms"), valeur(c, "chaud_moteur_ms"),
+                        valeur(c, "chaud_moteur_cpu_ms"), valeur(c, "froid_ratio"), valeur(c, "froid_ratio_cpu"),
+                        valeur(c, "chaud_ratio"), valeur(c, "chaud_ratio_cpu"));
         for (const auto& [etat, ms] : panneau_)
             std::printf("Layers panel with 50 layers and 500 objects, one scroll step painted (%s): %.2f ms "
                         "(target < 8)\n",
