@@ -2,7 +2,9 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -48,8 +50,20 @@ QBrush convertie(const QBrush& brosse, const QColorTransform* conversion)
     return resultat;
 }
 
+// Whether the `n` bytes at `octets` are all zero: compared with a block of
+// zeros by memcmp, several times faster than a loop over the bytes (a mostly
+// empty layer of objects is read whole when it is attached).
+bool nuls(const uchar* octets, std::size_t n)
+{
+    static constexpr std::array<uchar, 4096> zeros{};
+    for (std::size_t i = 0; i < n; i += zeros.size())
+        if (std::memcmp(octets + i, zeros.data(), std::min(zeros.size(), n - i)) != 0)
+            return false;
+    return true;
+}
+
 // Conservative: only premultiplied pixels are read, where transparent is all
-// bytes zero; the scan stops at the first pixel that shows.
+// bytes zero; the scan stops at the first block of pixels that shows.
 bool toutTransparent(const QImage& image)
 {
     if (image.isNull())
@@ -57,11 +71,9 @@ bool toutTransparent(const QImage& image)
     if (image.pixelFormat().premultiplied() != QPixelFormat::Premultiplied)
         return false;
     const auto octetsParLigne = std::size_t(image.width()) * std::size_t(image.depth()) / 8;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* ligne = image.constScanLine(y);
-        if (!std::all_of(ligne, ligne + octetsParLigne, [](uchar o) { return o == 0; }))
+    for (int y = 0; y < image.height(); ++y)
+        if (!nuls(image.constScanLine(y), octetsParLigne))
             return false;
-    }
     return true;
 }
 

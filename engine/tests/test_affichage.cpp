@@ -234,6 +234,11 @@ TEST(Couche, AttachingOrDetachingANodeThatShowsNothingReportsNothing)
     transparente.fill(Qt::transparent);
     QImage opaque = transparente;
     opaque.setPixelColor(7, 7, Qt::red);  // the last pixel, where a scan ends
+    // Rows of 4400 bytes, read in blocks: a whole one and a shorter one.
+    QImage large(1100, 3, QImage::Format_ARGB32_Premultiplied);
+    large.fill(Qt::transparent);
+    QImage largeOpaque = large;
+    largeOpaque.setPixelColor(1099, 2, Qt::red);
     QImage brute(8, 8, QImage::Format_ARGB32);  // not premultiplied: not read, taken as showing
     brute.fill(Qt::transparent);
     std::shared_ptr<QImage> vivante;  // contents read in place, fresh for each case
@@ -252,6 +257,8 @@ TEST(Couche, AttachingOrDetachingANodeThatShowsNothingReportsNothing)
         {"no contents", [](Couche&) {}, false},
         {"transparent contents", [&](Couche& c) { c.setContenu(transparente); }, false},
         {"one pixel shows", [&](Couche& c) { c.setContenu(opaque); }, true},
+        {"wide transparent contents", [&](Couche& c) { c.setContenu(large); }, false},
+        {"wide contents, the last pixel shows", [&](Couche& c) { c.setContenu(largeOpaque); }, true},
         {"hidden", [&](Couche& c) { c.setContenu(opaque); c.setCachee(true); }, false},
         {"faded out", [&](Couche& c) { c.setContenu(opaque); c.setOpacite(0); }, false},
         {"unpremultiplied", [&](Couche& c) { c.setContenu(brute); }, true},
