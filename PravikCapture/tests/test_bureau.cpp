@@ -315,6 +315,12 @@ protected:
     {
         pravik::bureau::glisser({surLaFeuille(panneau, {-90, 60}), surLaFeuille(panneau, {0, 0}), surLaFeuille(panneau, {90, -60})});
     }
+    // Whether a screen reader finds the button of the tool named `nom` checked.
+    bool outilChoisi(const QString& nom)
+    {
+        const std::optional<pravik::bureau::Element> assistant = lu();
+        return assistant && assistant->trouver([&](const pravik::bureau::Element& e) { return e.coche && e.nom == nom; });
+    }
     // The field a text is typed in on the sheet, as a screen reader finds it
     // (it shows the sheet through it, so nothing on the screen tells it).
     bool champOuvert()
@@ -528,7 +534,10 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     const QString second = capturerZone();
     ASSERT_FALSE(second.isEmpty());
     dessinerFleche(second);
-    ASSERT_TRUE(pravik::bureau::touches(second, {QStringLiteral("t")}));
+    // Once the panel has taken the key (pressed again if it missed it: the
+    // same tool chosen twice is no different).
+    ASSERT_TRUE(pravik::bureau::insister(second, QStringLiteral("t"), [&] { return outilChoisi(QStringLiteral("Texte")); }))
+        << "l’outil Texte n’est pas choisi";
     const QPoint clic = surLaFeuille(second, {-120, -100});
     pravik::bureau::cliquer(clic);
     ASSERT_TRUE(attendre([&] { return champOuvert(); })) << "pas de champ de texte après le clic";
@@ -784,10 +793,5 @@ TEST_F(Bureau, LePanneauDAnnotationNommeSesControlesEtGardeLeClavierALaToile)
 
     ASSERT_TRUE(cliquerBouton(QStringLiteral("Couleur")));
     ASSERT_TRUE(pravik::bureau::touches(panneau, {QStringLiteral("r")}));
-    EXPECT_TRUE(attendre([&] {
-        assistant = lu();
-        return assistant && assistant->trouver([](const pravik::bureau::Element& e) {
-            return e.coche && e.nom == QStringLiteral("Rectangle");
-        });
-    }));
+    EXPECT_TRUE(attendre([&] { return outilChoisi(QStringLiteral("Rectangle")); }));
 }
