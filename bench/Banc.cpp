@@ -1,5 +1,7 @@
 #include "Banc.h"
 
+#include "engine/tests/Processus.h"
+
 #include <QThreadPool>
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <sched.h>
 #include <string>
-#include <sys/resource.h>
 
 #include "engine/socle/Parallele.h"
 #include "engine/raster/ReserveGrandsRasters.h"
@@ -123,10 +124,8 @@ FroidChaud::FroidChaud(benchmark::State& etat) : etat_(etat), froid_(*froidDuCas
 
 FroidChaud::Compteurs FroidChaud::compteurs()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto secondes = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-    return {double(usage.ru_minflt + usage.ru_majflt), secondes(usage.ru_utime) + secondes(usage.ru_stime)};
+    const rusage usage = moteur::usageDuProcessus();
+    return {double(moteur::fautesDePages(usage)), moteur::secondesProcesseur(usage)};
 }
 
 void FroidChaud::noter(double secondes, Compteurs pendant)

@@ -50,12 +50,20 @@ public:
     template <class Travail>
     void mesurer(Travail&& travail)
     {
+        const Appel appel = chronometrer(travail);
+        noter(appel.secondes, appel.compteurs);
+    }
+
+    // The wall seconds `travail` takes, and what the process counts meanwhile.
+    template <class Travail>
+    static auto chronometrer(Travail&& travail)
+    {
         const Compteurs avant = compteurs();
         const auto debut = std::chrono::steady_clock::now();
         travail();
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
         const Compteurs apres = compteurs();
-        noter(s, {apres.fautes - avant.fautes, apres.cpu - avant.cpu});
+        return Appel{s, {apres.fautes - avant.fautes, apres.cpu - avant.cpu}};
     }
 
     // The process's page faults and CPU seconds (all threads) so far.

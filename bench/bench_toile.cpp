@@ -298,20 +298,8 @@ struct SceneGlisser {
     moteur::Objet cadre, autre;
 };
 
-// Wall and CPU seconds of some work.
-struct Duree {
-    double mur = 0, cpu = 0;
-};
-
-template <class Travail>
-Duree chronometrer(Travail&& travail)
-{
-    const double cpuAvant = banc::FroidChaud::compteurs().cpu;
-    const auto debut = std::chrono::steady_clock::now();
-    travail();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count(),
-            banc::FroidChaud::compteurs().cpu - cpuAvant};
-}
+using banc::FroidChaud;
+using Appel = FroidChaud::Appel;  // a timing's wall seconds and CPU
 
 // Each iteration is one mouse move of the drag, timed from the event to the
 // dirty region painted. The 99th percentile is the "p99_ms" counter, and of
@@ -339,19 +327,19 @@ void glisser(benchmark::State& etat, std::optional<std::pair<double, double>>& f
         // Back and forth by a few points, as a hand moves.
         const QPointF p = prise + QPointF(3.0 * (pas % 40 - 20), 2.0 * (pas % 30 - 15));
         ++pas;
-        const Duree d = chronometrer([&] {
+        const Appel d = FroidChaud::chronometrer([&] {
             s.souris(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
             benchmark::DoNotOptimize(s.toile->poigneeSous(p));
             benchmark::DoNotOptimize(s.toile->objetSous(p));
             QApplication::processEvents();
         });
-        etat.SetIterationTime(d.mur);
+        etat.SetIterationTime(d.secondes);
         if (std::exchange(premier, false)) {
-            froid = {1000 * d.mur, 1000 * d.cpu};
+            froid = {1000 * d.secondes, 1000 * d.compteurs.cpu};
             continue;
         }
-        durees.push_back(d.mur);
-        processeur.push_back(d.cpu);
+        durees.push_back(d.secondes);
+        processeur.push_back(d.compteurs.cpu);
     }
     // Back where it was taken before it is let go, so that the next call
     // takes the same object again.
@@ -455,7 +443,7 @@ void traitMoteur(moteur::CalquePeinture& calque, const std::vector<QPointF>& poi
 
 // A stroke on the canvas and the engine's same stroke right after it.
 struct Paire {
-    Duree toile, moteur;
+    Appel toile, moteur;
 };
 
 // The medians of `paires` as counters "<quand>_toile_ms", "<quand>_moteur_ms",
@@ -469,12 +457,12 @@ void noterPaires(benchmark::State& etat, const std::string& quand, const std::ve
             v.push_back(echelle * valeur(p));
         etat.counters[quand + "_" + cle] = banc::mediane(std::move(v));
     };
-    noter("toile_ms", 1000, [](const Paire& p) { return p.toile.mur; });
-    noter("toile_cpu_ms", 1000, [](const Paire& p) { return p.toile.cpu; });
-    noter("moteur_ms", 1000, [](const Paire& p) { return p.moteur.mur; });
-    noter("moteur_cpu_ms", 1000, [](const Paire& p) { return p.moteur.cpu; });
-    noter("ratio", 1, [](const Paire& p) { return p.toile.mur / p.moteur.mur; });
-    noter("ratio_cpu", 1, [](const Paire& p) { return p.toile.cpu / p.moteur.cpu; });
+    noter("toile_ms", 1000, [](const Paire& p) { return p.toile.secondes; });
+    noter("toile_cpu_ms", 1000, [](const Paire& p) { return p.toile.compteurs.cpu; });
+    noter("moteur_ms", 1000, [](const Paire& p) { return p.moteur.secondes; });
+    noter("moteur_cpu_ms", 1000, [](const Paire& p) { return p.moteur.compteurs.cpu; });
+    noter("ratio", 1, [](const Paire& p) { return p.toile.secondes / p.moteur.secondes; });
+    noter("ratio_cpu", 1, [](const Paire& p) { return p.toile.compteurs.cpu / p.moteur.compteurs.cpu; });
 }
 
 // Each iteration is one whole stroke delivered to the canvas as synthetic
@@ -505,7 +493,7 @@ void pinceau(benchmark::State& etat, double zoom, std::optional<Paire>& froide)
         std::vector<double> trait(evenements.size());
         reposer();
         Paire paire;
-        paire.toile = chronometrer([&] {
+        paire.toile = FroidChaud::chronometrer([&] {
             auto tour = Horloge::now();
             for (std::size_t i = 0; i < evenements.size(); ++i) {
                 const auto avant = Horloge::now();
@@ -520,12 +508,12 @@ void pinceau(benchmark::State& etat, double zoom, std::optional<Paire>& froide)
                 trait[i] = std::chrono::duration<double>(Horloge::now() - avant).count();
             }
         });
-        etat.SetIterationTime(paire.toile.mur);
+        etat.SetIterationTime(paire.toile.secondes);
         // The moves, without the press and the release.
         durees.insert(durees.end(), trait.begin() + 1, trait.end() - 1);
         moteur::CalquePeinture& calque = calqueMoteur();
         reposer();
-        paire.moteur = chronometrer([&] { traitMoteur(calque, points); });
+        paire.moteur = FroidChaud::chronometrer([&] { traitMoteur(calque, points); });
         if (froide)
             chaudes.push_back(paire);
         else

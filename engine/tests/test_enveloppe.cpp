@@ -12,8 +12,8 @@
 
 #include "engine/fichiers/CauseFichier.h"
 #include "engine/paquet/Enveloppe.h"
+#include "engine/tests/Processus.h"
 
-#include <sys/resource.h>
 
 using namespace moteur;
 
@@ -112,14 +112,6 @@ TEST(Enveloppe, ReadingRefusesOversizedFilesAndWritingUnsafeNames)
     // A plain file goes through a save file.
     ASSERT_TRUE(Enveloppe::fichier("simple").ecrire(tmp.filePath("f.png")));
     EXPECT_EQ(*Enveloppe::lire(tmp.filePath("f.png"))->enveloppe.contenu(), "simple");
-}
-
-// The peak memory of the process so far, in bytes.
-qint64 memoireMaximale()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_maxrss) * 1024;
 }
 
 // A folder or a file larger than a document can be is refused from the

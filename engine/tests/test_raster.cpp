@@ -4,8 +4,7 @@
 #include "engine/raster/Raster.h"
 #include "engine/raster/ReserveGrandsRasters.h"
 #include "engine/raster/ReserveTampons.h"
-
-#include <sys/resource.h>
+#include "engine/tests/Processus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,17 +40,6 @@ TEST(Raster, RedAtOriginLandsInLastMemoryRow)
     const auto* premiere = reinterpret_cast<const QRgb*>(image.constScanLine(0));
     EXPECT_EQ(qAlpha(premiere[0]), 0);
 }
-
-namespace {
-
-long fautesDePages()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
-}
-
-}  // namespace
 
 // Between a tile's size and a mapping of its own, the sizes of objects'
 // bitmaps: blank ones read zero even where dirty memory was freed, and their

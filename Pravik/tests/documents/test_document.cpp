@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <thread>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "Pravik/documents/ProchaineFeuille.h"
 #include "engine/fichiers/CodecImage.h"
 #include "engine/raster/Raster.h"
+#include "engine/tests/Processus.h"
 
 using namespace pravik;
 using moteur::ErreurFichier;
@@ -189,12 +189,7 @@ TEST(DocumentOuvrir, LaRaisonDUnRefusEstDite)
         {grosDossier, ErreurFichier::Code::lectureTropGrande, QStringLiteral("trop volumineux")},
         {dossierQuelconque, ErreurFichier::Code::lectureCorrompue, QStringLiteral("n’est pas un document Pravik")},
     };
-    const auto memoire = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return qint64(usage.ru_maxrss) << 10;
-    };
-    const qint64 avant = memoire();
+    const qint64 avant = moteur::memoireMaximale();
     for (const Cas& c : cas) {
         auto ouvert = DocumentPravik::ouvrir(c.chemin);
         ASSERT_FALSE(ouvert) << c.chemin.toStdString();
@@ -202,7 +197,7 @@ TEST(DocumentOuvrir, LaRaisonDUnRefusEstDite)
         EXPECT_TRUE(ouvert.erreur().message.contains(c.raison)) << ouvert.erreur().message.toStdString();
         EXPECT_TRUE(ouvert.erreur().message.contains(QFileInfo(c.chemin).fileName()));
     }
-    EXPECT_LT(memoire() - avant, qint64(50) << 20);
+    EXPECT_LT(moteur::memoireMaximale() - avant, qint64(50) << 20);
 
     // A file the user may not read (root reads everything: nothing to check then).
     if (::geteuid() != 0) {
