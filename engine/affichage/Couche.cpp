@@ -113,6 +113,31 @@ QRectF couvrirCentres(const QRectF& couvert, const QRectF& cible)
                   QPointF(std::max(couvert.right(), centres.right()), std::max(couvert.bottom(), centres.bottom())));
 }
 
+// Asks the memory for the rows of `image` that smoothing reads to make
+// `nombre` device rows from `haut` under `versCible`: two source rows per
+// row made, at a reduction of a quarter each pair on a memory page of its
+// own, where the processor's own look-ahead stops, so that it would fetch
+// them a line at a time as the smoothing's gathers reach them. Asked all
+// at once, they come in together: a tile is reduced in about two thirds of
+// the time.
+void prechargerRangees(const QImage& image, const QRectF& dedans, const QTransform& versCible, int haut, int nombre)
+{
+    constexpr int ligneDeCache = 64;
+    const int octets = image.depth() / 8;
+    const int debut = std::max(0, int(std::floor(dedans.left()))) * octets;
+    const int fin = std::min(image.width(), int(std::ceil(dedans.right()))) * octets;
+    int suivante = 0;
+    for (int rangee = haut; rangee < haut + nombre; ++rangee) {
+        const int y = int(std::floor((rangee + 0.5 - versCible.dy()) / versCible.m22() - 0.5));
+        for (int ligne = std::max(suivante, y); ligne <= std::min(y + 1, image.height() - 1); ++ligne) {
+            const uchar* pixels = image.constScanLine(ligne);
+            for (int o = debut; o < fin; o += ligneDeCache)
+                __builtin_prefetch(pixels + o, 0, 3);
+        }
+        suivante = std::max(suivante, y + 2);
+    }
+}
+
 // Draws the part `dedans` of `image`, reduced and smoothed under the
 // painter's transform, over the device pixels `cible`. QPainter reduces an
 // image by more than half in groups of pixels counted from where each
@@ -141,6 +166,7 @@ void dessinerReduite(QPainter& painter, const QImage& image, const QRectF& dedan
         tampon = QImage(cible.width(), rangeesParPassage, QImage::Format_ARGB32_Premultiplied);
     for (int haut = rangees.top(); haut <= rangees.bottom(); haut += rangeesParPassage) {
         const QRect reduite(0, 0, cible.width(), std::min(rangeesParPassage, rangees.bottom() + 1 - haut));
+        prechargerRangees(image, dedans, versCible, haut, reduite.height());
         {
             QPainter p(&tampon);
             p.setClipRect(reduite);
