@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 
 #include "engine/raster/ReserveGrandsRasters.h"
@@ -37,6 +38,21 @@ void rendreLaProjection(void* info)
 
 void rendreALaReserve(void* tampon) { ReserveTampons::commune().rendre(tampon); }
 
+// Mid-sized rasters (an object's image, a band of the view) come from the
+// heap from the first on. The C library would map each of them apart until
+// the first is freed, and give each mapping back on its own: a zoom that
+// replaces two hundred objects' images would unmap them one by one, each
+// unmapping interrupting every core the program runs on, 15 ms on the
+// interface thread at eight cores. It then settles on the threshold it
+// would have set after that first free; rasters from `grandeImage` on have
+// mappings of their own anyway.
+bool reglerAllocateur()
+{
+    mallopt(M_MMAP_THRESHOLD, int(grandeImage));
+    mallopt(M_TRIM_THRESHOLD, int(2 * grandeImage));
+    return true;
+}
+
 // A raster of `format`, all zero when `vierge`, otherwise of unspecified
 // content. Large rasters have mappings of their own, reused from the reserve
 // of large rasters when one of about their size was given back (clearing
@@ -51,6 +67,7 @@ void rendreALaReserve(void* tampon) { ReserveTampons::commune().rendre(tampon); 
 // from the ordinary heap. Rows are 32-bit aligned, as QImage requires.
 QImage raster(std::int64_t largeur, std::int64_t hauteur, QImage::Format format, bool vierge)
 {
+    [[maybe_unused]] static const bool allocateurRegle = reglerAllocateur();
     const int l = int(std::clamp<std::int64_t>(largeur, 1, INT32_MAX));
     const int h = int(std::clamp<std::int64_t>(hauteur, 1, INT32_MAX));
     const qsizetype ligne = (qsizetype(l) * QImage::toPixelFormat(format).bitsPerPixel() / 8 + 3) & ~qsizetype(3);
