@@ -137,6 +137,14 @@ void FroidChaud::noter(double secondes, Compteurs pendant)
         chauds_.push_back({secondes, pendant});
 }
 
+double compteur(const benchmark::UserCounters& compteurs, const char* cle)
+{
+    const auto trouve = compteurs.find(cle);
+    return trouve == compteurs.end() ? 0.0 : trouve->second.value;
+}
+
+int coeursDuCas(const benchmark::State& etat) { return int(compteur(etat.counters, "fils")); }
+
 double mediane(std::vector<double> v)
 {
     std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <utility>
 #include <string>
 #include <vector>
@@ -48,10 +49,11 @@ public:
     FroidChaud& operator=(const FroidChaud&) = delete;
 
     template <class Travail>
-    void mesurer(Travail&& travail)
+    auto mesurer(Travail&& travail)
     {
-        const Appel appel = chronometrer(travail);
+        const auto appel = chronometrer(travail);
         noter(appel.secondes, appel.compteurs);
+        return appel;
     }
 
     // The wall seconds `travail` takes, and what the process counts meanwhile.
@@ -83,6 +85,31 @@ private:
     Appel& froid_;  // the case's first call, time < 0 until made
     std::vector<Appel> chauds_;
 };
+
+// A counter of a case, 0 when it has none.
+double compteur(const benchmark::UserCounters& compteurs, const char* cle);
+
+// Cold and warm milliseconds of cases, by name and core count, for the
+// summaries the benches print at the end.
+struct Temps {
+    double froid = 0, chaud = 0;
+};
+using TempsDesCas = std::map<std::pair<std::string, int>, Temps>;
+
+// Times each iteration's `travail` with FroidChaud; its cold and warm figures.
+template <class Travail>
+Temps froidChaud(benchmark::State& etat, Travail&& travail)
+{
+    {
+        FroidChaud mesure(etat);
+        for (auto _ : etat)
+            mesure.mesurer(travail);
+    }  // the counters are set here
+    return {compteur(etat.counters, "froid_ms"), compteur(etat.counters, "chaud_ms")};
+}
+
+// The number of cores a case registered by surCoeurs() runs on.
+int coeursDuCas(const benchmark::State& etat);
 
 // The median of `v` (the upper one of an even count); `v` not empty.
 double mediane(std::vector<double> v);

@@ -107,24 +107,15 @@ Mots motsEtBoites(const std::vector<capture::LigneLue>& lignes)
 // Every reading of the page by the recogniser's cases, on every core count.
 std::vector<Mots> lectures;
 
-// Cold and warm milliseconds of each case, by name and core count, for the
-// summary printed at the end.
-struct Temps {
-    double froid = 0, chaud = 0;
-};
-std::map<std::pair<std::string, int>, Temps> temps;
+// Cold and warm milliseconds of each case, for the summary printed at the end.
+banc::TempsDesCas temps;
 
 // Times `travail` with banc::FroidChaud and keeps its figures for the summary.
 template <class Travail>
 void mesurerCas(benchmark::State& etat, const std::string& nom, Travail&& travail)
 {
-    {
-        banc::FroidChaud mesure(etat);
-        for (auto _ : etat)
-            mesure.mesurer(travail);
-    }  // the counters are set here
-    const auto compteur = [&](const char* cle) { return etat.counters.count(cle) ? etat.counters.at(cle).value : 0.0; };
-    temps[{nom, int(compteur("fils"))}] = {compteur("froid_ms"), compteur("chaud_ms")};
+    const banc::Temps mesure = banc::froidChaud(etat, travail);
+    temps[{nom, banc::coeursDuCas(etat)}] = mesure;
 }
 
 void ligneDeCommande(benchmark::State& etat)
@@ -263,9 +254,9 @@ void resume()
         const auto r = temps.find({"reconnaisseur", cle.second});
         if (r == temps.end())
             continue;
-        const Temps& lu = r->second;
-        const Temps& prepare = temps[{"prepare", cle.second}];
-        const Temps& entiere = temps[{"entiere", cle.second}];
+        const banc::Temps& lu = r->second;
+        const banc::Temps& prepare = temps[{"prepare", cle.second}];
+        const banc::Temps& entiere = temps[{"entiere", cle.second}];
         std::printf("Text recognition of a 1920x1080 page on %d cores: command line (OMP_THREAD_LIMIT=1) cold %.0f ms, "
                     "warm %.0f ms; recogniser cold %.0f ms (ratio %.2f, target <= 1.0), warm %.0f ms (ratio %.2f, "
                     "target <= 1.0%s); readied ahead, first reading %.0f ms; page read whole on one thread cold "

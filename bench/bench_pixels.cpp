@@ -1,9 +1,9 @@
 // Pixel operations on photo-sized pictures.
 // - Magic wand and paint bucket on a 6000×4000 photo-like picture at tolerance
-//   32, seeded in a soft sky that covers most of the picture. The wand is
-//   compared with OpenCV's floodFill filling only a fresh mask (as BGR: it
-//   takes no fourth channel) with the same tolerance and 4-connectivity; the
-//   bucket with a floodFill that paints a copy of the picture (the same
+//   32, seeded in a soft sky that covers most of the picture. Each call of the
+//   wand is followed by OpenCV's floodFill filling only a fresh mask (as BGR: it
+//   takes no fourth channel) with the same tolerance and 4-connectivity; each
+//   of the bucket by a floodFill that paints a copy of the picture (the same
 //   output: a picture-sized image with the region painted; target: at most
 //   1.0×). Seeded in a patch of strong noise the region is 3 pixels: those
 //   cases measure only the allocation of the picture-sized results.
@@ -24,6 +24,7 @@
 #include <opencv2/imgproc.hpp>
 #include <optional>
 #include <random>
+#include <string>
 #include <tuple>
 
 #include "Banc.h"
@@ -69,24 +70,6 @@ const QImage& photo()
 
 const QPointF graineCiel(3000, 2000), graineBruit(5800, 2000);
 
-void baguette(benchmark::State& etat, QPointF graine)
-{
-    const QImage& image = photo();
-    banc::FroidChaud mesure(etat);
-    for (auto _ : etat)
-        mesure.mesurer([&] { benchmark::DoNotOptimize(Remplissage::masque(image, graine, tolerance)); });
-}
-
-void seau(benchmark::State& etat, QPointF graine)
-{
-    const QImage& image = photo();
-    banc::FroidChaud mesure(etat);
-    for (auto _ : etat)
-        mesure.mesurer([&] {
-            benchmark::DoNotOptimize(Remplissage::remplir(image, graine, {0.9, 0.2, 0.1, 1}, tolerance));
-        });
-}
-
 // The photo as OpenCV's floodFill takes it, and the seed in its memory rows.
 cv::Mat photoBGR()
 {
@@ -102,29 +85,112 @@ cv::Point pointOpenCV(QPointF graine) { return {int(graine.x()), photo().height(
 
 const cv::Scalar ecart(tolerance, tolerance, tolerance);
 
-void floodFillMasque(benchmark::State& etat, QPointF graine)
+// The milliseconds of a fill's calls and of OpenCV's same fill right after
+// each, in the order of the process's calls: the library may run a case
+// several times, the first pair of the first run is the cold one.
+struct Paires {
+    std::vector<double> nous, opencv;
+
+    // The first of `v`, and the median of the others.
+    static banc::Temps froidChaud(const std::vector<double>& v)
+    {
+        return {v.front(), v.size() > 1 ? banc::mediane({v.begin() + 1, v.end()}) : 0.0};
+    }
+    std::vector<double> ratios() const
+    {
+        std::vector<double> r;
+        for (std::size_t i = 0; i < nous.size(); ++i)
+            r.push_back(nous[i] / opencv[i]);
+        return r;
+    }
+};
+std::map<std::pair<std::string, int>, Paires> paires;  // by case and core count
+
+// Times the engine's fill `remplir` as the case's iterations, each followed
+// by OpenCV's same fill `reference`. On a shared machine a core's speed can
+// change by half for seconds at a time: the two of a pair run in the same
+// spell, and the ratio is the median of the pairs' (the first pair's when
+// cold). Counters "opencv_froid_ms", "opencv_chaud_ms", "ratio_froid" and
+// "ratio_chaud" beside FroidChaud's for the engine's fill.
+template <class Remplir, class Reference>
+void contreOpenCV(benchmark::State& etat, const char* cas, Remplir&& remplir, Reference&& reference)
 {
+    Paires& p = paires[{cas, banc::coeursDuCas(etat)}];
+    {
+        banc::FroidChaud mesure(etat);
+        for (auto _ : etat) {
+            p.nous.push_back(mesure.mesurer(remplir).secondes * 1e3);
+            p.opencv.push_back(banc::FroidChaud::chronometrer(reference).secondes * 1e3);
+        }
+    }
+    const banc::Temps opencv = Paires::froidChaud(p.opencv), ratio = Paires::froidChaud(p.ratios());
+    etat.counters["opencv_froid_ms"] = opencv.froid;
+    etat.counters["opencv_chaud_ms"] = opencv.chaud;
+    etat.counters["ratio_froid"] = ratio.froid;
+    etat.counters["ratio_chaud"] = ratio.chaud;
+}
+
+// The wand, against OpenCV's floodFill filling only a fresh mask.
+void baguetteCiel(benchmark::State& etat)
+{
+    const QImage& image = photo();
     const cv::Mat bgr = photoBGR();
     const int options = 4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (255 << 8);
-    banc::FroidChaud mesure(etat);
-    for (auto _ : etat)
-        mesure.mesurer([&] {
+    contreOpenCV(
+        etat, "Magic wand", [&] { benchmark::DoNotOptimize(Remplissage::masque(image, graineCiel, tolerance)); },
+        [&] {
             cv::Mat masque = cv::Mat::zeros(bgr.rows + 2, bgr.cols + 2, CV_8UC1);
             benchmark::DoNotOptimize(
-                cv::floodFill(bgr, masque, pointOpenCV(graine), cv::Scalar(), nullptr, ecart, ecart, options));
+                cv::floodFill(bgr, masque, pointOpenCV(graineCiel), cv::Scalar(), nullptr, ecart, ecart, options));
         });
 }
 
-void floodFillCopie(benchmark::State& etat, QPointF graine)
+// The bucket, against OpenCV's floodFill painting a copy of the picture.
+void seauCiel(benchmark::State& etat)
 {
+    const QImage& image = photo();
     const cv::Mat bgr = photoBGR();
+    contreOpenCV(
+        etat, "Paint bucket",
+        [&] { benchmark::DoNotOptimize(Remplissage::remplir(image, graineCiel, {0.9, 0.2, 0.1, 1}, tolerance)); },
+        [&] {
+            cv::Mat copie = bgr.clone();
+            benchmark::DoNotOptimize(cv::floodFill(copie, pointOpenCV(graineCiel), cv::Scalar(26, 51, 230), nullptr,
+                                                   ecart, ecart, 4 | cv::FLOODFILL_FIXED_RANGE));
+        });
+}
+
+// Seeded in the noise, the region is 3 pixels: what is left is allocating
+// the picture-sized results.
+void baguetteBruit(benchmark::State& etat)
+{
+    const QImage& image = photo();
+    banc::FroidChaud mesure(etat);
+    for (auto _ : etat)
+        mesure.mesurer([&] { benchmark::DoNotOptimize(Remplissage::masque(image, graineBruit, tolerance)); });
+}
+
+void seauBruit(benchmark::State& etat)
+{
+    const QImage& image = photo();
     banc::FroidChaud mesure(etat);
     for (auto _ : etat)
         mesure.mesurer([&] {
-            cv::Mat copie = bgr.clone();
-            benchmark::DoNotOptimize(cv::floodFill(copie, pointOpenCV(graine), cv::Scalar(26, 51, 230), nullptr,
-                                                   ecart, ecart, 4 | cv::FLOODFILL_FIXED_RANGE));
+            benchmark::DoNotOptimize(Remplissage::remplir(image, graineBruit, {0.9, 0.2, 0.1, 1}, tolerance));
         });
+}
+
+// The figures the fills' targets speak of, per core count.
+void resumeRemplissages()
+{
+    for (const auto& [cle, p] : paires) {
+        const banc::Temps nous = Paires::froidChaud(p.nous), opencv = Paires::froidChaud(p.opencv),
+                          ratio = Paires::froidChaud(p.ratios());
+        std::printf("%s in the 24 Mpx sky on %d cores: cold %.1f ms, warm %.1f ms; OpenCV's floodFill right after "
+                    "each cold %.1f ms, warm %.1f ms; ratio cold %.2f, warm %.2f (target <= 1.0)\n",
+                    cle.first.c_str(), cle.second, nous.froid, nous.chaud, opencv.froid, opencv.chaud, ratio.froid,
+                    ratio.chaud);
+    }
 }
 
 // A mottled picture of 4000×3000: a warm subject (an ellipse with a bar) on a
@@ -245,9 +311,9 @@ void detourerPortrait(benchmark::State& etat, int megapixels, int largeur, int h
             mesure.mesurer([&] { benchmark::DoNotOptimize(masque = detourer(scene.image, segmenteurSysteme())); });
     }  // the counters are set here
     etat.counters["iou"] = masque ? scenes::iou(masque->image, scene.verite) : 0;
-    const auto compteur = [&](const char* cle) { return etat.counters.count(cle) ? etat.counters.at(cle).value : 0.0; };
     // The key's megapixels are negative for the prepared cases.
-    detourages[{prepare ? -megapixels : megapixels, int(compteur("fils"))}] = {
+    const auto compteur = [&](const char* cle) { return banc::compteur(etat.counters, cle); };
+    detourages[{prepare ? -megapixels : megapixels, banc::coeursDuCas(etat)}] = {
         compteur("froid_ms"), compteur("chaud_ms"), compteur("cpu_chaud_ms"), compteur("iou"), preparation};
 }
 
@@ -282,15 +348,10 @@ int main(int argc, char** argv)
     // Up to a second a call: a fixed few calls keep a warm figure beside the
     // first, where the library would stop at one.
     const auto quatreFois = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(4); };
-    const auto avec = [](auto cas, QPointF graine) {
-        return [cas, graine](benchmark::State& etat) { cas(etat, graine); };
-    };
-    banc::deuxFois("Baguette_ciel_24Mpx", avec(baguette, graineCiel), manuel);
-    banc::deuxFois("OpenCVFloodFillMasque_ciel_24Mpx", avec(floodFillMasque, graineCiel), manuel);
-    banc::deuxFois("Seau_ciel_24Mpx", avec(seau, graineCiel), manuel);
-    banc::deuxFois("OpenCVFloodFillCopie_ciel_24Mpx", avec(floodFillCopie, graineCiel), manuel);
-    banc::deuxFois("Baguette_bruit3pixels_allocationSeule_24Mpx", avec(baguette, graineBruit), manuel);
-    banc::deuxFois("Seau_bruit3pixels_allocationSeule_24Mpx", avec(seau, graineBruit), manuel);
+    banc::deuxFois("Baguette_ciel_24Mpx", baguetteCiel, manuel);
+    banc::deuxFois("Seau_ciel_24Mpx", seauCiel, manuel);
+    banc::deuxFois("Baguette_bruit3pixels_allocationSeule_24Mpx", baguetteBruit, manuel);
+    banc::deuxFois("Seau_bruit3pixels_allocationSeule_24Mpx", seauBruit, manuel);
     banc::deuxFois("Correcteur_touche40_12Mpx", correcteurTouche, manuel);
     banc::deuxFois("Correcteur_trait1500_12Mpx", correcteurTrait, quatreFois);
     for (const auto& [nom, megapixels, largeur, hauteur] : {std::tuple{"Detourer_portrait_1Mpx", 1, 1224, 816},
@@ -306,6 +367,7 @@ int main(int argc, char** argv)
         "Detourer_portrait_1Mpx_prepare",
         [](benchmark::State& etat) { detourerPortrait(etat, 1, 1224, 816, true); }, quatreFois);
     const int resultat = banc::executer(argc, argv);
+    resumeRemplissages();
     resumeDetourage();
     return resultat;
 }

@@ -677,24 +677,24 @@ public:
             std::printf("Re-rasterisation after a zoom %s, %s: cold %.1f ms (CPU %.1f), warm %.1f ms (CPU %.1f) "
                         "(target < 50)\n",
                         nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %", coeurs(nom).c_str(),
-                        valeur(c, "froid_ms"), valeur(c, "cpu_froid_ms"), valeur(c, "chaud_ms"),
-                        valeur(c, "cpu_chaud_ms"));
+                        banc::compteur(c, "froid_ms"), banc::compteur(c, "cpu_froid_ms"), banc::compteur(c, "chaud_ms"),
+                        banc::compteur(c, "cpu_chaud_ms"));
         for (const auto& [nom, c] : glisser_)
             std::printf("Dragging one object among 500 at 100 %%, %s: first move after taking it (cold) %.2f ms (CPU "
                         "%.2f); warm %.2f ms per mouse move at the 99th percentile (CPU %.2f; target <= 2)\n",
-                        coeurs(nom).c_str(), valeur(c, "froid_ms"), valeur(c, "cpu_froid_ms"), valeur(c, "p99_ms"),
-                        valeur(c, "p99_cpu_ms"));
+                        coeurs(nom).c_str(), banc::compteur(c, "froid_ms"), banc::compteur(c, "cpu_froid_ms"), banc::compteur(c, "p99_ms"),
+                        banc::compteur(c, "p99_cpu_ms"));
         for (const auto& [nom, c] : pinceau_)
             std::printf("Brush stroke of 2000 mouse events %s, %s: %.2f ms per event at the 99th percentile "
                         "(target < 4); whole stroke cold %.0f ms (CPU %.0f), warm %.0f ms (CPU %.0f); engine alone "
                         "right after it cold %.0f ms (CPU %.0f), warm %.0f ms (CPU %.0f); ratio cold %.2f (CPU "
                         "%.2f), warm %.2f (CPU %.2f) (target <= 1.5)\n",
                         nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %", coeurs(nom).c_str(),
-                        valeur(c, "p99_ms"), valeur(c, "froid_toile_ms"), valeur(c, "froid_toile_cpu_ms"),
-                        valeur(c, "chaud_toile_ms"), valeur(c, "chaud_toile_cpu_ms"), valeur(c, "froid_moteur_ms"),
-                        valeur(c, "froid_moteur_cpu_ms"), valeur(c, "chaud_moteur_ms"),
-                        valeur(c, "chaud_moteur_cpu_ms"), valeur(c, "froid_ratio"), valeur(c, "froid_ratio_cpu"),
-                        valeur(c, "chaud_ratio"), valeur(c, "chaud_ratio_cpu"));
+                        banc::compteur(c, "p99_ms"), banc::compteur(c, "froid_toile_ms"), banc::compteur(c, "froid_toile_cpu_ms"),
+                        banc::compteur(c, "chaud_toile_ms"), banc::compteur(c, "chaud_toile_cpu_ms"), banc::compteur(c, "froid_moteur_ms"),
+                        banc::compteur(c, "froid_moteur_cpu_ms"), banc::compteur(c, "chaud_moteur_ms"),
+                        banc::compteur(c, "chaud_moteur_cpu_ms"), banc::compteur(c, "froid_ratio"), banc::compteur(c, "froid_ratio_cpu"),
+                        banc::compteur(c, "chaud_ratio"), banc::compteur(c, "chaud_ratio_cpu"));
         for (const auto& [etat, ms] : panneau_)
             std::printf("Layers panel with 50 layers and 500 objects, one scroll step painted (%s): %.2f ms "
                         "(target < 8)\n",
@@ -705,11 +705,6 @@ private:
     std::map<std::string, double> panneau_;  // cold and warm scroll step (ms)
     std::map<std::string, benchmark::UserCounters> pinceau_;  // the brush cases' counters, by name
     std::map<std::string, std::pair<double, double>> temps_;  // wall and CPU microseconds
-    // A counter of a case, 0 when it has none.
-    static double valeur(const benchmark::UserCounters& c, const char* cle)
-    {
-        return c.count(cle) ? c.at(cle).value : 0.0;
-    }
     // "coeurs:N" of a case's name.
     static std::string coeurs(const std::string& nom)
     {
