@@ -20,11 +20,27 @@ namespace {
 
 // The filled pixels as a grey raster (255 filled, 0 not), and their inclusive
 // bounding box in columns and memory rows (row 0 at the top).
+// The filled pixels (255) in `rempli`, fresh memory of zeros until written.
+// A row is read only once something was written there: a fresh page read
+// first gets the system's shared page of zeros, then is faulted in again,
+// flushing every core's address cache, when the fill writes it.
 struct Region {
     QImage rempli;
+    std::vector<bool> ecrites = std::vector<bool>(std::size_t(rempli.height()));
     int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
 
-    bool en(int c, int r) const { return rempli.constScanLine(r)[c] != 0; }
+    // Row `r`, or null while it holds only zeros.
+    const uchar* rangee(int r) const { return ecrites[std::size_t(r)] ? rempli.constScanLine(r) : nullptr; }
+    bool en(int c, int r) const
+    {
+        const uchar* octets = rangee(r);
+        return octets && octets[c] != 0;
+    }
+    void remplir(int r, int debut, int fin)
+    {
+        ecrites[std::size_t(r)] = true;
+        std::memset(rempli.scanLine(r) + debut, 255, std::size_t(fin - debut + 1));
+    }
 };
 
 // The first index from i to fin whose byte is 0, or fin + 1.
@@ -166,7 +182,7 @@ std::optional<Region> inonder(const QImage& source, QPointF depuis, int toleranc
             continue;
         const int debut = gabarit.debutAccord(pixels, c);
         const int fin = gabarit.finAccord(pixels, c + 1, l - 1) - 1;
-        std::memset(region.rempli.scanLine(r) + debut, 255, std::size_t(fin - debut + 1));
+        region.remplir(r, debut, fin);
         region.c0 = std::min(region.c0, debut);
         region.c1 = std::max(region.c1, fin);
         region.r0 = std::min(region.r0, r);
@@ -177,13 +193,14 @@ std::optional<Region> inonder(const QImage& source, QPointF depuis, int toleranc
             // Filled runs are skipped whole; each unfilled run of matching
             // pixels is pushed once, at its first pixel within the span.
             const QRgb* autres = ligne(voisine);
-            const uchar* remplis = region.rempli.constScanLine(voisine);
+            const uchar* remplis = region.rangee(voisine);
             for (int x = debut;;) {
-                x = prochainZero(remplis, x, fin);
+                if (remplis)
+                    x = prochainZero(remplis, x, fin);
                 x = gabarit.prochainAccord(autres, x, fin);
                 if (x > fin)
                     break;
-                if (!remplis[x]) {
+                if (!remplis || !remplis[x]) {
                     pile.emplace_back(x, voisine);
                     x = gabarit.finAccord(autres, x + 1, fin);
                 }
