@@ -130,54 +130,40 @@ void contreOpenCV(benchmark::State& etat, const char* cas, Remplir&& remplir, Re
     etat.counters["ratio_chaud"] = ratio.chaud;
 }
 
+// The engine's wand and bucket in `image` from `graine`.
+auto baguette(const QImage& image, QPointF graine)
+{
+    return [&image, graine] { benchmark::DoNotOptimize(Remplissage::masque(image, graine, tolerance)); };
+}
+
+auto seau(const QImage& image, QPointF graine)
+{
+    return [&image, graine] {
+        benchmark::DoNotOptimize(Remplissage::remplir(image, graine, {0.9, 0.2, 0.1, 1}, tolerance));
+    };
+}
+
 // The wand, against OpenCV's floodFill filling only a fresh mask.
 void baguetteCiel(benchmark::State& etat)
 {
-    const QImage& image = photo();
     const cv::Mat bgr = photoBGR();
     const int options = 4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (255 << 8);
-    contreOpenCV(
-        etat, "Magic wand", [&] { benchmark::DoNotOptimize(Remplissage::masque(image, graineCiel, tolerance)); },
-        [&] {
-            cv::Mat masque = cv::Mat::zeros(bgr.rows + 2, bgr.cols + 2, CV_8UC1);
-            benchmark::DoNotOptimize(
-                cv::floodFill(bgr, masque, pointOpenCV(graineCiel), cv::Scalar(), nullptr, ecart, ecart, options));
-        });
+    contreOpenCV(etat, "Magic wand", baguette(photo(), graineCiel), [&] {
+        cv::Mat masque = cv::Mat::zeros(bgr.rows + 2, bgr.cols + 2, CV_8UC1);
+        benchmark::DoNotOptimize(
+            cv::floodFill(bgr, masque, pointOpenCV(graineCiel), cv::Scalar(), nullptr, ecart, ecart, options));
+    });
 }
 
 // The bucket, against OpenCV's floodFill painting a copy of the picture.
 void seauCiel(benchmark::State& etat)
 {
-    const QImage& image = photo();
     const cv::Mat bgr = photoBGR();
-    contreOpenCV(
-        etat, "Paint bucket",
-        [&] { benchmark::DoNotOptimize(Remplissage::remplir(image, graineCiel, {0.9, 0.2, 0.1, 1}, tolerance)); },
-        [&] {
-            cv::Mat copie = bgr.clone();
-            benchmark::DoNotOptimize(cv::floodFill(copie, pointOpenCV(graineCiel), cv::Scalar(26, 51, 230), nullptr,
-                                                   ecart, ecart, 4 | cv::FLOODFILL_FIXED_RANGE));
-        });
-}
-
-// Seeded in the noise, the region is 3 pixels: what is left is allocating
-// the picture-sized results.
-void baguetteBruit(benchmark::State& etat)
-{
-    const QImage& image = photo();
-    banc::FroidChaud mesure(etat);
-    for (auto _ : etat)
-        mesure.mesurer([&] { benchmark::DoNotOptimize(Remplissage::masque(image, graineBruit, tolerance)); });
-}
-
-void seauBruit(benchmark::State& etat)
-{
-    const QImage& image = photo();
-    banc::FroidChaud mesure(etat);
-    for (auto _ : etat)
-        mesure.mesurer([&] {
-            benchmark::DoNotOptimize(Remplissage::remplir(image, graineBruit, {0.9, 0.2, 0.1, 1}, tolerance));
-        });
+    contreOpenCV(etat, "Paint bucket", seau(photo(), graineCiel), [&] {
+        cv::Mat copie = bgr.clone();
+        benchmark::DoNotOptimize(cv::floodFill(copie, pointOpenCV(graineCiel), cv::Scalar(26, 51, 230), nullptr,
+                                               ecart, ecart, 4 | cv::FLOODFILL_FIXED_RANGE));
+    });
 }
 
 // The figures the fills' targets speak of, per core count.
@@ -350,8 +336,12 @@ int main(int argc, char** argv)
     const auto quatreFois = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(4); };
     banc::deuxFois("Baguette_ciel_24Mpx", baguetteCiel, manuel);
     banc::deuxFois("Seau_ciel_24Mpx", seauCiel, manuel);
-    banc::deuxFois("Baguette_bruit3pixels_allocationSeule_24Mpx", baguetteBruit, manuel);
-    banc::deuxFois("Seau_bruit3pixels_allocationSeule_24Mpx", seauBruit, manuel);
+    // Seeded in the noise, the region is 3 pixels: what is left is allocating
+    // the picture-sized results.
+    banc::deuxFois("Baguette_bruit3pixels_allocationSeule_24Mpx",
+                   [](benchmark::State& e) { banc::froidChaud(e, baguette(photo(), graineBruit)); }, manuel);
+    banc::deuxFois("Seau_bruit3pixels_allocationSeule_24Mpx",
+                   [](benchmark::State& e) { banc::froidChaud(e, seau(photo(), graineBruit)); }, manuel);
     banc::deuxFois("Correcteur_touche40_12Mpx", correcteurTouche, manuel);
     banc::deuxFois("Correcteur_trait1500_12Mpx", correcteurTrait, quatreFois);
     for (const auto& [nom, megapixels, largeur, hauteur] : {std::tuple{"Detourer_portrait_1Mpx", 1, 1224, 816},

@@ -19,11 +19,11 @@ namespace moteur {
 namespace {
 
 // The filled pixels as a grey raster (255 filled, 0 not), and their inclusive
-// bounding box in columns and memory rows (row 0 at the top).
-// The filled pixels (255) in `rempli`, fresh memory of zeros until written.
-// A row is read only once something was written there: a fresh page read
-// first gets the system's shared page of zeros, then is faulted in again,
-// flushing every core's address cache, when the fill writes it.
+// bounding box in columns and memory rows (row 0 at the top). The raster is
+// fresh memory, zeros until written, and a row is read only once something
+// was written there: a fresh page read first gets the system's shared page
+// of zeros, then is faulted in again, flushing every core's address cache,
+// when the fill writes it.
 struct Region {
     QImage rempli;
     std::vector<bool> ecrites = std::vector<bool>(std::size_t(rempli.height()));
