@@ -123,7 +123,10 @@ void CacheAffichage::adapter(const Placement& placement)
         return;
     const QSize pixels = (QSizeF(placement.taille) * placement.dpr).toSize();
     if (image_.size() != pixels || image_.devicePixelRatio() != placement.dpr) {
-        image_ = QImage(pixels, QImage::Format_RGB32);
+        // From the engine's reserve of large rasters: zooming in and out
+        // around fit resizes the view each time, and a fresh image of its size
+        // would have all its pages faulted in again.
+        image_ = moteur::rasterAEcrire(pixels.width(), pixels.height(), QImage::Format_RGB32);
         image_.setDevicePixelRatio(placement.dpr);
         dessous_.oublier();
         sousTraits_.oublier();

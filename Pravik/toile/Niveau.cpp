@@ -1,11 +1,14 @@
 #include "Pravik/toile/Niveau.h"
 
+#include "engine/raster/Raster.h"
+
 namespace pravik {
 
 QRegion Niveau::preparer(const QImage& modele)
 {
     if (image_.size() != modele.size() || image_.format() != modele.format()) {
-        image_ = QImage(modele.size(), modele.format());
+        // Like the display image, from the engine's reserve of large rasters.
+        image_ = moteur::rasterAEcrire(modele.width(), modele.height(), modele.format());
         sale_.redimensionner(modele.size());
         sale_.toutAjouter();
     }
