@@ -1,7 +1,5 @@
 #include "Banc.h"
 
-#include "engine/tests/Processus.h"
-
 #include <QThreadPool>
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include "engine/socle/Parallele.h"
 #include "engine/raster/ReserveGrandsRasters.h"
 #include "engine/raster/ReserveTampons.h"
+#include "engine/tests/Processus.h"
 
 namespace banc {
 

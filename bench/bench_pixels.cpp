@@ -291,11 +291,7 @@ void detourerPortrait(benchmark::State& etat, int megapixels, int largeur, int h
         preparation = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
         etat.counters["preparation_ms"] = preparation;
     }
-    {
-        banc::FroidChaud mesure(etat);
-        for (auto _ : etat)
-            mesure.mesurer([&] { benchmark::DoNotOptimize(masque = detourer(scene.image, segmenteurSysteme())); });
-    }  // the counters are set here
+    banc::froidChaud(etat, [&] { benchmark::DoNotOptimize(masque = detourer(scene.image, segmenteurSysteme())); });
     etat.counters["iou"] = masque ? scenes::iou(masque->image, scene.verite) : 0;
     // The key's megapixels are negative for the prepared cases.
     const auto compteur = [&](const char* cle) { return banc::compteur(etat.counters, cle); };

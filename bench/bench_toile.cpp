@@ -298,6 +298,7 @@ struct SceneGlisser {
     moteur::Objet cadre, autre;
 };
 
+using banc::compteur;
 using banc::FroidChaud;
 using Appel = FroidChaud::Appel;  // a timing's wall seconds and CPU
 
@@ -677,24 +678,24 @@ public:
             std::printf("Re-rasterisation after a zoom %s, %s: cold %.1f ms (CPU %.1f), warm %.1f ms (CPU %.1f) "
                         "(target < 50)\n",
                         nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %", coeurs(nom).c_str(),
-                        banc::compteur(c, "froid_ms"), banc::compteur(c, "cpu_froid_ms"), banc::compteur(c, "chaud_ms"),
-                        banc::compteur(c, "cpu_chaud_ms"));
+                        compteur(c, "froid_ms"), compteur(c, "cpu_froid_ms"), compteur(c, "chaud_ms"),
+                        compteur(c, "cpu_chaud_ms"));
         for (const auto& [nom, c] : glisser_)
             std::printf("Dragging one object among 500 at 100 %%, %s: first move after taking it (cold) %.2f ms (CPU "
                         "%.2f); warm %.2f ms per mouse move at the 99th percentile (CPU %.2f; target <= 2)\n",
-                        coeurs(nom).c_str(), banc::compteur(c, "froid_ms"), banc::compteur(c, "cpu_froid_ms"), banc::compteur(c, "p99_ms"),
-                        banc::compteur(c, "p99_cpu_ms"));
+                        coeurs(nom).c_str(), compteur(c, "froid_ms"), compteur(c, "cpu_froid_ms"),
+                        compteur(c, "p99_ms"), compteur(c, "p99_cpu_ms"));
         for (const auto& [nom, c] : pinceau_)
             std::printf("Brush stroke of 2000 mouse events %s, %s: %.2f ms per event at the 99th percentile "
                         "(target < 4); whole stroke cold %.0f ms (CPU %.0f), warm %.0f ms (CPU %.0f); engine alone "
                         "right after it cold %.0f ms (CPU %.0f), warm %.0f ms (CPU %.0f); ratio cold %.2f (CPU "
                         "%.2f), warm %.2f (CPU %.2f) (target <= 1.5)\n",
                         nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %", coeurs(nom).c_str(),
-                        banc::compteur(c, "p99_ms"), banc::compteur(c, "froid_toile_ms"), banc::compteur(c, "froid_toile_cpu_ms"),
-                        banc::compteur(c, "chaud_toile_ms"), banc::compteur(c, "chaud_toile_cpu_ms"), banc::compteur(c, "froid_moteur_ms"),
-                        banc::compteur(c, "froid_moteur_cpu_ms"), banc::compteur(c, "chaud_moteur_ms"),
-                        banc::compteur(c, "chaud_moteur_cpu_ms"), banc::compteur(c, "froid_ratio"), banc::compteur(c, "froid_ratio_cpu"),
-                        banc::compteur(c, "chaud_ratio"), banc::compteur(c, "chaud_ratio_cpu"));
+                        compteur(c, "p99_ms"), compteur(c, "froid_toile_ms"), compteur(c, "froid_toile_cpu_ms"),
+                        compteur(c, "chaud_toile_ms"), compteur(c, "chaud_toile_cpu_ms"),
+                        compteur(c, "froid_moteur_ms"), compteur(c, "froid_moteur_cpu_ms"),
+                        compteur(c, "chaud_moteur_ms"), compteur(c, "chaud_moteur_cpu_ms"), compteur(c, "froid_ratio"),
+                        compteur(c, "froid_ratio_cpu"), compteur(c, "chaud_ratio"), compteur(c, "chaud_ratio_cpu"));
         for (const auto& [etat, ms] : panneau_)
             std::printf("Layers panel with 50 layers and 500 objects, one scroll step painted (%s): %.2f ms "
                         "(target < 8)\n",

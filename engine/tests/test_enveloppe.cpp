@@ -14,7 +14,6 @@
 #include "engine/paquet/Enveloppe.h"
 #include "engine/tests/Processus.h"
 
-
 using namespace moteur;
 
 namespace {
