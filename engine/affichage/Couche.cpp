@@ -188,7 +188,12 @@ void Couche::setCadre(const Rectangle& cadre)
     if (cadre == cadre_)
         return;
     signaler(etendue());
-    cadre_ = cadre.standard();
+    const Rectangle ancien = std::exchange(cadre_, cadre.standard());
+    // The node's own coordinates moved with its frame: what its observer has
+    // yet to hear in this batch, the place it leaves among it, is told in
+    // the coordinates it will hear it in, not those it was noted in.
+    if (observateur_ && Lot::actif())
+        Lot::decalerNotes(*this, ancien.x - cadre_.x, ancien.y - cadre_.y);
     signaler(etendue());
 }
 
@@ -562,6 +567,15 @@ Lot::~Lot()
 }
 
 bool Lot::actif() { return lotCourant.profondeur > 0; }
+
+void Lot::decalerNotes(const Couche& observee, double dx, double dy)
+{
+    EtatLot& etat = lotCourant;
+    for (std::size_t i = 0; i < etat.notees; ++i)
+        if (etat.sales[i].observee.lock().get() == &observee)
+            for (Rectangle& r : etat.sales[i].rectangles)
+                r = r.decale(dx, dy);
+}
 
 void Lot::noter(const std::shared_ptr<Couche>& observee, const Rectangle& sale)
 {

@@ -87,7 +87,8 @@ public:
     void retirerDuParent(const Rectangle& change);
 
     // Hears of every change in this node's subtree (the node included), in
-    // its own coordinates: the canvas that shows the tree sets it on the root,
+    // its own coordinates as they stand when it is told (a batch may move the
+    // node's frame after a change was noted): the canvas that shows the tree sets it on the root,
     // and on the parts of the tree it keeps apart. Alone (`seul`), it is the
     // only one to hear of them: the observers above hear nothing of this
     // subtree (the canvas tells the layer being painted from those under it).
@@ -165,6 +166,9 @@ private:
     friend class Couche;
     static bool actif();
     static void noter(const std::shared_ptr<Couche>& observee, const Rectangle& sale);
+    // The observed node's own coordinates moved by (dx, dy): the areas noted
+    // for its observer follow them.
+    static void decalerNotes(const Couche& observee, double dx, double dy);
 };
 
 }  // namespace moteur

@@ -228,6 +228,36 @@ TEST(Couche, AnObserverThatHearsAloneKeepsItsSubtreeFromTheObserversAbove)
     EXPECT_EQ(racineEntend, std::vector<Rectangle>{Rectangle(15, 25, 4, 4)});
 }
 
+TEST(Couche, AnObserverOfAMovedNodeHearsWhereItWasInTheCoordinatesItIsToldIn)
+{
+    // The group's own coordinates move with its frame: told after the batch,
+    // its observer hears of the place the group left (and of the leaf
+    // changed before the move) in the group's new coordinates, as it reads them.
+    ArbreObserve arbre;
+    auto& [racine, groupe, feuille, voisine] = arbre;
+    std::vector<Rectangle> dansLaRacine;
+    groupe->setObservateur(
+        [&dansLaRacine, &groupe = *groupe](const std::vector<Rectangle>& sales) {
+            for (const Rectangle& r : sales)
+                dansLaRacine.push_back(r.decale(groupe.cadre().x, groupe.cadre().y));
+        },
+        true);
+    for (const bool enLot : {false, true}) {
+        SCOPED_TRACE(enLot);
+        groupe->setCadre(Rectangle(10, 20, 50, 50));
+        dansLaRacine.clear();
+        {
+            std::optional<Lot> lot;
+            if (enLot)
+                lot.emplace();
+            feuille->setOpacite(enLot ? 0.5 : 0.4);
+            groupe->setCadre(Rectangle(40, 30, 50, 50));
+        }
+        EXPECT_EQ(dansLaRacine, (std::vector<Rectangle>{Rectangle(15, 25, 4, 4), Rectangle(10, 20, 50, 50),
+                                                         Rectangle(40, 30, 50, 50)}));
+    }
+}
+
 TEST(Couche, AttachingOrDetachingANodeThatShowsNothingReportsNothing)
 {
     QImage transparente(8, 8, QImage::Format_ARGB32_Premultiplied);

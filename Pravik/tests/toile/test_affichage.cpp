@@ -394,6 +394,86 @@ TEST(AffichageToile, AfterEachWholeDrawingOperationTheCanvasShowsTheFlatten)
     }
 }
 
+// After each change of an object, its undo and its redo, the canvas shows
+// the view painted whole: what is repainted covers where the object was as
+// well as where it is, stroke and handles included, also when its node is
+// the one last dragged (kept apart from the others). Every drag is shown at
+// each of its steps, as on screen, so that a place the object only passed
+// through would stay visible if it were not repainted.
+TEST(AffichageToile, AfterEachChangeOfAnObjectItsUndoAndItsRedoTheCanvasShowsTheViewPaintedWhole)
+{
+    // Press at `de`, twelve moves to `a` each shown, release.
+    const auto glisserEnMontrant = [](BancUni& banc, QPointF de, QPointF a) {
+        banc.presser(de);
+        for (int i = 1; i <= 12; ++i) {
+            banc.horloge.advance(0.03);
+            banc.glisser(de + (a - de) * i / 12.0);
+            finDuTour();
+            ASSERT_TRUE(attendreQue([&] { return banc.toile->aJour(); }));
+        }
+        banc.relacher(a);
+    };
+    // A point of the rectangle's left side, away from its handles.
+    const auto surLeBord = [](const moteur::Objet& o) {
+        return QPointF(std::min(o.a.x(), o.b.x()), std::min(o.a.y(), o.b.y()) + std::abs(o.b.y() - o.a.y()) / 4);
+    };
+    const std::pair<const char*, std::function<void(BancUni&, const moteur::Objet&)>> gestes[] = {
+        {"reshaped by its bottom handle",
+         [&](BancUni& b, const moteur::Objet& o) {
+             const QPointF bas = VueToile::pointsPoignees(o)[1];
+             glisserEnMontrant(b, bas, bas - QPointF(0, 270));
+         }},
+        {"moved",
+         [&](BancUni& b, const moteur::Objet& o) {
+             b.atelier.choisirOutil(Outil::selection);
+             glisserEnMontrant(b, surLeBord(o), surLeBord(o) + QPointF(330, -150));
+         }},
+        {"duplicated by a Ctrl+Alt drag across itself",
+         [&](BancUni& b, const moteur::Objet& o) {
+             b.atelier.choisirOutil(Outil::selection);
+             b.touches = Qt::ControlModifier | Qt::AltModifier;
+             glisserEnMontrant(b, surLeBord(o), surLeBord(o) + QPointF(300, -150));
+             b.touches = {};
+             ASSERT_EQ(b.pravik.objets().size(), 2u);
+         }},
+        {"deleted", [](BancUni& b, const moteur::Objet&) { b.toile->supprimerSelection(); }},
+        {"given another colour from the column",
+         [](BancUni& b, const moteur::Objet&) { b.atelier.choisirCouleur(moteur::Teinte::rouge()); }},
+    };
+    for (const double z : {0.44, 1.0})
+        for (const auto& [quoi, faire] : gestes) {
+            SCOPED_TRACE(std::string(quoi) + " at " + std::to_string(z));
+            // A rectangle drawn with its tool over the blue layer, then
+            // moved a little with it, as one places what one drew; chosen.
+            BancUni banc(1600, 1000);
+            banc.zoomer(z);
+            banc.atelier.choisirOutil(Outil::cadre);
+            banc.atelier.setCouleur(moteur::Teinte::noir());
+            glisserEnMontrant(banc, {400, 650}, {945, 300});
+            ASSERT_EQ(banc.pravik.objets().size(), 1u);
+            glisserEnMontrant(banc, surLeBord(banc.dernier()), surLeBord(banc.dernier()) + QPointF(60, 40));
+            const moteur::Objet rectangle = banc.dernier();
+            ASSERT_EQ(rectangle.a, QPointF(460, 690));
+            banc.choisir({rectangle.id});
+            // Reduced more than twice, QPainter's smoothing rounds a run's
+            // first pixels by where the run begins: a few levels there.
+            const double echelle = banc.toile->zoom() * banc.toile->devicePixelRatioF();
+            const auto comparer = [&](const char* etape) {
+                SCOPED_TRACE(etape);
+                finDuTour();
+                ASSERT_TRUE(attendreQue([&] { return banc.toile->aJour(); }));
+                const auto difference = banc.differenceAvecLaVueEntiere(banc.aLEcran(), echelle < 0.5 ? 4 : 0);
+                EXPECT_FALSE(difference) << *difference;
+            };
+            faire(banc, rectangle);
+            comparer("done");
+            banc.annulations.annuler();
+            comparer("undone");
+            banc.annulations.retablir();
+            comparer("redone");
+        }
+}
+
 TEST(AffichageToile, ANewLayerRepaintsNothingUntilPaintedAndItsCreationUndoneShowsWhatWasBelow)
 {
     // An object on top: the first stroke makes a layer of its own above it.
