@@ -189,9 +189,9 @@ void Couche::setCadre(const Rectangle& cadre)
         return;
     signaler(etendue());
     const Rectangle ancien = std::exchange(cadre_, cadre.standard());
-    // The node's own coordinates moved with its frame: what its observer has
-    // yet to hear in this batch, the place it leaves among it, is told in
-    // the coordinates it will hear it in, not those it was noted in.
+    // The node's own coordinates moved with its frame. What its observer has
+    // yet to hear in this batch (the place the node leaves among it) was
+    // noted in the old ones, and is heard in the new ones.
     if (observateur_ && Lot::actif())
         Lot::decalerNotes(*this, ancien.x - cadre_.x, ancien.y - cadre_.y);
     signaler(etendue());
