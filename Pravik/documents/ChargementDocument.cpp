@@ -12,7 +12,7 @@ ChargementDocument::ChargementDocument(DocumentPravik& document, QObject* parent
     connect(&surveillance_, &QFutureWatcher<void>::finished, this, &ChargementDocument::recevoir);
     surveillance_.setFuture(moteur::enArrierePlan([ouverture = document.aDecoder(), resultat = resultat_] {
         resultat->emplace(ouverture->decoder());
-    }));
+    }, moteur::Attente::utilisateur));
 }
 
 ChargementDocument::~ChargementDocument() = default;

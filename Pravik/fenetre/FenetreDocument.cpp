@@ -251,7 +251,8 @@ void FenetreDocument::enregistrerVers(const QString& chemin, std::function<void(
     auto resultat = std::make_shared<std::optional<moteur::ResultatFichier<moteur::Avertissements>>>();
     enCours_ = {chemin, generation_, std::move(ensuite), resultat};
     enregistrement_.setFuture(moteur::enArrierePlan(
-        [instantane, resultat, chemin] { resultat->emplace(DocumentPravik::ecrire(*instantane, chemin)); }));
+        [instantane, resultat, chemin] { resultat->emplace(DocumentPravik::ecrire(*instantane, chemin)); },
+        moteur::Attente::utilisateur));
 }
 
 void FenetreDocument::finEnregistrement()

@@ -135,9 +135,10 @@ int coeursDisponibles()
 
 namespace {
 
-// How far below the window's thread the long tasks run: ten steps of nice
-// weigh a tenth as much on a shared core, enough for the window to take the
-// core it needs at once, while the tasks still have every core it leaves.
+// How far below the window's thread the tasks no one waits for run: ten
+// steps of nice weigh a tenth as much on a shared core, enough for the window
+// to take the core it needs at once, while the tasks still have every core it
+// leaves.
 constexpr int ecartArrierePlan = 10;
 
 // The calling thread's nice value: on Linux, priorities are per thread.
@@ -154,32 +155,40 @@ void passerEnArrierePlan()
     (void)baissee;
 }
 
-QThreadPool& fileTravaux()
+// The threads of the tasks of one kind of waiting: a thread lowered once
+// stays lowered, so the tasks the user waits for have threads of their own.
+QThreadPool& fileTravaux(Attente attente)
 {
     // Ends with the program, once what runs on it is done, as Qt's own pool.
     struct File : QThreadPool {
         File() { setMaxThreadCount(std::max(2, coeursDisponibles())); }
     };
-    static File file;
-    return file;
+    static File personne;
+    static File utilisateur;
+    return attente == Attente::utilisateur ? utilisateur : personne;
 }
 
 }  // namespace
 
-QFuture<void> enArrierePlan(std::function<void()> tache)
+QFuture<void> enArrierePlan(std::function<void()> tache, Attente attente)
 {
     auto promesse = std::make_shared<QPromise<void>>();
     QFuture<void> fin = promesse->future();
     promesse->start();
-    fileTravaux().start([tache = std::move(tache), promesse] {
-        passerEnArrierePlan();
+    fileTravaux(attente).start([tache = std::move(tache), promesse, attente] {
+        if (attente == Attente::personne)
+            passerEnArrierePlan();
         tache();
         promesse->finish();
     });
     return fin;
 }
 
-void attendreArrierePlan() { fileTravaux().waitForDone(); }
+void attendreArrierePlan()
+{
+    fileTravaux(Attente::utilisateur).waitForDone();
+    fileTravaux(Attente::personne).waitForDone();
+}
 
 namespace {
 

@@ -218,11 +218,12 @@ TEST(Concurrence, InterleavedStreamsRunTheirStepsInOrderOneAtATime)
         EXPECT_EQ(faits[std::size_t(f)], longueur + f);
 }
 
-// A long task runs below its caller's priority, and so does the parallel
-// work it hands out; the caller's own parallel work, asked for afterwards,
-// still runs at the caller's priority. Each call has two bands that wait for
-// each other, so that a worker runs one of them.
-TEST(Concurrence, LongTasksAndTheirBandsRunBelowTheCallersPriority)
+// A long task no one waits for runs below its caller's priority, and so does
+// the parallel work it hands out; one the user waits for runs at it, even
+// after a task below it ran; the caller's own parallel work, asked for
+// afterwards, still runs at the caller's priority. Each call has two bands
+// that wait for each other, so that a worker runs one of them.
+TEST(Concurrence, LongTasksRunBelowTheCallersPriorityUnlessTheUserWaitsForThem)
 {
     if (coeursDisponibles() < 2)
         GTEST_SKIP() << "one core: every band runs on its caller";
@@ -240,15 +241,17 @@ TEST(Concurrence, LongTasksAndTheirBandsRunBelowTheCallersPriority)
     };
     const int appelant = getpriority(PRIO_PROCESS, 0);
     const int dessous = std::min(appelant + 10, 19);
-    int tache = appelant;
-    std::vector<int> bandesDeLaTache;
-    enArrierePlan([&] {
-        tache = getpriority(PRIO_PROCESS, 0);
-        bandesDeLaTache = prioritesDesBandes();
-    }).waitForFinished();
+    const auto prioritesDUneTache = [&](Attente attente) {
+        std::vector<int> priorites;
+        enArrierePlan([&] {
+            priorites = prioritesDesBandes();
+            priorites.push_back(getpriority(PRIO_PROCESS, 0));
+        }, attente).waitForFinished();
+        return priorites;
+    };
 
-    EXPECT_EQ(tache, dessous);
-    EXPECT_EQ(bandesDeLaTache, std::vector<int>(2, dessous));
+    EXPECT_EQ(prioritesDUneTache(Attente::personne), std::vector<int>(3, dessous));
+    EXPECT_EQ(prioritesDUneTache(Attente::utilisateur), std::vector<int>(3, appelant));
     EXPECT_EQ(prioritesDesBandes(), std::vector<int>(2, appelant));
 }
 
