@@ -136,13 +136,39 @@ void FroidChaud::noter(double secondes, Compteurs pendant)
         chauds_.push_back({secondes, pendant});
 }
 
-double compteur(const benchmark::UserCounters& compteurs, const char* cle)
+Mesure compteur(const benchmark::UserCounters& compteurs, const char* cle)
 {
     const auto trouve = compteurs.find(cle);
-    return trouve == compteurs.end() ? 0.0 : trouve->second.value;
+    return trouve == compteurs.end() ? Mesure() : trouve->second.value;
 }
 
-int coeursDuCas(const benchmark::State& etat) { return int(compteur(etat.counters, "fils")); }
+std::string ecrire(Mesure mesure, int decimales, const char* unite)
+{
+    if (!mesure)
+        return "not measured";
+    char texte[64];
+    std::snprintf(texte, sizeof texte, "%.*f%s%s", decimales, *mesure, *unite ? " " : "", unite);
+    return texte;
+}
+
+Mesure rapport(Mesure a, Mesure b)
+{
+    if (!a || !b)
+        return {};
+    return *a / *b;
+}
+
+Temps tempsDesAppels(const std::vector<double>& appels)
+{
+    Temps temps;
+    if (!appels.empty())
+        temps.froid = appels.front();
+    if (appels.size() > 1)
+        temps.chaud = mediane({appels.begin() + 1, appels.end()});
+    return temps;
+}
+
+int coeursDuCas(const benchmark::State& etat) { return int(compteur(etat.counters, "fils").value_or(0)); }
 
 double mediane(std::vector<double> v)
 {

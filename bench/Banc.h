@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -86,13 +87,24 @@ private:
     std::vector<Appel> chauds_;
 };
 
-// A counter of a case, 0 when it has none.
-double compteur(const benchmark::UserCounters& compteurs, const char* cle);
+// A figure of a case, none when the case did not measure it (a case run once
+// has no warm figure): a summary prints only what was measured.
+using Mesure = std::optional<double>;
+
+// A counter of a case; none when the case did not set it.
+Mesure compteur(const benchmark::UserCounters& compteurs, const char* cle);
+
+// `mesure` with `decimales` decimals and its `unite` ("12.5 ms"), or "not
+// measured".
+std::string ecrire(Mesure mesure, int decimales, const char* unite = "");
+
+// a / b, when both were measured.
+Mesure rapport(Mesure a, Mesure b);
 
 // Cold and warm milliseconds of cases, by name and core count, for the
 // summaries the benches print at the end.
 struct Temps {
-    double froid = 0, chaud = 0;
+    Mesure froid, chaud;
 };
 using TempsDesCas = std::map<std::pair<std::string, int>, Temps>;
 
@@ -107,6 +119,10 @@ Temps froidChaud(benchmark::State& etat, Travail&& travail)
     }  // the counters are set here
     return {compteur(etat.counters, "froid_ms"), compteur(etat.counters, "chaud_ms")};
 }
+
+// Figures of calls in the order the process made them: the first (cold) and
+// the median of the others (warm).
+Temps tempsDesAppels(const std::vector<double>& appels);
 
 // The number of cores a case registered by surCoeurs() runs on.
 int coeursDuCas(const benchmark::State& etat);

@@ -257,13 +257,16 @@ void resume()
         const banc::Temps& lu = r->second;
         const banc::Temps& prepare = temps[{"prepare", cle.second}];
         const banc::Temps& entiere = temps[{"entiere", cle.second}];
-        std::printf("Text recognition of a 1920x1080 page on %d cores: command line (OMP_THREAD_LIMIT=1) cold %.0f ms, "
-                    "warm %.0f ms; recogniser cold %.0f ms (ratio %.2f, target <= 1.0), warm %.0f ms (ratio %.2f, "
-                    "target <= 1.0%s); readied ahead, first reading %.0f ms; page read whole on one thread cold "
-                    "%.0f ms (target: recogniser cold no slower), warm %.0f ms\n",
-                    cle.second, ligne.froid, ligne.chaud, lu.froid, lu.froid / ligne.chaud, lu.chaud,
-                    lu.chaud / ligne.chaud, cle.second >= 8 ? ", and < 2000 ms" : "", prepare.froid, entiere.froid,
-                    entiere.chaud);
+        const auto ms = [](banc::Mesure m) { return banc::ecrire(m, 0, "ms"); };
+        std::printf("Text recognition of a 1920x1080 page on %d cores: command line (OMP_THREAD_LIMIT=1) cold %s, "
+                    "warm %s; recogniser cold %s (ratio %s, target <= 1.0), warm %s (ratio %s, target <= 1.0%s); "
+                    "readied ahead, first reading %s; page read whole on one thread cold %s (target: recogniser cold "
+                    "no slower), warm %s\n",
+                    cle.second, ms(ligne.froid).c_str(), ms(ligne.chaud).c_str(), ms(lu.froid).c_str(),
+                    banc::ecrire(banc::rapport(lu.froid, ligne.chaud), 2).c_str(), ms(lu.chaud).c_str(),
+                    banc::ecrire(banc::rapport(lu.chaud, ligne.chaud), 2).c_str(),
+                    cle.second >= 8 ? ", and < 2000 ms" : "", ms(prepare.froid).c_str(), ms(entiere.froid).c_str(),
+                    ms(entiere.chaud).c_str());
     }
 }
 

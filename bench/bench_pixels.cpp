@@ -91,11 +91,6 @@ const cv::Scalar ecart(tolerance, tolerance, tolerance);
 struct Paires {
     std::vector<double> nous, opencv;
 
-    // The first of `v`, and the median of the others.
-    static banc::Temps froidChaud(const std::vector<double>& v)
-    {
-        return {v.front(), v.size() > 1 ? banc::mediane({v.begin() + 1, v.end()}) : 0.0};
-    }
     std::vector<double> ratios() const
     {
         std::vector<double> r;
@@ -123,11 +118,12 @@ void contreOpenCV(benchmark::State& etat, const char* cas, Remplir&& remplir, Re
             p.opencv.push_back(banc::FroidChaud::chronometrer(reference).secondes * 1e3);
         }
     }
-    const banc::Temps opencv = Paires::froidChaud(p.opencv), ratio = Paires::froidChaud(p.ratios());
-    etat.counters["opencv_froid_ms"] = opencv.froid;
-    etat.counters["opencv_chaud_ms"] = opencv.chaud;
-    etat.counters["ratio_froid"] = ratio.froid;
-    etat.counters["ratio_chaud"] = ratio.chaud;
+    const banc::Temps opencv = banc::tempsDesAppels(p.opencv), ratio = banc::tempsDesAppels(p.ratios());
+    for (const auto& [cle, mesure] :
+         {std::pair{"opencv_froid_ms", opencv.froid}, std::pair{"opencv_chaud_ms", opencv.chaud},
+          std::pair{"ratio_froid", ratio.froid}, std::pair{"ratio_chaud", ratio.chaud}})
+        if (mesure)
+            etat.counters[cle] = *mesure;
 }
 
 // The engine's wand and bucket in `image` from `graine`.
@@ -170,12 +166,14 @@ void seauCiel(benchmark::State& etat)
 void resumeRemplissages()
 {
     for (const auto& [cle, p] : paires) {
-        const banc::Temps nous = Paires::froidChaud(p.nous), opencv = Paires::froidChaud(p.opencv),
-                          ratio = Paires::froidChaud(p.ratios());
-        std::printf("%s in the 24 Mpx sky on %d cores: cold %.1f ms, warm %.1f ms; OpenCV's floodFill right after "
-                    "each cold %.1f ms, warm %.1f ms; ratio cold %.2f, warm %.2f (target <= 1.0)\n",
-                    cle.first.c_str(), cle.second, nous.froid, nous.chaud, opencv.froid, opencv.chaud, ratio.froid,
-                    ratio.chaud);
+        const banc::Temps nous = banc::tempsDesAppels(p.nous), opencv = banc::tempsDesAppels(p.opencv),
+                          ratio = banc::tempsDesAppels(p.ratios());
+        std::printf("%s in the 24 Mpx sky on %d cores: cold %s, warm %s; OpenCV's floodFill right after each cold %s, "
+                    "warm %s; ratio cold %s, warm %s (target <= 1.0)\n",
+                    cle.first.c_str(), cle.second, banc::ecrire(nous.froid, 1, "ms").c_str(),
+                    banc::ecrire(nous.chaud, 1, "ms").c_str(), banc::ecrire(opencv.froid, 1, "ms").c_str(),
+                    banc::ecrire(opencv.chaud, 1, "ms").c_str(), banc::ecrire(ratio.froid, 2).c_str(),
+                    banc::ecrire(ratio.chaud, 2).c_str());
     }
 }
 
@@ -272,7 +270,8 @@ const scenes::Scene& portrait(int largeur, int hauteur)
 // What each subject-lifting case measured, by megapixels and core count, for
 // the summary printed at the end.
 struct Detourage {
-    double froid = 0, chaud = 0, cpuChaud = 0, iou = 0, preparation = -1;
+    banc::Mesure froid, chaud, cpuChaud;
+    double iou = 0, preparation = -1;
 };
 std::map<std::pair<int, int>, Detourage> detourages;
 
@@ -292,11 +291,12 @@ void detourerPortrait(benchmark::State& etat, int megapixels, int largeur, int h
         etat.counters["preparation_ms"] = preparation;
     }
     banc::froidChaud(etat, [&] { benchmark::DoNotOptimize(masque = detourer(scene.image, segmenteurSysteme())); });
-    etat.counters["iou"] = masque ? scenes::iou(masque->image, scene.verite) : 0;
+    const double iou = masque ? scenes::iou(masque->image, scene.verite) : 0;
+    etat.counters["iou"] = iou;
     // The key's megapixels are negative for the prepared cases.
     const auto compteur = [&](const char* cle) { return banc::compteur(etat.counters, cle); };
     detourages[{prepare ? -megapixels : megapixels, banc::coeursDuCas(etat)}] = {
-        compteur("froid_ms"), compteur("chaud_ms"), compteur("cpu_chaud_ms"), compteur("iou"), preparation};
+        compteur("froid_ms"), compteur("chaud_ms"), compteur("cpu_chaud_ms"), iou, preparation};
 }
 
 // The figures the subject-lifting targets speak of, per core count.
@@ -304,13 +304,13 @@ void resumeDetourage()
 {
     for (const auto& [cle, d] : detourages) {
         const auto [megapixels, coeurs] = cle;
-        std::printf("Subject lifting of the %d Mpx portrait on %d cores%s: cold %.0f ms, warm %.0f ms (CPU %.0f)%s; "
-                    "IoU %.3f\n",
+        std::printf("Subject lifting of the %d Mpx portrait on %d cores%s: cold %s, warm %s (CPU %s)%s; IoU %.3f\n",
                     std::abs(megapixels), coeurs,
                     d.preparation < 0 ? ""
                                       : qPrintable(QStringLiteral(" after the program readied it (%1 ms before)")
                                                        .arg(d.preparation, 0, 'f', 0)),
-                    d.froid, d.chaud, d.cpuChaud,
+                    banc::ecrire(d.froid, 0, "ms").c_str(), banc::ecrire(d.chaud, 0, "ms").c_str(),
+                    banc::ecrire(d.cpuChaud, 0).c_str(),
                     coeurs != 8             ? ""
                     : std::abs(megapixels) == 1 ? " (target < 500)"
                                                 : " (target < 1000)",

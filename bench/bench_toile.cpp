@@ -674,28 +674,32 @@ public:
                         texte, mur, cpu, quoi, copie->second.first, copie->second.second, mur / copie->second.first,
                         cpu / copie->second.second);
         }
+        // A counter as the summary prints it: "not measured" when the case did not set it.
+        const auto lu = [](const benchmark::UserCounters& c, const char* cle, int decimales, const char* unite = "") {
+            return banc::ecrire(compteur(c, cle), decimales, unite);
+        };
         for (const auto& [nom, c] : reRasterisation_)
-            std::printf("Re-rasterisation after a zoom %s, %s: cold %.1f ms (CPU %.1f), warm %.1f ms (CPU %.1f) "
-                        "(target < 50)\n",
+            std::printf("Re-rasterisation after a zoom %s, %s: cold %s (CPU %s), warm %s (CPU %s) (target < 50)\n",
                         nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %", coeurs(nom).c_str(),
-                        compteur(c, "froid_ms"), compteur(c, "cpu_froid_ms"), compteur(c, "chaud_ms"),
-                        compteur(c, "cpu_chaud_ms"));
+                        lu(c, "froid_ms", 1, "ms").c_str(), lu(c, "cpu_froid_ms", 1).c_str(),
+                        lu(c, "chaud_ms", 1, "ms").c_str(), lu(c, "cpu_chaud_ms", 1).c_str());
         for (const auto& [nom, c] : glisser_)
-            std::printf("Dragging one object among 500 at 100 %%, %s: first move after taking it (cold) %.2f ms (CPU "
-                        "%.2f); warm %.2f ms per mouse move at the 99th percentile (CPU %.2f; target <= 2)\n",
-                        coeurs(nom).c_str(), compteur(c, "froid_ms"), compteur(c, "cpu_froid_ms"),
-                        compteur(c, "p99_ms"), compteur(c, "p99_cpu_ms"));
+            std::printf("Dragging one object among 500 at 100 %%, %s: first move after taking it (cold) %s (CPU %s); "
+                        "warm %s per mouse move at the 99th percentile (CPU %s; target <= 2)\n",
+                        coeurs(nom).c_str(), lu(c, "froid_ms", 2, "ms").c_str(), lu(c, "cpu_froid_ms", 2).c_str(),
+                        lu(c, "p99_ms", 2, "ms").c_str(), lu(c, "p99_cpu_ms", 2).c_str());
         for (const auto& [nom, c] : pinceau_)
-            std::printf("Brush stroke of 2000 mouse events %s, %s: %.2f ms per event at the 99th percentile "
-                        "(target < 4); whole stroke cold %.0f ms (CPU %.0f), warm %.0f ms (CPU %.0f); engine alone "
-                        "right after it cold %.0f ms (CPU %.0f), warm %.0f ms (CPU %.0f); ratio cold %.2f (CPU "
-                        "%.2f), warm %.2f (CPU %.2f) (target <= 1.5)\n",
+            std::printf("Brush stroke of 2000 mouse events %s, %s: %s per event at the 99th percentile (target < 4); "
+                        "whole stroke cold %s (CPU %s), warm %s (CPU %s); engine alone right after it cold %s "
+                        "(CPU %s), warm %s (CPU %s); ratio cold %s (CPU %s), warm %s (CPU %s) (target <= 1.5)\n",
                         nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %", coeurs(nom).c_str(),
-                        compteur(c, "p99_ms"), compteur(c, "froid_toile_ms"), compteur(c, "froid_toile_cpu_ms"),
-                        compteur(c, "chaud_toile_ms"), compteur(c, "chaud_toile_cpu_ms"),
-                        compteur(c, "froid_moteur_ms"), compteur(c, "froid_moteur_cpu_ms"),
-                        compteur(c, "chaud_moteur_ms"), compteur(c, "chaud_moteur_cpu_ms"), compteur(c, "froid_ratio"),
-                        compteur(c, "froid_ratio_cpu"), compteur(c, "chaud_ratio"), compteur(c, "chaud_ratio_cpu"));
+                        lu(c, "p99_ms", 2, "ms").c_str(), lu(c, "froid_toile_ms", 0, "ms").c_str(),
+                        lu(c, "froid_toile_cpu_ms", 0).c_str(), lu(c, "chaud_toile_ms", 0, "ms").c_str(),
+                        lu(c, "chaud_toile_cpu_ms", 0).c_str(), lu(c, "froid_moteur_ms", 0, "ms").c_str(),
+                        lu(c, "froid_moteur_cpu_ms", 0).c_str(), lu(c, "chaud_moteur_ms", 0, "ms").c_str(),
+                        lu(c, "chaud_moteur_cpu_ms", 0).c_str(), lu(c, "froid_ratio", 2).c_str(),
+                        lu(c, "froid_ratio_cpu", 2).c_str(), lu(c, "chaud_ratio", 2).c_str(),
+                        lu(c, "chaud_ratio_cpu", 2).c_str());
         for (const auto& [etat, ms] : panneau_)
             std::printf("Layers panel with 50 layers and 500 objects, one scroll step painted (%s): %.2f ms "
                         "(target < 8)\n",

@@ -1,74 +1,97 @@
 # cmake -DCARTE=<map> -DRACINE=<source tree> -P VerifierCouches.cmake
 #
-# Fails when a source of Pravik/ or PravikCapture/ includes a header of
-# Pravik/ whose library its own library does not link (Couches.cmake writes
-# the map): a lower layer reaching up, a cycle in the making, or a link that
-# a library leaves to another one. Within one library, a folder may include
-# only the folders listed before it: the folders of Pravik/ then include each
-# other in no circle.
+# Fails when a source of a library of the tree includes a header of a library
+# that its own does not link (Couches.cmake writes the map): a lower layer
+# reaching up, a cycle in the making, or a link that a library leaves to
+# another one. Within one library, a folder may include only its own and the
+# folders ranked below it: they then include each other in no circle. Every
+# include is read as the compiler finds it, quoted or angled, from the root of
+# the tree or (quoted) beside the including file, "../" and all. The tests
+# belong to no library and are not read.
 cmake_minimum_required(VERSION 3.25)
+cmake_path(SET RACINE NORMALIZE "${RACINE}/")
+
+# The map: "dossier <path from the root> <target> <rank>" for each folder (or
+# single file) of a library, "liens <target> <targets it may include>".
 file(STRINGS ${CARTE} lignes)
+set(sommets)
 foreach(ligne ${lignes})
     separate_arguments(mots UNIX_COMMAND "${ligne}")
     list(POP_FRONT mots sorte nom)
     if(sorte STREQUAL "dossier")
-        list(GET mots 0 "dossier_${nom}")
+        list(GET mots 0 "cible_${nom}")
         list(GET mots 1 "rang_${nom}")
+        string(REGEX REPLACE "/.*" "" sommet "${nom}")
+        list(APPEND sommets ${sommet})
     else()
         set("liens_${nom}" ${mots})
     endif()
 endforeach()
+list(REMOVE_DUPLICATES sommets)
 
-# The deepest folder named in the map that holds a file of Pravik/, by its
-# path there; empty when none does.
-function(dossier_de chemin sortie)
-    string(REGEX REPLACE "/[^/]*$" "" dossier "${chemin}")
-    while(NOT dossier STREQUAL chemin)
-        if(DEFINED "dossier_${dossier}")
-            set(${sortie} ${dossier} PARENT_SCOPE)
+# The deepest entry of the map that is `chemin` or holds it; empty when none.
+function(entree_de chemin sortie)
+    while(NOT DEFINED "cible_${chemin}")
+        if(NOT chemin MATCHES "/")
+            set(${sortie} "" PARENT_SCOPE)
             return()
         endif()
-        set(chemin ${dossier})
-        string(REGEX REPLACE "/[^/]*$" "" dossier "${dossier}")
+        string(REGEX REPLACE "/[^/]*$" "" chemin "${chemin}")
     endwhile()
+    set(${sortie} ${chemin} PARENT_SCOPE)
+endfunction()
+
+# The file of the tree that `#include <delimiteur>entete` in `fichier` names,
+# by its path from the root; empty when it names none (a header of Qt, of the
+# system…). A quoted name is looked for beside the including file first.
+function(entete_inclus fichier delimiteur entete sortie)
+    set(essais ${entete})
+    if(delimiteur STREQUAL "\"")
+        cmake_path(GET fichier PARENT_PATH dossier)
+        list(PREPEND essais "${dossier}/${entete}")
+    endif()
     set(${sortie} "" PARENT_SCOPE)
+    foreach(essai ${essais})
+        cmake_path(SET chemin NORMALIZE "${RACINE}${essai}")
+        if(EXISTS "${chemin}" AND NOT IS_DIRECTORY "${chemin}")
+            cmake_path(IS_PREFIX RACINE "${chemin}" dans_l_arbre)
+            if(dans_l_arbre)
+                cmake_path(RELATIVE_PATH chemin BASE_DIRECTORY "${RACINE}")
+                set(${sortie} "${chemin}" PARENT_SCOPE)
+            endif()
+            return()
+        endif()
+    endforeach()
 endfunction()
 
 set(fautes)
-foreach(programme Pravik PravikCapture)
-    file(GLOB_RECURSE fichiers RELATIVE ${RACINE}/${programme} ${RACINE}/${programme}/*.h ${RACINE}/${programme}/*.cpp)
-    list(FILTER fichiers EXCLUDE REGEX "^tests/")
+foreach(sommet ${sommets})
+    file(GLOB_RECURSE fichiers RELATIVE ${RACINE} ${RACINE}${sommet}/*.h ${RACINE}${sommet}/*.cpp)
+    list(FILTER fichiers EXCLUDE REGEX "(^|/)tests/")
     foreach(fichier ${fichiers})
-        set(dossier "")
-        if(programme STREQUAL "PravikCapture")
-            set(source AssistantCapture)
-            if(fichier STREQUAL "main.cpp")
-                set(source pravik-capture)
-            endif()
-        else()
-            dossier_de(${fichier} dossier)
-            if(NOT dossier)
-                list(APPEND fautes "${programme}/${fichier} : son dossier n'appartient à aucune bibliothèque")
-                continue()
-            endif()
-            set(source ${dossier_${dossier}})
+        entree_de(${fichier} entree)
+        if(NOT entree)
+            list(APPEND fautes "${fichier} : son dossier n'appartient à aucune bibliothèque")
+            continue()
         endif()
-        file(STRINGS ${RACINE}/${programme}/${fichier} inclusions REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/")
+        set(source ${cible_${entree}})
+        file(STRINGS ${RACINE}${fichier} inclusions REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
         foreach(inclusion ${inclusions})
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" entete "${inclusion}")
-            if(NOT entete MATCHES "^Pravik/")
-                continue()  # a header of the engine, of the shared interface or of the assistant
-            endif()
-            string(REGEX REPLACE "^Pravik/" "" entete "${entete}")
-            dossier_de(${entete} dossier_cible)
-            if(NOT dossier_cible)
+            string(REGEX MATCH "include[ \t]*([<\"])([^>\"]+)" trouve "${inclusion}")
+            entete_inclus(${fichier} "${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}" entete)
+            if(NOT entete)
                 continue()
             endif()
-            set(cible ${dossier_${dossier_cible}})
+            entree_de(${entete} entree_cible)
+            if(NOT entree_cible)
+                continue()  # a header of the tests or of the build
+            endif()
+            set(cible ${cible_${entree_cible}})
             if(NOT cible STREQUAL source AND NOT cible IN_LIST liens_${source})
-                list(APPEND fautes "${programme}/${fichier} (${source}) inclut ${entete} (${cible}), que ${source} ne lie pas")
-            elseif(cible STREQUAL source AND dossier AND rang_${dossier_cible} GREATER rang_${dossier})
-                list(APPEND fautes "${programme}/${fichier} (${dossier}/) inclut ${entete} (${dossier_cible}/, au-dessus dans ${source})")
+                list(APPEND fautes "${fichier} (${source}) inclut ${entete} (${cible}), que ${source} ne lie pas")
+            elseif(cible STREQUAL source AND rang_${entree_cible} GREATER rang_${entree})
+                list(APPEND fautes
+                     "${fichier} (${entree}) inclut ${entete} (${entree_cible}, au-dessus dans ${source})")
             endif()
         endforeach()
     endforeach()
@@ -76,5 +99,5 @@ endforeach()
 
 if(fautes)
     list(JOIN fautes "\n  " liste)
-    message(FATAL_ERROR "Inclusions contraires aux couches de Pravik :\n  ${liste}")
+    message(FATAL_ERROR "Inclusions contraires aux couches de l'arbre :\n  ${liste}")
 endif()

@@ -21,13 +21,21 @@ inline bool attendre(const std::function<bool()>& condition, int ms = 60000)
     return QTest::qWaitFor(condition, ms);
 }
 
-// The whole screen as the X server holds it, read from outside.
+// The whole screen as the X server holds it, read from outside. A loaded
+// machine can take long to read and convert it: the bound is generous, and
+// the test stops with a message naming it when it is reached, or when no
+// picture came, rather than go on with an empty one.
 inline QImage racine()
 {
+    constexpr int borne = 120;  // seconds
     QProcess xwd;
     xwd.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- png:-")});
-    xwd.waitForFinished(15000);
-    return QImage::fromData(xwd.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    if (!xwd.waitForFinished(borne * 1000))
+        throw std::runtime_error("xwd n’a pas photographié l’écran en " + std::to_string(borne) + " s");
+    const QImage ecran = QImage::fromData(xwd.readAllStandardOutput(), "PNG");
+    if (ecran.isNull())
+        throw std::runtime_error("xwd n’a pas photographié l’écran : " + xwd.readAllStandardError().toStdString());
+    return ecran.convertToFormat(QImage::Format_RGB32);
 }
 
 // Runs an X client tool of the test desktop; what it printed.
