@@ -14,6 +14,14 @@
 //   well the subject was found (targets on 8 cores: under 500 ms at 1 Mpx and
 //   1000 ms at 12 Mpx, cold and warm; the IoU at 12 Mpx within 0.01 of the
 //   IoU at 1 Mpx).
+// - Subject lifting of the twelve hard pictures of its tests (textured
+//   subjects on grounds of their colours, subjects cut by the frame, thin
+//   parts, several subjects, low contrast), each drawn afresh at 1 and 12 Mpx,
+//   on every core, quiet and beside busy loops: the mean and worst IoU beside
+//   the time of a lifting (targets: mean >= 0.95, none under 0.8, the mean at
+//   1 and 12 Mpx within 0.03; under 1000 ms warm at 12 Mpx on 8 cores).
+//   `--boucles=N` (8 by default) busy loops run beside the second round, as
+//   processes niced by `--boucles_nice=K` (0 by default).
 #include <QPainterPathStroker>
 #include <QThreadPool>
 #include <algorithm>
@@ -24,15 +32,22 @@
 #include <opencv2/imgproc.hpp>
 #include <optional>
 #include <random>
+#include <signal.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <tuple>
+#include <unistd.h>
 
 #include "Banc.h"
+#include "JeuDetourage.h"
 #include "ScenesDetourage.h"
 #include "engine/correction/Correcteur.h"
 #include "engine/detourage/Detourage.h"
 #include "engine/raster/Raster.h"
 #include "engine/remplissage/Remplissage.h"
+#include "engine/socle/Parallele.h"
 
 using namespace moteur;
 
@@ -322,6 +337,126 @@ void resumeDetourage()
                     grand->second.iou - petit->second.iou);
 }
 
+// Busy loops beside the measure: processes (the cases bind every thread of
+// their own process to their cores) spinning on any core, at `nice`, while
+// the object lives.
+class BouclesOccupees {
+public:
+    BouclesOccupees(int nombre, int nice)
+    {
+        for (int i = 0; i < nombre; ++i) {
+            const pid_t fils = fork();
+            if (fils == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                setpriority(PRIO_PROCESS, 0, nice);
+                volatile unsigned long tours = 0;
+                for (;;)
+                    tours = tours + 1;
+            }
+            if (fils > 0)
+                fils_.push_back(fils);
+        }
+    }
+    ~BouclesOccupees()
+    {
+        for (const pid_t f : fils_)
+            kill(f, SIGKILL);
+        for (const pid_t f : fils_)
+            waitpid(f, nullptr, 0);
+    }
+    BouclesOccupees(const BouclesOccupees&) = delete;
+    BouclesOccupees& operator=(const BouclesOccupees&) = delete;
+
+private:
+    std::vector<pid_t> fils_;
+};
+
+struct Occupation {
+    int boucles = 8, nice = 0;
+};
+
+// Takes the bench's own options out of the command line.
+Occupation lireOccupation(int& argc, char** argv)
+{
+    Occupation o;
+    int garde = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option.rfind("--boucles=", 0) == 0)
+            o.boucles = std::stoi(option.substr(10));
+        else if (option.rfind("--boucles_nice=", 0) == 0)
+            o.nice = std::stoi(option.substr(15));
+        else
+            argv[garde++] = argv[i];
+    }
+    argc = garde;
+    return o;
+}
+
+// What the lifting of the hard pictures measured, by megapixels and busy
+// loops (0: quiet).
+struct JeuMesure {
+    banc::Temps temps;
+    banc::Mesure moyenne, pire;
+};
+std::map<std::pair<int, int>, JeuMesure> jeux;
+
+// One iteration per picture of the set, each drawn afresh (untimed) at
+// `largeur` × `hauteur`; the cold figure is the first picture's lifting, the
+// warm one the median of the others'.
+void detourerJeu(benchmark::State& etat, int megapixels, int largeur, int hauteur, Occupation occupation)
+{
+    const BouclesOccupees boucles(occupation.boucles, occupation.nice);
+    std::vector<double> ious;
+    JeuMesure& mesure = jeux[{megapixels, occupation.boucles}];
+    {
+        banc::FroidChaud chrono(etat);
+        for (auto _ : etat) {
+            const auto& piege = scenes::jeuDifficile[ious.size() % std::size(scenes::jeuDifficile)];
+            const scenes::Scene scene = piege.scene(largeur, hauteur);
+            std::optional<Masque> masque;
+            chrono.mesurer([&] { masque = detourer(scene.image, segmenteurSysteme()); });
+            ious.push_back(masque ? scenes::iou(masque->image, scene.verite) : 0);
+        }
+    }
+    mesure.temps = {banc::compteur(etat.counters, "froid_ms"), banc::compteur(etat.counters, "chaud_ms")};
+    if (ious.size() < std::size(scenes::jeuDifficile))
+        return;  // not every picture was lifted: no figure for the set
+    double somme = 0;
+    for (const double iou : ious)
+        somme += iou;
+    mesure.moyenne = somme / double(ious.size());
+    mesure.pire = *std::min_element(ious.begin(), ious.end());
+    etat.counters["iou_moyen"] = *mesure.moyenne;
+    etat.counters["iou_pire"] = *mesure.pire;
+}
+
+void resumeJeux()
+{
+    for (const auto& [cle, m] : jeux) {
+        const auto [megapixels, boucles] = cle;
+        const std::string condition = boucles ? "beside " + std::to_string(boucles) + " busy loops" : "quiet";
+        std::printf("Subject lifting of the %zu hard pictures at %d Mpx on %d cores, %s: cold %s, warm %s%s; IoU mean "
+                    "%s (target >= 0.95), worst %s (target >= 0.80)\n",
+                    std::size(scenes::jeuDifficile), megapixels, moteur::coeursDisponibles(), condition.c_str(),
+                    banc::ecrire(m.temps.froid, 0, "ms").c_str(), banc::ecrire(m.temps.chaud, 0, "ms").c_str(),
+                    megapixels == 12 ? " (target < 1000 ms warm on 8 cores)" : "", banc::ecrire(m.moyenne, 3).c_str(),
+                    banc::ecrire(m.pire, 3).c_str());
+    }
+    for (const auto& [cle, petit] : jeux) {
+        const int boucles = cle.second;
+        const auto grand = jeux.find({12, boucles});
+        if (cle.first != 1 || grand == jeux.end())
+            continue;
+        const banc::Mesure ecart = petit.moyenne && grand->second.moyenne
+                                       ? banc::Mesure(*grand->second.moyenne - *petit.moyenne)
+                                       : banc::Mesure();
+        std::printf("Subject lifting of the hard pictures, mean IoU at 12 Mpx minus at 1 Mpx%s: %s (target within "
+                    "0.03)\n",
+                    boucles ? " beside busy loops" : "", banc::ecrire(ecart, 3).c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -352,8 +487,23 @@ int main(int argc, char** argv)
     banc::deuxFois(
         "Detourer_portrait_1Mpx_prepare",
         [](benchmark::State& etat) { detourerPortrait(etat, 1, 1224, 816, true); }, quatreFois);
+    const Occupation occupation = lireOccupation(argc, argv);
+    const auto unParImage = [](benchmark::internal::Benchmark* b) {
+        b->UseManualTime()->Iterations(std::size(scenes::jeuDifficile));
+    };
+    std::vector<Occupation> conditions{{0, 0}};
+    if (occupation.boucles > 0)
+        conditions.push_back(occupation);
+    for (const Occupation condition : conditions)
+        for (const auto& [megapixels, largeur, hauteur] : {std::tuple{1, 1224, 816}, std::tuple{12, 4242, 2828}})
+            banc::surCoeurs("Detourer_jeuDifficile_" + std::to_string(megapixels) + "Mpx/boucles:" +
+                                std::to_string(condition.boucles),
+                            moteur::coeursDisponibles(),
+                            [=](benchmark::State& etat) { detourerJeu(etat, megapixels, largeur, hauteur, condition); },
+                            unParImage);
     const int resultat = banc::executer(argc, argv);
     resumeRemplissages();
     resumeDetourage();
+    resumeJeux();
     return resultat;
 }

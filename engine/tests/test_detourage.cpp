@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Echantillons.h"
+#include "JeuDetourage.h"
 #include "ScenesDetourage.h"
 #include "engine/detourage/Detourage.h"
 #include "engine/detourage/SegmenteurReseau.h"
@@ -90,6 +91,18 @@ TEST(DetourageReseau, FindsTheSubjectOfPhotoLikePictures)
         const auto masque = detourer(s.image, segmenteurSysteme());
         ASSERT_TRUE(masque) << nom;
         EXPECT_GE(scenes::iou(masque->image, s.verite), 0.9) << nom;
+    }
+}
+
+// A subject cut by the frame is found whole, not only the part of it that
+// stands clear of the edges (the hiker's head without the jacket).
+TEST(DetourageReseau, FindsSubjectsCutByTheFrame)
+{
+    for (const auto scene : {scenes::randonneurCoupe, scenes::canapeCoupe}) {
+        const auto s = scene(600, 400);
+        const auto masque = detourer(s.image, segmenteurSysteme());
+        ASSERT_TRUE(masque);
+        EXPECT_GE(scenes::iou(masque->image, s.verite), 0.8);
     }
 }
 
@@ -239,3 +252,4 @@ TEST(DetourageReseau, LicenceAndAttributionShipWithTheModel)
     const QByteArray texte = avis.readAll();
     EXPECT_TRUE(texte.contains("U²-Net") && texte.contains("Qin") && texte.contains("2020"));
 }
+

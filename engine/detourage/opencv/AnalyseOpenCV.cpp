@@ -32,6 +32,13 @@ constexpr float etendue = 0.5f;
 // network and the edge refinement see the same picture, and only its
 // reduction and the mask's enlargement visit every pixel.
 constexpr double pixelsAnalyses = 250'000;
+// The margin the network's input gets on every side, as a share of the
+// picture's side, mirroring what lies inside the frame. The network learnt
+// that a salient object stands clear of the frame: a subject cut by the
+// frame's edge (a sofa entering from the left, a bust on the bottom edge) it
+// would mostly drop, keeping what stands clear (the head). Mirrored, the
+// subject continues beyond the edge and stands whole in the middle.
+constexpr double partMarge = 0.1;
 
 // A lifting allocates and frees tens of megabytes, in blocks of a few hundred
 // kilobytes (the network's working buffers) to a few megabytes (the edge
@@ -78,12 +85,24 @@ cv::Mat copieAnalysee(const QImage& image)
     return redimensionnee(vueOpenCV(image), taille);
 }
 
-// The picture as the network takes it: 320 by 320, top row first, as R, G, B
-// planes divided by the picture's brightest component and standardised.
-// Nothing for a black or transparent picture, where there is nothing to see.
+// Where the analysed copy lies in the picture the network sees, its margins
+// included.
+cv::Rect placeDansLEntree(cv::Size copie)
+{
+    return {int(std::lround(partMarge * copie.width)), int(std::lround(partMarge * copie.height)), copie.width,
+            copie.height};
+}
+
+// The picture as the network takes it: the copy with its mirrored margins,
+// 320 by 320, top row first, as R, G, B planes divided by the picture's
+// brightest component and standardised. Nothing for a black or transparent
+// picture, where there is nothing to see.
 std::optional<cv::Mat> entreeReseau(const cv::Mat& copie)
 {
-    const cv::Mat petite = redimensionnee(copie, cv::Size(cote, cote));
+    const cv::Rect place = placeDansLEntree(copie.size());
+    cv::Mat encadree;
+    cv::copyMakeBorder(copie, encadree, place.y, place.y, place.x, place.x, cv::BORDER_REFLECT);
+    const cv::Mat petite = redimensionnee(encadree, cv::Size(cote, cote));
     int maximum = 0;
     for (int y = 0; y < cote; ++y)
         for (const cv::Vec4b& p : cv::Mat_<cv::Vec4b>(petite.row(y)))
@@ -101,13 +120,15 @@ std::optional<cv::Mat> entreeReseau(const cv::Mat& copie)
     return entree;
 }
 
-// The network's answer at the size of the analysed copy, sharpened by the
+// The network's answer on the analysed copy, its margins left out, sharpened by the
 // contrast curve and brought onto the copy's edges, as 8-bit samples.
 cv::Mat reponseAffinee(const cv::Mat& carte, const cv::Mat& copie)
 {
-    cv::Mat reponse;
-    cv::resize(cv::Mat(cote, cote, CV_32F, const_cast<float*>(carte.ptr<float>())), reponse, copie.size(), 0, 0,
-               cv::INTER_LINEAR);
+    const cv::Rect place = placeDansLEntree(copie.size());
+    cv::Mat encadree;
+    cv::resize(cv::Mat(cote, cote, CV_32F, const_cast<float*>(carte.ptr<float>())), encadree,
+               cv::Size(copie.cols + 2 * place.x, copie.rows + 2 * place.y), 0, 0, cv::INTER_LINEAR);
+    cv::Mat reponse = encadree(place).clone();
     cv::Mat couleurs;
     cv::cvtColor(copie, couleurs, cv::COLOR_BGRA2BGR);
     couleurs.convertTo(couleurs, CV_32FC3, 1.0 / 255);
