@@ -106,6 +106,19 @@ TEST(DetourageReseau, FindsSubjectsCutByTheFrame)
     }
 }
 
+// Where the network blurs the subject into a ground of its own colours (the
+// rug all around the cat) or into the gaps of a thin frame (the chair's back),
+// the colours decide.
+TEST(DetourageReseau, FindsTexturedAndThinSubjects)
+{
+    for (const auto scene : {scenes::chatSurTapis, scenes::chaise}) {
+        const auto s = scene(1224, 816);
+        const auto masque = detourer(s.image, segmenteurSysteme());
+        ASSERT_TRUE(masque);
+        EXPECT_GE(scenes::iou(masque->image, s.verite), 0.8);
+    }
+}
+
 // The same picture given at 0.25, 1, 4 and 12 Mpx (the scene drawn once at
 // 12 Mpx, reduced by averaging as a user's copy would be) gets the same mask:
 // each size's mask, scaled to that size, agrees with the smallest one's, and
@@ -252,4 +265,5 @@ TEST(DetourageReseau, LicenceAndAttributionShipWithTheModel)
     const QByteArray texte = avis.readAll();
     EXPECT_TRUE(texte.contains("U²-Net") && texte.contains("Qin") && texte.contains("2020"));
 }
+
 

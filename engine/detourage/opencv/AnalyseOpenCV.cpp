@@ -39,6 +39,14 @@ constexpr double pixelsAnalyses = 250'000;
 // would mostly drop, keeping what stands clear (the head). Mirrored, the
 // subject continues beyond the edge and stands whole in the middle.
 constexpr double partMarge = 0.1;
+// The recut by colours (see recouperParCouleurs): the band around the answer
+// above `seuilBande` where pixels may change sides, as a share of the
+// picture's shorter side, and the rounds of learning the colours. More rounds
+// carve finer (the wall between a plant's stems) but drift apart from one size
+// of the picture to another as the models settle on different local optima.
+constexpr double partBande = 0.03;
+constexpr float seuilBande = 0.02f;
+constexpr int iterationsCouleurs = 3;
 
 // A lifting allocates and frees tens of megabytes, in blocks of a few hundred
 // kilobytes (the network's working buffers) to a few megabytes (the edge
@@ -120,6 +128,45 @@ std::optional<cv::Mat> entreeReseau(const cv::Mat& copie)
     return entree;
 }
 
+// `reponse` (floats from 0 to 1) recut by the colours of `copie`: each pixel
+// goes to the subject or to the background by how well its colour fits
+// either one's colours, and how its neighbours went (GrabCut). The answer
+// only starts it: where it says subject, the subject's colours are learnt;
+// where it says background, the background's; what lies beyond a band around
+// the answer stays background. So a patch of wall the network filled in
+// between the stems of a plant, or a pelt's part it left out, goes the way
+// its colours say. The result is 0 or 1, softened afterwards by the edges'
+// refinement.
+void recouperParCouleurs(const cv::Mat& copie, cv::Mat& reponse)
+{
+    // Each side's colours are a mixture of five; a side of fewer pixels has
+    // nothing to learn (and nothing to recut: no subject, or no background).
+    constexpr int composantes = 5;
+    const int sujetDit = cv::countNonZero(reponse >= 0.5);
+    if (sujetDit < composantes || int(reponse.total()) - sujetDit < composantes)
+        return;
+    const cv::Size taille((copie.cols + 1) / 2, (copie.rows + 1) / 2);
+    cv::Mat couleurs, reduite;
+    cv::cvtColor(redimensionnee(copie, taille), couleurs, cv::COLOR_BGRA2BGR);
+    cv::resize(reponse, reduite, taille, 0, 0, cv::INTER_AREA);
+    const int rayon = std::max(1, int(std::lround(partBande * std::min(taille.width, taille.height))));
+    cv::Mat bande;
+    cv::dilate(reduite > seuilBande, bande,
+               cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * rayon + 1, 2 * rayon + 1)));
+    cv::Mat etiquettes(taille, CV_8U, cv::Scalar(cv::GC_PR_BGD));
+    etiquettes.setTo(cv::GC_PR_FGD, reduite >= 0.5);
+    etiquettes.setTo(cv::GC_BGD, bande == 0);
+    // The colour models start from k-means, drawn from the thread's generator:
+    // the same picture must get the same mask whatever ran before on the thread.
+    cv::theRNG().state = 0x12345678;
+    cv::Mat modeleFond, modeleSujet;
+    cv::grabCut(couleurs, etiquettes, cv::Rect(), modeleFond, modeleSujet, iterationsCouleurs, cv::GC_INIT_WITH_MASK);
+    const cv::Mat sujet = (etiquettes == cv::GC_FGD) | (etiquettes == cv::GC_PR_FGD);
+    cv::Mat recoupee;
+    sujet.convertTo(recoupee, CV_32F, 1.0 / 255);
+    cv::resize(recoupee, reponse, reponse.size(), 0, 0, cv::INTER_LINEAR);
+}
+
 // The network's answer on the analysed copy, its margins left out, sharpened by the
 // contrast curve and brought onto the copy's edges, as 8-bit samples.
 cv::Mat reponseAffinee(const cv::Mat& carte, const cv::Mat& copie)
@@ -135,6 +182,7 @@ cv::Mat reponseAffinee(const cv::Mat& carte, const cv::Mat& copie)
     // The curve first: the filter then works on what will be the mask, and a
     // faint answer the curve drops (a shadow, a reflection) cannot come back.
     reponse = cv::min(cv::max((reponse - plancher) / etendue, 0.0), 1.0);
+    recouperParCouleurs(copie, reponse);
     affinerBords(couleurs, reponse);
     cv::Mat echantillons;
     reponse.convertTo(echantillons, CV_8U, 255);  // rounds and saturates
