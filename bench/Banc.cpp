@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 #include "engine/socle/Parallele.h"
@@ -219,6 +224,30 @@ int executer(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+BouclesOccupees::BouclesOccupees(int nombre, int nice)
+{
+    for (int i = 0; i < nombre; ++i) {
+        const pid_t fils = fork();
+        if (fils == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            setpriority(PRIO_PROCESS, 0, nice);
+            volatile unsigned long tours = 0;
+            for (;;)
+                tours = tours + 1;
+        }
+        if (fils > 0)
+            fils_.push_back(fils);
+    }
+}
+
+BouclesOccupees::~BouclesOccupees()
+{
+    for (const pid_t f : fils_)
+        kill(f, SIGKILL);
+    for (const pid_t f : fils_)
+        waitpid(f, nullptr, 0);
 }
 
 }  // namespace banc

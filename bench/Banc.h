@@ -140,4 +140,18 @@ std::int64_t picPendant(const std::function<void()>& travail);
 // benches that need a Qt application, create it before calling this.
 int executer(int argc, char** argv);
 
+// Busy loops beside a measure: processes (a case may bind every thread of
+// its own process to its cores) spinning on any core at `nice`, while the
+// object lives; ended with the bench should it die first.
+class BouclesOccupees {
+public:
+    BouclesOccupees(int nombre, int nice);
+    ~BouclesOccupees();
+    BouclesOccupees(const BouclesOccupees&) = delete;
+    BouclesOccupees& operator=(const BouclesOccupees&) = delete;
+
+private:
+    std::vector<int> fils_;
+};
+
 }  // namespace banc

@@ -17,12 +17,10 @@
 // is the first reading of a recogniser readied beforehand, as the assistant
 // readies it once its first annotation panel is up.
 #include "Banc.h"
+#include "PageDeTexte.h"
 #include "PravikCapture/Texte/ReconnaisseurTesseract.h"
-#include "engine/polices/PolicesEmbarquees.h"
 
 #include <QGuiApplication>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -37,44 +35,9 @@ extern char** environ;
 
 namespace {
 
-QImage page()
-{
-    moteur::enregistrerPolices();
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.fillRect(0, 0, 1920, 48, QColor(236, 238, 242));
-    p.setPen(QColor(40, 40, 48));
-    QFont barre(QStringLiteral("Inter"));
-    barre.setPixelSize(15);
-    p.setFont(barre);
-    p.drawText(24, 30, QStringLiteral("Fichier    Édition    Affichage    Historique    Marque-pages    Outils    Aide"));
-    QFont titre(QStringLiteral("Source Serif 4"));
-    titre.setPixelSize(34);
-    p.setFont(titre);
-    p.drawText(60, 110, QStringLiteral("Compte rendu de la réunion du 14 mars — Weekly meeting notes"));
-    static const char* const mots[] = {
-        "le", "projet", "avance", "selon", "le", "calendrier", "prévu", "et", "les", "équipes", "ont", "livré",
-        "the", "release", "is", "ready", "for", "review", "next", "week", "budget", "réunion", "client", "mardi",
-        "résultats", "trimestriels", "en", "hausse", "de", "douze", "pour", "cent", "shipping", "invoice",
-        "contact", "support", "commande", "numéro", "adresse", "livraison", "questions", "réponses", "notes"};
-    QRandomGenerator hasard(2026);  // the same page at every run
-    QFont corps(QStringLiteral("Inter"));
-    corps.setPixelSize(16);
-    p.setFont(corps);
-    for (int colonne = 0; colonne < 3; ++colonne)
-        for (int ligne = 0; ligne < 36; ++ligne) {
-            QString texte;
-            while (texte.size() < 58)
-                texte += QString::fromUtf8(mots[hasard.bounded(int(std::size(mots)))]) + QLatin1Char(' ');
-            p.drawText(60 + colonne * 620, 170 + ligne * 25, texte.trimmed());
-        }
-    return image;
-}
-
 const QImage& captureLue()
 {
-    static const QImage image = page();
+    static const QImage image = banc::pageDeTexte();
     return image;
 }
 

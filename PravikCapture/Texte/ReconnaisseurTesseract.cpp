@@ -181,33 +181,49 @@ std::vector<ReconnaisseurTesseract::Region> ReconnaisseurTesseract::regions(Mote
     return regions;
 }
 
+int ReconnaisseurTesseract::lecteurs(const std::vector<Region>& regions)
+{
+    std::size_t total = 0, plusGrande = 1;
+    for (const Region& region : regions) {
+        total += region.bloc.boites.size();
+        plusGrande = std::max(plusGrande, region.bloc.boites.size());
+    }
+    return std::clamp(int((total + plusGrande / 2) / plusGrande), 1, int(regions.size()));
+}
+
 std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(MoteurTexte& page, const QImage& gris,
                                                                          const std::vector<Region>& regions,
                                                                          const EncreLue& encre)
 {
-    // The largest regions first: the threads then end together. The page's
-    // engine reads the first, while the others load the engines they lack.
+    // The largest regions first, each taken by the next engine free: the
+    // engines then end together. The page's engine takes the first, while
+    // the others are had.
     std::vector<int> ordre(regions.size());
     std::iota(ordre.begin(), ordre.end(), 0);
     std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
-        const auto aire = [&](int i) { return qint64(regions[i].zone.width()) * regions[i].zone.height(); };
-        return aire(a) > aire(b);
+        return regions[std::size_t(a)].bloc.boites.size() > regions[std::size_t(b)].bloc.boites.size();
     });
     std::vector<std::vector<std::vector<MotLu>>> lues(regions.size());
+    std::atomic<int> suivante = 0;
     std::atomic<bool> enEntier = false;
-    moteur::entrelacer(int(regions.size()), [&](int flux) {
-        const Region& region = regions[ordre[std::size_t(flux)]];
-        if (enEntier)
-            return false;
-        std::unique_ptr<MoteurTexte> emprunte = flux > 0 ? prendreMoteur() : nullptr;
-        MoteurTexte* api = flux == 0 ? &page : emprunte.get();
-        if (!api || !api->poser(gris, region.zone, &encre)) {
-            enEntier = true;
-        } else {
+    moteur::entrelacer(lecteurs(regions), [&](int flux) {
+        std::unique_ptr<MoteurTexte> emprunte;
+        MoteurTexte* api = flux == 0 ? &page : nullptr;
+        // An engine is had only while regions are left: on one core the page's reads them all.
+        for (int i = suivante++; i < int(regions.size()) && !enEntier; i = suivante++) {
+            if (!api) {
+                emprunte = prendreMoteur();
+                api = emprunte.get();
+            }
+            const Region& region = regions[std::size_t(ordre[std::size_t(i)])];
+            if (!api || !api->poser(gris, region.zone, &encre)) {
+                enEntier = true;
+                break;
+            }
             // The region found as the page found it: its one block, with the page's lines and words.
             const std::vector<BlocLu> trouves = api->blocs(region.zone.topLeft());
             if (trouves.size() == 1 && trouves[0] == region.bloc && !enEntier)
-                lues[std::size_t(&region - regions.data())] = api->reconnaitre(region.zone.topLeft(), gris.height());
+                lues[std::size_t(ordre[std::size_t(i)])] = api->reconnaitre(region.zone.topLeft(), gris.height());
             else
                 enEntier = true;
             api->vider();
@@ -225,22 +241,26 @@ std::optional<std::vector<LigneLue>> ReconnaisseurTesseract::lireRegions(MoteurT
     return enLignes(std::move(mots));
 }
 
-void ReconnaisseurTesseract::preparer()
+void ReconnaisseurTesseract::chargerPendant(int moteurs, const std::function<void()>& travail)
 {
-    const std::lock_guard garde(verrou_);
     int manquants = 0;
     {
         const std::lock_guard garde(moteurs_->verrou);
-        manquants = moteursPrepares - int(moteurs_->libres.size());
+        manquants = moteurs - int(moteurs_->libres.size());
     }
-    // The page's engine and the regions' side by side.
-    moteur::entrelacer(1 + std::max(0, manquants), [this](int flux) {
+    moteur::entrelacer(1 + std::max(0, manquants), [&](int flux) {
         if (flux == 0)
-            moteur();
+            travail();
         else if (auto api = nouveauMoteurTexte(langues_))
             rendreMoteur(std::move(api), false);
         return false;
     });
+}
+
+void ReconnaisseurTesseract::preparer()
+{
+    const std::lock_guard garde(verrou_);
+    chargerPendant(moteursPrepares, [this] { moteur(); });
     rendreMoteursPlusTard();
 }
 
@@ -258,11 +278,35 @@ std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
     const QImage gris = enGris(image);
     const std::lock_guard garde(verrou_);
     regionsLues_.clear();
-    MoteurTexte* api = moteur();
+    MoteurTexte* api = nullptr;
+    std::vector<Region> decoupe;
+    const auto analyser = [&] {
+        api = moteur();
+        if (api)
+            decoupe = regions(*api, gris);
+    };
+    // At the first reading, the regions' engines load while the page's
+    // loads and analyses the page, rather than after it: on cores the page
+    // leaves free, a few at most; those the page did not need are given back
+    // once it is read.
+    const bool premiere = !moteurs_->essaye;
+    if (premiere)
+        chargerPendant(std::min(moteursPrepares, moteur::coeursDisponibles() - 1), analyser);
+    else
+        analyser();
+    std::vector<LigneLue> lignes = lireAnalysee(api, gris, decoupe);
+    if (premiere)
+        garderAuPlus(regionsLues_.empty() ? 0 : lecteurs(decoupe) - 1);
+    return lignes;
+}
+
+std::vector<LigneLue> ReconnaisseurTesseract::lireAnalysee(MoteurTexte* api, const QImage& gris,
+                                                           const std::vector<Region>& decoupe)
+{
     if (!api)
         return {};
     // The page stays set and analysed in its engine, unless that engine reads a region.
-    if (const std::vector<Region> decoupe = regions(*api, gris); !decoupe.empty()) {
+    if (!decoupe.empty()) {
         if (const std::unique_ptr<EncreLue> encre = api->encre()) {
             if (auto lignes = lireRegions(*api, gris, decoupe, *encre)) {
                 for (const Region& region : decoupe)
@@ -274,6 +318,16 @@ std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
         }
     }
     return enLignes(api->reconnaitre({}, gris.height()));
+}
+
+void ReconnaisseurTesseract::garderAuPlus(int moteurs)
+{
+    std::vector<std::unique_ptr<MoteurTexte>> rendus;
+    const std::lock_guard garde(moteurs_->verrou);
+    while (int(moteurs_->libres.size()) > std::max(0, moteurs)) {
+        rendus.push_back(std::move(moteurs_->libres.back()));
+        moteurs_->libres.pop_back();
+    }
 }
 
 }  // namespace capture

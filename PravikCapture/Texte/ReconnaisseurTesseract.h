@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,21 +19,22 @@ namespace capture {
 // Text recognition with Tesseract (LSTM), French then English. The page's
 // engine is loaded at the first reading and kept: loading the two languages
 // costs far more than reading a screen. The engines that read regions beside
-// it load as the first page that needs them is read, and are given back once
+// it load while the first page is analysed, and are given back once
 // no reading has needed them for `gardeMoteurs` seconds of the interface's
 // clock (each holds some twenty megabytes). One reading at a time.
 //
 // A page is read by regions side by side on the engine's threads: a layout
 // analysis of the whole page finds its blocks of text, and each block, cut
-// out with the blank around it, is read by an engine of its own (an engine
-// serves one thread at a time; the page's reads the largest while the others
-// load the engines they lack); the lines come back in the page's reading
-// order. Each region is read on the ink the thresholding of the whole page
-// found in it, and only once its own layout analysis finds there the one
-// block the page found, with the same lines and words. What a region reads
-// then depends on its pixels and that ink alone, never on the cores, on the
-// engine that reads it or on what that engine read before: a page reads the
-// same at every reading, on one core as on many.
+// out with the blank around it, is read by the next engine free, the largest
+// blocks first (an engine serves one thread at a time; no more engines read
+// than the largest block goes into all of them, so that small blocks wait
+// for a free engine rather than have one loaded for them); the lines come
+// back in the page's reading order. Each region is read on the ink the
+// thresholding of the whole page found in it, and only once its own layout
+// analysis finds there the one block the page found, with the same lines and
+// words. What a region reads then depends on its pixels and that ink alone,
+// never on the cores, on the engine that reads it or on what that engine read
+// before: a page reads the same at every reading, on one core as on many.
 // A region straightens the slope its own lines show, where the page
 // straightens the mean slope of all its blocks: a screen is never skewed,
 // and what an analysis measures on a capture is the slope of the letters'
@@ -101,6 +103,22 @@ private:
     // an engine cannot be had.
     std::optional<std::vector<LigneLue>> lireRegions(MoteurTexte& page, const QImage& gris,
                                                      const std::vector<Region>& regions, const EncreLue& encre);
+
+    // How many engines read `regions` side by side: as many as the largest
+    // goes into all of them, so that no engine is had for a region the others
+    // read before it would have loaded.
+    static int lecteurs(const std::vector<Region>& regions);
+
+    // Runs `travail` while the regions' engines that the free ones lack, up
+    // to `moteurs`, load beside it.
+    void chargerPendant(int moteurs, const std::function<void()>& travail);
+
+    // The page set and analysed in `api` read, by its regions `decoupe`
+    // when it has some and they are found as the page found them, else whole.
+    std::vector<LigneLue> lireAnalysee(MoteurTexte* api, const QImage& gris, const std::vector<Region>& decoupe);
+
+    // Gives back the free regions' engines beyond `moteurs`.
+    void garderAuPlus(int moteurs);
 
     // A free engine to read a region, loaded when none is kept; nullptr
     // when none can be.

@@ -394,6 +394,21 @@ TEST(Tesseract, GivesBackTheRegionsEnginesOnceIdleKeepingThePagesOne)
     EXPECT_GE(tesseract.moteursCharges(), 2);
 }
 
+// Small blocks wait for a free engine rather than have one loaded for them:
+// a heading over three columns is read by three engines at most, the page's
+// among them, at the first reading (whose engines load while the page is
+// analysed) as at the next.
+TEST(Tesseract, ASmallBlockHasNoEngineLoadedForIt)
+{
+    capture::ReconnaisseurTesseract tesseract;
+    const QImage image = colonnes(3, 12, 30);
+    const std::string lus = motsEtBoites(tesseract.lire(image));
+    ASSERT_EQ(tesseract.regionsLues().size(), 4u);
+    EXPECT_LE(tesseract.moteursCharges(), 3);
+    EXPECT_EQ(motsEtBoites(tesseract.lire(image)), lus);
+    EXPECT_LE(tesseract.moteursCharges(), 3);
+}
+
 // Readied ahead, as the assistant readies it once a first annotation panel is
 // up, the recogniser reads its very first page by regions, as it reads the
 // page whole; its regions' engines are given back as after a reading.
