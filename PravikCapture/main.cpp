@@ -27,12 +27,14 @@ int main(int argc, char** argv)
 {
     const pravik::ligneDeCommande::Programme programme{
         "pravik-capture", "Capture d’Tulza Pravik", PRAVIK_VERSION, "",
-        "Assistant de capture d’écran, dans la zone de notification : Ctrl+Maj+2 capture\n"
+        "Assistant de capture d’écran, dans la zone de notification\u00a0: Ctrl+Maj+2 capture\n"
         "une zone ou une fenêtre et l’ouvre pour l’annoter. Lancé alors qu’il est déjà\n"
         "ouvert, il lui demande une capture."};
     if (const auto code = pravik::ligneDeCommande::repondre(argc, argv, programme))
         return *code;
 
+    // Numbers, dates and sizes in French, as the interface's texts are.
+    socleva::installFrenchLocale();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tulza"));
     // Trays title the assistant's icon with the application's name; it also

@@ -1,5 +1,7 @@
 #include "design-tokens/Tokens.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace Tokens {
@@ -8,6 +10,23 @@ RGB RGB::withAlpha(double alpha) const
 {
     auto grille = [](double canal) { return static_cast<int>(canal * 255) / 255.0; };
     return {grille(r), grille(g), grille(b), alpha};
+}
+
+namespace {
+
+// A gamma-encoded sRGB channel in linear light, and back.
+double versLineaire(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double depuisLineaire(double c)
+{
+    c = std::clamp(c, 0.0, 1.0);
+    return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+}
+
+}  // namespace
+
+double relativeLuminance(const RGB& c)
+{
+    return 0.2126 * versLineaire(c.r) + 0.7152 * versLineaire(c.g) + 0.0722 * versLineaire(c.b);
 }
 
 namespace {
@@ -129,6 +148,21 @@ ThemedColor accentWash()
 {
     const auto& p = brand();
     return {p.whisper, p.accent.withAlpha(0.28)};
+}
+
+// The ring lies along controls of every kind, on the light page and on the
+// dark filled ones in one appearance, the other way round in the other: at
+// the luminance halfway in contrast between white and black, it stands at
+// 3:1 at least on all of them in both.
+ThemedColor focusRing()
+{
+    // (1 + 0.05) / (L + 0.05) = (L + 0.05) / (0 + 0.05)
+    const double milieu = std::sqrt(1.05 * 0.05) - 0.05;
+    const RGB& accent = brand().accent;
+    // Scaled in linear light, the hue stays.
+    const double k = milieu / relativeLuminance(accent);
+    const auto canal = [k](double c) { return depuisLineaire(versLineaire(c) * k); };
+    return ThemedColor(RGB(canal(accent.r), canal(accent.g), canal(accent.b), 1));
 }
 
 ThemedColor deep() { return ThemedColor(brand().deep); }

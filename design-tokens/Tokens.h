@@ -30,6 +30,10 @@ struct RGB {
     bool operator==(const RGB&) const = default;
 };
 
+// How light `c` is to the eye, as contrast ratios reckon it: 0 for black, 1
+// for white (alpha ignored).
+double relativeLuminance(const RGB& c);
+
 struct ThemedColor {
     RGB light;
     RGB dark;
@@ -104,6 +108,9 @@ ThemedColor ctaText();
 ThemedColor glow();
 ThemedColor accent();
 ThemedColor accentWash();
+// The keyboard focus ring: the accent's hue, as far in contrast from white
+// as from black (about 4.6:1 from each).
+ThemedColor focusRing();
 ThemedColor deep();
 ThemedColor creamCard();
 ThemedColor blushCard();

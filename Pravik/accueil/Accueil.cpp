@@ -12,7 +12,6 @@
 #include "Pravik/fenetre/BarreMenus.h"
 #include "Pravik/fenetre/ControleurDocuments.h"
 #include "Pravik/fenetre/FenetreDocument.h"
-#include "Pravik/fenetre/Placement.h"
 #include "SoclevaUI/fields/BrumelField.h"
 #include "SoclevaUI/hints/Hint.h"
 #include "Pravik/colonne/InterrupteurReglage.h"
@@ -24,7 +23,10 @@
 #include "SoclevaUI/theme/Surfaces.h"
 #include "SoclevaUI/theme/Type.h"
 #include "Pravik/vues/Apparition.h"
+#include "Pravik/vues/GroupeClavier.h"
 #include "Pravik/vues/MascottePalette.h"
+#include "Pravik/vues/Placement.h"
+#include "Pravik/vues/NombrePixels.h"
 #include "Pravik/vues/Theme.h"
 
 #include <QApplication>
@@ -37,7 +39,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidgetItem>
+
+#include <algorithm>
 
 namespace pravik {
 
@@ -122,18 +128,28 @@ Accueil::Accueil(QWidget* parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     socleva::brumelWindow(this, 13);
 
-    page_ = new QVBoxLayout(this);
+    auto* page = new QWidget;
+    page_ = new QVBoxLayout(page);
     page_->setContentsMargins(margeCote, 8, margeCote, margeCote);
     page_->setSpacing(ecartPage);
     page_->addWidget(creerCarteAccueil());
     page_->addWidget(creerEnteteTaille());
     page_->addWidget(creerGrilleFormats());
     page_->addWidget(creerLigneSurMesure());
+    // On a screen too short for the whole page, the page scrolls under the
+    // menu bar: the recent documents at its foot stay within reach.
+    defilement_ = new QScrollArea;
+    defilement_->setFrameShape(QFrame::NoFrame);
+    defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilement_->setFocusPolicy(Qt::NoFocus);  // the controls inside are the keyboard's stops
+    defilement_->setWidget(page);
+    auto* fenetre = disposition<QVBoxLayout>(this, 0);
+    fenetre->addWidget(defilement_);
     // The program's commands (new, open, quit, the update check) are at hand
     // here too: no other window may be open.
-    auto* barre = new QMenuBar(this);
-    remplirBarreMenus(barre, this);
-    page_->setMenuBar(barre);
+    barre_ = new QMenuBar(this);
+    remplirBarreMenus(barre_, this);
+    fenetre->setMenuBar(barre_);
 
     // Whatever document window comes on screen, this window has done its part.
     connect(&ControleurDocuments::partage(), &ControleurDocuments::fenetreMontree, this, &QWidget::close);
@@ -167,7 +183,7 @@ QWidget* Accueil::creerCarteAccueil()
     entete->addItem(new PlaceDebordante(enveloppe, mascotte_->bodyFrame().size().toSize(), debord));
 
     auto* titres = disposition<QVBoxLayout>(nullptr, 8);
-    titres->addWidget(new TexteReglage(QStringLiteral("Que voulez-vous faire ?"), socleva::Font::serifVelmora(38),
+    titres->addWidget(new TexteReglage(QStringLiteral("Que voulez-vous faire\u00a0?"), socleva::Font::serifVelmora(38),
                                        socleva::Velmora::encre(), true));
     titres->addWidget(new TexteReglage(
         QStringLiteral("Peindre, annoter une capture, retoucher une photo. Ctrl+Maj+2 fait une capture à tout "
@@ -185,7 +201,7 @@ QWidget* Accueil::creerCarteAccueil()
     for (QWidget* b : {nouvelleFeuille_, ouvrir_, capture_})
         pointDAppui(b);
     socleva::Hint::attach(nouvelleFeuille_, QStringLiteral("Nouvelle feuille"),
-                          QStringLiteral("Une feuille de la taille « Sur mesure » ci-dessous."), QStringLiteral("Entrée"));
+                          QStringLiteral("Une feuille de la taille «\u00a0Sur mesure\u00a0» ci-dessous."), QStringLiteral("Entrée"));
     socleva::Hint::attach(capture_, QStringLiteral("Capture"),
                           QStringLiteral("Capturer une zone ou une fenêtre de l'écran, puis l'annoter."),
                           QStringLiteral("Ctrl+Maj+2"));
@@ -230,6 +246,9 @@ QWidget* Accueil::creerGrilleFormats()
         cases->addWidget(carte, i / 3, i % 3);
         ++i;
     }
+    // One stop of the Tab key, moved through with the arrows; Return, like
+    // Space, chooses the card marked rather than making the custom sheet.
+    new GroupeClavier(formats, QStringLiteral("Taille de la feuille"));
     return formats;
 }
 
@@ -239,9 +258,9 @@ QWidget* Accueil::creerLigneSurMesure()
     auto* pile = disposition<QVBoxLayout>(bloc, 6);
     auto* ligne = disposition<QHBoxLayout>(nullptr, 8);
     ligne->addWidget(new TexteReglage(QStringLiteral("Sur mesure"), socleva::brumelFont(13, 400), socleva::Velmora::encre()));
-    largeur_ = champ(QStringLiteral("Largeur"), QStringLiteral("1600"), ligne, bloc);
+    largeur_ = champ(QStringLiteral("Largeur"), ecrirePixels(1600), ligne, bloc);
     ligne->addWidget(new TexteReglage(QStringLiteral("×"), socleva::brumelFont(13, 400), socleva::Velmora::ardoise()));
-    hauteur_ = champ(QStringLiteral("Hauteur"), QStringLiteral("1000"), ligne, bloc);
+    hauteur_ = champ(QStringLiteral("Hauteur"), ecrirePixels(1000), ligne, bloc);
     ligne->addWidget(new TexteReglage(QStringLiteral("px"), socleva::brumelFont(13, 400), socleva::Velmora::ardoise()));
     creer_ = new socleva::Button(std::make_shared<socleva::BoutonPilule>(false, 32), {QStringLiteral("Créer"), {}});
     pointDAppui(creer_);
@@ -265,13 +284,16 @@ QList<VignetteRecente*> Accueil::vignettes() const
                           : QList<VignetteRecente*>();
 }
 
-void Accueil::showEvent(QShowEvent* evenement)
+void Accueil::setVisible(bool visible)
 {
-    QWidget::showEvent(evenement);
-    if (!std::exchange(charge_, true)) {
+    // Sized for what it shows, and placed before its native window is made:
+    // the window manager then puts its frame, not its content, at the place
+    // chosen.
+    if (visible && !std::exchange(charge_, true)) {
         chargerAccueil();
         placerSurEcran(*this, size());
     }
+    QWidget::setVisible(visible);
 }
 
 void Accueil::chargerAccueil()
@@ -323,6 +345,10 @@ void Accueil::remplirRecents()
     }
     page_->addWidget(titreRecents_);
     page_->addWidget(grilleRecents_);
+    // Added to a page already shown, they would show only once the event loop
+    // turns, and be left out of the height measured now.
+    titreRecents_->show();
+    grilleRecents_->show();
     ajusterHauteur();
 }
 
@@ -369,18 +395,26 @@ void Accueil::dire(const QString& erreur)
 {
     message_->setText(erreur);
     message_->setVisible(!erreur.isEmpty());
-    // The row's block lays itself out later on its own: the window's height
-    // must count the message now.
-    message_->parentWidget()->layout()->activate();
     ajusterHauteur();
 }
 
 void Accueil::ajusterHauteur()
 {
-    page_->activate();
-    const int hauteur = page_->hasHeightForWidth() ? page_->totalHeightForWidth(largeurFenetre)
-                                                   : page_->totalSizeHint().height();
-    setFixedSize(largeurFenetre, hauteur);
+    // A hidden widget lays itself out only once it shows, and a change inside
+    // a shown one waits for the event loop: the page is measured with every
+    // layout made current, the innermost first.
+    const QList<QLayout*> dispositions = defilement_->widget()->findChildren<QLayout*>();
+    std::for_each(dispositions.rbegin(), dispositions.rend(), [](QLayout* d) { d->activate(); });
+    const int page = page_->hasHeightForWidth() ? page_->totalHeightForWidth(largeurFenetre)
+                                                : page_->totalSizeHint().height();
+    defilement_->widget()->resize(largeurFenetre, page);
+    const int contenu = barre_->sizeHint().height() + page;
+    const int hauteur = std::min(contenu, placeLibre(*this).height());
+    // The scroll bar stands beside the page, which keeps its width.
+    const bool defile = hauteur < contenu;
+    defilement_->setVerticalScrollBarPolicy(defile ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setFixedSize(largeurFenetre + (defile ? defilement_->verticalScrollBar()->sizeHint().width() : 0), hauteur);
+    garderSurEcran(*this);
 }
 
 void Accueil::keyPressEvent(QKeyEvent* evenement)

@@ -8,6 +8,8 @@
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace socleva {
@@ -40,6 +42,10 @@ public:
     // Brings the home window forward, or opens a new one when there is none.
     static Accueil* ouvrir();
 
+    // The first showing reads the recent documents and the clipboard, and
+    // sizes and places the window for them.
+    void setVisible(bool visible) override;
+
     const QStringList& recents() const { return recents_; }
     bool imageCollee() const { return imageCollee_; }
     int joie() const { return joie_; }
@@ -66,7 +72,6 @@ public:
     FenetreDocument* rouvrirDocument(const QString& chemin);
 
 protected:
-    void showEvent(QShowEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
 
 private:
@@ -86,6 +91,8 @@ private:
     bool charge_ = false;
 
     QVBoxLayout* page_ = nullptr;
+    QScrollArea* defilement_ = nullptr;
+    QMenuBar* barre_ = nullptr;
     MascottePalette* mascotte_ = nullptr;
     Apparition* entree_ = nullptr;
     socleva::Button* nouvelleFeuille_ = nullptr;

@@ -3,6 +3,7 @@
 #include "Pravik/accueil/FormatFeuille.h"
 #include "Pravik/documents/ProchaineFeuille.h"
 #include "Pravik/fenetre/ControleurDocuments.h"
+#include "Pravik/vues/NombrePixels.h"
 #include "engine/raster/Raster.h"
 
 namespace pravik {
@@ -23,17 +24,12 @@ FenetreDocument* demander(double largeur, double hauteur, bool transparent, std:
 
 CoteSaisie lireCote(const QString& texte, const QString& nom)
 {
-    QString chiffres = texte;
-    chiffres.removeIf([](QChar c) { return c.isSpace(); });
-    if (chiffres.isEmpty())
-        return {std::nullopt, QStringLiteral("%1 manque : indiquez un nombre de pixels.").arg(nom)};
-    bool nombre = false;
-    const qlonglong valeur = chiffres.toLongLong(&nombre);
-    if (!nombre)
+    if (texte.trimmed().isEmpty())
+        return {std::nullopt, QStringLiteral("%1 manque\u00a0: indiquez un nombre de pixels.").arg(nom)};
+    const auto valeur = lirePixels(texte);
+    if (!valeur)
         return {std::nullopt,
-                QStringLiteral("%1 « %2 » n’est pas un nombre entier de pixels.").arg(nom, texte.trimmed())};
-    if (valeur < coteFeuilleMin || valeur > coteFeuilleMax)
-        return {std::nullopt, QStringLiteral("%1 doit être comprise entre 1 et 16 000 pixels.").arg(nom)};
+                QStringLiteral("%1 «\u00a0%2\u00a0» n’est pas un nombre entier de pixels.").arg(nom, texte.trimmed())};
     return {valeur, {}};
 }
 

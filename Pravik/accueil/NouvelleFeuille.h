@@ -19,9 +19,10 @@ struct CoteSaisie {
     QString erreur;
 };
 
-// Reads a side typed by the user: a whole number of pixels in 1…16 000;
-// spaces (and the French digit grouping) are allowed. `nom` names the side
-// at the start of a sentence ("La largeur").
+// Reads a side typed by the user: a whole number of pixels, spaces (and the
+// French digit grouping) allowed. A number out of 1…16 000 is read as typed:
+// the sheet made of it is brought within. `nom` names the side at the start
+// of a sentence ("La largeur").
 CoteSaisie lireCote(const QString& texte, const QString& nom);
 
 // The ways the home window makes a new document. Each fills the pending

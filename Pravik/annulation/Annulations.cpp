@@ -151,8 +151,8 @@ QAction* Annulations::creerAction(QObject* parent, bool retablissement)
     auto* action = new QAction(parent);
     action->setShortcut(retablissement ? QKeySequence::Redo : QKeySequence::Undo);
     const auto suivre = [this, action, retablissement] {
-        action->setText(retablissement ? libelle(tr("Rétablir"), nomRetablissement())
-                                       : libelle(tr("Annuler"), nomAnnulation()));
+        action->setText(retablissement ? libelle(tr("&Rétablir"), nomRetablissement())
+                                       : libelle(tr("&Annuler"), nomAnnulation()));
         action->setEnabled(retablissement ? peutRetablir() : peutAnnuler());
     };
     suivre();

@@ -3,6 +3,7 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
 #include <QMetaObject>
 
 #include "Pravik/fenetre/ControleurDocuments.h"
@@ -40,7 +41,7 @@ public slots:
         for (const QString& uri : uris)
             if (PravikApp::tropLong(uri)) {
                 repondreErreur(appel, QDBusError::InvalidArgs,
-                               QStringLiteral("Adresse trop longue : %1").arg(moteur::nomAffichable(uri)));
+                               QStringLiteral("Adresse trop longue\u00a0: %1").arg(moteur::nomAffichable(uri)));
                 return;
             }
         const PravikApp::Demande demande = PravikApp::lireUris(uris);
@@ -50,7 +51,7 @@ public slots:
     // The program declares no actions.
     void ActivateAction(const QString& action, const QVariantList&, const QVariantMap&, const QDBusMessage& appel)
     {
-        repondreErreur(appel, QDBusError::InvalidArgs, QStringLiteral("Action inconnue : %1").arg(moteur::nomAffichable(action)));
+        repondreErreur(appel, QDBusError::InvalidArgs, QStringLiteral("Action inconnue\u00a0: %1").arg(moteur::nomAffichable(action)));
     }
 };
 
@@ -67,6 +68,21 @@ public:
 public slots:
     void OuvrirCopie(const QString& chemin, const QString& jeton, const QDBusMessage& appel)
     {
+        // Bounded as Open is: a token is kept as a key while its document
+        // is open, and neither is shown whole.
+        for (const auto& [texte, refus] : {std::pair{&chemin, QStringLiteral("Chemin trop long\u00a0: %1")},
+                                           std::pair{&jeton, QStringLiteral("Jeton trop long\u00a0: %1")}})
+            if (PravikApp::tropLong(*texte)) {
+                repondreErreur(appel, QDBusError::InvalidArgs, refus.arg(moteur::nomAffichable(*texte)));
+                return;
+            }
+        // A relative path would be read from this program's working folder,
+        // not the sender's.
+        if (!QDir::isAbsolutePath(chemin)) {
+            repondreErreur(appel, QDBusError::InvalidArgs,
+                           QStringLiteral("Chemin relatif refusé\u00a0: %1").arg(moteur::nomAffichable(chemin)));
+            return;
+        }
         auto ouvert = ControleurDocuments::partage().ouvrirCopie(chemin, jeton);
         if (!ouvert)
             repondreErreur(appel, QDBusError::Failed, ouvert.erreur().message);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "Pravik/accueil/Accueil.h"
 #include "Pravik/assistant/LienAssistant.h"
 #include "Pravik/documents/CheminOctets.h"
 #include "Pravik/fenetre/ControleurDocuments.h"
@@ -82,6 +83,8 @@ QStringList PravikApp::versUris(const Demande& demande)
 
 void PravikApp::lancer(const Demande& demande)
 {
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    qApp->installEventFilter(this);
     recevoir(demande);
     if (ControleurDocuments::partage().fenetres().isEmpty())
         montrerAccueil();
@@ -137,6 +140,33 @@ void PravikApp::montrerAccueil()
 void PravikApp::recevoirRequete(const QString& requete)
 {
     RecepteurRequetes::partage().recevoir(requete);
+}
+
+bool PravikApp::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() == QEvent::Quit) {
+        fin_ = true;
+    } else if (auto* fenetre = qobject_cast<QWidget*>(objet);
+               evenement->type() == QEvent::Hide && fenetre && fenetre->isWindow() && fenetre->isHidden()) {
+        // Closed, not minimised. Weighed once the close is over: by then a
+        // window that takes its place (a document read again, a document
+        // opened from the home window) shows.
+        const bool document = qobject_cast<FenetreDocument*>(fenetre);
+        if (document || qobject_cast<Accueil*>(fenetre))
+            QMetaObject::invokeMethod(this, [this, document] { apresFermeture(document); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void PravikApp::apresFermeture(bool document)
+{
+    // "Quitter" closes every window on its way out: nothing comes back then.
+    if (fin_ || !ControleurDocuments::partage().fenetres().isEmpty())
+        return;
+    if (document)
+        montrerAccueil();
+    else
+        QCoreApplication::quit();
 }
 
 }  // namespace pravik

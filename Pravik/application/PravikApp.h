@@ -43,7 +43,9 @@ public:
     // The launch decision: opens what the command line names; when no
     // document window shows afterwards, the home window comes. Then the
     // capture assistant is set to start with the session, unless the user
-    // switched it off, and the update checks start.
+    // switched it off, and the update checks start. From then on the program
+    // ends by "Quitter", or when the home window closes while no document is
+    // open: the last document closed brings the home window back.
     void lancer(const Demande& demande);
     // A later request: opens the files, passes on the tool requests. What
     // cannot be opened is told in one alert that blocks nothing.
@@ -61,10 +63,19 @@ public:
     // here to the receiver of tool requests.
     void recevoirRequete(const QString& requete);
 
+protected:
+    // Follows the document and home windows as they close, and the end of
+    // the program.
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
     PravikApp() = default;
 
+    // Once a document window (`document`) or the home window has closed.
+    void apresFermeture(bool document);
+
     std::function<void()> accueil_;
+    bool fin_ = false;
 };
 
 }  // namespace pravik

@@ -121,8 +121,13 @@ bool assistantActif()
     if (!fichier.open(QIODevice::ReadOnly))
         return false;
     for (const QByteArray& ligne : fichier.readAll().split('\n')) {
-        const QByteArray l = ligne.trimmed();
-        if (l == "Hidden=true" || l == "X-GNOME-Autostart-enabled=false")
+        // Spaces around "=" do not count in a desktop entry.
+        const qsizetype egal = ligne.indexOf('=');
+        if (egal < 0)
+            continue;
+        const QByteArray cle = ligne.left(egal).trimmed();
+        const QByteArray valeur = ligne.mid(egal + 1).trimmed();
+        if ((cle == "Hidden" && valeur == "true") || (cle == "X-GNOME-Autostart-enabled" && valeur == "false"))
             return false;
     }
     return true;
@@ -150,7 +155,9 @@ bool activerAssistant(bool actif)
 
 void verifierAuLancement()
 {
-    if (QSettings().value(cleCoupe).toString() != QStringLiteral("true") && !assistantActif())
+    // An entry turned off in the desktop's start-up settings is the user's
+    // choice as much as the toggle's: only a missing one is written again.
+    if (QSettings().value(cleCoupe).toString() != QStringLiteral("true") && !QFileInfo::exists(fichierDemarrage()))
         activerAssistant(true);
 }
 

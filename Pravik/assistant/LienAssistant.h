@@ -37,7 +37,8 @@ signals:
 // the former choice. Whether it succeeded; Etat tells the outcome either way.
 bool activerAssistant(bool actif);
 
-// At launch: the assistant comes back unless the user switched it off.
+// At launch: the assistant comes back unless the user switched it off, with
+// the toggle or in the desktop's start-up settings.
 void verifierAuLancement();
 
 // Asks the assistant for a capture without waiting; when the bus can neither

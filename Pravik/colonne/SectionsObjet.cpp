@@ -75,7 +75,7 @@ CarteReglage* ColonneOutil::sectionTrait(Genre genre)
     if (genre == Genre::ligne || genre == Genre::fleche)
         carte->ajouter(aideReglage(atelier_.selection()
                                        ? QStringLiteral("Tirez le point du milieu pour courber la flèche.")
-                                       : QStringLiteral("Maj : à l'horizontale, à la verticale ou en biais.")));
+                                       : QStringLiteral("Maj\u00a0: à l'horizontale, à la verticale ou en biais.")));
     return carte;
 }
 
@@ -134,7 +134,7 @@ CarteReglage* ColonneOutil::sectionCache(Genre genre)
     carte->ajouter(aideReglage(atelier_.selection() ? QStringLiteral("Tirez les poignées pour agrandir la zone.")
                                                     : QStringLiteral("Tracez une zone à cacher.")));
     carte->ajouter(aideReglage(
-        QStringLiteral("À la copie ou à l'export, l'image est aplatie : ce qui est caché ne peut pas être retrouvé.")));
+        QStringLiteral("À la copie ou à l'export, l'image est aplatie\u00a0: ce qui est caché ne peut pas être retrouvé.")));
     return carte;
 }
 
@@ -142,7 +142,7 @@ CarteReglage* ColonneOutil::sectionSelection()
 {
     auto* carte = new CarteReglage(QStringLiteral("Sélection"));
     carte->ajouter(aideReglage(
-        QStringLiteral("Cliquez sur une forme, une flèche ou un texte pour le modifier. Maj : en choisir plusieurs.")));
+        QStringLiteral("Cliquez sur une forme, une flèche ou un texte pour le modifier. Maj\u00a0: en choisir plusieurs.")));
     return carte;
 }
 

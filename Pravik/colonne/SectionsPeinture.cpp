@@ -51,7 +51,7 @@ CarteReglage* ColonneOutil::sectionPinceau()
     auto* lissage = curseurReglage(QStringLiteral("Lissage"), lienAtelier(&Atelier::lissage, &Atelier::setLissage), 0, 1,
                                    Affichage::pourcentage);
     socleva::Hint::attach(lissage, QStringLiteral("Lissage"),
-                          QStringLiteral("Fluidifie le tracé : le trait suit la main avec souplesse et gomme les "
+                          QStringLiteral("Fluidifie le tracé\u00a0: le trait suit la main avec souplesse et gomme les "
                                          "tremblements."),
                           std::nullopt, socleva::Hint::Edge::top);
     carte->ajouter(lissage);

@@ -10,8 +10,8 @@ ChargementDocument::ChargementDocument(DocumentPravik& document, QObject* parent
       resultat_(std::make_shared<std::optional<moteur::ResultatFichier<std::unique_ptr<moteur::Pravik>>>>())
 {
     connect(&surveillance_, &QFutureWatcher<void>::finished, this, &ChargementDocument::recevoir);
-    surveillance_.setFuture(moteur::enArrierePlan([ouverture = document.aDecoder(), resultat = resultat_] {
-        resultat->emplace(ouverture->decoder());
+    surveillance_.setFuture(moteur::enArrierePlan([decodage = document.aDecoder(), resultat = resultat_] {
+        resultat->emplace(decodage->decoder());
     }, moteur::Attente::utilisateur));
 }
 

@@ -13,9 +13,10 @@ namespace pravik {
 
 class DocumentPravik;
 
-// The files of a package opened with its preview first, decoded on a worker
-// while the window shows that preview; once they are in, on the main
-// thread, the document's drawing takes them and its canvas shows them.
+// The pixels of a document opened before them (a package's files, a photo),
+// decoded on a worker while the window shows what stands for them; once
+// they are in, on the main thread, the document's drawing takes them and
+// its canvas shows them.
 // Nothing may act on the drawing meanwhile: the window keeps its controls
 // from it until then.
 class ChargementDocument : public QObject {
@@ -31,7 +32,8 @@ public:
 signals:
     // The drawing is whole.
     void termine();
-    // What the opening's alert says (memory ran out); the drawing stays empty.
+    // What the opening's alert says (a photo damaged past its header, memory
+    // running out); the drawing stays empty.
     void echoue(const QString& message);
 
 private:

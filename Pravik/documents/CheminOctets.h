@@ -3,15 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include "engine/fichiers/CheminOctets.h"
+
 namespace pravik {
 
-// A file name on Linux is bytes, not always UTF-8. Qt turns bytes that are
-// not UTF-8 into U+FFFD, after which the file cannot be found again. A path
-// from the command line or a "file:" URL is therefore carried with each such
-// byte as the lone surrogate U+DC80 + byte (never valid text), and turned
-// back into the very bytes when the file is opened.
-QString cheminDepuisOctets(const QByteArray& octets);
-QByteArray octetsDuChemin(const QString& chemin);
+// Paths are carried byte for byte, whatever their encoding: the engine's
+// form, so that a document opens and saves by the very bytes of its name.
+using moteur::cheminDepuisOctets;
+using moteur::octetsDuChemin;
 
 // The local path of a "file:" URL, its percent-encoded bytes kept as they
 // are; empty when `uri` is no local file URL.

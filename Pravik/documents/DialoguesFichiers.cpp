@@ -1,10 +1,15 @@
 #include "Pravik/documents/DialoguesFichiers.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include "Pravik/documents/DocumentPravik.h"
@@ -15,6 +20,7 @@ namespace {
 
 const QString filtrePaquet = QStringLiteral("Document Pravik (*.pravik)");
 const QString typePaquet = QStringLiteral("Document Pravik");
+const QString libelleEnregistrer = QStringLiteral("Enregistrer");
 
 bool paquetPravik(const QString& chemin)
 {
@@ -46,7 +52,7 @@ class DialoguePaquets : private AvecIcones, public QFileDialog {
 public:
     DialoguePaquets(QWidget* parent, const QString& titre) : QFileDialog(parent, titre)
     {
-        setOption(QFileDialog::DontUseNativeDialog);
+        preparerDialogue(*this);
         setIconProvider(&icones);
         // A double click or Return on a package in the list, the folder
         // list above it or the places beside it enter it like any folder:
@@ -59,6 +65,18 @@ public:
         });
     }
 
+    // Qt names the save button "Ouvrir" whenever the name typed is a
+    // folder's, as a package's is, and only then enters it: here the button
+    // saves, and says so, whatever is typed.
+    void enregistrer()
+    {
+        setAcceptMode(AcceptSave);
+        setLabelText(Accept, libelleEnregistrer);
+        if (auto* boutons = findChild<QDialogButtonBox*>())
+            if (QPushButton* bouton = boutons->button(QDialogButtonBox::Save))
+                bouton->installEventFilter(this);
+    }
+
     std::optional<QString> choisir()
     {
         if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
@@ -67,6 +85,16 @@ public:
     }
 
 protected:
+    // Qt renames the button and asks for it to be painted again: the name
+    // is put back before it shows.
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (auto* bouton = qobject_cast<QPushButton*>(objet);
+            bouton && evenement->type() == QEvent::Paint && bouton->text() != libelleEnregistrer)
+            bouton->setText(libelleEnregistrer);
+        return QFileDialog::eventFilter(objet, evenement);
+    }
+
     void accept() override
     {
         const QStringList choisis = selectedFiles();
@@ -83,7 +111,7 @@ private:
     bool confirmerRemplacement(const QString& chemin)
     {
         return QMessageBox::warning(this, windowTitle(),
-                                    QStringLiteral("« %1 » existe déjà. Voulez-vous le remplacer ?")
+                                    QStringLiteral("«\u00a0%1\u00a0» existe déjà. Voulez-vous le remplacer\u00a0?")
                                         .arg(QFileInfo(QDir::cleanPath(chemin)).fileName()),
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
@@ -91,6 +119,19 @@ private:
 };
 
 }  // namespace
+
+void preparerDialogue(QFileDialog& dialogue)
+{
+    dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    auto* liste = dialogue.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!liste)
+        return;
+    QHeaderView* colonnes = liste->header();
+    colonnes->setStretchLastSection(false);
+    colonnes->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int colonne = 1; colonne < colonnes->count(); ++colonne)
+        colonnes->setSectionResizeMode(colonne, QHeaderView::ResizeToContents);
+}
 
 QString dossierDeDepart(const QString& dossierDocument)
 {
@@ -114,7 +155,7 @@ std::optional<QString> demanderDocumentAOuvrir(QWidget* parent)
 std::optional<QString> demanderOuEnregistrer(QWidget* parent, const QString& dossier, const QString& nomPropose)
 {
     DialoguePaquets dialogue(parent, QStringLiteral("Enregistrer"));
-    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.enregistrer();
     dialogue.setNameFilter(filtrePaquet);
     dialogue.setDefaultSuffix(DocumentPravik::extension);
     dialogue.setDirectory(dossierDeDepart(dossier));

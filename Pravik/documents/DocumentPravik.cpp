@@ -1,7 +1,6 @@
 #include "Pravik/documents/DocumentPravik.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -10,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include "Pravik/documents/CheminOctets.h"
@@ -18,6 +19,7 @@
 #include "Pravik/documents/ProchaineFeuille.h"
 #include "Pravik/toile/VueToile.h"
 #include "engine/fichiers/CauseFichier.h"
+#include "engine/paquet/OuverturePaquet.h"
 
 namespace pravik {
 
@@ -50,24 +52,47 @@ QString nomDe(const QString& chemin) { return moteur::nomAffichable(QFileInfo(ch
 ErreurFichier fichierCorrompu(const QString& chemin)
 {
     return {ErreurFichier::Code::lectureCorrompue,
-            QStringLiteral("Le fichier « %1 » ne peut pas être ouvert : ce n’est pas une image lisible.")
+            QStringLiteral("Le fichier «\u00a0%1\u00a0» ne peut pas être ouvert\u00a0: ce n’est pas une image lisible.")
                 .arg(nomDe(chemin))};
 }
 
 ErreurFichier illisible(const QString& chemin, const QString& cause)
 {
     return {ErreurFichier::Code::lectureImpossible,
-            QStringLiteral("« %1 » ne peut pas être ouvert : %2.").arg(nomDe(chemin), cause)};
+            QStringLiteral("«\u00a0%1\u00a0» ne peut pas être ouvert\u00a0: %2.").arg(nomDe(chemin), cause)};
 }
 
 // The most bytes an image file of these sides may hold: its pixels stored
 // uncompressed at 16 bits a channel, and room for metadata. Without sides
-// (a header not read), those of the largest image the decoder accepts.
+// (a header not read), those of the largest image the decoder accepts;
+// sides past what it accepts are refused before this is asked.
 qint64 octetsMax(std::optional<QSize> cotes)
 {
     const std::int64_t pixels = cotes ? std::int64_t(cotes->width()) * cotes->height()
                                       : moteur::LimitesDecodage{}.pixelsMax;
     return pixels * 8 + (qint64(1) << 26);
+}
+
+// Whether the file lies on one of the kernel's own file systems, whose files
+// are made when read and report no size.
+bool fichierDuNoyau(int fd)
+{
+    struct statfs systeme{};
+    if (::fstatfs(fd, &systeme) != 0)
+        return false;
+    switch (systeme.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The sides a photo file announces, read from its header alone.
@@ -84,31 +109,55 @@ std::optional<QSize> cotesAnnoncees(QFile& fichier)
     return cotes;
 }
 
-// Reads a photo, refusing at once what cannot be one: a missing or
-// forbidden file, a pipe or a device (which would block or never end), and
-// a file larger than its header's sides allow. The bytes read never exceed
-// the size checked, should the file grow meanwhile.
-ResultatFichier<QImage> lirePhoto(const QString& chemin)
+// An open file, closed with the last of its holders: a photo checked on
+// the main thread may have its bytes read on a worker.
+class Descripteur {
+public:
+    explicit Descripteur(int fd) : fd_(fd) {}
+    ~Descripteur() { ::close(fd_); }
+    Descripteur(const Descripteur&) = delete;
+    Descripteur& operator=(const Descripteur&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// A photo file that passed the checks: open, its size known, its sides when
+// its header gives them; no pixel of it read yet.
+struct PhotoVerifiee {
+    QString chemin;
+    std::shared_ptr<const Descripteur> fichier;
+    qint64 octets = 0;
+    std::optional<QSize> cotes;
+};
+
+// Checks a photo, refusing at once what cannot be one: a missing or
+// forbidden file, a pipe or a device (which would block or never end), a
+// header announcing sides past the limits, and a file larger than its
+// header's sides allow. Only the header is read.
+ResultatFichier<PhotoVerifiee> verifierPhoto(const QString& chemin)
 {
     const int fd = ::open(octetsDuChemin(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return illisible(chemin, moteur::causeFichier(errno, moteur::Acces::lecture, chemin));
+    auto descripteur = std::make_shared<const Descripteur>(fd);
     struct stat etat{};
-    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode) || (etat.st_size == 0 && fichierDuNoyau(fd)))
         return illisible(chemin, QStringLiteral("ce n’est pas un fichier ordinaire"));
-    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QFile fichier;
-    if (!fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!fichier.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return illisible(chemin, moteur::causeFichier(fichier, moteur::Acces::lecture));
-    }
     const auto cotes = cotesAnnoncees(fichier);
+    if (cotes)
+        if (auto refus = moteur::LimitesDecodage{}.refuserDocument(
+                cotes->width(), cotes->height(), QStringLiteral("«\u00a0%1\u00a0»").arg(nomDe(chemin))))
+            return *refus;
     const qint64 limite = octetsMax(cotes);
     if (etat.st_size > limite)
         return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
-                             QStringLiteral("« %1 » est trop volumineux pour être ouvert : %2 (une image %3 en occupe "
+                             QStringLiteral("«\u00a0%1\u00a0» est trop volumineux pour être ouvert\u00a0: %2 (une image %3 en occupe "
                                             "au plus %4).")
                                  .arg(nomDe(chemin), moteur::enOctets(etat.st_size),
                                       cotes ? QStringLiteral("de %1 × %2 pixels")
@@ -116,20 +165,40 @@ ResultatFichier<QImage> lirePhoto(const QString& chemin)
                                                        moteur::enFrancais(cotes->height()))
                                             : QStringLiteral("ouvrable"),
                                       moteur::enOctets(limite))};
-    const QByteArray octets = fichier.read(qint64(etat.st_size) + 1);
-    if (octets.size() > etat.st_size)
-        return illisible(chemin, QStringLiteral("sa taille a changé pendant la lecture"));
-    auto image = moteur::CodecImage::image(octets);
-    if (!image && image.erreur().code == ErreurFichier::Code::lectureCorrompue)
-        return fichierCorrompu(chemin);
-    return image;
+    return PhotoVerifiee{chemin, std::move(descripteur), qint64(etat.st_size), cotes};
+}
+
+// Reads and decodes a checked photo into a drawing of one paint layer. The
+// bytes read never exceed the size checked, should the file grow meanwhile.
+// Runs on any thread.
+ResultatFichier<std::unique_ptr<moteur::Pravik>> decoderPhoto(const PhotoVerifiee& photo)
+{
+    QFile fichier;
+    if (!fichier.open(photo.fichier->fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !fichier.seek(0))
+        return illisible(photo.chemin, moteur::causeFichier(fichier, moteur::Acces::lecture));
+    try {
+        const QByteArray octets = fichier.read(photo.octets + 1);
+        if (octets.size() > photo.octets)
+            return illisible(photo.chemin, QStringLiteral("sa taille a changé pendant la lecture"));
+        auto image = moteur::CodecImage::image(octets);
+        if (!image && image.erreur().code == ErreurFichier::Code::lectureCorrompue)
+            return fichierCorrompu(photo.chemin);
+        if (!image)
+            return image.erreur();
+        return std::make_unique<moteur::Pravik>(*image, 1.0);
+    } catch (const std::bad_alloc&) {
+        return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
+                             QStringLiteral("La mémoire manque pour ouvrir «\u00a0%1\u00a0».").arg(nomDe(photo.chemin))};
+    }
 }
 
 // A folder is a document only with its header: any other folder is refused
 // before a byte of it is read.
 bool estDocument(const QString& dossier)
 {
-    return QFileInfo(QDir(dossier).filePath(QStringLiteral("document.json"))).isFile();
+    struct stat etat{};
+    return ::stat(octetsDuChemin(dossier + QStringLiteral("/document.json")).constData(), &etat) == 0
+           && S_ISREG(etat.st_mode);
 }
 
 }  // namespace
@@ -143,7 +212,8 @@ QString nomSansExtension(const QString& chemin)
 
 bool estPaquet(const QString& chemin)
 {
-    return QFileInfo(chemin).isDir();
+    struct stat etat{};
+    return ::stat(octetsDuChemin(chemin).constData(), &etat) == 0 && S_ISDIR(etat.st_mode);
 }
 
 DocumentPravik::DocumentPravik() : pravik_(nouveauDessin()), nomAffiche_(sansTitre) {}
@@ -160,18 +230,32 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& ch
 {
     const QString absolu = QFileInfo(chemin).absoluteFilePath();
     if (!estPaquet(absolu)) {
-        auto image = lirePhoto(absolu);
-        if (!image)
-            return image.erreur();
-        std::unique_ptr<DocumentPravik> photo(
-            new DocumentPravik(std::make_unique<moteur::Pravik>(*image, 1.0), true, absolu));
+        auto verifiee = verifierPhoto(absolu);
+        if (!verifiee)
+            return verifiee.erreur();
+        std::unique_ptr<DocumentPravik> photo;
+        // A sheet of the sides its header gives stands for the photo; without
+        // them, nothing can, and it is decoded at once (most often refused).
+        if (lecture == Lecture::apercuDabord && verifiee->cotes) {
+            photo.reset(new DocumentPravik(std::make_unique<moteur::Pravik>(verifiee->cotes->width(),
+                                                                            verifiee->cotes->height(),
+                                                                            moteur::Fond::blanc, 1.0),
+                                           true, absolu));
+            photo->aDecoder_ = std::make_shared<const Decodage>(
+                Decodage{std::nullopt, [verifiee = std::move(*verifiee)] { return decoderPhoto(verifiee); }});
+        } else {
+            auto dessin = decoderPhoto(*verifiee);
+            if (!dessin)
+                return dessin.erreur();
+            photo.reset(new DocumentPravik(std::move(*dessin), true, absolu));
+        }
         photo->protegerPhoto();
         return Ouvert{std::move(photo), {}};
     }
     if (!estDocument(absolu))
         return ErreurFichier{ErreurFichier::Code::lectureCorrompue,
-                             QStringLiteral("Le dossier « %1 » n’est pas un document Pravik : il n’a pas de "
-                                            "« document.json ».")
+                             QStringLiteral("Le dossier «\u00a0%1\u00a0» n’est pas un document Pravik\u00a0: il n’a pas de "
+                                            "«\u00a0document.json\u00a0».")
                                  .arg(nomDe(absolu))};
     auto lu = moteur::Enveloppe::lire(absolu);
     if (!lu)
@@ -183,7 +267,8 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& ch
         return ouverture.erreur();
     if (lecture == Lecture::apercuDabord && (*ouverture)->apercu()) {
         std::unique_ptr<DocumentPravik> document(new DocumentPravik((*ouverture)->esquisse(), false, absolu));
-        document->aDecoder_ = std::move(*ouverture);
+        document->aDecoder_ = std::make_shared<const Decodage>(
+            Decodage{(*ouverture)->apercu(), [ouverture = std::move(*ouverture)] { return ouverture->decoder(); }});
         return Ouvert{std::move(document), lu->avertissements};
     }
     auto dessin = (*ouverture)->decoder();
@@ -197,7 +282,7 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrirCopie(const QStrin
 {
     if (!estPaquet(chemin))
         return ErreurFichier{ErreurFichier::Code::lectureCorrompue,
-                             QStringLiteral("« %1 » n’est pas un document Pravik.").arg(nomDe(chemin))};
+                             QStringLiteral("«\u00a0%1\u00a0» n’est pas un document Pravik.").arg(nomDe(chemin))};
     auto ouvert = ouvrir(chemin);
     if (ouvert) {
         DocumentPravik& copie = *ouvert->document;
@@ -212,19 +297,25 @@ Editeur& DocumentPravik::editeur()
     if (!editeur_) {
         editeur_ = std::make_unique<Editeur>(*pravik_);
         editeur_->setDossierDocument(dossier());
-        if (aDecoder_)
-            editeur_->vue().definirChargement(aDecoder_->apercu());
+        if (aDecoder_ && aDecoder_->apercu)
+            editeur_->vue().definirChargement(aDecoder_->apercu);
     }
     return *editeur_;
 }
 
 void DocumentPravik::completer(std::unique_ptr<moteur::Pravik> decode)
 {
-    pravik_->elements = std::move(decode->elements);
-    pravik_->images = std::move(decode->images);
+    // A photo's background is known once its pixels are, and its sides may
+    // differ from its header's when its orientation turns it.
+    const bool memeTaille = decode->largeur() == pravik_->largeur() && decode->hauteur() == pravik_->hauteur();
+    pravik_->restaurer({decode->largeur(), decode->hauteur(), decode->fond, std::move(decode->elements),
+                        std::move(decode->images)});
     aDecoder_.reset();
-    if (editeur_)
-        editeur_->vue().definirChargement(std::nullopt);
+    if (!editeur_)
+        return;
+    if (!memeTaille)
+        editeur_->vue().adapterTaille();
+    editeur_->vue().definirChargement(std::nullopt);
 }
 
 void DocumentPravik::setFichier(const QString& chemin)

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "engine/fichiers/ResultatFichier.h"
 #include "engine/modele/Pravik.h"
 #include "engine/paquet/Enveloppe.h"
-#include "engine/paquet/OuverturePaquet.h"
 
 namespace pravik {
 
@@ -25,14 +26,16 @@ public:
     DocumentPravik();
     ~DocumentPravik();
 
-    // When a package's layer and picture files are decoded: before ouvrir()
-    // returns; or, for a package that stores its preview, afterwards, while
-    // its window shows the preview (see ChargementDocument).
+    // When the pixels are decoded: before ouvrir() returns; or afterwards,
+    // while the window shows what stands for them (see ChargementDocument):
+    // a package that stores its preview shows it, a photo whose header gives
+    // its sides shows a sheet of that size.
     enum class Lecture { complete, apercuDabord };
 
     // Reads a package folder or an image file. An image that cannot be read or
-    // decoded fails with the corrupt-file error; a package fails with the
-    // engine's error. The result carries what the user should still hear.
+    // decoded fails with the corrupt-file error (past its header, once its
+    // pixels are decoded, when they come afterwards); a package fails with
+    // the engine's error. The result carries what the user should still hear.
     struct Ouvert;
     static moteur::ResultatFichier<Ouvert> ouvrir(const QString& chemin, Lecture lecture = Lecture::complete);
     // Reads a package into a new untitled document that is not bound to it:
@@ -40,13 +43,20 @@ public:
     static moteur::ResultatFichier<Ouvert> ouvrirCopie(const QString& chemin);
 
     moteur::Pravik& pravik() const { return *pravik_; }
-    // Opened with its preview first: what is left to decode, until
-    // completer() is given it. The drawing meanwhile has the package's size,
-    // background and scale, and no element.
-    const std::shared_ptr<const moteur::OuverturePaquet>& aDecoder() const { return aDecoder_; }
-    // The drawing decoded from the package: its elements and pictures go into
-    // the document's drawing, which stays the same object, and its canvas
-    // shows them in place of the preview.
+    // What is left to decode of a document opened before its pixels: the
+    // picture that stands for the drawing meanwhile, if any, and the
+    // decoding, which may run on any thread.
+    struct Decodage {
+        std::optional<QImage> apercu;
+        std::function<moteur::ResultatFichier<std::unique_ptr<moteur::Pravik>>()> decoder;
+    };
+    // Opened with its pixels left to decode, until completer() is given
+    // them. The drawing meanwhile has the size, background and scale the
+    // file announces, and no element.
+    const std::shared_ptr<const Decodage>& aDecoder() const { return aDecoder_; }
+    // The drawing decoded: its sides, background, elements and pictures go
+    // into the document's drawing, which stays the same object, and its
+    // canvas shows them in place of what stood for them.
     void completer(std::unique_ptr<moteur::Pravik> decode);
     // Read from an image file rather than from a package.
     bool estPhoto() const { return estPhoto_; }
@@ -81,7 +91,7 @@ private:
     DocumentPravik(std::unique_ptr<moteur::Pravik> pravik, bool estPhoto, const QString& fichier);
 
     std::unique_ptr<moteur::Pravik> pravik_;
-    std::shared_ptr<const moteur::OuverturePaquet> aDecoder_;
+    std::shared_ptr<const Decodage> aDecoder_;
     bool estPhoto_ = false;
     std::optional<QString> source_;
     QString fichier_;

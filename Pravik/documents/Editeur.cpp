@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include "Pravik/documents/DialoguesFichiers.h"
 #include "Pravik/documents/Export.h"
@@ -49,12 +50,20 @@ void Editeur::exporter(QWidget* fenetre)
 {
     vue_->terminerEdition();
     QFileDialog dialogue(fenetre, QStringLiteral("Exporter"));
-    dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    preparerDialogue(dialogue);
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)"),
                              QStringLiteral("HEIC (*.heic)"), QStringLiteral("TIFF (*.tiff *.tif)"),
                              QStringLiteral("PDF (*.pdf)")});
-    dialogue.setDefaultSuffix(QStringLiteral("png"));
+    // A name typed without extension takes that of the format chosen, which
+    // the bytes written follow.
+    const auto suffixe = [](const QString& filtre) {
+        static const QRegularExpression premiere(QStringLiteral("\\*\\.(\\w+)"));
+        return premiere.match(filtre).captured(1);
+    };
+    dialogue.setDefaultSuffix(suffixe(dialogue.selectedNameFilter()));
+    QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue,
+            [&dialogue, suffixe](const QString& filtre) { dialogue.setDefaultSuffix(suffixe(filtre)); });
     dialogue.setDirectory(dossierDeDepart(dossierDocument_));
     dialogue.selectFile(nomExportPropose(fenetre));
     if (dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty())

@@ -4,6 +4,7 @@
 #include "SoclevaUI/theme/Appearance.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
 
 #include <cmath>
 
@@ -94,8 +95,10 @@ void ColonneDroite::suivrePage()
         return;
     sortante_ = courante_;
     courante_ = voulue;
+    // The page leaving is out of reach at once: only its picture fades.
+    imageSortante_ = isHidden() ? QPixmap() : sortante_->grab();
+    sortante_->hide();
     courante_->show();
-    courante_->raise();
     // A hidden column changes its page at once; nothing would be seen.
     if (isHidden()) {
         bascule_.jumpTo(1.0);
@@ -124,6 +127,8 @@ void ColonneDroite::poser()
         fonduDe(page)->setOpacity(opacite);
         fonduDe(page)->setEnabled(opacite < 1);
     }
+    if (sortante_)
+        update();
     emit deplacee();
 }
 
@@ -132,8 +137,9 @@ void ColonneDroite::arrivee()
     if (!ouverture_.isMoving() && !atelier_.colonneVisible())
         hide();
     if (!bascule_.isMoving() && sortante_) {
-        sortante_->hide();
         sortante_ = nullptr;
+        imageSortante_ = QPixmap();
+        update();
     }
     poser();
 }
@@ -141,6 +147,16 @@ void ColonneDroite::arrivee()
 void ColonneDroite::resizeEvent(QResizeEvent*)
 {
     poser();
+}
+
+// The page leaving, as it looked when it left, under the page coming.
+void ColonneDroite::paintEvent(QPaintEvent*)
+{
+    if (!sortante_)
+        return;
+    QPainter p(this);
+    p.setOpacity(opacitePage(sortante_));
+    p.drawPixmap(QPointF(0, decalagePage(sortante_)), imageSortante_);
 }
 
 }  // namespace pravik

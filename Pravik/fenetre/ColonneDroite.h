@@ -2,6 +2,7 @@
 
 #include "SoclevaUI/theme/Motion.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
@@ -14,9 +15,10 @@ class Atelier;
 // layers. Showing or hiding it slides it in from (out to) the window's
 // trailing edge with a fade, the canvas card taking or giving back the room
 // as it goes; switching its content fades the new one in as it rises from
-// 12 points lower while the old one fades out sinking. Both follow the
-// Atelier's persisted choices, with the snappy spring (a 0.15 s ease-out
-// when motion is reduced).
+// 12 points lower while the old one fades out sinking. The old one is hidden
+// at once and only its picture fades: nothing of it takes the keyboard or a
+// click. Both follow the Atelier's persisted choices, with the snappy spring
+// (a 0.15 s ease-out when motion is reduced).
 class ColonneDroite : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +31,8 @@ public:
     double ouverture() const;
     // The width the column takes in the window's row now.
     int largeurOccupee() const;
-    // The page in front, and the one leaving while a switch runs (or none).
+    // The page in front, and the one leaving while a switch runs (or none),
+    // hidden already: its picture is what fades.
     QWidget* pageCourante() const { return courante_; }
     QWidget* pageSortante() const { return sortante_; }
     // How a page shows now: its opacity and how far below its place it stands.
@@ -45,6 +48,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     QWidget* pageVoulue() const;
@@ -59,6 +63,7 @@ private:
     QWidget* calques_;
     QWidget* courante_;
     QWidget* sortante_ = nullptr;
+    QPixmap imageSortante_;
     QGraphicsOpacityEffect* fondu_;
     socleva::Transition ouverture_;
     socleva::Transition bascule_{1.0};

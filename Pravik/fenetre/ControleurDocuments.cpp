@@ -125,12 +125,53 @@ moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::ouvrirCopie(const
     return fenetre;
 }
 
+namespace {
+
+// The window manager restacks only the window it activates.
+void mettreDevant(QWidget* alerte)
+{
+    alerte->raise();
+    alerte->activateWindow();
+}
+
+// Keeps the alert of failures in front of the program's windows while it
+// shows: a window shown after it (the home window at launch, the photo
+// opened with the failure) would cover it. Owned by the alert, it goes with it.
+class DevantLesFenetres final : public QObject {
+public:
+    explicit DevantLesFenetres(QWidget* alerte) : QObject(alerte), alerte_(alerte) {}
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        // Put back in front once the window shown has been placed, and again
+        // when it is first activated: Qt activates a new window only once
+        // it is on screen, which may come after.
+        const bool fenetre = objet != alerte_ && objet->isWidgetType()
+                             && static_cast<QWidget*>(objet)->windowType() == Qt::Window;
+        if (fenetre && evenement->type() == QEvent::Show) {
+            montrees_.insert(objet);
+            QTimer::singleShot(0, alerte_, [this] { mettreDevant(alerte_); });
+        } else if (fenetre && evenement->type() == QEvent::WindowActivate && montrees_.remove(objet)) {
+            QTimer::singleShot(0, alerte_, [this] { mettreDevant(alerte_); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* alerte_;
+    QSet<QObject*> montrees_;  // shown while the alert is up, not yet activated
+};
+
+}  // namespace
+
 void ControleurDocuments::signalerEchec(const QString& message)
 {
+    // A file that fails again while the alert shows is told once.
+    if (signales_.contains(message))
+        return;
+    signales_.insert(message);
     if (echecs_.size() < echecsListes)
         echecs_.append(message);
-    else
-        ++autresEchecs_;
     // The alert is laid out once for the failures of one turn of the event
     // loop: thousands queued at once would otherwise each lay it out again.
     if (!alerteEnAttente_) {
@@ -150,17 +191,18 @@ void ControleurDocuments::montrerEchecs()
         alerteEchecs_->setTextFormat(Qt::PlainText);  // file names are no markup
         connect(alerteEchecs_, &QMessageBox::finished, this, [this] {
             echecs_.clear();
-            autresEchecs_ = 0;
+            signales_.clear();
         });
-        alerteEchecs_->show();
-        alerteEchecs_->raise();
+        qApp->installEventFilter(new DevantLesFenetres(alerteEchecs_));
     }
     QString texte = echecs_.join(QStringLiteral("\n\n"));
-    if (autresEchecs_ > 0)
-        texte += autresEchecs_ == 1 ? QStringLiteral("\n\nEt un autre fichier n’a pas pu être ouvert.")
-                                    : QStringLiteral("\n\nEt %1 autres fichiers n’ont pas pu être ouverts.")
-                                          .arg(moteur::enFrancais(autresEchecs_));
+    if (const qsizetype autres = signales_.size() - echecs_.size(); autres > 0)
+        texte += autres == 1 ? QStringLiteral("\n\nEt un autre fichier n’a pas pu être ouvert.")
+                             : QStringLiteral("\n\nEt %1 autres fichiers n’ont pas pu être ouverts.")
+                                   .arg(moteur::enFrancais(autres));
     alerteEchecs_->setText(texte);
+    alerteEchecs_->show();
+    mettreDevant(alerteEchecs_);
 }
 
 void ControleurDocuments::ouvrirAvecDialogue(QWidget* parent)
@@ -253,9 +295,23 @@ void ControleurDocuments::ecrireEnAttente()
 
 void ControleurDocuments::quitter()
 {
-    for (FenetreDocument* f : fenetres())
-        if (!f->close())
-            return;
+    for (FenetreDocument* f : fenetres()) {
+        if (f->close())
+            continue;
+        // Answered "Enregistrer": the window closes once its package is
+        // written, and the quit goes on from there. A save that fails, a
+        // window that stays after it, or any other refusal ends the quit,
+        // the remaining documents open.
+        if (f->enregistrementEnCours())
+            connect(
+                f, &FenetreDocument::enregistrementTermine, this,
+                [this, fenetre = QPointer(f)] {
+                    if (!fenetre || fenetre->isHidden())
+                        quitter();
+                },
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
     // Every document let go: the home window goes too, and the program ends
     // even when no window was open to close.
     QApplication::closeAllWindows();

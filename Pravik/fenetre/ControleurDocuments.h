@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QThreadPool>
 #include <mutex>
@@ -38,8 +39,9 @@ public:
     moteur::ResultatFichier<FenetreDocument*> essayerOuvrir(const QString& chemin);
     void ouvrirAvecDialogue(QWidget* parent);
     // Tells that an opening asked from outside failed. Failures that come
-    // while the alert shows join it: the alert is one, and waits for no
-    // answer, so that the openings queued behind it run on.
+    // while the alert shows join it, each message once: the alert is one,
+    // comes in front whenever it gains one, and waits for no answer, so that
+    // the openings queued behind it run on.
     void signalerEchec(const QString& message);
     // A package handed over by another program, as a new untitled document;
     // the error goes back to the caller, nothing is shown. The sender names
@@ -63,8 +65,8 @@ public:
     void attendreRecents();
     static constexpr int nombreRecents = 10;
 
-    // Closes every document window, each asking to save first; when all
-    // went, ends the program.
+    // Closes every document window, each asking to save first (a save asked
+    // for is waited for); when all went, ends the program.
     void quitter();
 
 signals:
@@ -90,10 +92,10 @@ private:
     bool ecrivainActif_ = false;
     QThreadPool ecrivain_;
     // The alert of the failures from outside, while it shows; the messages
-    // it lists (the first few) and how many more it counts.
+    // it lists (the first few) and every message it tells of.
     QPointer<QMessageBox> alerteEchecs_;
     QStringList echecs_;
-    int autresEchecs_ = 0;
+    QSet<QString> signales_;
     bool alerteEnAttente_ = false;
     static constexpr int echecsListes = 5;
     void montrerEchecs();

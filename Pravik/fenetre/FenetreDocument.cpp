@@ -22,8 +22,10 @@
 #include "Pravik/fenetre/BarreMenus.h"
 #include "Pravik/fenetre/ColonneDroite.h"
 #include "Pravik/fenetre/ControleurDocuments.h"
-#include "Pravik/fenetre/Placement.h"
+#include "Pravik/vues/Placement.h"
 #include "Pravik/feuilles/FeuilleReglageVue.h"
+#include "SoclevaUI/focus/FocusRing.h"
+#include "SoclevaUI/theme/Surfaces.h"
 #include "SoclevaUI/notices/NoticeToast.h"
 #include "SoclevaUI/notices/Notices.h"
 #include "Pravik/outils/Atelier.h"
@@ -45,11 +47,15 @@ namespace {
 // 20, the size badge over its bottom-leading corner.
 class Table : public QWidget {
 public:
-    Table(QWidget* defilement, QLabel* badge, QWidget* parent) : QWidget(parent), badge_(badge)
+    static constexpr double rayon = 20;
+
+    Table(DefilementToile* defilement, QLabel* badge, QWidget* parent) : QWidget(parent), badge_(badge)
     {
         auto* pile = new QVBoxLayout(this);
         pile->setContentsMargins(0, 0, 0, 0);
         pile->addWidget(defilement);
+        // The ring that shows the canvas holding the keyboard follows the card's corners.
+        socleva::FocusRing::setCornerRadius(&defilement->toile(), rayon);
         badge_->setParent(this);
         badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
         badge_->raise();
@@ -58,8 +64,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override
     {
-        QPainterPath coins;
-        coins.addRoundedRect(QRectF(rect()), 20, 20);
+        const QPainterPath coins = socleva::continuousRoundedRect(QRectF(rect()), rayon);
         setMask(QRegion(coins.toFillPolygon().toPolygon()));
         badge_->adjustSize();
         badge_->move(14, height() - 14 - badge_->height());
@@ -261,7 +266,7 @@ void FenetreDocument::finEnregistrement()
     const auto& resultat = **fini.resultat;
     if (!resultat) {
         QMessageBox::critical(this, QStringLiteral("Enregistrement impossible"),
-                              QStringLiteral("Le document « %1 » n’a pas pu être enregistré.\n\n%2")
+                              QStringLiteral("Le document «\u00a0%1\u00a0» n’a pas pu être enregistré.\n\n%2")
                                   .arg(document_->nomAffiche(), resultat.erreur().message));
         emit enregistrementTermine(false);
         return;
@@ -288,10 +293,12 @@ void FenetreDocument::suivreChargement()
     centralWidget()->setEnabled(false);
     menuBar()->setEnabled(false);
     connect(chargement_, &ChargementDocument::termine, this, &FenetreDocument::finChargement);
+    // The window goes, and the failure joins the openings' alert, which
+    // waits for no answer.
     connect(chargement_, &ChargementDocument::echoue, this, [this](const QString& message) {
         enregistrementDiffere_ = {};
-        QMessageBox::critical(this, QStringLiteral("Ouverture impossible"), message);
         close();
+        ControleurDocuments::partage().signalerEchec(message);
     });
 }
 
@@ -312,7 +319,7 @@ void FenetreDocument::revenir()
         return;
     const auto reponse = QMessageBox::warning(
         this, QStringLiteral("Revenir à la version enregistrée"),
-        QStringLiteral("Revenir à la version enregistrée de « %1 » ? Les modifications seront perdues.")
+        QStringLiteral("Revenir à la version enregistrée de «\u00a0%1\u00a0»\u00a0? Les modifications seront perdues.")
             .arg(document_->nomAffiche()),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (reponse != QMessageBox::Ok)
@@ -357,7 +364,7 @@ void FenetreDocument::closeEvent(QCloseEvent* evenement)
         return;
     }
     QMessageBox question(QMessageBox::Warning, QStringLiteral("Pravik"),
-                         QStringLiteral("Enregistrer les modifications du document « %1 » avant de le fermer ?")
+                         QStringLiteral("Enregistrer les modifications du document «\u00a0%1\u00a0» avant de le fermer\u00a0?")
                              .arg(document_->nomAffiche()),
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     question.setInformativeText(QStringLiteral("Sinon, elles seront perdues."));

@@ -49,8 +49,8 @@ public:
     // From the request (a save asked while the document's files are still
     // being decoded waits for them) until the outcome has been handled.
     bool enregistrementEnCours() const { return enCours_.resultat != nullptr || bool(enregistrementDiffere_); }
-    // Decoding the package's files while the window shows its preview; none
-    // once they are in (or for a document read whole).
+    // Decoding the document's pixels while the window shows what stands for
+    // them; none once they are in (or for a document read whole).
     ChargementDocument* chargement() const { return chargement_; }
 
     // Saves where the document lives, or asks where first. `ensuite` runs

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 #include "Pravik/documents/ProchaineFeuille.h"
 #include "SoclevaUI/fields/BrumelField.h"
 #include "Pravik/colonne/TexteReglage.h"
+#include "Pravik/vues/NombrePixels.h"
 #include "SoclevaUI/theme/Color.h"
 #include "SoclevaUI/theme/Type.h"
 
@@ -23,8 +23,9 @@ constexpr std::int64_t saisieMax = coteFeuilleMax;
 QString ramene(const QString& titre, std::int64_t vers)
 {
     if (vers == coteFeuilleMax)
-        return QStringLiteral("%1 : 16 000 pixels au plus, la valeur a été ramenée à 16 000.").arg(titre);
-    return QStringLiteral("%1 : 1 pixel au moins, la valeur a été ramenée à 1.").arg(titre);
+        return QStringLiteral("%1\u00a0: %2 pixels au plus, la valeur a été ramenée à %2.")
+            .arg(titre, ecrirePixels(coteFeuilleMax));
+    return QStringLiteral("%1\u00a0: 1 pixel au moins, la valeur a été ramenée à 1.").arg(titre);
 }
 
 }  // namespace
@@ -66,36 +67,23 @@ void ChampPixels::setValeur(std::int64_t valeur)
     afficher();
 }
 
-void ChampPixels::afficher() { saisie_->setText(locale().toString(qlonglong(valeur_))); }
+void ChampPixels::afficher() { saisie_->setText(ecrirePixels(valeur_, locale())); }
 
 ChampPixels::Lecture ChampPixels::lire(const QString& texte, const QLocale& locale, const QString& titre)
 {
-    // Digit groups typed with any kind of space, or the locale's own separator.
-    QString chiffres = texte;
-    chiffres.removeIf([&locale](QChar c) { return c.isSpace() || QString(c) == locale.groupSeparator(); });
-    bool nombre = false;
-    const qlonglong valeur = locale.toLongLong(chiffres, &nombre);
-    if (nombre) {
-        if (valeur > saisieMax)
-            return {coteFeuilleMax, ramene(titre, coteFeuilleMax)};
-        if (valeur < -saisieMax)
-            return {coteFeuilleMin, ramene(titre, coteFeuilleMin)};
-        return {valeur, {}};
-    }
-    // Too many digits for any integer: still a number, and a far too large one.
-    static const QRegularExpression entier(QStringLiteral("^([-+\u2212]?)[0-9]+$"));
-    const auto trouve = entier.match(chiffres);
-    if (!trouve.hasMatch())
+    const auto valeur = lirePixels(texte, locale);
+    if (!valeur)
         return {};
-    const std::int64_t borne = trouve.captured(1).isEmpty() || trouve.captured(1) == QStringLiteral("+")
-        ? coteFeuilleMax
-        : coteFeuilleMin;
-    return {borne, ramene(titre, borne)};
+    if (*valeur > saisieMax)
+        return {coteFeuilleMax, ramene(titre, coteFeuilleMax)};
+    if (*valeur < -saisieMax)
+        return {coteFeuilleMin, ramene(titre, coteFeuilleMin)};
+    return {*valeur, {}};
 }
 
 bool ChampPixels::valider()
 {
-    if (saisie_->text() == locale().toString(qlonglong(valeur_)))
+    if (saisie_->text() == ecrirePixels(valeur_, locale()))
         return false;
     const Lecture lecture = lire(saisie_->text(), locale(), titre_);
     message_->setText(lecture.message);

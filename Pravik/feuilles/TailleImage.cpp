@@ -14,7 +14,7 @@ namespace pravik {
 
 TailleImage::TailleImage(Editeur& editeur, QWidget* parent)
     : SaisieTaille(editeur, QStringLiteral("Taille de l'image"),
-                   QStringLiteral("Tout est agrandi ou réduit : peinture, formes et textes."), parent),
+                   QStringLiteral("Tout est agrandi ou réduit\u00a0: peinture, formes et textes."), parent),
       interrupteur_(new InterrupteurReglage(QStringLiteral("Garder les proportions"),
                                             {[this] { return proportions_; }, [this](bool v) { setProportions(v); }}))
 {

@@ -36,7 +36,7 @@ void ajouterAvecEditeur(QMenu* menu, SuiviEditeur* suivi, const QString& titre, 
 // whichever window's toggle (or the launch) made it.
 void ajouterInterrupteurAssistant(QMenu* menu)
 {
-    QAction* interrupteur = menu->addAction(QStringLiteral("Capture Ctrl+Maj+2 toujours prête"));
+    QAction* interrupteur = menu->addAction(QStringLiteral("Capture Ctrl+Maj+2 &toujours prête"));
     interrupteur->setCheckable(true);
     interrupteur->setChecked(lienAssistant::assistantActif());
     QObject::connect(&lienAssistant::Etat::partage(), &lienAssistant::Etat::change, interrupteur, &QAction::setChecked);
@@ -50,32 +50,32 @@ void menuFichier(QMenu* fichier, SuiviEditeur* suivi, QWidget* fenetre)
     auto* document = qobject_cast<FenetreDocument*>(fenetre);
     // A new sheet is chosen on the home window; the second item repeats the
     // last choice without it.
-    fichier->addAction(QStringLiteral("Nouveau…"), QKeySequence::New, [] { Accueil::ouvrir(); });
-    fichier->addAction(QStringLiteral("Nouveau (même taille)"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
+    fichier->addAction(QStringLiteral("&Nouveau…"), QKeySequence::New, [] { Accueil::ouvrir(); });
+    fichier->addAction(QStringLiteral("Nouveau (&même taille)"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
                        [] { nouveauMemeTaille(); });
-    fichier->addAction(QStringLiteral("Ouvrir…"), QKeySequence::Open,
+    fichier->addAction(QStringLiteral("&Ouvrir…"), QKeySequence::Open,
                        [fenetre, &controleur] { controleur.ouvrirAvecDialogue(fenetre); });
     // The shortcut in the title is the capture assistant's own, global one.
-    fichier->addAction(QStringLiteral("Nouvelle capture (Ctrl+Maj+2)"), [] { lienAssistant::demanderCapture(); });
+    fichier->addAction(QStringLiteral("Nouvelle &capture (Ctrl+Maj+2)"), [] { lienAssistant::demanderCapture(); });
     fichier->addSeparator();
-    fichier->addAction(QStringLiteral("Fermer"), QKeySequence::Close, fenetre, &QWidget::close);
+    fichier->addAction(QStringLiteral("&Fermer"), QKeySequence::Close, fenetre, &QWidget::close);
     if (document) {
-        fichier->addAction(QStringLiteral("Enregistrer"), QKeySequence::Save, document, [document] { document->enregistrer(); });
+        fichier->addAction(QStringLiteral("&Enregistrer"), QKeySequence::Save, document, [document] { document->enregistrer(); });
         // Qt gives the standard key only where it recognises the desktop.
-        fichier->addAction(QStringLiteral("Enregistrer sous…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), document,
+        fichier->addAction(QStringLiteral("Enregistrer &sous…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), document,
                            [document] { document->enregistrerSous(); });
-        fichier->addAction(QStringLiteral("Revenir à la version enregistrée"), document, &FenetreDocument::revenir);
+        fichier->addAction(QStringLiteral("&Revenir à la version enregistrée"), document, &FenetreDocument::revenir);
     }
     fichier->addSeparator();
     // The export dialog opens over the window in front when it is chosen.
-    ajouterAvecEditeur(fichier, suivi, QStringLiteral("Exporter en image…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+    ajouterAvecEditeur(fichier, suivi, QStringLiteral("E&xporter en image…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                        [](Editeur& e) { e.exporter(QApplication::activeWindow()); });
-    ajouterAvecEditeur(fichier, suivi, QStringLiteral("Imprimer…"), QKeySequence(Qt::CTRL | Qt::Key_P),
+    ajouterAvecEditeur(fichier, suivi, QStringLiteral("&Imprimer…"), QKeySequence(Qt::CTRL | Qt::Key_P),
                        [](Editeur& e) { e.imprimer(); });
     fichier->addSeparator();
     ajouterInterrupteurAssistant(fichier);
     fichier->addSeparator();
-    fichier->addAction(QStringLiteral("Quitter"), QKeySequence::Quit, &controleur, &ControleurDocuments::quitter);
+    fichier->addAction(QStringLiteral("&Quitter"), QKeySequence::Quit, &controleur, &ControleurDocuments::quitter);
 }
 
 void menuEdition(QMenu* edition, SuiviEditeur* suivi, QWidget* fenetre)
@@ -102,7 +102,7 @@ void installerCommandes(QMenuBar* barre, QWidget* fenetre)
     new MenuDisposition(*suivi, barre->addMenu(QStringLiteral("Dis&position")));
     new MenuZoom(*suivi, barre->addMenu(QStringLiteral("&Affichage")));
     QMenu* aide = barre->addMenu(QStringLiteral("Ai&de"));
-    aide->addAction(QStringLiteral("Rechercher les mises à jour…"), [] { MisesAJour::partage().controleur().verifier(); });
+    aide->addAction(QStringLiteral("&Rechercher les mises à jour…"), [] { MisesAJour::partage().controleur().verifier(); });
 }
 
 }  // namespace pravik

@@ -11,18 +11,18 @@ namespace pravik {
 
 MenuDisposition::MenuDisposition(SuiviEditeur& suivi, QMenu* menu) : QObject(menu), suivi_(suivi)
 {
-    avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("Dupliquer"), QKeySequence(Qt::CTRL | Qt::Key_J), &dupliquer));
-    suivi_.ajouter(menu, QStringLiteral("Choisir tous les objets"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
+    avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("&Dupliquer"), QKeySequence(Qt::CTRL | Qt::Key_J), &dupliquer));
+    suivi_.ajouter(menu, QStringLiteral("&Choisir tous les objets"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
             &choisirTousLesObjets);
     menu->addSeparator();
-    avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("Mettre au premier plan"),
+    avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("Mettre au &premier plan"),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight),
                               [](Editeur& e) { e.vue().changerOrdre(Ordre::premierPlan); }));
-    avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("Avancer"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
+    avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("&Avancer"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
                               [](Editeur& e) { e.vue().changerOrdre(Ordre::avancer); }));
-    avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("Reculer"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
+    avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("&Reculer"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
                               [](Editeur& e) { e.vue().changerOrdre(Ordre::reculer); }));
-    avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("Mettre à l'arrière-plan"),
+    avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("&Mettre à l'arrière-plan"),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft),
                               [](Editeur& e) { e.vue().changerOrdre(Ordre::arrierePlan); }));
     connect(&suivi_, &SuiviEditeur::change, this, &MenuDisposition::actualiser);

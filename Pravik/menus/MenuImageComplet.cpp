@@ -24,34 +24,34 @@ MenuImageComplet::MenuImageComplet(SuiviEditeur& suivi, QMenu* menu) : QObject(m
         return QKeySequence(modificateurs | touche);
     };
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-    recadrer_ = suivi_.ajouter(menu, QStringLiteral("Recadrer à la sélection"),
+    recadrer_ = suivi_.ajouter(menu, QStringLiteral("Re&cadrer à la sélection"),
                                cle(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_K),
                                &ActionsZone::recadrerZone);
-    suivi_.ajouter(menu, QStringLiteral("Taille de l'image…"), cle(ctrlAlt, Qt::Key_I),
+    suivi_.ajouter(menu, QStringLiteral("&Taille de l'image…"), cle(ctrlAlt, Qt::Key_I),
                    [](Editeur& e) { ouvrirFeuille(e, FeuilleReglage::tailleImage); });
-    suivi_.ajouter(menu, QStringLiteral("Taille de la feuille…"), cle(ctrlAlt, Qt::Key_C),
+    suivi_.ajouter(menu, QStringLiteral("Taille de la &feuille…"), cle(ctrlAlt, Qt::Key_C),
                    [](Editeur& e) { ouvrirFeuille(e, FeuilleReglage::tailleFeuille); });
     menu->addSeparator();
-    suivi_.ajouter(menu, QStringLiteral("Pivoter à gauche"), cle(ctrlAlt, Qt::Key_L),
+    suivi_.ajouter(menu, QStringLiteral("Pivoter à &gauche"), cle(ctrlAlt, Qt::Key_L),
                    [](Editeur& e) { pivoter(e.vue(), Rotation::gauche); });
-    suivi_.ajouter(menu, QStringLiteral("Pivoter à droite"), cle(ctrlAlt, Qt::Key_R),
+    suivi_.ajouter(menu, QStringLiteral("Pivoter à &droite"), cle(ctrlAlt, Qt::Key_R),
                    [](Editeur& e) { pivoter(e.vue(), Rotation::droite); });
-    suivi_.ajouter(menu, QStringLiteral("Faire un demi-tour"), {}, [](Editeur& e) { pivoter(e.vue(), Rotation::demiTour); });
-    suivi_.ajouter(menu, QStringLiteral("Retourner horizontalement"), {}, [](Editeur& e) { retourner(e.vue(), true); });
-    suivi_.ajouter(menu, QStringLiteral("Retourner verticalement"), {}, [](Editeur& e) { retourner(e.vue(), false); });
+    suivi_.ajouter(menu, QStringLiteral("Faire un de&mi-tour"), {}, [](Editeur& e) { pivoter(e.vue(), Rotation::demiTour); });
+    suivi_.ajouter(menu, QStringLiteral("Retourner &horizontalement"), {}, [](Editeur& e) { retourner(e.vue(), true); });
+    suivi_.ajouter(menu, QStringLiteral("Retourner &verticalement"), {}, [](Editeur& e) { retourner(e.vue(), false); });
     menu->addSeparator();
-    suivi_.ajouter(menu, QStringLiteral("Lumière et couleurs…"), cle(ctrlAlt, Qt::Key_U),
+    suivi_.ajouter(menu, QStringLiteral("&Lumière et couleurs…"), cle(ctrlAlt, Qt::Key_U),
                    [](Editeur& e) { ouvrirFeuille(e, FeuilleReglage::lumiere); });
-    suivi_.ajouter(menu, QStringLiteral("Réglage automatique"), {}, [](Editeur& e) { reglageAutomatique(e.vue()); });
+    suivi_.ajouter(menu, QStringLiteral("Réglage &automatique"), {}, [](Editeur& e) { reglageAutomatique(e.vue()); });
     menu->addSeparator();
     detourage_ = {
-        suivi_.ajouter(menu, QStringLiteral("Détourer le sujet"), {}, [](Editeur& e) { detourerSujet(e.vue()); }),
-        suivi_.ajouter(menu, QStringLiteral("Supprimer l'arrière-plan"), {},
+        suivi_.ajouter(menu, QStringLiteral("Détourer le &sujet"), {}, [](Editeur& e) { detourerSujet(e.vue()); }),
+        suivi_.ajouter(menu, QStringLiteral("Supprimer l'a&rrière-plan"), {},
                        [](Editeur& e) { supprimerArrierePlan(e.vue()); }),
     };
     menu->addSeparator();
-    suivi_.ajouter(menu, QStringLiteral("Fond blanc"), {}, [](Editeur& e) { changerFond(e, moteur::Fond::blanc); });
-    suivi_.ajouter(menu, QStringLiteral("Fond transparent"), {},
+    suivi_.ajouter(menu, QStringLiteral("Fond &blanc"), {}, [](Editeur& e) { changerFond(e, moteur::Fond::blanc); });
+    suivi_.ajouter(menu, QStringLiteral("Fond trans&parent"), {},
                    [](Editeur& e) { changerFond(e, moteur::Fond::transparent); });
     connect(&suivi_, &SuiviEditeur::change, this, &MenuImageComplet::actualiser);
     connect(menu, &QMenu::aboutToShow, this, &MenuImageComplet::actualiser);

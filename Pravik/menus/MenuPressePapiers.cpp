@@ -24,14 +24,14 @@ bool MenuPressePapiers::parChampTexte(const char* commande)
 
 MenuPressePapiers::MenuPressePapiers(SuiviEditeur& suivi, QMenu* menu) : QObject(menu), suivi_(suivi)
 {
-    menu->addAction(QStringLiteral("Couper"), QKeySequence(Qt::CTRL | Qt::Key_X), this, [this] { couper(suivi_.editeur()); });
+    menu->addAction(QStringLiteral("Co&uper"), QKeySequence(Qt::CTRL | Qt::Key_X), this, [this] { couper(suivi_.editeur()); });
     copier_ = menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_C), this, [this] { copier(suivi_.editeur()); });
-    menu->addAction(QStringLiteral("Coller"), QKeySequence(Qt::CTRL | Qt::Key_V), this, [this] { coller(suivi_.editeur()); });
+    menu->addAction(QStringLiteral("C&oller"), QKeySequence(Qt::CTRL | Qt::Key_V), this, [this] { coller(suivi_.editeur()); });
     // Never a text field's: chosen while one is being edited, it still
     // deletes the chosen objects of the drawing.
     // Its key also works wherever the focus is in the window; a text field
     // being typed in keeps it for itself (shortcut override).
-    supprimer_ = menu->addAction(QStringLiteral("Supprimer"), QKeySequence::Delete, this, [this] {
+    supprimer_ = menu->addAction(QStringLiteral("&Supprimer"), QKeySequence::Delete, this, [this] {
         if (Editeur* e = suivi_.editeur())
             e->vue().supprimerSelection();
     });
@@ -43,10 +43,10 @@ MenuPressePapiers::MenuPressePapiers(SuiviEditeur& suivi, QMenu* menu) : QObject
 QString MenuPressePapiers::titreCopier(const Editeur* editeur)
 {
     if (editeur && editeur->atelier().nombreChoisis() > 0)
-        return QStringLiteral("Copier");
+        return QStringLiteral("&Copier");
     if (editeur && editeur->atelier().zoneChoisie())
-        return QStringLiteral("Copier la sélection");
-    return QStringLiteral("Copier l'image");
+        return QStringLiteral("&Copier la sélection");
+    return QStringLiteral("&Copier l'image");
 }
 
 void MenuPressePapiers::actualiser()

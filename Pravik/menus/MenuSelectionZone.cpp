@@ -13,11 +13,11 @@ namespace pravik {
 
 MenuSelectionZone::MenuSelectionZone(SuiviEditeur& suivi, QMenu* menu) : QObject(menu), suivi_(suivi)
 {
-    menu->addAction(QStringLiteral("Tout sélectionner"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
+    menu->addAction(QStringLiteral("&Tout sélectionner"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
                     [this] { toutSelectionner(suivi_.editeur()); });
-    deselectionner_ = suivi_.ajouter(menu, QStringLiteral("Désélectionner"), QKeySequence(Qt::CTRL | Qt::Key_D),
+    deselectionner_ = suivi_.ajouter(menu, QStringLiteral("&Désélectionner"), QKeySequence(Qt::CTRL | Qt::Key_D),
                                      &deselectionner);
-    inverser_ = suivi_.ajouter(menu, QStringLiteral("Inverser la sélection"),
+    inverser_ = suivi_.ajouter(menu, QStringLiteral("&Inverser la sélection"),
                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), &inverserSelection);
     connect(&suivi_, &SuiviEditeur::change, this, &MenuSelectionZone::actualiser);
     connect(menu, &QMenu::aboutToShow, this, &MenuSelectionZone::actualiser);

@@ -4,6 +4,7 @@
 
 #include "Pravik/documents/Editeur.h"
 #include "Pravik/fenetre/Zoom.h"
+#include "Pravik/menus/RaccourciChiffre.h"
 #include "Pravik/menus/SuiviEditeur.h"
 #include "Pravik/outils/Atelier.h"
 #include "Pravik/toile/DefilementToile.h"
@@ -14,11 +15,13 @@ MenuZoom::MenuZoom(SuiviEditeur& suivi, QMenu* menu) : QObject(menu), suivi_(sui
 {
     // Ctrl+= too: the key that bears + under = on most keyboards, AZERTY
     // included, where + itself needs Maj.
-    suivi_.ajouter(menu, QStringLiteral("Zoom avant"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &Zoom::zoomAvant)
+    suivi_.ajouter(menu, QStringLiteral("Zoom a&vant"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &Zoom::zoomAvant)
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    suivi_.ajouter(menu, QStringLiteral("Zoom arrière"), QKeySequence(Qt::CTRL | Qt::Key_Minus), &Zoom::zoomArriere);
-    suivi_.ajouter(menu, QStringLiteral("Taille réelle"), QKeySequence(Qt::CTRL | Qt::Key_0), &tailleReelle);
-    suivi_.ajouter(menu, QStringLiteral("Taille de la fenêtre"), QKeySequence(Qt::CTRL | Qt::Key_9), &tailleFenetre);
+    suivi_.ajouter(menu, QStringLiteral("Zoom a&rrière"), QKeySequence(Qt::CTRL | Qt::Key_Minus), &Zoom::zoomArriere);
+    suivi_.ajouter(menu, QStringLiteral("&Taille réelle"), {}, &tailleReelle)
+        ->setShortcuts(raccourcisChiffre(Qt::ControlModifier, 0));
+    suivi_.ajouter(menu, QStringLiteral("Taille de la &fenêtre"), {}, &tailleFenetre)
+        ->setShortcuts(raccourcisChiffre(Qt::ControlModifier, 9));
     menu->addSeparator();
     // Not Ctrl+Alt+L and Ctrl+Alt+I: the Image menu's rotation and image
     // size hold those.
@@ -33,10 +36,11 @@ MenuZoom::MenuZoom(SuiviEditeur& suivi, QMenu* menu) : QObject(menu), suivi_(sui
 void MenuZoom::actualiser()
 {
     const Editeur* editeur = suivi_.editeur();
-    calques_->setText(editeur && editeur->atelier().calquesVisibles() ? QStringLiteral("Afficher les réglages de l'outil")
-                                                                      : QStringLiteral("Afficher les calques"));
-    colonne_->setText(editeur && !editeur->atelier().colonneVisible() ? QStringLiteral("Afficher la colonne")
-                                                                      : QStringLiteral("Masquer la colonne"));
+    // Each title keeps its item's letter, whichever it reads.
+    calques_->setText(editeur && editeur->atelier().calquesVisibles() ? QStringLiteral("Afficher les réglages de &l'outil")
+                                                                      : QStringLiteral("Afficher les ca&lques"));
+    colonne_->setText(editeur && !editeur->atelier().colonneVisible() ? QStringLiteral("Afficher la &colonne")
+                                                                      : QStringLiteral("Masquer la &colonne"));
 }
 
 void MenuZoom::tailleReelle(Editeur& editeur)

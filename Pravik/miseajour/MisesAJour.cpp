@@ -129,7 +129,7 @@ ResultatMiseAJour ControleurMisesAJour::juger(const QByteArray& flux, const std:
                                                       reinterpret_cast<const unsigned char*>(cle->constData()))
                               == 0;
     if (!signe)
-        return echec(QStringLiteral("La publication reçue n’est pas signée par Tulza : elle est ignorée."));
+        return echec(QStringLiteral("La publication reçue n’est pas signée par Tulza\u00a0: elle est ignorée."));
     const QVersionNumber disponible =
         QVersionNumber::fromString(QJsonDocument::fromJson(publication).object().value(QStringLiteral("version")).toString());
     if (disponible.isNull())

@@ -86,7 +86,7 @@ QWidget* PanneauCalques::creerEntete()
     nouveau_ = new socleva::Button(std::make_shared<socleva::BoutonPilule>(false, 34),
                                    {QStringLiteral("Nouveau calque"), socleva::Icon::symbol(QStringLiteral("plus"))});
     socleva::Hint::attach(nouveau_, QStringLiteral("Nouveau calque"),
-                          QStringLiteral("Un calque de peinture vide, en haut ; le pinceau y peint."));
+                          QStringLiteral("Un calque de peinture vide, en haut\u00a0; le pinceau y peint."));
     connect(nouveau_, &QAbstractButton::clicked, this, &PanneauCalques::nouveauCalque);
 
     auto* entete = new QWidget;

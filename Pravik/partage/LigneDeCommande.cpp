@@ -12,7 +12,7 @@ std::optional<int> repondre(int argc, char** argv, const Programme& programme)
         if (std::strcmp(argument, "--") == 0)
             break;  // what follows is files, whatever their names
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            std::printf("Utilisation : %s%s%s\n%s\n\nOptions :\n"
+            std::printf("Utilisation\u00a0: %s%s%s\n%s\n\nOptions\u00a0:\n"
                         "  -h, --help     affiche cette aide et quitte\n"
                         "  -v, --version  affiche la version et quitte\n",
                         programme.nom, *programme.usage ? " " : "", programme.usage, programme.texte);

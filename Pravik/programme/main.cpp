@@ -40,6 +40,8 @@ int main(int argc, char** argv)
     if (const auto code = pravik::ligneDeCommande::repondre(argc, argv, programme))
         return *code;
 
+    // Numbers, dates and sizes in French, as the interface's texts are.
+    socleva::installFrenchLocale();
     // Fontconfig reads its configuration and the system's font caches at its
     // first use, some milliseconds that the fonts below would wait for: a
     // worker reads them while Qt connects to the display.

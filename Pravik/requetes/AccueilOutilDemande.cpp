@@ -94,7 +94,7 @@ void appliquerOutil(const QString& nom, Editeur& editeur)
     std::optional<Indication> indication;
     if (nom == QStringLiteral("recadrer")) {
         choisir(atelier, Outil::zone);
-        indication = Indication{QStringLiteral("Tracez la zone à garder"), QStringLiteral("Puis « Recadrer » ou Ctrl+Maj+K.")};
+        indication = Indication{QStringLiteral("Tracez la zone à garder"), QStringLiteral("Puis «\u00a0Recadrer\u00a0» ou Ctrl+Maj+K.")};
     } else if (nom == QStringLiteral("annoter")) {
         choisir(atelier, Outil::fleche);
     } else if (nom == QStringLiteral("masquer")) {

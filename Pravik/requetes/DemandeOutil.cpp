@@ -104,7 +104,7 @@ Resultat lireDemande(const QString& lien)
     if (!QUrl(lien, QUrl::StrictMode).isValid())
         return QStringLiteral("lien mal formé");
     if (hote(QStringView(lien).mid(prefixe.size())) != QStringView(u"outil"))
-        return QStringLiteral("hôte autre que « outil »");
+        return QStringLiteral("hôte autre que «\u00a0outil\u00a0»");
     const auto texte = requete(lien);
     if (!texte)
         return QStringLiteral("lien sans requête");
@@ -113,16 +113,16 @@ Resultat lireDemande(const QString& lien)
         return QStringLiteral("requête qui n’est pas de l’UTF-8");
     const auto nom = valeur(*liste, QStringLiteral("nom"));
     if (!nom)
-        return QStringLiteral("pas d’outil « nom »");
+        return QStringLiteral("pas d’outil «\u00a0nom\u00a0»");
     const auto fichier = valeur(*liste, QStringLiteral("fichier"));
     if (!fichier)
-        return QStringLiteral("pas de « fichier »");
+        return QStringLiteral("pas de «\u00a0fichier\u00a0»");
     if (fichier->size() > longueurMaxChemin)
         return QStringLiteral("chemin de %1 caractères, trop long").arg(fichier->size());
     if (!fichier->startsWith(QLatin1Char('/')))
-        return QStringLiteral("« fichier » n’est pas un chemin absolu");
+        return QStringLiteral("«\u00a0fichier\u00a0» n’est pas un chemin absolu");
     if (aDesCaracteresDeControle(*fichier))
-        return QStringLiteral("caractère de contrôle dans « fichier »");
+        return QStringLiteral("caractère de contrôle dans «\u00a0fichier\u00a0»");
     return DemandeOutil{*nom, cleChemin(*fichier)};
 }
 

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "SoclevaUI/focus/FocusRing.h"
 #include "Pravik/toile/VueToile.h"
 
 namespace pravik {
@@ -18,9 +17,6 @@ ClavierALaToile::ClavierALaToile(QWidget* fenetre) : QObject(fenetre), fenetre_(
     ajuster(fenetre);
     for (QWidget* enfant : fenetre->findChildren<QWidget*>())
         ajuster(enfant);
-    // The canvas shows that it holds the keyboard by its cursor, not a ring.
-    for (VueToile* toile : fenetre->findChildren<VueToile*>())
-        socleva::FocusRing::setOwnRing(toile);
     // A widget is shown inside its window before it can be clicked: that is
     // when it is looked at.
     qApp->installEventFilter(this);
@@ -50,13 +46,27 @@ void ClavierALaToile::ajuster(QWidget* widget)
     widget->setFocusPolicy(politique & Qt::TabFocus ? Qt::TabFocus : Qt::NoFocus);
 }
 
+void ClavierALaToile::rendreALaToile(const QWidget* presse)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (prendLeClic(presse) || !focus || focus->window() != fenetre_ || prendLeClic(focus))
+        return;
+    if (VueToile* toile = fenetre_->findChild<VueToile*>())
+        toile->setFocus(Qt::MouseFocusReason);
+}
+
 bool ClavierALaToile::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (evenement->type() == QEvent::Show && objet->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(objet);
-        if (fenetre_ && widget->window() == fenetre_)
-            ajuster(widget);
-    }
+    const QEvent::Type type = evenement->type();
+    if ((type != QEvent::Show && type != QEvent::MouseButtonPress) || !objet->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(objet);
+    if (!fenetre_ || widget->window() != fenetre_)
+        return false;
+    if (type == QEvent::Show)
+        ajuster(widget);
+    else
+        rendreALaToile(widget);
     return false;
 }
 

@@ -81,7 +81,7 @@ private:
 void signalerIllisible(const QString& chemin, const QString& raison)
 {
     socleva::Notices::shared().error(QStringLiteral("Image illisible"),
-                                     QStringLiteral("« %1 » : %2").arg(moteur::nomAffichable(QFileInfo(chemin).fileName()), raison));
+                                     QStringLiteral("«\u00a0%1\u00a0»\u00a0: %2").arg(moteur::nomAffichable(QFileInfo(chemin).fileName()), raison));
 }
 
 }  // namespace

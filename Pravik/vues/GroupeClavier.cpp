@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "SoclevaUI/focus/FocusRing.h"
 
@@ -60,14 +62,22 @@ QList<QAbstractButton*> GroupeClavier::boutons() const
 
 void GroupeClavier::laisserLeFocus()
 {
-    for (QAbstractButton* bouton : porteur_->findChildren<QAbstractButton*>())
+    for (QAbstractButton* bouton : porteur_->findChildren<QAbstractButton*>()) {
         bouton->setFocusPolicy(Qt::NoFocus);
+        bouton->installEventFilter(this);  // its clicks move the mark
+    }
 }
 
 bool GroupeClavier::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (objet != porteur_)
+    if (objet != porteur_) {
+        // The button clicked is where the keyboard takes up again.
+        if (evenement->type() == QEvent::MouseButtonPress) {
+            courant_ = qobject_cast<QAbstractButton*>(objet);
+            anneau_->update();
+        }
         return false;
+    }
     switch (evenement->type()) {
     case QEvent::FocusIn: entrer(); break;
     case QEvent::FocusOut: anneau_->update(); break;
@@ -124,13 +134,36 @@ void GroupeClavier::deplacer(int pas)
     marquer(liste[vers]);
 }
 
+QAbstractButton* GroupeClavier::dansLaColonne(int sens) const
+{
+    const QList<QAbstractButton*> liste = boutons();
+    if (!liste.contains(courant_))
+        return liste.value(0);
+    const auto cadre = [this](const QAbstractButton* b) { return QRect(b->mapTo(porteur_, QPoint()), b->size()); };
+    const QRect ici = cadre(courant_);
+    QAbstractButton* voisin = courant_;
+    constexpr int loin = std::numeric_limits<int>::max();
+    std::pair<int, int> ecart{loin, loin};  // how far on in the direction, then centres apart
+    for (QAbstractButton* b : liste) {
+        const QRect la = cadre(b);
+        const int auDela = (la.center().y() - ici.center().y()) * sens;
+        const bool memeColonne = la.left() <= ici.right() && ici.left() <= la.right();
+        const std::pair<int, int> ceLui{auDela, std::abs(la.center().x() - ici.center().x())};
+        if (auDela > 0 && memeColonne && ceLui < ecart) {
+            voisin = b;
+            ecart = ceLui;
+        }
+    }
+    return voisin;
+}
+
 bool GroupeClavier::touche(int code)
 {
     switch (code) {
-    case Qt::Key_Left:
-    case Qt::Key_Up: deplacer(-1); break;
-    case Qt::Key_Right:
-    case Qt::Key_Down: deplacer(1); break;
+    case Qt::Key_Left: deplacer(-1); break;
+    case Qt::Key_Right: deplacer(1); break;
+    case Qt::Key_Up: marquer(dansLaColonne(-1)); break;
+    case Qt::Key_Down: marquer(dansLaColonne(1)); break;
     case Qt::Key_Home: deplacer(-1000); break;
     case Qt::Key_End: deplacer(1000); break;
     case Qt::Key_Space:

@@ -9,11 +9,13 @@ class QWidget;
 namespace pravik {
 
 // The buttons inside `porteur` as one stop of the Tab key: the keyboard
-// reaches the group, the arrow keys (Home, End) move among the buttons shown,
-// Space or Return clicks the one marked, and a ring marks it while the
-// keyboard is in use in the window. The buttons themselves take no focus;
-// the group starts on the checked one (the active tool). A button marked in
-// a scrolled column is scrolled into view.
+// reaches the group, Left and Right (Home, End) move through the buttons
+// shown in reading order, Up and Down to the nearest one above or below in
+// the same column, Space or Return clicks the one marked, and a ring marks
+// it while the keyboard is in use in the window. The buttons themselves take
+// no focus; the group starts on the checked one (the active tool), or on the
+// one last clicked. A button marked in a scrolled column is scrolled into
+// view.
 class GroupeClavier : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +35,9 @@ private:
     void entrer();
     void marquer(QAbstractButton* bouton);
     void deplacer(int pas);  // ±1 through the list; ±large to an end
+    // The nearest button below (`sens` 1) or above (−1) the marked one whose
+    // width meets its own; the marked one when there is none.
+    QAbstractButton* dansLaColonne(int sens) const;
     bool touche(int code);
 
     QWidget* porteur_;

@@ -11,7 +11,6 @@
 #include "Pravik/vues/NuancierVertical.h"
 
 #include <QPainter>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace pravik {
@@ -76,13 +75,11 @@ PaletteOutils::PaletteOutils(pravik::Atelier& atelier, QWidget* parent) : QScrol
 {
     setFixedWidth(largeurPalette);
     setFrameShape(QFrame::NoFrame);
+    // In a window too short for them, the cards scroll under the wheel, and
+    // under the keyboard to the button it marks, without a bar to narrow
+    // their column.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // In a window too short for them, the cards scroll, and the scroll bar
-    // that reaches the last ones stands beside them, not over them.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-        setFixedWidth(largeurPalette + (maximum > 0 ? verticalScrollBar()->sizeHint().width() : 0));
-    });
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
 
@@ -137,6 +134,10 @@ QWidget* PaletteOutils::construireGroupes()
     }
     return groupes;
 }
+
+// The Tab key leaves the palette where the user scrolled it: the scroll
+// area would bring the whole group, taller than itself, into view.
+bool PaletteOutils::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 BoutonOutil* PaletteOutils::bouton(Outil outil) const
 {

@@ -17,8 +17,8 @@ class Atelier;
 // The narrow column of tool buttons at the left of a document window: the
 // 20 tools in four groups on a card, and under it the swatch card, except in
 // stamp mode where colour does not apply. Holds no state: the active button
-// and the swatch card follow the Atelier. 102 points wide; when the window is
-// too short, scrolls vertically, widened by its scroll bar.
+// and the swatch card follow the Atelier. 102 points wide at every height;
+// when the window is too short, scrolls vertically with no scroll bar.
 class PaletteOutils : public QScrollArea {
     Q_OBJECT
 public:
@@ -33,6 +33,9 @@ public:
     QWidget* carteNuancier() const { return carteNuancier_; }
     // Whether the swatch card is shown, or on its way in (false while it fades out).
     bool nuancierAffiche() const;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* construireGroupes();

@@ -41,7 +41,7 @@ private:
 
 socleva::ButtonLabel etiquette(const std::optional<QString>& actuel)
 {
-    return {actuel ? QStringLiteral("Fond : %1").arg(*actuel) : QStringLiteral("Sur un fond"),
+    return {actuel ? QStringLiteral("Fond\u00a0: %1").arg(*actuel) : QStringLiteral("Sur un fond"),
             socleva::Icon::symbol(QStringLiteral("square.on.square"))};
 }
 
@@ -52,8 +52,8 @@ BoutonFond::BoutonFond(FenetreAnnotation& fenetre, QWidget* parent)
 {
     setObjectName(QStringLiteral("Sur un fond"));
     socleva::Hint::attach(this, QStringLiteral("Sur un fond"),
-                          QStringLiteral("Pose la capture sur un fond coloré, avec une marge : joli pour une capture de "
-                                         "fenêtre. « Sans fond » le retire."));
+                          QStringLiteral("Pose la capture sur un fond coloré, avec une marge\u00a0: joli pour une capture de "
+                                         "fenêtre. «\u00a0Sans fond\u00a0» le retire."));
     connect(&fenetre.atelier(), &pravik::Atelier::versionChanged, this, &BoutonFond::relire);
     connect(&fenetre.vue(), &pravik::VueToile::tailleChangee, this, &BoutonFond::relire);
     connect(this, &QAbstractButton::clicked, this,

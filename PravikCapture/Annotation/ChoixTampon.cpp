@@ -24,7 +24,7 @@ ChoixTampon::ChoixTampon(QWidget* parent) : QAbstractButton(parent)
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     socleva::Hint::attach(this, QStringLiteral("Symbole du tampon"),
-                          QStringLiteral("Choisir le symbole posé : coche, croix, étoile, cœur, attention…"));
+                          QStringLiteral("Choisir le symbole posé\u00a0: coche, croix, étoile, cœur, attention…"));
 }
 
 void ChoixTampon::setSymbole(const QString& symbole)

@@ -53,6 +53,20 @@ protected:
     }
 };
 
+// The status line: its text on one line where the bar has room for it,
+// wrapped where it has not, so that a narrow panel never cuts it. (A wrapping
+// label would otherwise ask for about 20 characters a line wherever it is.)
+class LigneEtat : public QLabel {
+public:
+    LigneEtat()
+    {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        setWordWrap(true);
+    }
+
+    QSize sizeHint() const override { return fontMetrics().boundingRect(0, 0, 2000, 2000, alignment(), text()).size(); }
+};
+
 // Text in the ink colour, following the appearance.
 void encrer(QLabel* texte)
 {
@@ -97,7 +111,7 @@ const Action actionsSortie[] = {
     {"Fermer", "xmark", false, "Fermer", "Fermer sans rien garder (la capture reste dans les captures récentes).", "Échap",
      &FenetreAnnotation::fermerSansGarder},
     {"Ouvrir dans Tulza Pravik", "arrow.up.forward.app", false, "Ouvrir dans Tulza Pravik",
-     "Continuer dans l'app : les annotations restent modifiables.", nullptr,
+     "Continuer dans l'app\u00a0: les annotations restent modifiables.", nullptr,
      &FenetreAnnotation::ouvrirDansPravik},
     {"Enregistrer…", "square.and.arrow.down", false, "Enregistrer", "Enregistrer la capture annotée en PNG.", "Ctrl+S",
      &FenetreAnnotation::enregistrer},
@@ -216,10 +230,9 @@ void ContenuAnnotation::creerActionsTexte()
 
 void ContenuAnnotation::creerMessage()
 {
-    ligneMessage_ = new QLabel;
+    ligneMessage_ = new LigneEtat;
     ligneMessage_->setTextFormat(Qt::PlainText);
     ligneMessage_->setFont(socleva::brumelFont(13, 400));
-    ligneMessage_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const auto teinter = [this] {
         QPalette palette = ligneMessage_->palette();
         palette.setColor(QPalette::WindowText, socleva::Velmora::ardoise().resolve());
@@ -261,6 +274,9 @@ void ContenuAnnotation::creerMessage()
     connect(&fenetre_, &FenetreAnnotation::remiseDejaEnCours, this, [this] {
         commencer(Travail::remise, QStringLiteral("Ouverture dans Tulza Pravik en cours, patientez…"));
     });
+    connect(&fenetre_, &FenetreAnnotation::remiseDepassee, this, [this] {
+        afficher(QStringLiteral("Ouverte dans Tulza Pravik sans les derniers changements"));
+    });
     connect(&fenetre_, &FenetreAnnotation::infosMasquees, this, [this](int n) {
         ajouterMasquees(n);
         afficher(n == 0 ? QStringLiteral("Aucune info à masquer trouvée")
@@ -271,7 +287,7 @@ void ContenuAnnotation::creerMessage()
         afficher(trouve ? QStringLiteral("Texte copié") : QStringLiteral("Aucun texte trouvé"));
     });
     connect(&fenetre_, &FenetreAnnotation::lectureAbandonnee, this, [this] {
-        afficher(QStringLiteral("La capture a changé pendant la lecture : rien n'a été masqué"));
+        afficher(QStringLiteral("La capture a changé pendant la lecture\u00a0: rien n'a été masqué"));
     });
 }
 

@@ -44,11 +44,11 @@ ResultatFichier<QString> nouveauNom(const QString& nom, const QString& extension
         if (code == 0)
             return chemin;
         if (code != EEXIST)
-            return erreur(QStringLiteral("Impossible d’écrire « %1 » : %2.")
+            return erreur(QStringLiteral("Impossible d’écrire «\u00a0%1\u00a0»\u00a0: %2.")
                               .arg(moteur::nomAffichable(QDir(*lieu).relativeFilePath(chemin)),
                                    moteur::causeFichier(code, moteur::Acces::ecriture, chemin)));
     }
-    return erreur(QStringLiteral("Trop de captures portent déjà le nom « %1 ».").arg(nom));
+    return erreur(QStringLiteral("Trop de captures portent déjà le nom «\u00a0%1\u00a0».").arg(nom));
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ ResultatFichier<QString> dossier()
     const QByteArray local = QFile::encodeName(chemin);
     if (::mkdir(local.constData(), 0700) != 0 && errno != EEXIST) {
         const int code = errno;
-        return erreur(QStringLiteral("Impossible de créer le dossier des captures « %1 » : %2.")
+        return erreur(QStringLiteral("Impossible de créer le dossier des captures «\u00a0%1\u00a0»\u00a0: %2.")
                           .arg(chemin, moteur::causeFichier(code, moteur::Acces::ecriture, chemin)));
     }
     // Whatever was there already must be our own private folder, not a link
@@ -67,7 +67,7 @@ ResultatFichier<QString> dossier()
     struct stat etat {};
     if (::lstat(local.constData(), &etat) != 0 || !S_ISDIR(etat.st_mode) || etat.st_uid != getuid() ||
         (etat.st_mode & 077) != 0)
-        return erreur(QStringLiteral("Le dossier des captures « %1 » n’est pas un dossier privé : la capture n’y est "
+        return erreur(QStringLiteral("Le dossier des captures «\u00a0%1\u00a0» n’est pas un dossier privé\u00a0: la capture n’y est "
                                      "pas écrite.")
                           .arg(chemin));
     return chemin;

@@ -20,6 +20,7 @@
 #include "Pravik/toile/ClavierALaToile.h"
 #include "Pravik/toile/DefilementToile.h"
 #include "Pravik/toile/VueToile.h"
+#include "Pravik/vues/Placement.h"
 
 namespace capture {
 
@@ -27,7 +28,7 @@ using pravik::Outil;
 
 FenetreAnnotation::FenetreAnnotation(const QImage& image, const QString& titre, double echelle)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint),
-      titre_(titre.isEmpty() ? QStringLiteral("Zone de l'écran") : titre),
+      titre_(titre.isEmpty() ? QStringLiteral("Zone de l'écran") : titre), ecran_(image),
       pravik_(std::make_unique<moteur::Pravik>(image, echelle)), atelier_(new pravik::Atelier(this)),
       annulationsPropres_(new pravik::Annulations(this))
 {
@@ -56,10 +57,7 @@ FenetreAnnotation::FenetreAnnotation(const QImage& image, const QString& titre, 
     pile->addWidget(contenu_);
     new pravik::ClavierALaToile(this);
 
-    const QRectF visible = zoneVisible();
-    const QSizeF taille = tailleContenu(QSizeF(image.width(), image.height()) / echelle, visible);
-    resize(taille.toSize());
-    move((visible.center() - QPointF(taille.width(), taille.height()) / 2).toPoint());
+    pravik::placerSurEcran(*this, tailleContenu(QSizeF(image.width(), image.height()) / echelle, zoneVisible()).toSize());
 
     // This panel's own history: the usual keys undo and redo here only.
     addAction(annulationsPropres_->creerActionAnnuler(this));
@@ -153,7 +151,7 @@ void FenetreAnnotation::demanderAbandon()
     if (findChild<QMessageBox*>(QStringLiteral("abandon")))
         return;
     auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Capture"),
-                                     QStringLiteral("Fermer sans garder les annotations ?"), QMessageBox::NoButton, this);
+                                     QStringLiteral("Fermer sans garder les annotations\u00a0?"), QMessageBox::NoButton, this);
     question->setObjectName(QStringLiteral("abandon"));
     question->setAttribute(Qt::WA_DeleteOnClose);
     question->setInformativeText(QStringLiteral("La capture reste dans les captures récentes, sans les annotations."));

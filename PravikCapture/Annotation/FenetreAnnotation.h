@@ -81,7 +81,8 @@ public:
     // drawing program, over the session bus, to open a copy of it; closes once
     // the program has taken it, says why and stays open otherwise. The panel
     // stays usable meanwhile; a second request before the answer is refused
-    // (remiseDejaEnCours).
+    // (remiseDejaEnCours). What changes meanwhile is not in the program's
+    // document: the panel then stays open with it (remiseDepassee).
     void ouvrirDansPravik();
     // The hand-off waiting for the drawing program's answer, if any.
     bool remiseEnCours() const { return remise_ != nullptr; }
@@ -130,6 +131,9 @@ signals:
     void remiseChangee(bool enCours);
     // A hand-off was asked for while one waits for its answer.
     void remiseDejaEnCours();
+    // The program took a hand-off of the drawing as it was before the latest
+    // changes.
+    void remiseDepassee();
     // A reading of the capture's text started or ended.
     void lectureChangee(bool enCours);
     // A reading was asked for while one is under way.
@@ -147,10 +151,14 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
-    // The drawing as every raster output gives it.
+    // The drawing as every raster output gives it: in sRGB, with the
+    // screen's own pixels wherever nothing was drawn over them.
     QImage imageFinale() const;
     // Closes without asking: an output took the annotations.
     void fermerApresSortie();
+    // Whether the drawing has changed since the last hand-off was sent, a
+    // text being typed included.
+    bool changeDepuisRemise() const;
     void signalerEchec(const QString& message);
     // After a change of background: the content reads it again, and the zoom
     // fits the drawing when the sheet changed size.
@@ -162,6 +170,10 @@ private:
     void lireTexte(std::function<void(std::vector<LigneLue>)> suite);
 
     QString titre_;
+    // The screen's pixels as captured. The drawing holds them in its own
+    // colour space, where about half of all screen colours cannot come back
+    // unchanged: raster outputs take them from here.
+    QImage ecran_;
     std::unique_ptr<moteur::Pravik> pravik_;
     pravik::Atelier* atelier_;
     pravik::Annulations* annulationsPropres_;

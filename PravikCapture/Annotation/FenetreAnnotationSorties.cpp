@@ -2,7 +2,8 @@
 // saved where the user says, a PNG file dragged out, a package handed to the
 // drawing program, and a pin above every window. Raster outputs give the whole flattened drawing in
 // sRGB, the space the rest of the desktop assumes for untagged pixels, so that
-// a capture pasted or dropped anywhere shows the colours the screen showed.
+// a capture pasted or dropped anywhere shows the colours the screen showed,
+// and holds the very pixels the screen showed wherever nothing was drawn.
 #include <QApplication>
 #include <QClipboard>
 #include <QColorSpace>
@@ -18,14 +19,44 @@
 #include "PravikCapture/Annotation/RemisePravik.h"
 #include "Pravik/documents/DialoguesFichiers.h"
 #include "engine/fichiers/CodecImage.h"
+#include "engine/raster/Raster.h"
 #include "Pravik/toile/VueToile.h"
 
 namespace capture {
 
+namespace {
+
+// Gives `sortie`, the flattened drawing `aplatie` converted to sRGB, the
+// screen's own pixels back wherever `aplatie` still shows them as the capture
+// brought them into the drawing, the capture's top left corner at `coin`.
+// Elsewhere something was drawn, and the conversion stands.
+void remettreLEcran(QImage& sortie, const QImage& aplatie, const QImage& ecran, QPoint coin)
+{
+    const QImage apporte = moteur::imageMoteur(ecran);
+    const QImage propre = ecran.convertToFormat(sortie.format());
+    const QRect zone = QRect(coin, ecran.size()).intersected(sortie.rect());
+    for (int y = zone.top(); y <= zone.bottom(); ++y) {
+        const auto* montre = reinterpret_cast<const QRgb*>(aplatie.constScanLine(y));
+        const auto* avant = reinterpret_cast<const QRgb*>(apporte.constScanLine(y - coin.y()));
+        const auto* pixels = reinterpret_cast<const QRgb*>(propre.constScanLine(y - coin.y()));
+        auto* ligne = reinterpret_cast<QRgb*>(sortie.scanLine(y));
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            if (montre[x] == avant[x - coin.x()])
+                ligne[x] = pixels[x - coin.x()];
+    }
+}
+
+}  // namespace
+
 QImage FenetreAnnotation::imageFinale() const
 {
     vue_->terminerEdition();  // a text being typed belongs in what leaves
-    return pravik_->aplatir().convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
+    const QImage aplatie = pravik_->aplatir();
+    QImage sortie = aplatie.convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
+    // A background grows the sheet by its margin on every side.
+    const int marge = aUnFond(*pravik_) ? int(margeDeFond(pravik_->echelle)) : 0;
+    remettreLEcran(sortie, aplatie, ecran_, QPoint(marge, marge));
+    return sortie;
 }
 
 void FenetreAnnotation::copierImage()
@@ -54,7 +85,7 @@ void FenetreAnnotation::enregistrer()
     const QImage image = imageFinale();
     auto* dialogue = new QFileDialog(this, QStringLiteral("Enregistrer la capture"), pravik::dossierDeDepart({}));
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
-    dialogue->setOption(QFileDialog::DontUseNativeDialog);
+    pravik::preparerDialogue(*dialogue);
     dialogue->setAcceptMode(QFileDialog::AcceptSave);
     dialogue->setNameFilter(QStringLiteral("Image PNG (*.png)"));
     dialogue->setDefaultSuffix(QStringLiteral("png"));
@@ -113,9 +144,18 @@ void FenetreAnnotation::ouvrirDansPravik()
             signalerEchec(remisePravik::messageEchec(reponse.error()));
             return;
         }
+        if (changeDepuisRemise()) {
+            emit remiseDepassee();
+            return;
+        }
         fermerApresSortie();
     });
     emit remiseChangee(true);
+}
+
+bool FenetreAnnotation::changeDepuisRemise() const
+{
+    return changements_ != changementsRemis_ || vue_->champ();
 }
 
 }  // namespace capture

@@ -20,8 +20,10 @@ RangeeAdaptable::RangeeAdaptable(QWidget* premier, QWidget* second, int espaceLa
 
 QSize RangeeAdaptable::minimumSizeHint() const
 {
-    // Narrow enough to stack: the window may always shrink to its own minimum.
-    return {std::max(premier_->sizeHint().width(), second_->sizeHint().width()), QWidget::minimumSizeHint().height()};
+    // Narrow enough to stack, and each block as narrow as it can be: the
+    // window may always shrink to its own minimum.
+    return {std::max(premier_->minimumSizeHint().width(), second_->minimumSizeHint().width()),
+            QWidget::minimumSizeHint().height()};
 }
 
 void RangeeAdaptable::resizeEvent(QResizeEvent* evenement)

@@ -43,14 +43,14 @@ QString messageEchec(const QDBusError& erreur)
     switch (erreur.type()) {
     case QDBusError::Failed:
         // The program's own words, about the package it could not read.
-        return QStringLiteral("Tulza Pravik n’a pas pu ouvrir la capture : %1").arg(erreur.message()) + garde;
+        return QStringLiteral("Tulza Pravik n’a pas pu ouvrir la capture\u00a0: %1").arg(erreur.message()) + garde;
     case QDBusError::NoReply:
     case QDBusError::Timeout:
     case QDBusError::TimedOut: {
         // No answer: the program is stuck, or it went while reading.
         QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
         if (bus && bus->isServiceRegistered(pravik::busPravik::service).value())
-            return QStringLiteral("Tulza Pravik ne répond pas. Réessayez dans un moment : la capture ne s’y ouvrira "
+            return QStringLiteral("Tulza Pravik ne répond pas. Réessayez dans un moment\u00a0: la capture ne s’y ouvrira "
                                   "qu’une fois.") + garde;
         return QStringLiteral("Tulza Pravik s’est fermé avant d’ouvrir la capture.") + garde;
     }

@@ -70,7 +70,7 @@ void Captureur::photographier()
     if (!photos.ok()) {
         enCours_ = false;
         if (erreur)
-            erreur(QStringLiteral("Capture impossible : %1").arg(photos.erreur()));
+            erreur(QStringLiteral("Capture impossible\u00a0: %1").arg(photos.erreur()));
         return;
     }
     montrerPanneaux(std::move(*photos));
@@ -210,7 +210,7 @@ void Captureur::terminer(const ResultatSelection& resultat, QScreen* ecran, VueS
         // A window closed since the photo is said so, not handed over empty.
         if (!image.ok()) {
             if (erreur)
-                erreur(QStringLiteral("Capture impossible : %1").arg(image.erreur()));
+                erreur(QStringLiteral("Capture impossible\u00a0: %1").arg(image.erreur()));
         } else if (!image->isNull() && termine) {
             termine(*image, echelle);
         }

@@ -134,7 +134,7 @@ void Assistant::installerMenus()
     if (raccourci_ != 0) {
         const QString raison = raccourci_ == raccourciSansAffichage ? QStringLiteral("pas sur ce bureau")
                                                                     : QStringLiteral("déjà pris par un autre programme");
-        menu_.addAction(QStringLiteral("Raccourci %1 indisponible : %2").arg(texteRaccourci, raison))->setEnabled(false);
+        menu_.addAction(QStringLiteral("Raccourci %1 indisponible\u00a0: %2").arg(texteRaccourci, raison))->setEnabled(false);
     }
     for (int secondes : {3, 5}) {
         QAction* plusTard = menu_.addAction(QStringLiteral("Capturer dans %1 secondes").arg(secondes));

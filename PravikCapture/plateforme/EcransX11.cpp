@@ -494,7 +494,7 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
         if (image.isNull())
             image = ecran->grabWindow(0).toImage();
         if (image.isNull()) {
-            echec = QStringLiteral("l’écran « %1 » n’a pas pu être photographié.").arg(*id);
+            echec = QStringLiteral("l’écran «\u00a0%1\u00a0» n’a pas pu être photographié.").arg(*id);
             break;
         }
         photos.push_back({ecran, std::move(image), fenetres});

@@ -6,13 +6,16 @@
 #include "PravikCapture/Annotation/ChoixTampon.h"
 #include "PravikCapture/Annotation/ContenuAnnotation.h"
 #include "PravikCapture/Annotation/DossierCaptures.h"
+#include "PravikCapture/Annotation/FondsCapture.h"
 #include "PravikCapture/Annotation/FenetreAnnotation.h"
 #include "PravikCapture/Annotation/PanneauxOuverts.h"
 #include "PravikCapture/Annotation/RangeeAdaptable.h"
 #include "AnnotationTest.h"
+#include "HorlogeManuelle.h"
 #include "InterfaceTest.h"
 #include "mocks/Bureau.h"
 #include "engine/fichiers/CodecImage.h"
+#include "engine/rendu/Bornes.h"
 #include "Pravik/outils/Nuancier.h"
 #include "Pravik/toile/VueToile.h"
 #include "Pravik/vues/BoutonOutil.h"
@@ -249,13 +252,63 @@ TEST_F(Annotation, CtrlCCopiesTheAnnotatedCaptureAndCloses)
     ASSERT_EQ(png.size(), QSize(400, 300));
     const QImage attendu = f->pravik().aplatir().convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
     // The capture's own colour comes back as it was on the screen; the arrow is there.
-    const QColor fond = png.pixelColor(390, 10);
-    EXPECT_NEAR(fond.red(), 40, 1);
-    EXPECT_NEAR(fond.green(), 120, 1);
-    EXPECT_NEAR(fond.blue(), 200, 1);
+    EXPECT_EQ(png.pixelColor(390, 10), QColor(40, 120, 200));
     EXPECT_EQ(png.convertToFormat(QImage::Format_ARGB32).pixel(80, 300 - 50),
               attendu.convertToFormat(QImage::Format_ARGB32).pixel(80, 300 - 50));
     EXPECT_NE(png.pixel(80, 300 - 50), png.pixel(390, 10));
+}
+
+// Where nothing was drawn, what leaves the panel holds the screen's very
+// pixels, also on a background, where the capture lies within the margin.
+// What was drawn comes out in sRGB as the drawing shows it.
+TEST_F(Annotation, OutputsHoldTheScreensPixelsWhereNothingWasDrawn)
+{
+    const QImage ecran = imageBariolee(400, 300);
+    for (const bool surUnFond : {false, true}) {
+        const auto f = ouvrir(ecran);
+        if (surUnFond)
+            f->changerFond(capture::couleursDeFond()[1]);
+        const Objet fleche = flecher(*f);
+        const auto chemin = f->fichierAGlisser();
+        ASSERT_TRUE(chemin);
+        const QImage sortie = QImage(*chemin).convertToFormat(QImage::Format_RGB32);
+        const QImage dessin = f->pravik().aplatir().convertedToColorSpace(QColorSpace(QColorSpace::SRgb))
+                                  .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(sortie.size(), dessin.size());
+        const int marge = surUnFond ? int(capture::margeDeFond(1)) : 0;
+        const QRect capture(marge, marge, ecran.width(), ecran.height());
+        // The arrow's box, rows counted from the top as in the picture.
+        const QRectF boite = moteur::Rendu::zone(fleche).entier().versQRectF();
+        const QRect dessinee(int(boite.x()), sortie.height() - int(boite.bottom()), int(boite.width()),
+                             int(boite.height()));
+        int ecartsALEcran = 0, ecartsAuDessin = 0, dessines = 0;
+        for (int y = 0; y < sortie.height(); ++y)
+            for (int x = 0; x < sortie.width(); ++x) {
+                const QPoint p(x, y);
+                const QRgb vu = sortie.pixel(p);
+                if (capture.contains(p) && vu == ecran.pixel(p - capture.topLeft()))
+                    continue;
+                if (capture.contains(p) && !dessinee.contains(p)) {
+                    ++ecartsALEcran;
+                } else {
+                    ecartsAuDessin += vu != dessin.pixel(p);
+                    dessines += capture.contains(p);
+                }
+            }
+        EXPECT_EQ(ecartsALEcran, 0) << "sur un fond : " << surUnFond;
+        EXPECT_EQ(ecartsAuDessin, 0) << "sur un fond : " << surUnFond;
+        EXPECT_GT(dessines, 300) << "sur un fond : " << surUnFond;
+    }
+}
+
+// How many pixels of `copie` differ from `ecran`, the colour of a plain capture.
+int pixelsDessines(const QImage& copie, QColor ecran)
+{
+    int n = 0;
+    for (int y = 0; y < copie.height(); ++y)
+        for (int x = 0; x < copie.width(); ++x)
+            n += copie.pixelColor(x, y) != ecran;
+    return n;
 }
 
 // A text still being typed is part of what leaves the panel.
@@ -272,10 +325,10 @@ TEST_F(Annotation, CopyingCommitsTheTextBeingTyped)
     const auto objets = f->pravik().objets();
     ASSERT_EQ(objets.size(), 1u);
     EXPECT_EQ(objets.front().texte, QStringLiteral("Ici"));
-    const QImage copie = QApplication::clipboard()->image();
-    EXPECT_EQ(copie.convertToFormat(QImage::Format_ARGB32),
-              f->pravik().aplatir().convertedToColorSpace(QColorSpace(QColorSpace::SRgb))
-                  .convertToFormat(QImage::Format_ARGB32));
+    // The text, and the screen's own colour around it.
+    const int dessines = pixelsDessines(QApplication::clipboard()->image(), QColor(40, 120, 200));
+    EXPECT_GT(dessines, 20);
+    EXPECT_LT(dessines, 400 * 300 / 20);
 }
 
 // Ctrl+C while a label is being typed, with nothing selected in its field:
@@ -299,9 +352,10 @@ TEST_F(Annotation, CtrlCWhileTypingALabelCopiesTheCaptureWithTheLabel)
     EXPECT_EQ(objets.front().texte, QStringLiteral("Ici"));
     const QMimeData* donnees = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(donnees && donnees->hasFormat(QStringLiteral("image/png")));
-    EXPECT_EQ(QImage::fromData(donnees->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_ARGB32),
-              f->pravik().aplatir().convertedToColorSpace(QColorSpace(QColorSpace::SRgb))
-                  .convertToFormat(QImage::Format_ARGB32));
+    const int dessines = pixelsDessines(QImage::fromData(donnees->data(QStringLiteral("image/png")), "PNG"),
+                                        QColor(40, 120, 200));
+    EXPECT_GT(dessines, 20);
+    EXPECT_LT(dessines, 400 * 300 / 20);
 }
 
 // On the dark strip the near-black swatch keeps a rim that shows.
@@ -447,6 +501,32 @@ TEST_F(Annotation, ANarrowPanelStacksItsHeader)
     EXPECT_EQ(f->width(), 760);  // a long title does not widen the panel
     // The title is never cut: the block keeps its natural width.
     EXPECT_GE(f->contenu().titre().width(), f->contenu().titre().sizeHint().width());
+}
+
+// At the panel's narrowest, a long status wraps rather than being cut, and
+// the actions before it keep their whole width.
+TEST_F(Annotation, AtItsNarrowestThePanelShowsTheWholeStatus)
+{
+    HorlogeManuelle temps;  // the statuses stay until the test is done
+    const auto f = ouvrir();
+    f->resize(f->minimumSize());
+    capture::ContenuAnnotation& contenu = f->contenu();
+    const QLabel& ligne = contenu.ligneMessage();
+    const QWidget& groupe = *ligne.parentWidget();
+    for (const char* texte : {"Ouverture dans Tulza Pravik…", "Ouverture dans Tulza Pravik en cours, patientez…",
+                              "La capture a changé pendant la lecture\u00a0: rien n'a été masqué"}) {
+        contenu.afficher(QString::fromUtf8(texte));
+        const auto entiere = [&] {
+            const QRect dansLePanneau(ligne.mapTo(f.get(), QPoint(0, 0)), ligne.size());
+            return ligne.text() == QString::fromUtf8(texte) && f->rect().contains(dansLePanneau) &&
+                   ligne.visibleRegion() == QRegion(ligne.rect()) && ligne.width() >= ligne.minimumSizeHint().width() &&
+                   ligne.height() >= ligne.heightForWidth(ligne.width());
+        };
+        EXPECT_TRUE(attendre(entiere)) << texte << " : " << ligne.width() << " × " << ligne.height();
+        for (const QAbstractButton* bouton : groupe.findChildren<QAbstractButton*>())
+            EXPECT_GE(bouton->width(), bouton->sizeHint().width()) << bouton->text().toStdString();
+    }
+    EXPECT_EQ(f->width(), 760);
 }
 
 // Panels stay open side by side; a closed one is let go when the next opens.

@@ -119,9 +119,9 @@ TEST_F(AssistantTest, UnRaccourciIndisponibleEstJournaliseUneFoisEtSignaleDansLe
     };
     const Cas cas[] = {
         {10, QStringLiteral("Raccourci Ctrl+Maj+2 déjà pris (10)"),
-         QStringLiteral("Raccourci Ctrl+Maj+2 indisponible : déjà pris par un autre programme")},
+         QStringLiteral("Raccourci Ctrl+Maj+2 indisponible\u00a0: déjà pris par un autre programme")},
         {capture::raccourciSansAffichage, QStringLiteral("Raccourci Ctrl+Maj+2 indisponible sur ce bureau"),
-         QStringLiteral("Raccourci Ctrl+Maj+2 indisponible : pas sur ce bureau")},
+         QStringLiteral("Raccourci Ctrl+Maj+2 indisponible\u00a0: pas sur ce bureau")},
     };
     Journal journal;
     for (const Cas& c : cas) {
@@ -246,7 +246,7 @@ TEST_F(AssistantTest, UneFenetreChoisieEstCaptureeSeuleOuSaDisparitionEstDite)
     // Gone since the photo: a message, no panel, and the title still says which.
     choisir(QPoint(450, 350));
     EXPECT_EQ(annotations.count(), 1);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Capture impossible : la fenêtre a été fermée.")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Capture impossible\u00a0: la fenêtre a été fermée.")});
     EXPECT_EQ(captureur().dernierTitre, QStringLiteral("Une fenêtre"));
     EXPECT_EQ(ecrans.captures, 2);
     EXPECT_TRUE(captureur().panneaux().empty());
@@ -311,7 +311,7 @@ TEST_F(AssistantTest, UnePhotoRateeEstSignaleeEtLaCaptureSuivanteReste)
     captureur().erreur = [&](const QString& m) { messages << m; };
     ecrans.echec = QStringLiteral("l’écran est parti.");
     captureur().capturer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return messages == QStringList{QStringLiteral("Capture impossible : l’écran est parti.")}; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages == QStringList{QStringLiteral("Capture impossible\u00a0: l’écran est parti.")}; }, 10000));
     EXPECT_TRUE(captureur().panneaux().empty());
 
     ecrans.echec.clear();

@@ -20,21 +20,21 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
 const QString programme = QStringLiteral(PRAVIK_CAPTURE);
-const QString selecteur = QStringLiteral("Sélection de la capture");
+// The picker's title, "Sélection de la capture", as xdotool matches it: under
+// a UTF-8 locale Qt writes the title's legacy property in UTF-8, and the "é"
+// is then two bytes there.
+const QString selecteur = QStringLiteral("^S.+lection de la capture$");
 
-QString executer(const QString& commande, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(commande, arguments);
-    p.waitForFinished(15000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using pravik::bureau::executer;
 
 QStringList fenetres(const QStringList& critere) { return pravik::bureau::chercherFenetres(critere); }
 
@@ -60,6 +60,115 @@ QImage photoXwd(const QString& fenetre)
     p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -silent -id %1 | convert xwd:- png:-").arg(fenetre)});
     p.waitForFinished(15000);
     return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+// A top-level window of the assistant that the X server shows, and where it
+// stands on the screen.
+struct FenetreMontree {
+    xcb_window_t id;
+    QRect cadre;
+};
+
+template <typename T>
+std::unique_ptr<T, decltype(&std::free)> reponseX(T* reponse)
+{
+    return {reponse, &std::free};
+}
+
+// The assistant's top-level windows that the X server shows: down each
+// branch of the window tree, the first window of the assistant's class (its
+// panels sit in the window manager's frames, its icon in the tray's window).
+std::vector<FenetreMontree> fenetresMontrees()
+{
+    std::vector<FenetreMontree> montrees;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        ADD_FAILURE() << "no connection to the test display";
+        return montrees;
+    }
+    const xcb_window_t racine = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::function<void(xcb_window_t)> parcourir = [&](xcb_window_t parent) {
+        const auto arbre = reponseX(xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr));
+        if (!arbre)
+            return;  // gone meanwhile
+        const xcb_window_t* enfants = xcb_query_tree_children(arbre.get());
+        for (int i = 0; i < xcb_query_tree_children_length(arbre.get()); ++i) {
+            const xcb_window_t f = enfants[i];
+            const auto attributs = reponseX(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, f), nullptr));
+            if (!attributs || attributs->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            const auto classe = reponseX(xcb_get_property_reply(
+                c, xcb_get_property(c, 0, f, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
+            const QByteArray instance = classe ? QByteArray(static_cast<const char*>(xcb_get_property_value(classe.get())),
+                                                            xcb_get_property_value_length(classe.get()))
+                                                     .split('\0')
+                                                     .value(0)
+                                               : QByteArray();
+            if (instance != "pravik-capture") {
+                parcourir(f);
+                continue;
+            }
+            const auto taille = reponseX(xcb_get_geometry_reply(c, xcb_get_geometry(c, f), nullptr));
+            const auto coin =
+                reponseX(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, f, racine, 0, 0), nullptr));
+            if (taille && coin)
+                montrees.push_back({f, QRect(coin->dst_x, coin->dst_y, taille->width, taille->height)});
+        }
+    };
+    parcourir(racine);
+    xcb_disconnect(c);
+    return montrees;
+}
+
+// The assistant's shown windows that `ecran` shows all black: mapped, and
+// never painted.
+QStringList fenetresNoires(const QImage& ecran)
+{
+    QStringList noires;
+    for (const FenetreMontree& f : fenetresMontrees()) {
+        const QRect vue = f.cadre.intersected(ecran.rect());
+        int noirs = 0;
+        for (int y = vue.top(); y <= vue.bottom(); ++y)
+            for (int x = vue.left(); x <= vue.right(); ++x) {
+                const QRgb p = ecran.pixel(x, y);
+                noirs += std::max({qRed(p), qGreen(p), qBlue(p)}) <= 8;
+            }
+        if (!vue.isEmpty() && noirs >= 0.98 * vue.width() * vue.height())
+            noires << QStringLiteral("0x%1 (%2×%3 en %4,%5)")
+                          .arg(f.id, 0, 16)
+                          .arg(f.cadre.width())
+                          .arg(f.cadre.height())
+                          .arg(f.cadre.x())
+                          .arg(f.cadre.y());
+    }
+    return noires;
+}
+
+// Every window the assistant shows is painted: none stays all black on the
+// screen. A window just mapped is given the time to paint it, a generous
+// bound on a busy machine.
+::testing::AssertionResult toutEstPeint()
+{
+    QStringList noires;
+    if (attendre([&] { return (noires = fenetresNoires(racine())).isEmpty(); }, 20000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "fenêtres de l’assistant montrées toutes noires : "
+                                         << noires.join(QStringLiteral(", ")).toStdString();
+}
+
+// What the screen shows in `zone`, read by Tesseract (French): whether the
+// pixels there show a text.
+QString texteAffiche(const QRect& zone)
+{
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("zone.png"));
+    // Twice the size: small interface text reads better larger.
+    racine().copy(zone).scaled(zone.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(fichier);
+    // A reading takes seconds, and many more on a loaded machine.
+    return executer(QStringLiteral("tesseract"), {fichier, QStringLiteral("-"), QStringLiteral("-l"), QStringLiteral("fra")},
+                    240000)
+        .simplified();
 }
 
 // The share of the pixels of `avant` that `apres` shows clearly otherwise.
@@ -335,12 +444,30 @@ protected:
         if (!attendre([&] {
                 const std::optional<pravik::bureau::Element> assistant = lu();
                 const pravik::bureau::Element* trouve = assistant ? assistant->trouver(nom) : nullptr;
-                bouton = trouve ? accessibilite_.cadre(*trouve) : QRect();
+                bouton = trouve ? cadre(*trouve) : QRect();
                 return !bouton.isEmpty();
             }))
             return false;
         pravik::bureau::cliquer(bouton.center());
         return true;
+    }
+    // Where `element` stands on the screen, in pixels: a screen reader gets
+    // the frames in the assistant's points.
+    QRect cadre(const pravik::bureau::Element& element)
+    {
+        const QRectF points = accessibilite_.cadre(element);
+        return QRectF(points.topLeft() * echelle_, points.size() * echelle_).toRect();
+    }
+    // The assistant, once started, dark, in French and one and a half times
+    // larger.
+    void assombrirEtAgrandir()
+    {
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert(QStringLiteral("SOCLEVA_COLOR_SCHEME"), QStringLiteral("dark"));
+        environnement.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+        environnement.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+        assistant_.setProcessEnvironment(environnement);
+        echelle_ = 1.5;
     }
     static bool visible(const QString& fenetre)
     {
@@ -349,6 +476,7 @@ protected:
 
     pravik::bureau::Accessibilite accessibilite_;  // on before the assistant starts, as a screen reader would be
     QProcess assistant_;
+    double echelle_ = 1;  // the assistant's pixels per point
 };
 
 TEST_F(Bureau, LeMenuDuPlateauSAfficheEnFrancaisEtQuitterTermineLAssistant)
@@ -488,15 +616,45 @@ TEST_F(Bureau, UneDemandeDemarreLAssistantQuandIlNeTournePas)
     EXPECT_TRUE(terminerSurBus(bus, QStringLiteral("fr.tulza.pravik.capture")));
 }
 
-// From the shortcut to the clipboard and to the drawing program, as a user
-// goes: a zone dragged, an arrow drawn on it, Ctrl+C; then another zone with
-// an arrow and a typed text, handed to the drawing program, which the bus starts.
-TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
+// Whether `sortie`, the 500 × 400 zone at (50, 50) of `ecran` with an arrow
+// drawn across its middle, holds the screen's very pixels but around the
+// arrow: those that differ fit in a box of the arrow's size, and many of them
+// are its red.
+::testing::AssertionResult ecranHorsDeLaFleche(const QImage& sortie, const QImage& ecran)
+{
+    const QImage vue = sortie.convertedToColorSpace(QColorSpace(QColorSpace::SRgb)).convertToFormat(QImage::Format_RGB32);
+    if (vue.size() != QSize(500, 400))
+        return ::testing::AssertionFailure() << "taille " << vue.width() << " × " << vue.height();
+    QRect ecarts;
+    int rouges = 0;
+    for (int y = 0; y < vue.height(); ++y) {
+        for (int x = 0; x < vue.width(); ++x) {
+            const QRgb a = vue.pixel(x, y);
+            if ((a & 0xffffff) == (ecran.pixel(50 + x, 50 + y) & 0xffffff))
+                continue;
+            ecarts |= QRect(x, y, 1, 1);
+            rouges += qRed(a) > 200 && qGreen(a) < 100 && qBlue(a) < 100;
+        }
+    }
+    if (ecarts.width() <= 300 && ecarts.height() <= 230 && rouges > 200)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "écarts à l’écran de " << ecarts.width() << " × " << ecarts.height() << " en "
+                                         << ecarts.x() << "," << ecarts.y() << ", dont " << rouges << " rouges";
+}
+
+// From the shortcut to the clipboard, to a saved file and to the drawing
+// program, as a user goes: a zone of a many-coloured picture dragged, an
+// arrow drawn on it, Ctrl+C; another zone with an arrow, Ctrl+S; then another
+// zone with an arrow and a typed text, handed to the drawing program, which
+// the bus starts.
+TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersDansUnFichierEtDansPravik)
 {
     BusPrive bus(QStringLiteral(PRAVIK_SERVICES_PRAVIK));
     ASSERT_TRUE(bus.pret());
     DeuxLogos logos;
     ASSERT_NO_FATAL_FAILURE(demarrerDevant(logos, bus.adresse()));
+    Motif motif;
+    ASSERT_TRUE(attendre(&Motif::affiche)) << "le motif ne s’est pas affiché";
     const QImage ecran = racine();
 
     const QString panneau = capturerZone();
@@ -512,20 +670,16 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
         copie = pressePapiers();
         return copie.size() == QSize(500, 400);
     }));
-    // The zone as the screen showed it, but where the red arrow lies.
-    copie = copie.convertedToColorSpace(QColorSpace(QColorSpace::SRgb)).convertToFormat(QImage::Format_RGB32);
-    int differents = 0, rouges = 0;
-    for (int y = 0; y < copie.height(); ++y) {
-        for (int x = 0; x < copie.width(); ++x) {
-            const QRgb a = copie.pixel(x, y), b = ecran.pixel(50 + x, 50 + y);
-            if (std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2)
-                continue;
-            ++differents;
-            rouges += qRed(a) > 200 && qGreen(a) < 100 && qBlue(a) < 100;
-        }
-    }
-    EXPECT_GT(rouges, 200);
-    EXPECT_LT(differents, 20000);
+    EXPECT_TRUE(ecranHorsDeLaFleche(copie, ecran)) << "copie";
+
+    const QString enregistre = capturerZone();
+    ASSERT_FALSE(enregistre.isEmpty());
+    dessinerFleche(enregistre);
+    QTemporaryDir dossier;
+    const QString png = dossier.filePath(QStringLiteral("Annotee.png"));
+    ASSERT_TRUE(pravik::bureau::enregistrerSous(enregistre, png));
+    ASSERT_TRUE(attendre([&] { return !visible(enregistre); }));
+    EXPECT_TRUE(ecranHorsDeLaFleche(QImage(png), ecran)) << "enregistrement";
 
     // Another zone: an arrow, then a text: the text tool by its letter, a
     // click on the sheet and, once the field has opened there, the words and
@@ -551,7 +705,6 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
     // capture as a layer and both annotations as objects.
     const QString document = pravik::bureau::attendreFenetre(QStringLiteral("^Sans titre"));
     ASSERT_FALSE(document.isEmpty());
-    QTemporaryDir dossier;
     const QString paquet = dossier.filePath(QStringLiteral("Remise.pravik"));
     pravik::bureau::enregistrerSous(document, paquet);
     ASSERT_TRUE(attendre([&] { return QFileInfo(paquet + QStringLiteral("/document.json")).isFile(); }));
@@ -571,7 +724,8 @@ TEST_F(Bureau, UneZoneAnnoteeVaAuPressePapiersEtDansPravik)
 
 // The drawing program stopped (SIGSTOP) while a capture is handed to it: the
 // panel says that it is handing off and stays usable; when the bus gives up,
-// it says so once, in French, and keeps the capture. Continued, the program
+// it says so once, in French, in an alert painted on the screen, and keeps
+// the capture. Continued, the program
 // makes at most one document of the late request, and the same capture sent
 // again makes no second one. The program is started from the tray menu,
 // through the bus.
@@ -611,6 +765,15 @@ TEST_F(Bureau, UneRemiseAPravikArreteDitPourquoiEnFrancaisEtNOuvreQuUnDocument)
     EXPECT_EQ(texte.count(refus), 1) << texte.toStdString();
     EXPECT_FALSE(texte.contains(QStringLiteral("reply"))) << texte.toStdString();
     EXPECT_TRUE(visible(panneau));
+    // Said on the screen too: the alert is painted, its words where a
+    // screen reader finds them.
+    EXPECT_TRUE(toutEstPeint());
+    const std::optional<pravik::bureau::Element> assistant = lu();
+    const pravik::bureau::Element* alerte =
+        assistant ? assistant->trouver([&](const pravik::bureau::Element& e) { return e.nom.startsWith(refus); }) : nullptr;
+    ASSERT_NE(alerte, nullptr);
+    const QString affiche = texteAffiche(cadre(*alerte));
+    EXPECT_TRUE(affiche.contains(QStringLiteral("ne répond pas"))) << affiche.toStdString();
 
     // Continued, the program takes the late request.
     executer(QStringLiteral("kill"), {QStringLiteral("-CONT"), pravik});
@@ -773,6 +936,42 @@ TEST_F(Bureau, UneCaptureEpingleeFlotteSurTousLesBureauxSeDeplaceEtSeFermeDUnDou
                      QStringLiteral("80"), QStringLiteral("1")});
     EXPECT_TRUE(attendre([&] { return !pravik::bureau::affichee(epingle); })) << "l’épingle est restée ouverte";
     EXPECT_EQ(assistant_.state(), QProcess::Running);
+}
+
+// Dark, in French and one and a half times larger: the menu of backgrounds,
+// closed with Escape, then closed by a choice that leaves the pointer over
+// the controls below it, leaves every window of the assistant painted (the
+// hint that shows there too), and "Épingler" still takes a click.
+TEST_F(Bureau, LeMenuDesFondsLaisseToutPeintEtEpinglerCliquable)
+{
+    assombrirEtAgrandir();
+    DeuxLogos logos;
+    ASSERT_NO_FATAL_FAILURE(demarrerDevant(logos));
+    const QString panneau = capturerZone();
+    ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
+    const QString bleu = QStringLiteral("Bleu ciel");
+    // The menu holds the keyboard once it shows.
+    const auto ouvrirFonds = [&] {
+        return cliquerBouton(QStringLiteral("Sur un fond")) && texteMontre(bleu).contains(bleu) &&
+               attendre([] { return clavierPris(); });
+    };
+
+    ASSERT_TRUE(ouvrirFonds()) << "pas de menu des fonds";
+    touches({QStringLiteral("Escape")});
+    ASSERT_TRUE(attendre([] { return !clavierPris(); })) << "le menu des fonds est resté ouvert";
+    EXPECT_TRUE(toutEstPeint()) << "après Échap dans le menu des fonds";
+
+    ASSERT_TRUE(ouvrirFonds()) << "pas de menu des fonds la seconde fois";
+    ASSERT_TRUE(cliquerBouton(bleu));
+    ASSERT_TRUE(attendre([&] {
+        const std::optional<pravik::bureau::Element> assistant = lu();
+        return assistant && assistant->trouver(QStringLiteral("Fond\u00a0: Bleu ciel"));
+    })) << "le fond choisi ne s’est pas posé";
+    EXPECT_TRUE(toutEstPeint()) << "après un choix dans le menu des fonds";
+
+    // Pinned, the capture leaves its panel.
+    ASSERT_TRUE(cliquerBouton(QStringLiteral("Épingler")));
+    EXPECT_TRUE(attendre([&] { return !visible(panneau); })) << "« Épingler » n’a pas pris le clic";
 }
 
 }  // namespace

@@ -272,7 +272,7 @@ TEST_F(Annotation, TheBackgroundMenuFollowsThePresentBackground)
 
     items[3]->trigger();
     EXPECT_EQ(f->fondActuel(), QStringLiteral("Bleu ciel"));
-    EXPECT_EQ(bouton.text(), QStringLiteral("Fond : Bleu ciel"));
+    EXPECT_EQ(bouton.text(), QStringLiteral("Fond\u00a0: Bleu ciel"));
     menu = capture::MenuSurBouton::menu(capture::BoutonFond::menu(*f, f->fondActuel()));
     items = menu->actions();
     EXPECT_FALSE(items[0]->isChecked());
@@ -283,7 +283,7 @@ TEST_F(Annotation, TheBackgroundMenuFollowsThePresentBackground)
     f->annulations().annuler();
     EXPECT_EQ(bouton.text(), QStringLiteral("Sur un fond"));
     f->annulations().retablir();
-    EXPECT_EQ(bouton.text(), QStringLiteral("Fond : Bleu ciel"));
+    EXPECT_EQ(bouton.text(), QStringLiteral("Fond\u00a0: Bleu ciel"));
     menu->actions()[0]->trigger();
     EXPECT_EQ(bouton.text(), QStringLiteral("Sur un fond"));
     EXPECT_EQ(f->pravik().largeur(), 400);

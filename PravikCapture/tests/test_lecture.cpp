@@ -146,7 +146,7 @@ TEST_F(Lecture, WhileReadingThePanelAnswersAndARedactionForAChangedDrawingIsDrop
     EXPECT_EQ(lecteur->lectures, 1);
     EXPECT_TRUE(flous(*f).empty());
     EXPECT_EQ(f->annulations().nomAnnulation(), QStringLiteral("Cadre"));
-    EXPECT_EQ(f->contenu().message(), QStringLiteral("La capture a changé pendant la lecture : rien n'a été masqué"));
+    EXPECT_EQ(f->contenu().message(), QStringLiteral("La capture a changé pendant la lecture\u00a0: rien n'a été masqué"));
     EXPECT_FALSE(f->contenu().indicateurOccupe().isVisible());
     horloge.advance(3);
     EXPECT_FALSE(f->contenu().message());

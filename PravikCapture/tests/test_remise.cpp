@@ -9,6 +9,7 @@
 #include "Pravik/outils/Nuancier.h"
 #include "engine/paquet/Enveloppe.h"
 #include "Pravik/partage/BusPravik.h"
+#include "Pravik/toile/ChampTexte.h"
 #include "Pravik/toile/VueToile.h"
 
 #include <QDBusConnection>
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -244,6 +247,53 @@ TEST_F(Remise, WhileTheProgramDoesNotAnswerThePanelWaitsInPlainSightAndARetryKee
     ASSERT_TRUE(attendre([&] { return !f->isVisible(); }));
 }
 
+// What changes while the program reads the package is not in its document:
+// once the program has answered, the panel stays open with it and says so,
+// and the next hand-off is another one, with everything.
+TEST_F(Remise, WhatIsAddedWhileTheProgramReadsStaysInThePanel)
+{
+    servir();
+    pravik_.retenir = true;
+    const struct {
+        const char* ajout;
+        std::function<void(pravik::VueToile&)> ajouter;
+    } cas[] = {
+        {"un cadre",
+         [](pravik::VueToile& vue) {
+             vue.ajouterObjet(Objet::creer(Genre::cadre, {20, 20}, {60, 60}, pravik::nuancier()[2], 7, 32),
+                              QStringLiteral("Cadre"));
+         }},
+        {"un texte en cours de frappe",
+         [](pravik::VueToile& vue) {
+             vue.editerTexte(Objet::creer(Genre::texte, {100, 150}, {100, 150}, moteur::Teinte::noir(), 1, 32), true);
+             vue.champ()->setPlainText(QStringLiteral("Ici"));
+         }},
+    };
+    for (const auto& c : cas) {
+        Objet fleche;
+        const auto f = panneauAnnote(fleche);
+        const std::size_t n = pravik_.retenus.size();
+        f->ouvrirDansPravik();
+        ASSERT_TRUE(attendre([&] { return pravik_.retenus.size() == n + 1; })) << c.ajout;
+        c.ajouter(f->vue());
+        connexion().send(pravik_.retenus[n].createReply());
+        ASSERT_TRUE(attendre([&] { return !f->remiseEnCours(); })) << c.ajout;
+        EXPECT_TRUE(f->isVisible()) << c.ajout;
+        EXPECT_EQ(f->contenu().message(), QStringLiteral("Ouverte dans Tulza Pravik sans les derniers changements"))
+            << c.ajout;
+
+        f->ouvrirDansPravik();
+        ASSERT_TRUE(attendre([&] { return pravik_.retenus.size() == n + 2; })) << c.ajout;
+        EXPECT_NE(pravik_.jetons[n + 1], pravik_.jetons[n]) << c.ajout;
+        ASSERT_TRUE(pravik_.lus[n + 1]) << c.ajout;
+        const auto dessin = moteur::Pravik::lire(pravik_.lus[n + 1]->enveloppe);
+        ASSERT_TRUE(dessin) << c.ajout;
+        EXPECT_EQ((*dessin)->objets().size(), 2u) << c.ajout;
+        connexion().send(pravik_.retenus[n + 1].createReply());
+        EXPECT_TRUE(attendre([&] { return !f->isVisible(); })) << c.ajout;
+    }
+}
+
 // What the user reads for each way the bus call can fail: French, with the
 // capture kept; the program's own reason when it gives one.
 TEST_F(Remise, EveryFailureOfTheCallIsToldInFrench)
@@ -263,7 +313,7 @@ TEST_F(Remise, EveryFailureOfTheCallIsToldInFrench)
                                               QStringLiteral("Process exited with status 1"))),
          false, "Tulza Pravik n’a pas pu être lancé."},
         {QDBusError(QDBusError::Failed, QStringLiteral("Paquet illisible")), true,
-         "Tulza Pravik n’a pas pu ouvrir la capture : Paquet illisible"},
+         "Tulza Pravik n’a pas pu ouvrir la capture\u00a0: Paquet illisible"},
         {QDBusError(QDBusError::AccessDenied, QStringLiteral("Rejected send message")), true,
          "La capture n’a pas pu être transmise à Tulza Pravik."},
     };

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -58,7 +59,11 @@ void passPointerThrough(QWidget* fenetre)
     xcb_connection_t* connexion = x11->connection();
     const xcb_xfixes_region_t vide = xcb_generate_id(connexion);
     xcb_xfixes_create_region(connexion, vide, 0, nullptr);
-    xcb_xfixes_set_window_shape_region(connexion, xcb_window_t(fenetre->winId()), XCB_SHAPE_SK_INPUT, 0, 0, vide);
+    // The native window's own id: Qt makes a window anew when a change of
+    // parent changes the flags it adds itself, and the widget's id is then
+    // that of a window that is gone.
+    const auto id = xcb_window_t(fenetre->windowHandle()->winId());
+    xcb_xfixes_set_window_shape_region(connexion, id, XCB_SHAPE_SK_INPUT, 0, 0, vide);
     xcb_xfixes_destroy_region(connexion, vide);
     xcb_flush(connexion);
 }

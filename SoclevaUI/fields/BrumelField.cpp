@@ -1,5 +1,6 @@
 #include "SoclevaUI/fields/BrumelField.h"
 
+#include "SoclevaUI/focus/FocusRing.h"
 #include "SoclevaUI/theme/Appearance.h"
 #include "SoclevaUI/theme/Color.h"
 #include "SoclevaUI/theme/Surfaces.h"
@@ -14,13 +15,6 @@ namespace socleva {
 
 namespace {
 constexpr double rayon = 16;
-
-QColor melange(const QColor& a, const QColor& b, double t)
-{
-    auto m = [t](double x, double y) { return x + (y - x) * t; };
-    return QColor::fromRgbF(float(m(a.redF(), b.redF())), float(m(a.greenF(), b.greenF())),
-                            float(m(a.blueF(), b.blueF())), float(m(a.alphaF(), b.alphaF())));
-}
 }  // namespace
 
 BrumelField::BrumelField(QWidget* editeur, QWidget* parent) : QWidget(parent), editeur_(editeur)
@@ -36,11 +30,13 @@ BrumelField::BrumelField(QWidget* editeur, QWidget* parent) : QWidget(parent), e
     if (auto* ligne = qobject_cast<QLineEdit*>(editeur_))
         ligne->setFrame(false);
     editeur_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The field draws the ring along its own edge: the shared one, laid over
+    // the editor, would cross the text.
+    FocusRing::setOwnRing(editeur_);
     editeur_->setAutoFillBackground(false);
     editeur_->installEventFilter(this);
     appliquerCouleurs();
     connect(&Appearance::shared(), &Appearance::changed, this, &BrumelField::appliquerCouleurs);
-    connect(&bordure_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 // The text in ink and the placeholder muted, in the light or dark appearance.
@@ -56,8 +52,6 @@ void BrumelField::appliquerCouleurs()
     update();
 }
 
-double BrumelField::focusAmount() const { return bordure_.value().toDouble(); }
-
 // A window that loses its activation, or a context menu that opens, leaves the
 // field its focus: neither is the end of an edit.
 bool BrumelField::eventFilter(QObject* objet, QEvent* e)
@@ -69,10 +63,9 @@ bool BrumelField::eventFilter(QObject* objet, QEvent* e)
         const bool focus = e->type() == QEvent::FocusIn || (garde && focus_);
         if (focus != focus_) {
             focus_ = focus;
-            // The same 0.12 s whatever the reduce-motion setting: it is a fade, not a movement.
-            bordure_.animateTo(focus ? 1.0 : 0.0, Animation::easeOut(0.12));
             emit focusChanged(focus);
         }
+        update();  // the ring comes and goes with the focus
     }
     return QWidget::eventFilter(objet, e);
 }
@@ -83,9 +76,10 @@ void BrumelField::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cadre = rect();
     p.fillPath(continuousRoundedRect(cadre, rayon), Color::surface().resolve());
-    const double t = focusAmount();
-    strokeRoundedRectInside(p, cadre, rayon, melange(Color::hairline().resolve(), Color::brandAccent().resolve(), t),
-                            1 + 0.5 * t);
+    if (FocusRing::visibleOn(editeur_))
+        FocusRing::paint(p, cadre, rayon);
+    else
+        strokeRoundedRectInside(p, cadre, rayon, Color::hairline().resolve(), 1);
 }
 
 }  // namespace socleva

@@ -13,10 +13,44 @@ namespace socleva {
 namespace {
 
 constexpr char proprieteAnneauPropre[] = "socleva_anneauPropre";
+constexpr char proprieteRayon[] = "socleva_rayonAnneau";
 constexpr double epaisseur = 2;
 // Up to this height a control gets a capsule; above, a rounded rectangle.
 constexpr double hauteurCapsule = 44;
 constexpr double rayonGrand = 12;
+
+// The ring lives in the parent of the control it marks and goes with it: a
+// new one is made when one is to be shown.
+QPointer<FocusRing>& anneauPartage()
+{
+    static QPointer<FocusRing> anneau;
+    return anneau;
+}
+
+// Qt leaves a window in keyboard mode once Tab moved the focus in it,
+// whatever the pointer does next. A press there ends that mode, so that a
+// click never shows a ring: the window is drawn again without the rings of
+// its own (a control's, or one an ancestor draws around it), and the shared
+// one goes until the keyboard moves the focus again.
+class FinDuClavier final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() != QEvent::MouseButtonPress || !objet->isWidgetType())
+            return false;
+        QWidget* fenetre = static_cast<QWidget*>(objet)->window();
+        if (!fenetre->testAttribute(Qt::WA_KeyboardFocusChange))
+            return false;
+        fenetre->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        fenetre->update();
+        if (anneauPartage())
+            anneauPartage()->hide();
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -26,21 +60,22 @@ void FocusRing::install()
     if (installe)
         return;
     installe = true;
-    // The ring lives in the parent of the control it marks and goes with
-    // it: a new one is made when one is to be shown.
-    static QPointer<FocusRing> anneau;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* maintenant) {
+        QPointer<FocusRing>& anneau = anneauPartage();
         if (!anneau && !marquable(maintenant))
             return;
         if (!anneau)
             anneau = new FocusRing;
         anneau->suivre(maintenant);
     });
+    qApp->installEventFilter(new FinDuClavier(qApp));
 }
 
 void FocusRing::setOwnRing(QWidget* widget) { widget->setProperty(proprieteAnneauPropre, true); }
 
 bool FocusRing::hasOwnRing(const QWidget* widget) { return widget->property(proprieteAnneauPropre).toBool(); }
+
+void FocusRing::setCornerRadius(QWidget* widget, double rayon) { widget->setProperty(proprieteRayon, rayon); }
 
 bool FocusRing::visibleOn(const QWidget* widget)
 {
@@ -52,15 +87,15 @@ bool FocusRing::marquable(const QWidget* cible)
     return cible && !cible->isWindow() && !hasOwnRing(cible) && visibleOn(cible);
 }
 
-void FocusRing::paint(QPainter& p, const QRectF& cadre)
+void FocusRing::paint(QPainter& p, const QRectF& cadre, std::optional<double> rayon)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor couleur = Color::brandAccent().resolve();
-    if (cadre.height() <= hauteurCapsule)
+    const QColor couleur = Color::focusRing().resolve();
+    if (!rayon && cadre.height() <= hauteurCapsule)
         strokeCapsuleInside(p, cadre, couleur, epaisseur);
     else
-        strokeRoundedRectInside(p, cadre, rayonGrand, couleur, epaisseur);
+        strokeRoundedRectInside(p, cadre, rayon.value_or(rayonGrand), couleur, epaisseur);
     p.restore();
 }
 
@@ -121,7 +156,8 @@ void FocusRing::paintEvent(QPaintEvent*)
     if (!cible_ || !visibleOn(cible_))
         return;
     QPainter p(this);
-    paint(p, QRectF(rect()));
+    const QVariant rayon = cible_->property(proprieteRayon);
+    paint(p, QRectF(rect()), rayon.isValid() ? std::optional(rayon.toDouble()) : std::nullopt);
 }
 
 }  // namespace socleva

@@ -3,12 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 namespace socleva {
 
 // The ring that marks the control holding the keyboard, once the keyboard
-// moved the focus there (Tab, Shift+Tab): 2 points of the brand accent along
-// the inside of the control's edge, a capsule for a small control and a
-// rounded rectangle for a larger one. A click never shows it.
+// moved the focus there (Tab, Shift+Tab): 2 points of the focus ring colour
+// along the inside of the control's edge, a capsule for a small control and
+// a rounded rectangle for a larger one. A click never shows it, and a press
+// in the window hides it until the keyboard moves the focus again.
 //
 // One ring serves the whole process: installed once, it follows the focus
 // from window to window, drawn over the control in its parent so that
@@ -22,12 +25,16 @@ public:
     // `widget` draws its own ring: the shared one stays off it.
     static void setOwnRing(QWidget* widget);
     static bool hasOwnRing(const QWidget* widget);
+    // `widget` shows with corners rounded to `rayon` (an ancestor clips it
+    // so): the shared ring follows them rather than its usual shape.
+    static void setCornerRadius(QWidget* widget, double rayon);
 
     // Whether `widget` shows a focus ring now: it holds the focus and the
     // keyboard put it there.
     static bool visibleOn(const QWidget* widget);
-    // Draws the ring inside `cadre`.
-    static void paint(QPainter& p, const QRectF& cadre);
+    // Draws the ring inside `cadre`, its usual shape or, given `rayon`, a
+    // rectangle with corners of that radius.
+    static void paint(QPainter& p, const QRectF& cadre, std::optional<double> rayon = std::nullopt);
 
     QWidget* target() const { return cible_; }
 

@@ -48,12 +48,8 @@ HintPanel& HintPanel::shared()
 }
 
 HintPanel::HintPanel()
-    : panneau_(new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)), compose_(desktopComposites())
+    : panneau_(new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)), forme_(*panneau_)
 {
-    // Without a compositor the transparent corners of a translucent window
-    // show black: the panel is then opaque and shaped to the bubble instead.
-    if (compose_)
-        panneau_->setAttribute(Qt::WA_TranslucentBackground);
     panneau_->setAttribute(Qt::WA_ShowWithoutActivating);
     panneau_->setAttribute(Qt::WA_TransparentForMouseEvents);
     panneau_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
@@ -104,8 +100,7 @@ void HintPanel::show(QWidget* contenu, const QRect& pres, bool preferBelow, cons
             panneau_->show();
     }
     panneau_->setGeometry(cadre.toRect());
-    if (!compose_)
-        faconner(taille);
+    faconner(taille);
 
     const bool memeClient = panneau_->isVisible() && proprietaire_ && proprietaire_ == owner;
     proprietaire_ = owner;
@@ -125,11 +120,10 @@ void HintPanel::show(QWidget* contenu, const QRect& pres, bool preferBelow, cons
 }
 
 // The bubble's rounded rectangle as the window's shape, its surface colour
-// behind the smoothed edge.
+// behind the smoothed edge when the window is opaque.
 void HintPanel::faconner(QSize taille)
 {
-    const QPainterPath forme = continuousRoundedRect(QRectF(QPointF(), QSizeF(taille)), HintBubble::cornerRadius);
-    panneau_->setMask(QRegion(forme.toFillPolygon().toPolygon()));
+    forme_.faconner(continuousRoundedRect(QRectF(QPointF(), QSizeF(taille)), HintBubble::cornerRadius));
     QPalette pal = panneau_->palette();
     pal.setColor(QPalette::Window, Color::surface().resolve());
     panneau_->setPalette(pal);

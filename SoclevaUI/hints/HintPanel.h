@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SoclevaUI/bureau/FenetreArrondie.h"
+
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
@@ -28,7 +30,7 @@ public:
     bool isShown() const;
     // Whether the panel is translucent (the desktop composes windows) or
     // opaque and shaped to the bubble.
-    bool translucent() const { return compose_; }
+    bool translucent() const { return forme_.translucide(); }
     QWidget* window() const { return panneau_; }
     QWidget* content() const { return contenu_; }
 
@@ -47,7 +49,7 @@ private:
     QPointer<QWidget> contenu_;
     Transition* fondu_;  // the panel's opacity
     const void* proprietaire_ = nullptr;
-    bool compose_;
+    FenetreArrondie forme_;
 };
 
 }  // namespace socleva

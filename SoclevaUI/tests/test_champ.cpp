@@ -1,7 +1,8 @@
 // The commit field driven with synthetic keys: what reaches the caller, and when.
 #include "SoclevaUI/fields/BrumelField.h"
 #include "SoclevaUI/fields/CommitField.h"
-#include "SoclevaUI/temps/Clock.h"
+#include "SoclevaUI/focus/FocusRing.h"
+#include "SoclevaUI/theme/Appearance.h"
 #include "SoclevaUI/theme/Color.h"
 
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace socleva;
 
@@ -186,36 +189,59 @@ TEST_F(Champ, VerticalRetourEtNouvelleLigne)
     EXPECT_EQ(commits, QStringList{"Lune\nx"});
 }
 
-// On the preset neutrals: unfocused, a 1-point separator border (#EEF0EE)
-// over the surface (#FFFFFF); focused, 1.5 points of accent (Lavande's
-// #AB9FF2): its second row half covered.
-TEST_F(Champ, BordureSelonLeFocus)
+// One focus mark, and only from the keyboard: a field reached with Tab shows
+// the focus ring along its outer edge, in place of its separator border, and
+// nothing of it over the text; focused with the pointer, it keeps its border.
+// The ring stands out from the field's surface by 3:1 at least, light and dark.
+TEST_F(Champ, LAnneauDuClavierSuitLeBordDuChamp)
 {
-    ManualClock horloge;
-    Clock::install(&horloge);
     Tokens::brand() = Tokens::BrandPalette::lavande();
     Tokens::neutres() = Tokens::Neutres::velmora();
+    FocusRing::install();  // as the programs do at their start
     construire(false);
     BrumelField* habit = champ->chrome();
-    auto ligne = [&](int y) {
-        const QImage image = habit->grab().toImage();
-        return image.pixelColor(image.width() / 2, y);
-    };
     auto proche = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
             && std::abs(a.blue() - b.blue()) <= 3;
     };
-    const QColor surface(0xFF, 0xFF, 0xFF), separateur(0xEE, 0xF0, 0xEE), accent(0xAB, 0x9F, 0xF2);
-    EXPECT_TRUE(proche(ligne(0), separateur)) << ligne(0).name().toStdString();
-    EXPECT_TRUE(proche(ligne(1), surface)) << ligne(1).name().toStdString();
-    entrer();
-    horloge.advance(0.12);
-    EXPECT_DOUBLE_EQ(habit->focusAmount(), 1);
-    EXPECT_TRUE(proche(ligne(0), accent)) << ligne(0).name().toStdString();
-    const QColor moitie((0xFF + 0xAB) / 2, (0xFF + 0x9F) / 2, (0xFF + 0xF2) / 2);
-    EXPECT_TRUE(proche(ligne(1), moitie)) << ligne(1).name().toStdString();
+    for (const bool sombre : {false, true}) {
+        SCOPED_TRACE(sombre ? "sombre" : "clair");
+        Appearance::shared().setDark(sombre);
+        const QColor anneau = Color::focusRing().resolve(), surface = Color::surface().resolve();
+        EXPECT_GE(Color::contrastRatio(anneau, surface), 3);
+        // The 2 points inside the edge, at the middle of the top and left sides.
+        const auto bord = [&] {
+            const QImage image = habit->grab().toImage();
+            const int x = image.width() / 2, y = image.height() / 2;
+            return QList<QColor>{image.pixelColor(x, 0), image.pixelColor(x, 1), image.pixelColor(0, y),
+                                 image.pixelColor(1, y)};
+        };
+        const auto toutAnneau = [&](const QList<QColor>& pixels) {
+            return std::all_of(pixels.begin(), pixels.end(), [&](const QColor& c) { return proche(c, anneau); });
+        };
+
+        entrer();  // with the pointer
+        EXPECT_TRUE(proche(bord()[0], Color::hairline().resolve())) << bord()[0].name().toStdString();
+        quitter();
+
+        QTest::keyClick(autre, Qt::Key_Tab);
+        ASSERT_TRUE(champ->editor()->hasFocus());
+        EXPECT_TRUE(toutAnneau(bord()));
+        const QImage image = habit->grab().toImage();
+        const QRect texte = champ->editor()->geometry();
+        int dansLeTexte = 0;
+        for (int y = texte.top(); y <= texte.bottom(); ++y)
+            for (int x = texte.left(); x <= texte.right(); ++x)
+                dansLeTexte += proche(image.pixelColor(x, y), anneau);
+        EXPECT_EQ(dansLeTexte, 0);
+
+        // A press ends the keyboard's turn: the border comes back.
+        QTest::mouseClick(champ->editor(), Qt::LeftButton);
+        EXPECT_TRUE(proche(bord()[0], Color::hairline().resolve())) << bord()[0].name().toStdString();
+        quitter();
+    }
+    Appearance::shared().setDark(false);
     Tokens::neutres().reset();
-    Clock::install(nullptr);
 }
 
 // The fields of one form share a label column: their text fields start at one x.

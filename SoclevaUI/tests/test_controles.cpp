@@ -414,7 +414,7 @@ TEST_F(Controles, LePremierChangementSAnimeAussi)
 
 // Assistive technologies see every tab with its name, description and
 // selected state; the keyboard chooses tabs with the arrows, Home and End, and
-// a ring in the accent marks the focused bar's tab.
+// the focus ring marks the focused bar's tab.
 TEST_F(Controles, OngletsAccessiblesEtAuClavier)
 {
     ManualClock horloge;
@@ -468,11 +468,11 @@ TEST_F(Controles, OngletsAccessiblesEtAuClavier)
     ia->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(barre->selection(), 0);
 
-    // The ring: the accent at the focused tab's edge, the pill's colour once focus leaves.
+    // The ring at the focused tab's edge, the pill's colour once focus leaves.
     horloge.advance(1);
     const QRectF onglet = barre->tabRect(0);
     const QPoint bord(int(onglet.center().x()), int(onglet.top()));
-    EXPECT_TRUE(proche(pixel(rendu(*barre), bord.x(), bord.y()), Color::brandAccent().resolve()));
+    EXPECT_TRUE(proche(pixel(rendu(*barre), bord.x(), bord.y()), Color::focusRing().resolve()));
     barre->clearFocus();
     EXPECT_TRUE(proche(pixel(rendu(*barre), bord.x(), bord.y() + 2), Color::ctaFill().resolve()));
     Clock::install(nullptr);

@@ -1,9 +1,12 @@
+#include "SoclevaUI/temps/Clock.h"
 #include "SoclevaUI/theme/Motion.h"
 
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
+#include <qtestsupport_core.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using namespace socleva;
@@ -73,4 +76,45 @@ TEST(Mouvement, ReduireLeMouvement)
     Transition a;
     a.setAnimation(reduite);
     EXPECT_EQ(a.duration(), 150);
+}
+
+namespace {
+
+// Whether a transition to 1 with `animation` still moved when it said it
+// arrived; `attendre` lets the time go by until it did.
+bool bougeaitEnArrivant(const Animation& animation, const std::function<void(const bool& arrivee)>& attendre)
+{
+    Transition transition(0.0);
+    bool arrivee = false;
+    bool bougeait = false;
+    QObject::connect(&transition, &Transition::arrived, [&] {
+        arrivee = true;
+        bougeait = transition.isMoving();
+    });
+    transition.animateTo(1.0, animation);
+    attendre(arrivee);
+    EXPECT_TRUE(arrivee);
+    return bougeait;
+}
+
+}  // namespace
+
+// A transition that says it arrived stands still, whatever the clock makes of
+// its length: views hide at the arrival what they faded out, so long as
+// nothing moves.
+TEST(Mouvement, UneTransitionArriveeNeBougePlus)
+{
+    // Qt's timers count whole milliseconds; the spring lasts 487.5.
+    for (const Animation& animation :
+         {Motion::snappy(), Motion::bouncy(), Animation::easeOut(0.0104), Animation::easeOut(0.0303)})
+        EXPECT_FALSE(bougeaitEnArrivant(animation, [](const bool& arrivee) {
+            QTest::qWaitFor([&] { return arrivee; }, 60000);
+        })) << animation.duration();
+
+    // Nor are sums of seconds exact on a test's clock.
+    ManualClock horloge;
+    Clock::install(&horloge);
+    horloge.advance(0.06);
+    EXPECT_FALSE(bougeaitEnArrivant(Motion::snappy(), [&](const bool&) { horloge.advance(1); }));
+    Clock::install(nullptr);
 }

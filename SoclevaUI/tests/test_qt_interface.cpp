@@ -7,6 +7,9 @@
 #include "SoclevaUI/theme/QtPalette.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QHash>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -58,6 +61,17 @@ TEST(QtFrancais, LesNomsDesTouchesEtLeMenuDesChampsSontEnFrancais)
         EXPECT_TRUE(lu.contains(QString::fromUtf8(francais))) << lu.toStdString();
     for (const char* anglais : {"Undo", "Cut", "Paste", "Select All", "Shift"})
         EXPECT_FALSE(lu.contains(QString::fromUtf8(anglais))) << lu.toStdString();
+}
+
+// The file dialogs' type of a folder, which Qt 6 asks for where Debian's
+// catalogue lacks it, and a question of theirs that keeps its "?" with the
+// last word (a no-break space).
+TEST(QtFrancais, LesDialoguesDeFichiersDisentDossierEtGardentLeurPointDInterrogation)
+{
+    ASSERT_TRUE(installQtFrench());
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Dossier"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?"),
+              QStringLiteral("Le fichier %1 existe déjà\nVoulez-vous l'écraser\u00a0?"));
 }
 
 class PaletteQt : public ::testing::TestWithParam<bool> {

@@ -1,7 +1,6 @@
 #include "SoclevaUI/theme/Color.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "SoclevaUI/theme/Appearance.h"
 
@@ -15,10 +14,9 @@ QColor Color::resolve(bool dark) const { return versQColor(dark ? paire_.dark : 
 
 double Color::contrastRatio(const QColor& a, const QColor& b)
 {
-    const auto lineaire = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    const auto luminance = [&](const QColor& c) {
+    const auto luminance = [](const QColor& c) {
         const QColor s = c.toRgb();
-        return 0.2126 * lineaire(s.redF()) + 0.7152 * lineaire(s.greenF()) + 0.0722 * lineaire(s.blueF());
+        return Tokens::relativeLuminance(Tokens::RGB(s.redF(), s.greenF(), s.blueF(), 1));
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -42,6 +40,7 @@ Color Color::hairline() { return Color(Tokens::Color::separator()); }
 Color Color::ctaFill() { return Color(Tokens::Color::ctaFill()); }
 Color Color::ctaText() { return Color(Tokens::Color::ctaText()); }
 Color Color::brandAccent() { return Color(Tokens::Color::accent()); }
+Color Color::focusRing() { return Color(Tokens::Color::focusRing()); }
 Color Color::accentWash() { return Color(Tokens::Color::accentWash()); }
 Color Color::glow() { return Color(Tokens::Color::glow()); }
 Color Color::deep() { return Color(Tokens::Color::deep()); }

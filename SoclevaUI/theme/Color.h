@@ -36,6 +36,7 @@ public:
     static Color ctaFill();
     static Color ctaText();
     static Color brandAccent();
+    static Color focusRing();
     static Color accentWash();
     static Color glow();
     static Color deep();

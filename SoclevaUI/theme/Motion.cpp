@@ -123,8 +123,12 @@ void Transition::animateTo(const QVariant& vers, const Animation& animation)
     debut_ = Clock::current().now();
     const unsigned generation = ++generation_;
     Clock::current().after(animation.duration(), this, [this, generation] {
-        if (generation == generation_)
-            emit arrived();
+        if (generation != generation_)
+            return;
+        // Arrived means still, whatever the clock's rounding of the time
+        // gone by: what is hidden at the arrival stays hidden.
+        debut_ = -std::numeric_limits<double>::infinity();
+        emit arrived();
     });
     start();
 }

@@ -44,7 +44,7 @@ ErreurFichier imageIllisible()
 {
     return {ErreurFichier::Code::lectureCorrompue,
             QStringLiteral("Ces données ne forment pas une image lisible "
-                           "(formats pris en charge : PNG, JPEG, HEIC, TIFF, GIF, BMP, WebP).")};
+                           "(formats pris en charge\u00a0: PNG, JPEG, HEIC, TIFF, GIF, BMP, WebP).")};
 }
 
 ErreurFichier ecritureEchouee()
@@ -187,7 +187,7 @@ std::optional<ErreurFichier> LimitesDecodage::refuser(std::int64_t largeur, std:
 {
     return moteur::refuser(*this, largeur, hauteur,
                            {QStringLiteral("L'image annonce des dimensions impossibles (%1 × %2)."),
-                            QStringLiteral("L'image est trop grande pour être ouverte : %1 × %2 pixels "
+                            QStringLiteral("L'image est trop grande pour être ouverte\u00a0: %1 × %2 pixels "
                                            "(au plus %3 pixels de côté et %4 millions de pixels)."),
                             {}});
 }
@@ -197,7 +197,7 @@ std::optional<ErreurFichier> LimitesDecodage::refuserDocument(std::int64_t large
 {
     return moteur::refuser(*this, largeur, hauteur,
                            {QStringLiteral("%3 annonce des dimensions impossibles (%1 × %2)."),
-                            QStringLiteral("%5 est trop grand pour être ouvert : %1 × %2 pixels "
+                            QStringLiteral("%5 est trop grand pour être ouvert\u00a0: %1 × %2 pixels "
                                            "(au plus %3 pixels de côté et %4 millions de pixels)."),
                             document});
 }

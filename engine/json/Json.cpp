@@ -5,7 +5,7 @@
 
 namespace moteur {
 
-QString ErreurJson::texte() const { return QStringLiteral("« %1 » : %2").arg(champ, message); }
+QString ErreurJson::texte() const { return QStringLiteral("«\u00a0%1\u00a0»\u00a0: %2").arg(champ, message); }
 
 QString texteUuid(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
@@ -103,7 +103,7 @@ std::optional<QUuid> LecteurJson::enUuid(const QJsonValue& v, const QString& nom
         return std::nullopt;
     const auto id = uuidDepuis(*texte);
     if (!id)
-        *erreur_ = ErreurJson{nom, QStringLiteral("identifiant mal formé : « %1 »").arg(*texte)};
+        *erreur_ = ErreurJson{nom, QStringLiteral("identifiant mal formé\u00a0: «\u00a0%1\u00a0»").arg(*texte)};
     return id;
 }
 

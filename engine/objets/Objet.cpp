@@ -140,7 +140,7 @@ Resultat<Objet> Objet::depuisJson(const QJsonObject& record)
         if (const auto g = genreDepuis(genre))
             o.genre = *g;
         else
-            l.signaler("genre", QStringLiteral("genre d’objet inconnu : « %1 »").arg(genre));
+            l.signaler("genre", QStringLiteral("genre d’objet inconnu\u00a0: «\u00a0%1\u00a0»").arg(genre));
     }
     o.a = l.point("a");
     o.b = l.point("b");
@@ -158,7 +158,7 @@ Resultat<Objet> Objet::depuisJson(const QJsonObject& record)
     if (const auto police = l.texteOptionnel("police")) {
         o.police = policeDepuis(*police);
         if (!o.police)
-            l.signaler("police", QStringLiteral("famille de police inconnue : « %1 »").arg(*police));
+            l.signaler("police", QStringLiteral("famille de police inconnue\u00a0: «\u00a0%1\u00a0»").arg(*police));
     }
     o.gras = l.booleenOptionnel("gras");
     o.italique = l.booleenOptionnel("italique");

@@ -1,12 +1,13 @@
 #include "engine/paquet/Enveloppe.h"
 
 #include "engine/fichiers/CauseFichier.h"
+#include "engine/fichiers/CheminOctets.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,13 +26,13 @@ QString nomDe(const QString& chemin) { return nomAffichable(QFileInfo(chemin).fi
 ErreurFichier lectureCorrompue(const QString& chemin, const QString& raison)
 {
     return {ErreurFichier::Code::lectureCorrompue,
-            QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(nomDe(chemin), raison)};
+            QStringLiteral("Le fichier «\u00a0%1\u00a0» ne peut pas être lu\u00a0: %2.").arg(nomDe(chemin), raison)};
 }
 
 ErreurFichier ecritureEchouee(const QString& chemin, const QString& raison)
 {
     return {ErreurFichier::Code::ecritureInconnue,
-            QStringLiteral("L’enregistrement de « %1 » a échoué : %2.").arg(nomDe(chemin), raison)};
+            QStringLiteral("L’enregistrement de «\u00a0%1\u00a0» a échoué\u00a0: %2.").arg(nomDe(chemin), raison)};
 }
 
 ErreurFichier ecritureEchouee(const QString& chemin, int code)
@@ -42,8 +43,25 @@ ErreurFichier ecritureEchouee(const QString& chemin, int code)
 ErreurFichier lectureImpossible(const QString& chemin, int code)
 {
     return {ErreurFichier::Code::lectureImpossible,
-            QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.")
+            QStringLiteral("Le fichier «\u00a0%1\u00a0» ne peut pas être lu\u00a0: %2.")
                 .arg(nomDe(chemin), causeFichier(code, Acces::lecture, chemin))};
+}
+
+// The names in the folder at `chemin`, byte for byte (a name that is not
+// UTF-8 is found again by it), "." and ".." left out, sorted; none when the
+// folder cannot be listed.
+QStringList nomsDans(const QString& chemin)
+{
+    QStringList noms;
+    DIR* flux = ::opendir(octetsDuChemin(chemin).constData());
+    if (!flux)
+        return noms;
+    while (const dirent* e = ::readdir(flux))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            noms.append(cheminDepuisOctets(QByteArray(e->d_name)));
+    ::closedir(flux);
+    noms.sort();
+    return noms;
 }
 
 // Entry names come from folders on disk or from our own writers; anything
@@ -70,7 +88,7 @@ QString prefixeTemporaire(const QString& chemin)
 // Whether a running save holds the temporary folder (its lock is taken).
 bool enCours(const QString& temporaire)
 {
-    const int fd = ::open(QFile::encodeName(temporaire).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(octetsDuChemin(temporaire).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool pris = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -85,17 +103,22 @@ struct Restes {
 
 Restes restesDe(const QString& chemin)
 {
-    const QFileInfo cible(chemin);
-    const QDir parent = cible.absoluteDir();
-    Restes restes;
+    const QString parent = QFileInfo(chemin).absolutePath();
     const QString prefixe = prefixeTemporaire(chemin);
-    const QStringList noms = parent.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                              QDir::Time);
-    for (const QString& nom : noms) {
+    // Newest first.
+    std::vector<std::pair<std::int64_t, QString>> trouves;
+    for (const QString& nom : nomsDans(parent)) {
         if (!nom.startsWith(prefixe))
             continue;
-        const bool ancien = nom.endsWith(suffixeAncien);
-        const QString complet = parent.filePath(nom);
+        const QString complet = parent + '/' + nom;
+        struct stat etat{};
+        if (::lstat(octetsDuChemin(complet).constData(), &etat) == 0)
+            trouves.emplace_back(std::int64_t(etat.st_mtim.tv_sec) * 1'000'000'000 + etat.st_mtim.tv_nsec, complet);
+    }
+    std::stable_sort(trouves.begin(), trouves.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    Restes restes;
+    for (const auto& [quand, complet] : trouves) {
+        const bool ancien = complet.endsWith(suffixeAncien);
         if (enCours(ancien ? complet.chopped(suffixeAncien.size()) : complet))
             continue;
         (ancien ? restes.anciens : restes.temporaires).append(complet);
@@ -118,7 +141,7 @@ struct Lecture {
     ResultatFichier<Enveloppe> lire(const QString& chemin, const QString& relatif, int profondeur)
     {
         struct stat etat{};
-        if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0)
+        if (::lstat(octetsDuChemin(chemin).constData(), &etat) != 0)
             return lectureImpossible(chemin, errno);
         if (S_ISREG(etat.st_mode))
             return lireFichier(chemin, relatif, etat.st_size);
@@ -126,8 +149,7 @@ struct Lecture {
             return lectureCorrompue(chemin, QStringLiteral("ce n’est ni un fichier ni un dossier"));
         if (profondeur > limites.profondeur)
             return lectureCorrompue(chemin, QStringLiteral("dossiers trop imbriqués"));
-        const QStringList noms = QDir(chemin).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                        QDir::Name);
+        const QStringList noms = nomsDans(chemin);
         if (noms.size() > limites.entreesParDossier)
             return lectureCorrompue(chemin, QStringLiteral("trop d’entrées"));
         Enveloppe::Entrees entrees;
@@ -149,12 +171,12 @@ struct Lecture {
     bool ordinaire(const QString& chemin, const QString& relatif)
     {
         struct stat etat{};
-        if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0 || S_ISREG(etat.st_mode) || S_ISDIR(etat.st_mode))
+        if (::lstat(octetsDuChemin(chemin).constData(), &etat) != 0 || S_ISREG(etat.st_mode) || S_ISDIR(etat.st_mode))
             return true;
         const QString raison = S_ISLNK(etat.st_mode) ? QStringLiteral("c’est un lien symbolique")
                                                      : QStringLiteral("ce n’est ni un fichier ni un dossier");
         if (!mesure)
-            avertissements.append(QStringLiteral("« %1 » a été ignoré : %2.").arg(nomAffichable(relatif), raison));
+            avertissements.append(QStringLiteral("«\u00a0%1\u00a0» a été ignoré\u00a0: %2.").arg(nomAffichable(relatif), raison));
         return false;
     }
 
@@ -164,27 +186,72 @@ struct Lecture {
         QString exces;
         if (taille > limites.octetsParFichier)
             exces = relatif.isEmpty() ? QStringLiteral("il dépasse %1").arg(enOctets(limites.octetsParFichier))
-                                      : QStringLiteral("son fichier « %1 » dépasse %2")
+                                      : QStringLiteral("son fichier «\u00a0%1\u00a0» dépasse %2")
                                             .arg(nomAffichable(relatif), enOctets(limites.octetsParFichier));
         else if (total > limites.octetsEnTout)
             exces = QStringLiteral("il dépasse %1").arg(enOctets(limites.octetsEnTout));
         if (!exces.isEmpty())
             return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
-                                 QStringLiteral("« %1 » est trop volumineux pour être ouvert : %2.")
+                                 QStringLiteral("«\u00a0%1\u00a0» est trop volumineux pour être ouvert\u00a0: %2.")
                                      .arg(nomDe(racine), exces)};
         if (mesure)
             return Enveloppe::fichier({});
-        QFile fichier(chemin);
-        if (!fichier.open(QIODevice::ReadOnly))
+        // Opened by the very bytes of its path, as the folder was listed.
+        const int fd = ::open(octetsDuChemin(chemin).constData(), O_RDONLY | O_CLOEXEC);
+        const int erreur = errno;
+        QFile fichier;
+        if (fd < 0 || !fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
             return ErreurFichier{ErreurFichier::Code::lectureImpossible,
-                                 QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.")
-                                     .arg(nomDe(chemin), causeFichier(fichier, Acces::lecture))};
+                                 QStringLiteral("Le fichier «\u00a0%1\u00a0» ne peut pas être lu\u00a0: %2.")
+                                     .arg(nomDe(chemin), fd < 0 ? causeFichier(erreur, Acces::lecture, chemin)
+                                                                : causeFichier(fichier, Acces::lecture))};
         QByteArray octets = fichier.read(taille + 1);
         if (octets.size() != taille)
             return lectureCorrompue(chemin, QStringLiteral("sa taille a changé pendant la lecture"));
         return Enveloppe::fichier(std::move(octets));
     }
 };
+
+// Writes all of `octets` to the open file `fd`, syncs and closes it; 0 or
+// the errno of the first failure.
+int ecrireEtFermer(int fd, const QByteArray& octets)
+{
+    qint64 ecrits = 0;
+    while (ecrits < octets.size()) {
+        const ssize_t n = ::write(fd, octets.constData() + ecrits, std::size_t(octets.size() - ecrits));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : EIO;
+            ::close(fd);
+            return code;
+        }
+        ecrits += n;
+    }
+    const int code = ::fsync(fd) == 0 ? 0 : errno;
+    return ::close(fd) == 0 ? code : (code ? code : errno);
+}
+
+// Writes a single file beside `chemin` under a hidden name, then puts it in
+// its place: a failure leaves the former file whole and keeps the system's
+// cause (a full disk is told as such), which Qt's save file loses. The
+// file keeps the permissions of the one it replaces.
+int remplacerFichier(const QString& chemin, const QByteArray& octets)
+{
+    const QByteArray cible = octetsDuChemin(chemin);
+    QByteArray temporaire = octetsDuChemin(QFileInfo(chemin).absolutePath() + '/' + prefixeTemporaire(chemin) + "XXXXXX");
+    const int fd = ::mkostemp(temporaire.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat ancien{};
+    ::fchmod(fd, ::stat(cible.constData(), &ancien) == 0 ? ancien.st_mode & 07777 : 0644);
+    int code = ecrireEtFermer(fd, octets);
+    if (!code && std::rename(temporaire.constData(), cible.constData()) != 0)
+        code = errno;
+    if (code)
+        ::unlink(temporaire.constData());
+    return code;
+}
 
 // ---- System calls, each behind the test probe ---------------------------
 
@@ -197,7 +264,7 @@ struct Systeme {
     {
         if (const int code = sonder(Enveloppe::Etape::synchronisationDossier, chemin))
             return code;
-        const int fd = ::open(QFile::encodeName(chemin).constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(octetsDuChemin(chemin).constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return errno;
         const int r = ::fsync(fd) == 0 ? 0 : errno;
@@ -209,23 +276,10 @@ struct Systeme {
     {
         if (const int code = sonder(Enveloppe::Etape::fichier, chemin))
             return code;
-        const int fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = ::open(octetsDuChemin(chemin).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0)
             return errno;
-        qint64 ecrits = 0;
-        while (ecrits < octets.size()) {
-            const ssize_t n = ::write(fd, octets.constData() + ecrits, std::size_t(octets.size() - ecrits));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                const int code = n < 0 ? errno : EIO;
-                ::close(fd);
-                return code;
-            }
-            ecrits += n;
-        }
-        const int code = ::fsync(fd) == 0 ? 0 : errno;
-        return ::close(fd) == 0 ? code : (code ? code : errno);
+        return ecrireEtFermer(fd, octets);
     }
 
     // Writes a folder's entries under `chemin` (which exists); 0 or an errno.
@@ -239,7 +293,7 @@ struct Systeme {
                 if (const int code = ecrireFichier(sous, *contenu))
                     return code;
             } else {
-                if (::mkdir(QFile::encodeName(sous).constData(), 0755) != 0)
+                if (::mkdir(octetsDuChemin(sous).constData(), 0755) != 0)
                     return errno;
                 if (const int code = ecrireArbre(*entree.entrees(), sous))
                     return code;
@@ -254,7 +308,7 @@ struct Systeme {
     {
         if (const int code = sonder(Enveloppe::Etape::echange, de))
             return code;
-        const QByteArray a = QFile::encodeName(de), b = QFile::encodeName(vers);
+        const QByteArray a = octetsDuChemin(de), b = octetsDuChemin(vers);
         if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
             return 0;
         return errno;
@@ -264,7 +318,7 @@ struct Systeme {
     {
         if (const int code = sonder(Enveloppe::Etape::renommage, de))
             return code;
-        return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) == 0 ? 0 : errno;
+        return std::rename(octetsDuChemin(de).constData(), octetsDuChemin(vers).constData()) == 0 ? 0 : errno;
     }
 
     // Removes `chemin` and everything under it; 0 or the first errno.
@@ -273,11 +327,11 @@ struct Systeme {
         if (const int code = sonder(Enveloppe::Etape::suppression, chemin))
             return code;
         const QFileInfo entree(chemin);
-        const int parent = ::open(QFile::encodeName(entree.absolutePath()).constData(),
+        const int parent = ::open(octetsDuChemin(entree.absolutePath()).constData(),
                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (parent < 0)
             return errno;
-        const int code = supprimerDans(parent, QFile::encodeName(entree.fileName()).constData());
+        const int code = supprimerDans(parent, octetsDuChemin(entree.fileName()).constData());
         ::close(parent);
         return code;
     }
@@ -326,13 +380,20 @@ ResultatFichier<QString> resoudre(const QString& chemin)
 {
     QString courant = QFileInfo(chemin).absoluteFilePath();
     for (int sauts = 0; sauts < 40; ++sauts) {
-        const QFileInfo info(courant);
-        if (!info.isSymLink())
+        const QByteArray octets = octetsDuChemin(courant);
+        struct stat etat{};
+        if (::lstat(octets.constData(), &etat) != 0 || !S_ISLNK(etat.st_mode))
             return courant;
-        courant = QFileInfo(info.absoluteDir(), info.symLinkTarget()).absoluteFilePath();
+        QByteArray cible(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(octets.constData(), cible.data(), std::size_t(cible.size()));
+        if (n < 0)
+            return courant;
+        cible.truncate(n);
+        const QString vers = cheminDepuisOctets(cible);
+        courant = QDir::cleanPath(vers.startsWith('/') ? vers : QFileInfo(courant).absolutePath() + '/' + vers);
     }
     return ErreurFichier{ErreurFichier::Code::lectureCorrompue,
-                         QStringLiteral("« %1 » mène à une boucle de liens symboliques.").arg(nomDe(chemin))};
+                         QStringLiteral("«\u00a0%1\u00a0» mène à une boucle de liens symboliques.").arg(nomDe(chemin))};
 }
 
 // Puts back a package that an interrupted save left aside, when nothing
@@ -343,7 +404,7 @@ bool recuperer(const QString& chemin, const Systeme& systeme)
     const Restes restes = restesDe(chemin);
     bool remis = false;
     struct stat etat{};
-    if (!restes.anciens.isEmpty() && ::lstat(QFile::encodeName(chemin).constData(), &etat) != 0 && errno == ENOENT)
+    if (!restes.anciens.isEmpty() && ::lstat(octetsDuChemin(chemin).constData(), &etat) != 0 && errno == ENOENT)
         remis = systeme.renommer(restes.anciens.first(), chemin) == 0;
     for (const QString& reste : restes.temporaires + restes.anciens.mid(remis ? 1 : 0))
         systeme.supprimer(reste);
@@ -352,8 +413,8 @@ bool recuperer(const QString& chemin, const Systeme& systeme)
 
 QString copieRestee(const QString& chemin, int code)
 {
-    return QStringLiteral("Le document « %1 » est enregistré, mais une copie cachée de sa version précédente "
-                          "n’a pas pu être supprimée (%2) ; elle le sera au prochain enregistrement.")
+    return QStringLiteral("Le document «\u00a0%1\u00a0» est enregistré, mais une copie cachée de sa version précédente "
+                          "n’a pas pu être supprimée (%2)\u00a0; elle le sera au prochain enregistrement.")
         .arg(nomDe(chemin), causeFichier(code, Acces::ecriture, chemin));
 }
 
@@ -368,7 +429,7 @@ Installation installer(const Systeme& systeme, const QString& nouveau, const QSt
                        Avertissements& avertissements)
 {
     struct stat etat{};
-    if (::lstat(QFile::encodeName(chemin).constData(), &etat) != 0 && errno == ENOENT)
+    if (::lstat(octetsDuChemin(chemin).constData(), &etat) != 0 && errno == ENOENT)
         return {systeme.renommer(nouveau, chemin)};
     const int code = systeme.echanger(nouveau, chemin);
     if (code != EINVAL && code != ENOSYS)
@@ -400,7 +461,7 @@ ResultatFichier<EnveloppeLue> Enveloppe::lire(const QString& demande, const Limi
     const Enveloppe::Sonde aucune;
     Avertissements avertissements;
     if (recuperer(*chemin, Systeme{aucune}))
-        avertissements.append(QStringLiteral("Un enregistrement de « %1 » avait été interrompu : "
+        avertissements.append(QStringLiteral("Un enregistrement de «\u00a0%1\u00a0» avait été interrompu\u00a0: "
                                              "sa version précédente a été remise en place.")
                                   .arg(nomDe(*chemin)));
     Lecture mesure{limites, avertissements, *chemin, true};
@@ -424,19 +485,18 @@ ResultatFichier<Avertissements> Enveloppe::ecrire(const QString& demande, const 
     if (const auto* octets = contenu()) {
         if (const int code = sonde ? sonde(Etape::fichier, chemin) : 0)
             return ecritureEchouee(chemin, code);
-        QSaveFile fichier(chemin);
-        if (!fichier.open(QIODevice::WriteOnly) || fichier.write(*octets) != octets->size() || !fichier.commit())
-            return ecritureEchouee(chemin, causeFichier(fichier, Acces::ecriture));
+        if (const int code = remplacerFichier(chemin, *octets))
+            return ecritureEchouee(chemin, code);
         return Avertissements{};
     }
 
     const Systeme systeme{sonde};
     recuperer(chemin, systeme);
     const QString parent = QFileInfo(chemin).absolutePath();
-    QByteArray modele = QFile::encodeName(parent + '/' + prefixeTemporaire(chemin) + "XXXXXX");
+    QByteArray modele = octetsDuChemin(parent + '/' + prefixeTemporaire(chemin) + "XXXXXX");
     if (!::mkdtemp(modele.data()))
         return ecritureEchouee(chemin, errno);
-    const QString temporaire = QFile::decodeName(modele);
+    const QString temporaire = cheminDepuisOctets(modele);
     ::chmod(modele.constData(), 0755);
     // Held until the end of the save, so that no opening of the package
     // takes this folder for a leftover.
@@ -447,7 +507,7 @@ ResultatFichier<Avertissements> Enveloppe::ecrire(const QString& demande, const 
     // The package in place is held too: once swapped out it sits under the
     // temporary name until removed, and an opening meanwhile must not take it
     // for a leftover. A second save of the same package waits here.
-    const int verrouAncien = ::open(QFile::encodeName(chemin).constData(),
+    const int verrouAncien = ::open(octetsDuChemin(chemin).constData(),
                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (verrouAncien >= 0)
         ::flock(verrouAncien, LOCK_EX);
@@ -470,7 +530,7 @@ ResultatFichier<Avertissements> Enveloppe::ecrire(const QString& demande, const 
             ::close(fd);
     if (installation.ancienGarde)
         return ecritureEchouee(chemin, causeFichier(installation.code, Acces::ecriture, chemin)
-                                           + QStringLiteral(" ; la version précédente a été mise à part et sera "
+                                           + QStringLiteral("\u00a0; la version précédente a été mise à part et sera "
                                                             "remise en place à la prochaine ouverture"));
     if (installation.code)
         return ecritureEchouee(chemin, installation.code);

@@ -68,17 +68,21 @@ Resultat<QByteArray> EnTete::versJson() const
     return QJsonDocument(*racine).toJson(QJsonDocument::Indented);
 }
 
-Resultat<EnTete> EnTete::depuisJson(const QByteArray& octets)
+Resultat<QJsonObject> EnTete::racineJson(const QByteArray& octets)
 {
     QJsonParseError erreur{};
     const QJsonDocument document = QJsonDocument::fromJson(octets, &erreur);
     if (erreur.error != QJsonParseError::NoError)
         return ErreurJson{QStringLiteral("document.json"),
-                          QStringLiteral("JSON illisible à l’octet %1 : %2").arg(erreur.offset).arg(erreur.errorString())};
+                          QStringLiteral("JSON illisible à l’octet %1\u00a0: %2").arg(erreur.offset).arg(erreur.errorString())};
     if (!document.isObject())
         return ErreurJson{QStringLiteral("document.json"), QStringLiteral("objet attendu")};
+    return document.object();
+}
 
-    LecteurJson l(document.object());
+Resultat<EnTete> EnTete::depuisJson(const QJsonObject& racine)
+{
+    LecteurJson l(racine);
     EnTete t;
     t.version = l.entier("version");
     t.largeur = l.entier("largeur");
@@ -88,7 +92,7 @@ Resultat<EnTete> EnTete::depuisJson(const QByteArray& octets)
         if (const auto f = fondDepuis(fond))
             t.fond = *f;
         else
-            l.signaler("fond", QStringLiteral("« blanc » ou « transparent » attendu"));
+            l.signaler("fond", QStringLiteral("«\u00a0blanc\u00a0» ou «\u00a0transparent\u00a0» attendu"));
     }
     t.echelle = l.nombre("echelle");
     for (LecteurJson& element : l.liste("elements"))

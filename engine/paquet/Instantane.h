@@ -40,7 +40,11 @@ struct EnTete {
     std::vector<ElementFichier> elements;
 
     Resultat<QByteArray> versJson() const;  // indented, keys sorted
-    static Resultat<EnTete> depuisJson(const QByteArray& octets);
+    // The root object of the file's bytes, and the header it records: read
+    // apart, so that what the object announces can be bounded before any
+    // record of it is built.
+    static Resultat<QJsonObject> racineJson(const QByteArray& octets);
+    static Resultat<EnTete> depuisJson(const QJsonObject& racine);
 };
 
 // What saving needs of a drawing, taken at once on the thread that owns it;

@@ -1,6 +1,7 @@
 // The .pravik package: a folder holding "document.json", one PNG per paint
 // layer in "calques", the object bitmaps in "images" and "apercu.png".
 #include <QFileInfo>
+#include <QJsonArray>
 #include <algorithm>
 #include <new>
 #include <set>
@@ -29,11 +30,11 @@ struct Designation {
     QString nom;
     QString sujet() const
     {
-        return nom.isEmpty() ? QStringLiteral("Ce document Pravik") : QStringLiteral("Le document « %1 »").arg(nom);
+        return nom.isEmpty() ? QStringLiteral("Ce document Pravik") : QStringLiteral("Le document «\u00a0%1\u00a0»").arg(nom);
     }
     QString complement() const
     {
-        return nom.isEmpty() ? QStringLiteral("ce document") : QStringLiteral("le document « %1 »").arg(nom);
+        return nom.isEmpty() ? QStringLiteral("ce document") : QStringLiteral("le document «\u00a0%1\u00a0»").arg(nom);
     }
 
     ErreurFichier erreur(ErreurFichier::Code code, const QString& texte, const QString& raison) const
@@ -42,7 +43,7 @@ struct Designation {
     }
     ErreurFichier corrompu(const QString& raison) const
     {
-        return erreur(ErreurFichier::Code::lectureCorrompue, QStringLiteral("%1 est endommagé : %2."), raison);
+        return erreur(ErreurFichier::Code::lectureCorrompue, QStringLiteral("%1 est endommagé\u00a0: %2."), raison);
     }
     ErreurFichier memoireEpuisee() const
     {
@@ -51,7 +52,7 @@ struct Designation {
     ErreurFichier tropVolumineux(const QString& raison) const
     {
         return erreur(ErreurFichier::Code::lectureTropGrande,
-                      QStringLiteral("%1 est trop volumineux pour être ouvert : %2."), raison);
+                      QStringLiteral("%1 est trop volumineux pour être ouvert\u00a0: %2."), raison);
     }
 };
 
@@ -221,21 +222,27 @@ ResultatFichier<OuverturePaquet::Plan> planifier(const Enveloppe& paquet, const 
         return designation.corrompu(QStringLiteral("ce n’est pas un dossier de document"));
     const auto document = entrees->find(nomDocument);
     if (document == entrees->end() || !document->second.contenu())
-        return designation.corrompu(QStringLiteral("« document.json » manque"));
-    auto entete = EnTete::depuisJson(*document->second.contenu());
+        return designation.corrompu(QStringLiteral("«\u00a0document.json\u00a0» manque"));
+    const auto illisible = [&](const ErreurJson& erreur) {
+        return designation.erreur(ErreurFichier::Code::lectureDonnees, QStringLiteral("%1 est illisible\u00a0: %2."),
+                                  erreur.texte());
+    };
+    const auto racine = EnTete::racineJson(*document->second.contenu());
+    if (!racine)
+        return illisible(racine.erreur());
+    // Sizes and counts come from the file: the whole work of opening it is
+    // bounded before any record is built or any pixel allocated.
+    if (const std::int64_t nombre = racine->value(QStringLiteral("elements")).toArray().size();
+        nombre > limites.elementsMax)
+        return designation.tropVolumineux(
+            QStringLiteral("%1 éléments (au plus %2)").arg(enFrancais(nombre), enFrancais(limites.elementsMax)));
+    auto entete = EnTete::depuisJson(*racine);
     if (!entete)
-        return designation.erreur(ErreurFichier::Code::lectureDonnees, QStringLiteral("%1 est illisible : %2."),
-                                  entete.erreur().texte());
+        return illisible(entete.erreur());
     OuverturePaquet::Plan plan{std::move(*entete), {}, {}, {}};
     const EnTete& t = plan.entete;
-    // Sizes and counts come from the file: the whole work of opening it is
-    // bounded before any pixel is allocated.
     if (const auto refus = limites.refuserDocument(t.largeur, t.hauteur, designation.sujet()))
         return *refus;
-    if (std::int64_t(t.elements.size()) > limites.elementsMax)
-        return designation.tropVolumineux(QStringLiteral("%1 éléments (au plus %2)")
-                                          .arg(enFrancais(std::int64_t(t.elements.size())),
-                                               enFrancais(limites.elementsMax)));
 
     // A layer file is decoded no larger than the drawing it goes into.
     LimitesDecodage limitesCalque;
@@ -333,7 +340,7 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
     const auto json = s.entete.versJson();
     if (!json)
         return ErreurFichier{ErreurFichier::Code::ecritureInconnue,
-                             QStringLiteral("Le document ne peut pas être enregistré : %1.").arg(json.erreur().texte())};
+                             QStringLiteral("Le document ne peut pas être enregistré\u00a0: %1.").arg(json.erreur().texte())};
     // Layers whose file could not be decoded when the package was opened, and
     // that nobody painted on since, go back as the bytes they were.
     std::vector<CalquePtr> peints;

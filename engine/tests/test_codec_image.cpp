@@ -237,7 +237,7 @@ TEST(CodecImage, ImpossibleOrHugeHeadersAreRefusedBeforeAllocating)
     EXPECT_FALSE(QImage::fromData(grande, "png").isNull());
     // Numbers written the French way, with a narrow space between thousands.
     const auto refus = CodecImage::image(pngAnnoncant(60000, 50000));
-    EXPECT_EQ(refus.erreur().message, QStringLiteral("L'image est trop grande pour être ouverte : 60\u202F000 × "
+    EXPECT_EQ(refus.erreur().message, QStringLiteral("L'image est trop grande pour être ouverte\u00a0: 60\u202F000 × "
                                                      "50\u202F000 pixels (au plus 65\u202F535 pixels de côté et "
                                                      "268,4 millions de pixels)."));
 }

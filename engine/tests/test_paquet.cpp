@@ -305,8 +305,8 @@ TEST(Paquet, CorruptAndInvalidPackagesFailWithAReason)
     // Sizes are the document's, in French number form, and the document is
     // named when its file name is given.
     const auto taille = Pravik::lire(modifie("largeur", 70000), {}, "plan à 100 %1.pravik");
-    EXPECT_EQ(taille.erreur().message, QStringLiteral("Le document « plan à 100 %1.pravik » est trop grand pour être "
-                                                      "ouvert : 70\u202F000 × 200 pixels (au plus 65\u202F535 pixels "
+    EXPECT_EQ(taille.erreur().message, QStringLiteral("Le document «\u00a0plan à 100 %1.pravik\u00a0» est trop grand pour être "
+                                                      "ouvert\u00a0: 70\u202F000 × 200 pixels (au plus 65\u202F535 pixels "
                                                       "de côté et 268,4 millions de pixels)."));
     EXPECT_EQ(Pravik::lire(modifie("hauteur", -5)).erreur().message,
               QStringLiteral("Ce document Pravik annonce des dimensions impossibles (300 × -5)."));
@@ -432,6 +432,21 @@ Enveloppe paquetBrut(int largeur, int hauteur, int calques, Enveloppe::Entrees f
                                {"images", Enveloppe::dossier(std::move(images))}});
 }
 
+// A package of `nombre` records that are not even records: only counting
+// them before any is read can refuse it as too large.
+Enveloppe paquetDeVides(int nombre)
+{
+    Enveloppe paquet = paquetBrut(16, 16, 0);
+    QJsonObject entete = QJsonDocument::fromJson(*paquet.entrees()->at("document.json").contenu()).object();
+    QJsonArray vides;
+    for (int i = 0; i < nombre; ++i)
+        vides.append(QJsonObject{});
+    entete["elements"] = vides;
+    auto entrees = *paquet.entrees();
+    entrees.insert_or_assign("document.json", Enveloppe::fichier(QJsonDocument(entete).toJson()));
+    return Enveloppe::dossier(std::move(entrees));
+}
+
 QByteArray pngUni(int largeur, int hauteur)
 {
     QImage image(largeur, hauteur, QImage::Format_ARGB32);
@@ -473,6 +488,7 @@ TEST(Paquet, TheWorkOfOpeningIsBoundedBeforeAnythingIsMade)
          enTout(1 << 20), false},
         {"10 éléments, au plus 10", paquetBrut(16, 16, 2, {}, 8), {.elementsMax = 10}, true},
         {"11 éléments, au plus 10", paquetBrut(16, 16, 2, {}, 9), {.elementsMax = 10}, false},
+        {"100 000 enregistrements, aucun lisible", paquetDeVides(100000), {}, false},
     };
     for (const Cas& c : cas) {
         const auto r = Pravik::lire(c.paquet, c.limites);

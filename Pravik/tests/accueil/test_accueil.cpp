@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -131,8 +132,47 @@ TEST_F(AccueilTest, UnFormatFaitSaFeuilleEtFermeLAccueil)
     EXPECT_TRUE(accueil.isNull());
 }
 
-// Return makes a sheet of the typed size; a size that cannot be is refused
-// with the reason under the row, nothing is made and the window stays.
+// The preset cards are one stop of the Tab key: Left and Right go through
+// them in reading order, Up and Down along their column; Return, as Space,
+// makes the sheet of the card marked, never the custom one.
+TEST_F(AccueilTest, LesFormatsSeChoisissentAuClavier)
+{
+    const struct {
+        std::vector<Qt::Key> touches;
+        std::size_t carte;
+    } cas[] = {
+        {{Qt::Key_Return}, 0},
+        {{Qt::Key_Space}, 0},
+        {{Qt::Key_Down, Qt::Key_Return}, 3},
+        {{Qt::Key_Right, Qt::Key_Down, Qt::Key_Space}, 4},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}, 3},
+        {{Qt::Key_End, Qt::Key_Up, Qt::Key_Up, Qt::Key_Return}, 2},  // the column's top holds
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 3},           // and its foot
+    };
+    const std::vector<FormatFeuille> formats = FormatFeuille::formats();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.carte);
+        Accueil* accueil = montrer();
+        accueil->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(accueil));
+        // Tab from the switch above them reaches the cards.
+        accueil->interrupteur()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(accueil->interrupteur(), Qt::Key_Tab);
+        for (const Qt::Key touche : c.touches)
+            QTest::keyClick(QApplication::focusWidget(), touche);
+        const auto fenetres = ControleurDocuments::partage().fenetres();
+        ASSERT_EQ(fenetres.size(), 1);
+        const moteur::Pravik& p = fenetres[0]->document().pravik();
+        EXPECT_EQ(p.largeur(), formats[c.carte].largeur);
+        EXPECT_EQ(p.hauteur(), formats[c.carte].hauteur);
+        fenetres[0]->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Return makes a sheet of the typed size, brought within 1…16 000; what is
+// no size is refused with the reason under the row, nothing is made and the
+// window stays.
 TEST_F(AccueilTest, LaTailleSurMesureEstCreeeOuRefuseeAvecSaRaison)
 {
     const struct {
@@ -140,11 +180,9 @@ TEST_F(AccueilTest, LaTailleSurMesureEstCreeeOuRefuseeAvecSaRaison)
         const char* hauteur;
         const char* raison;
     } refus[] = {
-        {"0", "1000", "La largeur doit être comprise entre 1 et 16 000 pixels."},
-        {"800", "-5", "La hauteur doit être comprise entre 1 et 16 000 pixels."},
-        {"abc", "600", "La largeur « abc » n’est pas un nombre entier de pixels."},
-        {"800", "20000", "La hauteur doit être comprise entre 1 et 16 000 pixels."},
-        {"", "600", "La largeur manque : indiquez un nombre de pixels."},
+        {"abc", "600", "La largeur «\u00a0abc\u00a0» n’est pas un nombre entier de pixels."},
+        {"800", "12,5", "La hauteur «\u00a012,5\u00a0» n’est pas un nombre entier de pixels."},
+        {"", "600", "La largeur manque\u00a0: indiquez un nombre de pixels."},
     };
     QPointer<Accueil> accueil = montrer();
     const int hauteurSansMessage = accueil->height();
@@ -158,14 +196,45 @@ TEST_F(AccueilTest, LaTailleSurMesureEstCreeeOuRefuseeAvecSaRaison)
         // The window grows to show the reason whole.
         EXPECT_GE(accueil->height(), hauteurSansMessage + accueil->message()->height());
     }
-    accueil->champLargeur()->setText(QStringLiteral("800"));
-    accueil->champHauteur()->setText(QStringLiteral("600"));
+    const struct {
+        const char* largeur;
+        const char* hauteur;
+        std::int64_t largeurFaite, hauteurFaite;
+    } faites[] = {
+        {"800", "600", 800, 600},
+        {"0", "-5", 1, 1},
+        {"20000", "16001", 16000, 16000},
+    };
+    for (const auto& f : faites) {
+        accueil = montrer();  // the home window goes with each sheet made
+        accueil->champLargeur()->setText(QString::fromUtf8(f.largeur));
+        accueil->champHauteur()->setText(QString::fromUtf8(f.hauteur));
+        QTest::keyClick(accueil->champHauteur(), Qt::Key_Return);
+        const auto fenetres = ControleurDocuments::partage().fenetres();
+        ASSERT_EQ(fenetres.size(), 1) << f.largeur << " × " << f.hauteur;
+        const moteur::Pravik& p = fenetres[0]->document().pravik();
+        EXPECT_EQ(p.largeur(), f.largeurFaite);
+        EXPECT_EQ(p.hauteur(), f.hauteurFaite);
+        EXPECT_EQ(p.fond, moteur::Fond::blanc);
+        fenetres[0]->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The custom size is written as the sheets' pixel fields write it, its
+// digits grouped the French way, and read back whatever space groups them.
+TEST_F(AccueilTest, LaTailleSurMesureSEcritEnChiffresGroupes)
+{
+    Accueil* accueil = montrer();
+    EXPECT_EQ(accueil->champLargeur()->text(), QStringLiteral("1\u202f600"));
+    EXPECT_EQ(accueil->champHauteur()->text(), QStringLiteral("1\u202f000"));
+    accueil->champLargeur()->setText(QStringLiteral("4\u00a0000"));
+    accueil->champHauteur()->setText(QStringLiteral("2 500"));
     QTest::keyClick(accueil->champHauteur(), Qt::Key_Return);
     ASSERT_EQ(ControleurDocuments::partage().fenetres().size(), 1);
     const moteur::Pravik& p = ControleurDocuments::partage().fenetres()[0]->document().pravik();
-    EXPECT_EQ(p.largeur(), 800);
-    EXPECT_EQ(p.hauteur(), 600);
-    EXPECT_EQ(p.fond, moteur::Fond::blanc);
+    EXPECT_EQ(p.largeur(), 4000);
+    EXPECT_EQ(p.hauteur(), 2500);
 }
 
 TEST_F(AccueilTest, LesRecentsMontrentLesQuatrePremiersQuiExistent)
@@ -181,6 +250,44 @@ TEST_F(AccueilTest, LesRecentsMontrentLesQuatrePremiersQuiExistent)
     Accueil* accueil = montrer();
     EXPECT_EQ(titres(*accueil), (QStringList{"Dessin 1", "Dessin 2", "Dessin 3", "Dessin 4"}));
     EXPECT_EQ(accueil->recents().size(), 6);
+}
+
+// With four recent documents, and the refusal of a paragraph pasted into the
+// width field said under the custom size, the page is taller than the
+// screen: the window, grown while shown, stays within its screen's free area,
+// its frame counted in; the page scrolls beside a scroll bar, keeps its
+// width, and each tile, name and date included, can be brought into view.
+TEST_F(AccueilTest, AvecQuatreRecentsLaFenetreTientDansLEcranEtLaPageDefile)
+{
+    QTemporaryDir dossier;
+    QStringList recents;
+    for (int i = 1; i <= 4; ++i)
+        recents << ecrirePaquet(dossier.filePath(QStringLiteral("Dessin %1.pravik").arg(i)));
+    noterRecents(recents);
+    QGuiApplication::clipboard()->clear();
+
+    Accueil* accueil = montrer();
+    accueil->champLargeur()->setText(QStringLiteral("abc ").repeated(100));
+    QTest::keyClick(accueil->champLargeur(), Qt::Key_Return);
+    ASSERT_TRUE(accueil->message()->isVisible());
+    QApplication::processEvents();
+
+    const QRect libre = accueil->screen()->availableGeometry();
+    const QSize cadre(16, 48);  // what is kept for the window manager's title bar and borders
+    EXPECT_LE(accueil->height() + cadre.height(), libre.height());
+    EXPECT_TRUE(libre.contains(accueil->frameGeometry()));
+    auto* defilement = accueil->findChild<QScrollArea*>();
+    ASSERT_TRUE(defilement);
+    const QWidget* page = defilement->widget();
+    ASSERT_GT(page->height(), defilement->viewport()->height()) << "la page tient : rien à faire défiler";
+    EXPECT_EQ(page->width(), Accueil::largeurFenetre);
+    EXPECT_EQ(defilement->viewport()->width(), Accueil::largeurFenetre);
+    ASSERT_EQ(accueil->vignettes().size(), 4);
+    for (VignetteRecente* tuile : accueil->vignettes()) {
+        defilement->ensureWidgetVisible(tuile, 0, 0);
+        const QRect vue(tuile->mapTo(defilement->viewport(), QPoint()), tuile->size());
+        EXPECT_TRUE(defilement->viewport()->rect().contains(vue)) << tuile->label().title.toStdString();
+    }
 }
 
 TEST_F(AccueilTest, LImageCopieeVientEnPremierEtFaitUneFeuille)

@@ -121,8 +121,8 @@ TEST_F(AccueilBureau, ChaqueFormatFaitSaFeuille)
     EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^MemeTaille"))));
 }
 
-// A size that cannot be is refused with its reason and makes nothing; the
-// home window is still there to take the right one.
+// What is no size is refused with its reason and makes nothing; the home
+// window is still there to take the right one.
 TEST_F(AccueilBureau, UneTailleSurMesureFausseEstRefusee)
 {
     const Plan plan;
@@ -135,7 +135,7 @@ TEST_F(AccueilBureau, UneTailleSurMesureFausseEstRefusee)
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), texte});
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     };
-    for (const char* faux : {"0", "-5", "douze", "16001", "99999999999"})
+    for (const char* faux : {"douze", "12,5", ""})
         saisir(QString::fromLatin1(faux));
     photographier(QStringLiteral("accueil_taille_refusee"));
     saisir(QStringLiteral("640"));

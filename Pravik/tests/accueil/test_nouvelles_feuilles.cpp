@@ -66,7 +66,9 @@ TEST(FormatsFeuille, SixPresetsDansLOrdreEtEcranDApresLEcran)
     }
 }
 
-TEST(CoteSaisie, AccepteUnEntierDe1A16000EtDitPourquoiSinon)
+// Any whole number is read as typed (the sheet made of it is clamped);
+// anything else is refused with its reason.
+TEST(CoteSaisie, AccepteTouteTailleEntiereEtDitPourquoiSinon)
 {
     const struct {
         const char* texte;
@@ -76,13 +78,14 @@ TEST(CoteSaisie, AccepteUnEntierDe1A16000EtDitPourquoiSinon)
         {"1600", 1600, ""},
         {" 2 048 ", 2048, ""},
         {"1\u202F600", 1600, ""},
+        {"4\u00a0000", 4000, ""},
         {"1", 1, ""},
         {"16000", 16000, ""},
-        {"0", std::nullopt, "entre 1 et 16 000"},
-        {"-5", std::nullopt, "entre 1 et 16 000"},
-        {"16001", std::nullopt, "entre 1 et 16 000"},
-        {"99999999999999999999", std::nullopt, "nombre entier"},
-        {"abc", std::nullopt, "« abc » n’est pas un nombre entier"},
+        {"0", 0, ""},
+        {"-5", -5, ""},
+        {"16001", 16001, ""},
+        {"99999999999999999999", std::numeric_limits<std::int64_t>::max(), ""},
+        {"abc", std::nullopt, "«\u00a0abc\u00a0» n’est pas un nombre entier"},
         {"12.5", std::nullopt, "nombre entier"},
         {"", std::nullopt, "manque"},
     };

@@ -193,18 +193,18 @@ TEST(Annulations, MenuItemsFollowTheHistory)
     QObject parent;
     QAction* annuler = a.creerActionAnnuler(&parent);
     QAction* retablir = a.creerActionRetablir(&parent);
-    EXPECT_EQ(annuler->text(), "Annuler");
+    EXPECT_EQ(annuler->text(), "&Annuler");
     EXPECT_FALSE(annuler->isEnabled());
     EXPECT_EQ(annuler->shortcut(), QKeySequence(QKeySequence::Undo));
 
     liste.ajouter(1, "Flèche");
-    EXPECT_EQ(annuler->text(), "Annuler Flèche");
+    EXPECT_EQ(annuler->text(), "&Annuler Flèche");
     EXPECT_TRUE(annuler->isEnabled());
     EXPECT_FALSE(retablir->isEnabled());
 
     annuler->trigger();
     EXPECT_TRUE(liste.valeurs.empty());
-    EXPECT_EQ(retablir->text(), "Rétablir Flèche");
+    EXPECT_EQ(retablir->text(), "&Rétablir Flèche");
     EXPECT_TRUE(retablir->isEnabled());
     EXPECT_FALSE(annuler->isEnabled());
     retablir->trigger();

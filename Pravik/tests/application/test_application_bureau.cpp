@@ -83,7 +83,43 @@ testing::AssertionResult repond()
                                        << reponse.errorMessage().toStdString();
 }
 
+// Whether the window manager comes to stack `dessus` above `dessous`.
+bool auDessus(const QString& dessus, const QString& dessous)
+{
+    return attendre([&] {
+        const QStringList pile = empilement();
+        return pile.contains(dessous) && pile.indexOf(dessus) > pile.indexOf(dessous);
+    }, 20);
+}
+
 }  // namespace
+
+// What cannot be opened is told in an alert in front of the program's
+// windows: at launch, over the home window; later, when a second launch
+// opens a photo and fails on another file, over the photo, the alert having
+// gone behind meanwhile. Still one alert.
+TEST(ApplicationBureau, LAlerteDesEchecsVientDevantLesFenetres)
+{
+    QTemporaryDir dossier;
+    ProgrammePravik pravik({dossier.filePath(QStringLiteral("absent.png"))});
+    const QString alerte = attendreFenetre(QStringLiteral("^Ouverture impossible$"));
+    const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
+    ASSERT_FALSE(alerte.isEmpty());
+    ASSERT_FALSE(accueil.isEmpty());
+    EXPECT_TRUE(auDessus(alerte, accueil));
+
+    ASSERT_TRUE(activer(accueil));
+    ASSERT_TRUE(auDessus(accueil, alerte));
+    QProcess second;
+    second.start(QStringLiteral(PRAVIK_PROGRAMME),
+                 {dossier.filePath(QStringLiteral("autre.png")), photo(dossier, QStringLiteral("Vacances.png"))});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    const QString fenetre = attendreFenetre(QStringLiteral("^Vacances"));
+    ASSERT_FALSE(fenetre.isEmpty());
+    EXPECT_TRUE(auDessus(alerte, fenetre));
+    EXPECT_EQ(fenetres(QStringLiteral("^Ouverture impossible$")), QStringList{alerte});
+    photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("application_alerte_devant"));
+}
 
 // Any program of the session may call Open as often as it likes: the
 // failures gather in one alert, and none of them waits inside another.
@@ -115,8 +151,8 @@ TEST(ApplicationBureau, DesMilliersDOuverturesRateesFontUneSeuleAlerte)
     photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("application_ouvertures_ratees"));
 }
 
-// A name of megabytes is no path: it is refused at the door, and nothing
-// shows it.
+// A name of megabytes is no path, nor is one of them a token: refused at
+// the door, as a relative path handed over is, and nothing shows them.
 TEST(ApplicationBureau, UnNomDeVingtMegaoctetsEstRefuse)
 {
     QTemporaryDir dossier;
@@ -132,7 +168,27 @@ TEST(ApplicationBureau, UnNomDeVingtMegaoctetsEstRefuse)
         appelApplication(QStringLiteral("ActivateAction"), {QString(20 << 20, QLatin1Char('b')), QVariantList(), QVariantMap()}),
         QDBus::Block, 60000);
     EXPECT_LT(action.errorMessage().size(), 200);
+
+    const QString remis = paquet(dossier, QStringLiteral("Remise.pravik"));
+    const QString vingtMega(20 << 20, QLatin1Char('c'));
+    const struct {
+        QString chemin, jeton;
+    } remises[] = {
+        {remis, vingtMega},
+        {QStringLiteral("/tmp/") + vingtMega + QStringLiteral(".pravik"), QStringLiteral("jeton")},
+        {QStringLiteral("Remise.pravik"), QStringLiteral("jeton")},
+    };
+    for (const auto& r : remises) {
+        QDBusMessage appel = QDBusMessage::createMethodCall(QStringLiteral("fr.tulza.pravik"), QStringLiteral("/fr/tulza/pravik"),
+                                                            QStringLiteral("fr.tulza.pravik.Documents"),
+                                                            QStringLiteral("OuvrirCopie"));
+        appel << r.chemin << r.jeton;
+        const QDBusMessage refus = QDBusConnection::sessionBus().call(appel, QDBus::Block, 60000);
+        EXPECT_EQ(refus.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs")) << r.chemin.left(40).toStdString();
+        EXPECT_LT(refus.errorMessage().size(), 200);
+    }
     EXPECT_TRUE(repond());
+    EXPECT_TRUE(fenetres(QStringLiteral("^Sans titre")).isEmpty());
     EXPECT_TRUE(fenetres(QStringLiteral("^Ouverture impossible$")).isEmpty());
     EXPECT_EQ(pravik.processus.state(), QProcess::Running);
 }

@@ -1,6 +1,12 @@
 // Qt's own dialogs and menus in the real program on the test desktop, started
 // in a system language that is not French, in light and in dark: read as a
-// screen reader reads them, they speak French.
+// screen reader reads them, they speak French, and write numbers, dates and
+// sizes the French way.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -140,6 +146,61 @@ TEST_P(FrancaisBureau, LesDialoguesEtLeMenuDesChampsParlentFrancais)
     photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("francais_menu_%1").arg(sombre() ? "sombre" : "clair"));
     EXPECT_EQ(enAnglais(*programme), QStringList());
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+}
+
+// Numbers, dates and sizes are French too: the image size sheet groups the
+// digits of a 4000-pixel side, and the Open dialog gives the type, the date
+// and the size of a file, and the type of a folder, the French way.
+TEST_P(FrancaisBureau, LesNombresLesDatesEtLesTaillesSontEnFrancais)
+{
+    QImage image(4000, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QString chemin = dossier.filePath(QStringLiteral("Large.png"));
+    ASSERT_TRUE(image.save(chemin));
+    // Bytes after the image's end, which readers pass over, give the file a
+    // size of 6982 bytes: 6.82 KiB. The dialog lists only the files it can
+    // open, so the size is read on this one.
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
+    ASSERT_LT(fichier.size(), 6982);
+    ASSERT_TRUE(fichier.seek(fichier.size()) && fichier.write(QByteArray(6982 - fichier.size(), '\0')) > 0);
+    ASSERT_TRUE(fichier.flush());  // written before the date is set: the writing would change it
+    ASSERT_TRUE(fichier.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(15, 20)), QFileDevice::FileModificationTime));
+    fichier.close();
+    ASSERT_EQ(QFileInfo(chemin).size(), 6982);
+    ASSERT_TRUE(QDir(dossier.path()).mkdir(QStringLiteral("Esquisses")));
+    pravik = std::make_unique<Programme>(QStringLiteral(PRAVIK_PROGRAMME), QStringList{chemin}, dossier.path());
+    const QString fenetre = attendreFenetre(QStringLiteral("^Large"));
+    ASSERT_FALSE(fenetre.isEmpty());
+
+    const QString taille = QStringLiteral("^Taille de l'image$");
+    ASSERT_TRUE(insister(fenetre, QStringLiteral("ctrl+alt+i"), [&] { return !fenetres(taille).isEmpty(); }));
+    std::optional<Element> programme;
+    const auto champ = [&](const QString& nom) {
+        return programme->trouver([&](const Element& e) { return e.nom == nom && e.role == QLatin1String("text"); });
+    };
+    // The sheet loads the drawing's size as it comes on screen.
+    ASSERT_TRUE(attendre([&] {
+        programme = lu();
+        return programme && champ(QStringLiteral("Largeur")) && champ(QStringLiteral("Hauteur"))
+               && accessibilite.texte(*champ(QStringLiteral("Hauteur"))) != QLatin1String("0");
+    }));
+    EXPECT_EQ(accessibilite.texte(*champ(QStringLiteral("Largeur"))), QStringLiteral("4\u202f000"));
+    EXPECT_EQ(accessibilite.texte(*champ(QStringLiteral("Hauteur"))), QStringLiteral("300"));
+    photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("francais_taille_%1").arg(sombre() ? "sombre" : "clair"));
+    ASSERT_TRUE(touches(attendreFenetre(taille), {QStringLiteral("Escape")}));
+    ASSERT_TRUE(attendre([&] { return fenetres(taille).isEmpty(); }));
+
+    ASSERT_TRUE(insister(fenetre, QStringLiteral("ctrl+o"), [] { return !fenetres(QStringLiteral("^Ouvrir$")).isEmpty(); }));
+    // The list shows the names first, then what it learns of each file.
+    const QStringList attendus = {QStringLiteral("image PNG"), QStringLiteral("16/12/2026 15:20"),
+                                  QStringLiteral("6,82 Kio"), QStringLiteral("Dossier")};
+    ASSERT_TRUE(attendre([&] {
+        programme = lu();
+        return programme && std::all_of(attendus.begin(), attendus.end(), [&](const QString& t) { return programme->trouver(t); });
+    })) << (programme ? programme->noms().join(QLatin1Char('|')).toStdString() : "");
+    photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("francais_ouvrir_%1").arg(sombre() ? "sombre" : "clair"));
+    ASSERT_TRUE(touches(attendreFenetre(QStringLiteral("^Ouvrir$")), {QStringLiteral("Escape")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Apparences, FrancaisBureau, ::testing::Bool(),

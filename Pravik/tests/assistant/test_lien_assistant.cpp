@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "PreferencesTemporaires.h"
+#include "TrouverItem.h"
 #include "Pravik/assistant/LienAssistant.h"
 #include "Pravik/menus/CommandesApp.h"
 #include "SoclevaUI/notices/Notices.h"
@@ -43,6 +44,13 @@ private:
     QDBusConnection bus_;
 };
 
+// The autostart entry as it stands; empty when there is none.
+QByteArray entreeDemarrage()
+{
+    QFile f(lienAssistant::fichierDemarrage());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QStringList journal;
 void noter(QtMsgType, const QMessageLogContext&, const QString& message)
 {
@@ -64,12 +72,7 @@ protected:
     QAction* item(const QString& titre) { return item(titre, barre); }
     static QAction* item(const QString& titre, const QMenuBar& barre)
     {
-        for (QAction* m : barre.actions())
-            if (m->menu())
-                for (QAction* a : m->menu()->actions())
-                    if (a->text() == titre)
-                        return a;
-        return nullptr;
+        return trouverItem(&barre, QStringLiteral("Fichier"), titre);
     }
     QString coupe() const { return QSettings().value(QStringLiteral("assistantCoupe")).toString(); }
 
@@ -88,10 +91,7 @@ TEST_F(LienAssistant, LInterrupteurEcritEtRetireLEntreeDeDemarrage)
 
     interrupteur->trigger();
     EXPECT_TRUE(interrupteur->isChecked());
-    const QByteArray entree = [] {
-        QFile f(lienAssistant::fichierDemarrage());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray entree = entreeDemarrage();
     EXPECT_TRUE(entree.startsWith("[Desktop Entry]\n")) << entree.toStdString();
     EXPECT_TRUE(entree.contains("\nExec=")) << entree.toStdString();
     EXPECT_EQ(coupe(), QStringLiteral("false"));
@@ -152,14 +152,38 @@ TEST_F(LienAssistant, AuPremierLancementLAssistantEstInscrit)
     lienAssistant::verifierAuLancement();
     EXPECT_TRUE(lienAssistant::assistantActif());
     EXPECT_TRUE(interrupteur->isChecked());
-    // Hidden by the desktop's settings: not enabled, and registered again.
-    QFile f(lienAssistant::fichierDemarrage());
-    ASSERT_TRUE(f.open(QIODevice::Append));
-    f.write("Hidden=true\n");
-    f.close();
-    EXPECT_FALSE(lienAssistant::assistantActif());
-    lienAssistant::verifierAuLancement();
-    EXPECT_TRUE(lienAssistant::assistantActif());
+}
+
+// Turned off in the desktop's start-up settings, whichever way they write it:
+// later launches leave it off, and the toggle still turns it on and off.
+TEST_F(LienAssistant, UnDemarrageCoupeParLeBureauLeResteAuLancement)
+{
+    for (const char* coupure : {"Hidden=true\n", "X-GNOME-Autostart-enabled=false\n", "Hidden = true\n"}) {
+        lienAssistant::activerAssistant(true);
+        QFile f(lienAssistant::fichierDemarrage());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(coupure);
+        f.close();
+        const QByteArray coupee = entreeDemarrage();
+        ASSERT_FALSE(lienAssistant::assistantActif()) << coupure;
+
+        lienAssistant::verifierAuLancement();
+        EXPECT_EQ(entreeDemarrage(), coupee) << coupure;
+        // A window opened then shows it off.
+        QWidget ouverte;
+        QMenuBar barreOuverte(&ouverte);
+        installerCommandes(&barreOuverte, &ouverte);
+        QAction* interrupteur = item(QStringLiteral("Capture Ctrl+Maj+2 toujours prête"), barreOuverte);
+        EXPECT_FALSE(interrupteur->isChecked()) << coupure;
+
+        interrupteur->trigger();
+        EXPECT_TRUE(lienAssistant::assistantActif()) << coupure;
+        EXPECT_TRUE(interrupteur->isChecked()) << coupure;
+        interrupteur->trigger();
+        EXPECT_FALSE(QFile::exists(lienAssistant::fichierDemarrage())) << coupure;
+        EXPECT_FALSE(interrupteur->isChecked()) << coupure;
+        EXPECT_EQ(coupe(), QStringLiteral("true")) << coupure;
+    }
 }
 
 TEST_F(LienAssistant, UnEchecEstJourniseEtLeChoixGarde)

@@ -107,7 +107,7 @@ TEST_P(Colonne, LaCarteTraitSuitLeGenre)
         return vus;
     };
     atelier.choisirOutil(Outil::ligne);
-    EXPECT_EQ(lignes(), (QStringList{"Pointillés", "Maj : à l'horizontale, à la verticale ou en biais."}));
+    EXPECT_EQ(lignes(), (QStringList{"Pointillés", "Maj\u00a0: à l'horizontale, à la verticale ou en biais."}));
     toile.choisir({objet(Genre::fleche)});
     EXPECT_EQ(lignes(), (QStringList{"Pointillés", "Deux pointes", "Tirez le point du milieu pour courber la flèche."}));
     toile.choisir({objet(Genre::ellipse)});

@@ -1,11 +1,15 @@
 // A package opened in a window with its preview first: the window shows the
 // preview at once, its layers come from a worker, and nothing the user does
-// meanwhile reaches a drawing whose layers are not read yet.
+// meanwhile reaches a drawing whose layers are not read yet. A photo opens
+// the same way, a sheet of its header's sides standing for its pixels.
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -176,6 +180,134 @@ TEST_F(Chargement, SansApercuLePaquetSOuvreEntierEtUnCalqueIllisibleEstRefuse)
     EXPECT_EQ(refuse.erreur().message, attendu.erreur().message);
     EXPECT_TRUE(refuse.erreur().message.contains(QStringLiteral("trop volumineux")));
     EXPECT_EQ(ControleurDocuments::partage().fenetres().size(), avant);
+}
+
+// A photo's window, as a user opens it from outside, before the event loop
+// turns: its pixels cannot have come in yet.
+class ChargementPhoto : public AvecFenetre {
+protected:
+    void ouvrir(const QString& chemin)
+    {
+        auto ouverte = ControleurDocuments::partage().essayerOuvrir(chemin);
+        ASSERT_TRUE(ouverte) << ouverte.erreur().message.toStdString();
+        fenetre = *ouverte;
+    }
+
+    QString ecrire(const QString& nom, const QByteArray& octets) const
+    {
+        const QString chemin = dossier.filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        return chemin;
+    }
+
+    PreferencesTemporaires preferences;
+    QTemporaryDir dossier;
+};
+
+// Colours that vary in both directions, so that a turn or a lost row shows.
+QImage photoTest(int largeur, int hauteur, bool transparente)
+{
+    QImage image(largeur, hauteur, QImage::Format_ARGB32);
+    for (int y = 0; y < hauteur; ++y)
+        for (int x = 0; x < largeur; ++x)
+            image.setPixelColor(x, y, QColor(x * 255 / largeur, y * 255 / hauteur, 90, transparente && x < largeur / 2 ? 0 : 255));
+    return image;
+}
+
+QByteArray encoder(const QImage& image, const char* format)
+{
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, format);
+    return octets;
+}
+
+// The JPEG with an Exif orientation of 6 (turned a quarter clockwise to be
+// seen upright): its header announces the sides as stored.
+QByteArray tourne(QByteArray jpeg)
+{
+    static const char exif[] = "\xff\xe1\x00\x22" "Exif\0\0" "MM\x00\x2a\x00\x00\x00\x08"
+                               "\x00\x01" "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00" "\x00\x00\x00\x00";
+    return jpeg.insert(2, QByteArray(exif, sizeof exif - 1));
+}
+
+// The window shows at once a sheet of the sides the header gives, controls
+// greyed, no pixel in the drawing; the decoded photo then comes in as it
+// does read whole: its background (transparent or white) known only then,
+// its sides turned by its orientation.
+TEST_F(ChargementPhoto, LaFenetreSOuvreAvantLesPixelsPuisLaPhotoEntreCommeLueDUnCoup)
+{
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+        QSize annoncee, finale;
+        moteur::Fond fond;
+    };
+    const Cas cas[] = {
+        {"Plage.png", encoder(photoTest(300, 200, false), "PNG"), {300, 200}, {300, 200}, moteur::Fond::blanc},
+        {"Calque.png", encoder(photoTest(300, 200, true), "PNG"), {300, 200}, {300, 200}, moteur::Fond::transparent},
+        {"Portrait.jpg", tourne(encoder(photoTest(300, 200, false), "JPEG")), {300, 200}, {200, 300}, moteur::Fond::blanc},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = ecrire(QString::fromLatin1(c.nom), c.octets);
+        ouvrir(chemin);
+        ASSERT_TRUE(fenetre);
+        ASSERT_NE(fenetre->chargement(), nullptr);
+        EXPECT_TRUE(fenetre->isVisible());
+        EXPECT_FALSE(fenetre->centralWidget()->isEnabled());
+        const moteur::Pravik& dessin = fenetre->document().pravik();
+        EXPECT_EQ(QSize(int(dessin.largeur()), int(dessin.hauteur())), c.annoncee);
+        EXPECT_TRUE(dessin.elements.empty());
+        EXPECT_TRUE(fenetre->document().estPhoto());
+        EXPECT_TRUE(fenetre->document().fichier().isEmpty());  // never written over
+
+        ASSERT_TRUE(attendreQue([this] { return !fenetre->chargement(); }));
+        const auto entiere = DocumentPravik::ouvrir(chemin);
+        ASSERT_TRUE(entiere);
+        EXPECT_EQ(QSize(int(dessin.largeur()), int(dessin.hauteur())), c.finale);
+        EXPECT_EQ(dessin.fond, c.fond);
+        EXPECT_EQ(dessin.elements.size(), 1u);
+        EXPECT_EQ(dessin.aplatir(), entiere->document->pravik().aplatir());
+        VueToile& vue = fenetre->editeur().vue();
+        EXPECT_EQ(vue.racine()->cadre(), moteur::Rectangle(0, 0, c.finale.width(), c.finale.height()));
+        EXPECT_TRUE(fenetre->centralWidget()->isEnabled());
+        EXPECT_EQ(fenetre->badge()->text(), FenetreDocument::texteBadge(c.finale.width(), c.finale.height(),
+                                                                         c.fond == moteur::Fond::transparent));
+        EXPECT_FALSE(fenetre->modifie());
+        fenetre->close();
+        ASSERT_TRUE(attendreQue([this] { return fenetre.isNull(); }));
+    }
+}
+
+// A photo whose header reads but whose pixels do not: its window, open
+// meanwhile, goes, and the openings' alert names the file.
+TEST_F(ChargementPhoto, UnePhotoAbimeeApresSonEnTeteFermeSaFenetreEtLeDit)
+{
+    QByteArray octets = encoder(photoTest(300, 200, false), "PNG");
+    const qsizetype donnees = octets.indexOf("IDAT") + 4;
+    for (qsizetype i = donnees + 8; i < donnees + 40; ++i)
+        octets[i] = char(~octets[i]);
+    const QString chemin = ecrire(QStringLiteral("Abîmée.png"), octets);
+
+    ouvrir(chemin);
+    ASSERT_TRUE(fenetre);
+    ASSERT_NE(fenetre->chargement(), nullptr);
+    ASSERT_TRUE(attendreQue([this] { return fenetre.isNull(); }));
+    EXPECT_TRUE(ControleurDocuments::partage().fenetres().isEmpty());
+    QMessageBox* alerte = nullptr;
+    ASSERT_TRUE(attendreQue([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* boite = qobject_cast<QMessageBox*>(w); boite && boite->isVisible())
+                alerte = boite;
+        return alerte != nullptr;
+    }));
+    EXPECT_EQ(alerte->windowTitle(), QStringLiteral("Ouverture impossible"));
+    EXPECT_TRUE(alerte->text().contains(QStringLiteral("Abîmée.png"))) << alerte->text().toStdString();
+    alerte->close();
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // package is one document whichever way it is chosen, and a save or export
 // dialog starts where the document is, else in the Pictures folder.
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -161,4 +165,71 @@ TEST(DialogueOuvrir, EntreeSurUnPaquetLeChoisit)
     const auto choisi = demanderDocumentAOuvrir(nullptr);
     ASSERT_TRUE(choisi);
     EXPECT_EQ(QFileInfo(*choisi).canonicalFilePath(), QFileInfo(paquet).canonicalFilePath());
+}
+
+// The save button says "Enregistrer" whatever the name typed, a package's
+// (a folder) included, for which Qt would say "Ouvrir".
+TEST(DialogueEnregistrer, LeBoutonDitEnregistrerQuelQueSoitLeNom)
+{
+    QTemporaryDir dossier;
+    moteur::Pravik dessin(30, 20, moteur::Fond::blanc, 1.0);
+    ASSERT_TRUE(DocumentPravik::ecrire(dessin.instantane(), dossier.filePath(QStringLiteral("Essai.pravik"))));
+    QDir().mkpath(dossier.filePath(QStringLiteral("Vacances")));
+
+    QStringList lus;
+    pendantLeDialogue([&](QFileDialog& d) {
+        auto* nom = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* boutons = d.findChild<QDialogButtonBox*>();
+        if (!nom || !boutons || !boutons->button(QDialogButtonBox::Save))
+            return false;
+        QPushButton* bouton = boutons->button(QDialogButtonBox::Save);
+        for (const QString& tape : {QStringLiteral("Croquis"), QStringLiteral("Essai.pravik"), QStringLiteral("Vacances")}) {
+            nom->setText(tape);
+            bouton->grab();  // as it shows
+            lus << bouton->text().remove(QLatin1Char('&'));
+        }
+        d.reject();
+        return true;
+    });
+    EXPECT_FALSE(demanderOuEnregistrer(nullptr, dossier.path(), QStringLiteral("Croquis.pravik")));
+    EXPECT_EQ(lus, QStringList(3, QStringLiteral("Enregistrer")));
+}
+
+// A name typed without extension takes that of the format chosen in the
+// list, and the file holds that format's bytes.
+TEST(DialogueExporter, UnNomSansExtensionPrendCelleDuFormatChoisi)
+{
+    QTemporaryDir dossier;
+    DocumentPravik document;
+    document.setFichier(dossier.filePath(QStringLiteral("Plan.pravik")));
+    const struct {
+        int basDansLaListe;  // Down presses from PNG
+        const char* fichier;
+        QByteArray debut;
+        qsizetype position;
+    } cas[] = {
+        {0, "Croquis0.png", "\x89PNG", 0},
+        {1, "Croquis1.jpg", "\xff\xd8\xff", 0},
+        {2, "Croquis2.heic", "ftypheic", 4},
+        {3, "Croquis3.tiff", "II*", 0},
+    };
+    for (const auto& c : cas) {
+        pendantLeDialogue([&](QFileDialog& d) {
+            auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* nom = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!types || !nom)
+                return false;
+            // Chosen as a user does, with the keyboard.
+            types->setFocus();
+            for (int i = 0; i < c.basDansLaListe; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            nom->setText(QFileInfo(QString::fromLatin1(c.fichier)).completeBaseName());
+            QTest::keyClick(nom, Qt::Key_Return);
+            return true;
+        });
+        document.editeur().exporter(nullptr);
+        QFile ecrit(dossier.filePath(QString::fromLatin1(c.fichier)));
+        ASSERT_TRUE(ecrit.open(QIODevice::ReadOnly)) << c.fichier;
+        EXPECT_EQ(ecrit.read(c.position + c.debut.size()).mid(c.position), c.debut) << c.fichier;
+    }
 }

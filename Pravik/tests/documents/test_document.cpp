@@ -1,14 +1,17 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "Pravik/documents/CheminOctets.h"
 #include "Pravik/documents/DocumentPravik.h"
@@ -40,6 +43,22 @@ void ecrireOctets(const QString& chemin, const QByteArray& octets)
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(octets);
+}
+
+// A 4 × 4 PNG whose header announces `largeur` × `hauteur`.
+QByteArray pngAnnoncant(quint32 largeur, quint32 hauteur)
+{
+    QBuffer tampon;
+    tampon.open(QIODevice::WriteOnly);
+    QImageWriter(&tampon, "png").write(imageTest(4, 4));
+    QByteArray octets = tampon.data();
+    // The header chunk's sides, then its checksum, without which no reader
+    // believes them.
+    qToBigEndian(largeur, octets.data() + 16);
+    qToBigEndian(hauteur, octets.data() + 20);
+    const auto* entete = reinterpret_cast<const Bytef*>(octets.constData() + 12);
+    qToBigEndian(quint32(crc32(0, entete, 17)), octets.data() + 29);
+    return octets;
 }
 
 struct DemandeRemiseAZero {
@@ -148,8 +167,9 @@ TEST(DocumentOuvrir, CeQuiNEstPasUneImageOuUnPaquetEchoue)
 }
 
 // What cannot be opened says why, and is refused before it is read: a pipe
-// would block the program, a device never ends, and a file of gigabytes
-// would fill the memory.
+// would block the program, a device never ends, a file of the kernel's has
+// no size, and a file of gigabytes, or one whose header announces sides no
+// image can have, would fill the memory.
 TEST(DocumentOuvrir, LaRaisonDUnRefusEstDite)
 {
     QTemporaryDir dossier;
@@ -173,6 +193,14 @@ TEST(DocumentOuvrir, LaRaisonDUnRefusEstDite)
     }
     const QString dossierQuelconque = dossier.filePath(QStringLiteral("Vacances"));
     QDir().mkpath(dossierQuelconque);
+    // 60 000 × 60 000 announced, 3 GB of nothing behind (a sparse file).
+    const QString bombe = dossier.filePath(QStringLiteral("bombe.png"));
+    ecrireOctets(bombe, pngAnnoncant(60000, 60000));
+    ASSERT_TRUE(QFile::resize(bombe, qint64(3) << 30));
+    // 2 000 000 000 × 2 000 000 000 in a hundred bytes: its pixels count past
+    // what 64 bits hold.
+    const QString svg = dossier.filePath(QStringLiteral("bombe-svg.png"));
+    ecrireOctets(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000000000\" height=\"2000000000\"/>");
 
     struct Cas {
         QString chemin;
@@ -188,6 +216,13 @@ TEST(DocumentOuvrir, LaRaisonDUnRefusEstDite)
         {gros, ErreurFichier::Code::lectureTropGrande, QStringLiteral("trop volumineux")},
         {grosDossier, ErreurFichier::Code::lectureTropGrande, QStringLiteral("trop volumineux")},
         {dossierQuelconque, ErreurFichier::Code::lectureCorrompue, QStringLiteral("n’est pas un document Pravik")},
+        {QStringLiteral("/proc/self/status"), ErreurFichier::Code::lectureImpossible,
+         QStringLiteral("ce n’est pas un fichier ordinaire")},
+        {bombe, ErreurFichier::Code::lectureTropGrande,
+         QStringLiteral("est trop grand pour être ouvert\u00a0: 60\u202F000 × 60\u202F000 pixels")},
+        {svg, ErreurFichier::Code::lectureTropGrande,
+         QStringLiteral("est trop grand pour être ouvert\u00a0: 2\u202F000\u202F000\u202F000 × "
+                        "2\u202F000\u202F000\u202F000 pixels")},
     };
     const qint64 avant = moteur::memoireMaximale();
     for (const Cas& c : cas) {
@@ -235,6 +270,18 @@ TEST(DocumentOuvrir, UnNomQuiNEstPasEnUtf8SOuvre)
     auto ouvert = DocumentPravik::ouvrir(chemin);
     ASSERT_TRUE(ouvert) << ouvert.erreur().message.toStdString();
     EXPECT_EQ(ouvert->document->pravik().largeur(), 6);
+
+    // A package too, saved and opened by the very bytes of its name.
+    const QByteArray paquet = QFile::encodeName(dossier.path()) + "/\xff\xfe.pravik";
+    const moteur::Pravik dessin(7, 3, moteur::Fond::blanc, 1.0);
+    ASSERT_TRUE(DocumentPravik::ecrire(dessin.instantane(), cheminDepuisOctets(paquet)));
+    struct stat etat{};
+    ASSERT_EQ(::stat(paquet.constData(), &etat), 0);
+    EXPECT_TRUE(S_ISDIR(etat.st_mode));
+    auto ouvertPaquet = DocumentPravik::ouvrir(cheminDepuisOctets(paquet));
+    ASSERT_TRUE(ouvertPaquet) << ouvertPaquet.erreur().message.toStdString();
+    EXPECT_FALSE(ouvertPaquet->document->estPhoto());
+    EXPECT_EQ(ouvertPaquet->document->pravik().largeur(), 7);
 }
 
 TEST(DocumentEnregistrer, UnePhotoEnregistreeDonneUnPaquetEtLaPhotoResteIntacte)

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include "Pravik/documents/Export.h"
 #include "engine/fichiers/CodecImage.h"
 #include "engine/raster/Raster.h"
@@ -75,4 +77,22 @@ TEST(Export, UneEcritureImpossibleEchoueSansLaisserDeFichier)
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("x.png")});
     EXPECT_TRUE(QFileInfo(occupe).isDir());
+}
+
+// A disk that fills up during an export is named, as a save names it, and
+// nothing half written stays behind.
+TEST(Export, UnDisquePleinEstNomme)
+{
+    QTemporaryDir dossier;
+    if (::mount("pravik-essai", QFile::encodeName(dossier.path()).constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "un petit disque ne se monte qu’avec les droits d’administration";
+    struct Demonter {
+        QByteArray chemin;
+        ~Demonter() { ::umount2(chemin.constData(), MNT_DETACH); }
+    } demonter{QFile::encodeName(dossier.path())};
+    const moteur::Pravik pravik(300, 300, moteur::Fond::blanc, 1);  // about 360 kB in TIFF
+    auto ecrit = ecrireExport(pravik, dossier.filePath(QStringLiteral("Affiche.tiff")));
+    ASSERT_FALSE(ecrit);
+    EXPECT_TRUE(ecrit.erreur().message.contains(QStringLiteral("le disque est plein"))) << ecrit.erreur().message.toStdString();
+    EXPECT_TRUE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }

@@ -185,6 +185,14 @@ QRect Accessibilite::cadre(const Element& element)
     return {x, y, largeur, hauteur};
 }
 
+QString Accessibilite::texte(const Element& element)
+{
+    return appeler(element.adresse, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1})
+        .arguments()
+        .value(0)
+        .toString();
+}
+
 QString Accessibilite::nom(const Adresse& a)
 {
     return propriete(a, QStringLiteral("Name")).toString();

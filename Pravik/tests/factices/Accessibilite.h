@@ -60,6 +60,8 @@ public:
     std::optional<Element> programme(qint64 pid);
     // Where `element` stands on the screen.
     QRect cadre(const Element& element);
+    // The text `element` holds, a text field's, as a screen reader reads it.
+    QString texte(const Element& element);
     // The name of the element at `a` now, and whether it shows: one call
     // each, where reading a whole program takes many.
     QString nom(const Adresse& a);

@@ -9,14 +9,17 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLocale>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-// What the program sets up at launch: the fonts and the neutral colours.
+// What the program sets up at launch: the fonts, the neutral colours and
+// the French locale of its numbers.
 inline void preparerInterface()
 {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     socleva::BundledFonts::registerFonts();
     socleva::VelmoraPolices::inscrire();
     Tokens::neutres() = Tokens::Neutres::velmora();

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,15 +27,28 @@ namespace pravik::bureau {
 // The one screen of the test desktop (scripts/with-desktop).
 inline const QRect ecranDuBureau(0, 0, 1920, 1080);
 
-inline QString executer(const QString& programme, const QStringList& arguments)
+inline QString executer(const QString& programme, const QStringList& arguments, int ms = 30000)
 {
     QProcess p;
     p.start(programme, arguments);
-    p.waitForFinished(30000);
+    p.waitForFinished(ms);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 inline QString xdotool(const QStringList& arguments) { return executer(QStringLiteral("xdotool"), arguments); }
+
+// The windows the window manager manages, bottom to top, as it lists them on
+// the root window (in decimal, as xdotool names windows).
+inline QStringList empilement()
+{
+    const QString liste = executer(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
+                                                            QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QStringList fenetres;
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+    for (const QRegularExpressionMatch& m : id.globalMatch(liste))
+        fenetres << QString::number(m.captured().toULongLong(nullptr, 16));
+    return fenetres;
+}
 
 // Waits, handling events, never longer than the bound, until `condition` holds.
 inline bool attendre(const std::function<bool()>& condition, int secondes = 60)
@@ -184,20 +198,29 @@ inline bool enregistrerSous(const QString& fenetre, const QString& chemin)
     return insister(dialogue, QStringLiteral("Return"), [&] { return fenetres(motif).isEmpty(); });
 }
 
+// The command that writes the screen as the X server shows it to `sortie`
+// (an ImageMagick name: "png:-", "png:/…/a.png"): the root window's pixels,
+// read at once. Not xwd: it reads apart each window whose colormap is not the
+// screen's, as Qt gives every window one of its own, and shows a window over
+// another of the same program black where the screen shows it painted.
+inline QString commandeEcran(const QString& sortie)
+{
+    return QStringLiteral("import -silent -window root %1").arg(sortie);
+}
+
 // The screen as it shows now.
 inline QImage ecran()
 {
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("ecran.png"));
-    executer(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- png:%1").arg(fichier)});
+    executer(QStringLiteral("sh"), {QStringLiteral("-c"), commandeEcran(QStringLiteral("png:") + fichier)});
     return QImage(fichier);
 }
 
 // The whole screen, as a PNG in `dossier`.
 inline void photographier(const QString& dossier, const QString& nom)
 {
-    executer(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                    QStringLiteral("xwd -root -silent | convert xwd:- png:%1/%2.png").arg(dossier, nom)});
+    executer(QStringLiteral("sh"), {QStringLiteral("-c"), commandeEcran(QStringLiteral("png:%1/%2.png").arg(dossier, nom))});
 }
 
 inline QByteArray lire(const QString& chemin)

@@ -1,4 +1,5 @@
 #include <QLayout>
+#include <QScreen>
 #include <QPointer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -44,6 +45,16 @@ protected:
     {
         const QWidget* table = fenetre->editeur().defilement().parentWidget();
         return table->parentWidget()->layout()->contentsMargins().right();
+    }
+    // The column as the window shows it (a grab of the widget alone would
+    // draw a page faded out to nothing as if it were opaque).
+    QImage aLEcran()
+    {
+        QApplication::processEvents();
+        const QPoint coin = colonne().mapTo(fenetre, QPoint());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(fenetre->winId(), coin.x(), coin.y(), colonne().width(), colonne().height())
+            .toImage();
     }
 
     PreferencesTemporaires preferences;
@@ -93,15 +104,19 @@ TEST_F(ColonneDroiteTest, AvecMoinsDeMouvementCestUneCourbeDe015s)
 }
 
 // The new content fades in rising from 12 points lower, the old one fades
-// out sinking; the column stays 336 wide.
+// out sinking, out of reach from the start: only its picture is left; the
+// column stays 336 wide.
 TEST_F(ColonneDroiteTest, ChangerDOngletFondEtDecale)
 {
     QWidget* outil = colonne().pageCourante();
     ASSERT_NE(qobject_cast<pravik::ColonneOutil*>(outil), nullptr);
+    const QImage avant = aLEcran();
     atelier().setCalquesVisibles(true);
     auto* calques = qobject_cast<PanneauCalques*>(colonne().pageCourante());
     ASSERT_NE(calques, nullptr);
     EXPECT_EQ(colonne().pageSortante(), outil);
+    EXPECT_TRUE(outil->isHidden());
+    EXPECT_EQ(aLEcran(), avant);
     EXPECT_DOUBLE_EQ(colonne().decalagePage(calques), 12);
     EXPECT_DOUBLE_EQ(colonne().opacitePage(calques), 0);
     horloge.advance(0.06);

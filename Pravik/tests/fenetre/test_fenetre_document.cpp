@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "AvecFenetre.h"
+#include "HorlogeManuelle.h"
 #include "InterfaceTest.h"
 #include "Pravik/annulation/Annulations.h"
 #include "SoclevaUI/buttons/Button.h"
@@ -28,13 +29,16 @@
 #include "Pravik/fenetre/Zoom.h"
 #include "SoclevaUI/focus/FocusRing.h"
 #include "Pravik/outils/Atelier.h"
+#include "Pravik/panneauCalques/PanneauCalques.h"
+#include "Pravik/catalogue/Catalogue.h"
+#include "Pravik/colonne/ColonneOutil.h"
 #include "Pravik/colonne/CurseurReglage.h"
 #include "Pravik/colonne/StylePret.h"
 #include "SoclevaUI/tabs/TabBar.h"
 #include "Pravik/toile/DefilementToile.h"
 #include "Pravik/toile/VueToile.h"
 #include "Pravik/vues/BoutonOutil.h"
-#include "Pravik/vues/PaletteOutils.h"
+#include "Pravik/vues/GroupeClavier.h"
 #include "Pravik/vues/PaletteOutils.h"
 #include "Pravik/vues/Pastille.h"
 
@@ -196,21 +200,44 @@ TEST_F(Fenetre, OuvrirUnFichierDejaOuvertMontreSaFenetre)
     EXPECT_EQ(controleur.fenetres().size(), 1);
 }
 
-// At the smallest size every tool and swatch stays in reach: the palette
-// scrolls, its scroll bar beside the cards, not over them.
-TEST_F(Fenetre, ALaPlusPetiteTailleLaPaletteDefileSansRienCouper)
+// At the smallest size the palette scrolls down to its last swatch with no
+// scroll bar, its column 102 wide; and the Tab key leaves it where it stood,
+// whichever button it marked (the group is taller than the column).
+TEST_F(Fenetre, ALaPlusPetiteTailleLaPaletteDefileSansBarreNiSaut)
 {
     FenetreDocument& f = nouvelle();
     f.resize(f.minimumSize());
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     auto* palette = f.findChild<pravik::PaletteOutils*>();
     ASSERT_TRUE(palette);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return palette->verticalScrollBar()->isVisible(); }, 20000));
-    palette->verticalScrollBar()->setValue(palette->verticalScrollBar()->maximum());
+    QScrollBar* defilement = palette->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return defilement->maximum() > 0; }, 20000));
+    EXPECT_FALSE(defilement->isVisible());
+    EXPECT_EQ(palette->width(), 102);
+    defilement->setValue(defilement->maximum());
     QApplication::processEvents();
     const QWidget* nuancier = palette->carteNuancier();
     const QRect vu = QRect(nuancier->mapTo(palette->viewport(), QPoint()), nuancier->size());
     EXPECT_TRUE(palette->viewport()->rect().contains(vu)) << vu.x() << "," << vu.y() << " " << vu.width() << "×"
                                                            << vu.height();
+
+    VueToile& toile = f.editeur().vue();
+    // Home marks the first tool, at the top; End the last swatch, at the bottom.
+    for (const auto& [touche, enBas] : {std::pair(Qt::Key_Home, false), std::pair(Qt::Key_End, true)}) {
+        SCOPED_TRACE(touche);
+        toile.setFocus();
+        QTest::keyClick(&toile, Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), palette->widget());
+        QTest::keyClick(palette->widget(), touche);
+        QApplication::processEvents();
+        const int avant = defilement->value();
+        EXPECT_EQ(avant > defilement->maximum() / 2, enBas) << avant;
+        QTest::keyClick(palette->widget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), &toile);
+        QApplication::processEvents();
+        EXPECT_EQ(defilement->value(), avant);
+    }
 }
 
 TEST_F(Fenetre, LesOngletsChoisissentLaColonneEtLaMontrent)
@@ -284,8 +311,9 @@ W* premier(QWidget& fenetre, const std::function<bool(W*)>& critere = [](W*) { r
 
 }  // namespace
 
-// A click on any kind of control leaves the keyboard with the canvas: a
-// tool letter then chooses the tool, and Delete deletes the chosen object.
+// A click on any kind of control leaves the keyboard with the canvas, or
+// gives it back from where the Tab key had put it: a tool letter then
+// chooses the tool, and Delete deletes the chosen object.
 TEST_F(Fenetre, LeClavierResteALaToileApresUnClicSurChaqueControle)
 {
     FenetreDocument& f = nouvelle();
@@ -322,25 +350,33 @@ TEST_F(Fenetre, LeClavierResteALaToileApresUnClicSurChaqueControle)
          {}},
         {"onglet", [&] { return static_cast<QWidget*>(premier<socleva::TabBar>(f)); }, {10, 10}},
     };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.nom);
-        choisir();
-        QWidget* controle = c.trouver();
-        ASSERT_TRUE(controle);
-        QTest::mouseClick(controle, Qt::LeftButton, {}, c.point.isNull() ? controle->rect().center() : c.point);
-        EXPECT_EQ(QApplication::focusWidget(), &toile);
+    for (const Cas& c : cas)
+        for (const bool parTab : {false, true}) {
+            SCOPED_TRACE(c.nom);
+            SCOPED_TRACE(parTab ? "clavier dans la palette" : "clavier à la toile");
+            choisir();
+            if (parTab) {
+                QTest::keyClick(&toile, Qt::Key_Tab, Qt::ShiftModifier);
+                ASSERT_EQ(QApplication::focusWidget(), palette->widget());
+            }
+            QWidget* controle = c.trouver();
+            ASSERT_TRUE(controle);
+            QTest::mouseClick(controle, Qt::LeftButton, {}, c.point.isNull() ? controle->rect().center() : c.point);
+            EXPECT_EQ(QApplication::focusWidget(), &toile);
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E);
-        EXPECT_EQ(atelier.outil(), Outil::gomme);
-        choisir();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-        EXPECT_TRUE(f.editeur().pravik().objets().empty());
-        toile.ajouterObjet(cadre, QStringLiteral("Rectangle"));  // back for the next control
-    }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E);
+            EXPECT_EQ(atelier.outil(), Outil::gomme);
+            choisir();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            EXPECT_TRUE(f.editeur().pravik().objets().empty());
+            toile.ajouterObjet(cadre, QStringLiteral("Rectangle"));  // back for the next control
+        }
 }
 
-// The palette is one stop of the Tab key, moved through with the arrows,
-// Space choosing; the stop shows a ring that a click never shows.
+// The palette is one stop of the Tab key: Left and Right go through its
+// buttons in reading order, Up and Down along their column (over the
+// separators, down to the swatches), Space and Return choose. The stop shows
+// a ring that a click never shows, and takes up where the last click was.
 TEST_F(Fenetre, LaPaletteSeParcourtAuClavierAvecUnAnneau)
 {
     FenetreDocument& f = nouvelle();
@@ -350,23 +386,50 @@ TEST_F(Fenetre, LaPaletteSeParcourtAuClavierAvecUnAnneau)
     auto* palette = f.findChild<pravik::PaletteOutils*>();
     ASSERT_TRUE(palette);
     QWidget* groupe = palette->widget();
+    const auto* clavier = groupe->findChild<pravik::GroupeClavier*>();
+    ASSERT_TRUE(clavier);
+    QWidget* couleurEnCours = premier<QAbstractButton>(
+        f, [](QAbstractButton* b) { return b->accessibleName() == QStringLiteral("Couleur en cours"); });
+    ASSERT_TRUE(couleurEnCours);
     atelier.choisirOutil(Outil::selection);
     const QImage avant = palette->grab().toImage();
 
-    // Shift+Tab from the sheet: the palette, just before it.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), groupe);
-    EXPECT_TRUE(socleva::FocusRing::visibleOn(groupe));
-    EXPECT_NE(palette->grab().toImage(), avant);
-
-    QTest::keyClick(groupe, Qt::Key_Down);
-    QTest::keyClick(groupe, Qt::Key_Down);
-    EXPECT_EQ(atelier.outil(), Outil::selection);  // moving only marks
-    QTest::keyClick(groupe, Qt::Key_Space);
-    EXPECT_EQ(atelier.outil(), Outil::lasso);
-    QTest::keyClick(groupe, Qt::Key_Left);
-    QTest::keyClick(groupe, Qt::Key_Return);
-    EXPECT_EQ(atelier.outil(), Outil::zone);
+    const struct {
+        Outil clique;
+        std::vector<Qt::Key> fleches;
+        QWidget* marque;
+        Qt::Key choix;
+    } cas[] = {
+        {Outil::selection, {}, palette->bouton(Outil::selection), Qt::Key_Space},
+        {Outil::zone, {Qt::Key_Down}, palette->bouton(Outil::baguette), Qt::Key_Return},
+        {Outil::selection, {Qt::Key_Down, Qt::Key_Down}, palette->bouton(Outil::pinceau), Qt::Key_Space},
+        // Past the fifth tool of its group, alone on the left.
+        {Outil::pipette, {Qt::Key_Down}, palette->bouton(Outil::fleche), Qt::Key_Return},
+        {Outil::lasso, {Qt::Key_Up, Qt::Key_Up}, palette->bouton(Outil::selection), Qt::Key_Return},
+        {Outil::pinceau, {Qt::Key_Right, Qt::Key_Right}, palette->bouton(Outil::pot), Qt::Key_Return},
+        {Outil::ligne, {Qt::Key_Left}, palette->bouton(Outil::correcteur), Qt::Key_Return},
+        {Outil::cache, {Qt::Key_Down}, couleurEnCours, Qt::Key_unknown},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(nomBrut(c.clique).toStdString());
+        // A click gives the keyboard back to the sheet; Shift+Tab from there
+        // reaches the palette, just before it, on the tool clicked.
+        QTest::mouseClick(palette->bouton(c.clique), Qt::LeftButton, {},
+                          palette->bouton(c.clique)->cadreCapsule().center().toPoint());
+        ASSERT_EQ(QApplication::focusWidget(), &f.editeur().vue());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), groupe);
+        EXPECT_TRUE(socleva::FocusRing::visibleOn(groupe));
+        EXPECT_NE(palette->grab().toImage(), avant);
+        for (const Qt::Key fleche : c.fleches)
+            QTest::keyClick(groupe, fleche);
+        EXPECT_EQ(clavier->courant(), c.marque);
+        EXPECT_EQ(atelier.outil(), c.clique);  // moving only marks
+        if (const auto* outil = qobject_cast<pravik::BoutonOutil*>(c.marque)) {
+            QTest::keyClick(groupe, c.choix);
+            EXPECT_EQ(atelier.outil(), outil->outil());
+        }
+    }
 }
 
 // A Tab walk through the window: it reaches the toolbar, the palette, the
@@ -422,4 +485,82 @@ TEST_F(Fenetre, ChaqueArretDeTabulationMontreUnAnneau)
             EXPECT_NE(f.grab(QRect(a.widget->mapTo(&f, QPoint()), a.widget->size())).toImage(), a.vu);
         }
     }
+}
+
+// The Tab key never reaches a page of the right column that is not shown:
+// not the one leaving while the pages cross-fade, nor the one left behind,
+// nor those of a column slid away. Space there would act unseen.
+TEST_F(Fenetre, LaTabulationIgnoreLesPagesCachees)
+{
+    HorlogeManuelle temps;
+    socleva::Appearance::shared().setReduceMotion(false);
+    FenetreDocument& f = nouvelle();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    Atelier& atelier = f.editeur().atelier();
+    atelier.choisirOutil(Outil::fleche);  // the tool page shows presets, a slider and swatches
+    VueToile& toile = f.editeur().vue();
+    const QWidget* outil = f.findChild<ColonneOutil*>();
+    const QWidget* calques = f.findChild<PanneauCalques*>();
+    ASSERT_TRUE(outil && calques);
+    // How many stops of a turn of the Tab key from the canvas lie in `page`.
+    const auto arretsDans = [&](const QWidget* page) {
+        toile.setFocus(Qt::MouseFocusReason);
+        int dedans = 0;
+        for (int i = 0; i < 300; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == &toile)
+                break;
+            dedans += page->isAncestorOf(QApplication::focusWidget());
+        }
+        EXPECT_EQ(QApplication::focusWidget(), &toile);
+        return dedans;
+    };
+    ASSERT_GT(arretsDans(outil), 0);
+
+    atelier.setCalquesVisibles(true);
+    temps.horloge.advance(0.05);  // both pages on screen, the tools fading out
+    EXPECT_EQ(arretsDans(outil), 0);
+    EXPECT_GT(arretsDans(calques), 0);
+    temps.horloge.advance(2);
+    EXPECT_EQ(arretsDans(outil), 0);
+
+    atelier.setCalquesVisibles(false);
+    temps.horloge.advance(0.05);
+    EXPECT_EQ(arretsDans(calques), 0);
+    atelier.setColonneVisible(false);
+    temps.horloge.advance(2);
+    EXPECT_EQ(arretsDans(outil), 0);
+}
+
+// When the Tab key brings the keyboard back to the canvas, a ring along the
+// inside of its edge shows it, rounded as the card's corners are; a press on
+// it, as any click, takes it away.
+TEST_F(Fenetre, LaToileMontreQuElleTientLeClavier)
+{
+    socleva::FocusRing::install();  // as the program does at its start
+    FenetreDocument& f = nouvelle();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    VueToile& toile = f.editeur().vue();
+    // Points of the ring: the middle of the leading side, and where the
+    // card's corner turns halfway (clipped away were the ring any tighter).
+    const std::vector<QPointF> points{{1, toile.height() / 2.0}, {5, 5}};
+    const auto marque = [&] {
+        return std::all_of(points.begin(), points.end(), [&](QPointF p) {
+            return memeCouleur(pixel(&f, &toile, p), socleva::Color::focusRing().resolve());
+        });
+    };
+    ASSERT_EQ(QApplication::focusWidget(), &toile);
+    EXPECT_FALSE(marque());  // it has the keyboard from the start, unmarked
+
+    QTest::keyClick(&toile, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), &toile);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), &toile);
+    EXPECT_TRUE(marque());
+
+    QTest::mouseClick(&toile, Qt::LeftButton, {}, QPoint(5, 5));  // beside the sheet
+    EXPECT_EQ(QApplication::focusWidget(), &toile);
+    EXPECT_FALSE(marque());
 }

@@ -234,50 +234,81 @@ TEST(PravikBureau, LEntreeDeBureauEstValide)
     EXPECT_TRUE(lire(QStringLiteral(PRAVIK_ENTREE_BUREAU)).contains("Exec=" PRAVIK_PROGRAMME " %U"));
 }
 
+namespace {
+
+// A blank drawing saved as `nom`.pravik in `dossier`; its path.
+QString paquetVierge(const QTemporaryDir& dossier, const QString& nom)
+{
+    const QString paquet = dossier.filePath(nom + QStringLiteral(".pravik"));
+    const moteur::Pravik vierge(800, 500, moteur::Fond::blanc, 1.0);
+    auto ecrit = moteur::Pravik::paquet(vierge.instantane());
+    EXPECT_TRUE(ecrit && ecrit->ecrire(paquet));
+    return paquet;
+}
+
+// The window of the document `nom`, once a frame is dragged on its sheet
+// and its title shows the change.
+QString ouvrirEtChanger(const QString& nom)
+{
+    const QString fenetre = attendreFenetre(QStringLiteral("^%1$").arg(nom));
+    EXPECT_TRUE(touches(fenetre, {QStringLiteral("r")}));
+    const auto [cx, cy] = milieu(fenetre);
+    glisser({{cx - 80, cy - 40}, {cx, cy}, {cx + 80, cy + 40}});
+    EXPECT_FALSE(attendreFenetre(QStringLiteral("^%1\\*").arg(nom)).isEmpty());
+    return fenetre;
+}
+
+// The question whether to save, once it shows: another than `deja`.
+QString question(const QString& deja = {})
+{
+    QString vue;
+    attendre([&] {
+        vue = fenetres(QStringLiteral("^Pravik$")).value(0);
+        return !vue.isEmpty() && vue != deja;
+    });
+    return vue;
+}
+
+// The question that `fermer` brings in `fenetre`, answered with `touche`.
+// (Neither key is sent twice: a second Alt+F4 would close the question itself.)
+void repondre(const QString& fenetre, const QString& fermer, const QString& touche)
+{
+    ASSERT_TRUE(touches(fenetre, {fermer}));
+    const QString vue = question();
+    ASSERT_FALSE(vue.isEmpty());
+    ASSERT_TRUE(touches(vue, {touche}));
+}
+
+// How many frames the package at `chemin` holds.
+std::size_t objetsDe(const QString& chemin)
+{
+    auto relu = lirePaquet(chemin);
+    return relu ? relu->objets().size() : 0;
+}
+
+}  // namespace
+
 // Closing a changed drawing asks; each answer, given with the keyboard after
 // Ctrl+W or the window manager's close, does what it says to the file.
 TEST(PravikBureau, FermerUnDessinModifieDemandeEtChaqueReponseFaitCeQuElleDit)
 {
     QTemporaryDir dossier;
-    const QString paquet = dossier.filePath(QStringLiteral("Fermeture.pravik"));
-    {
-        const moteur::Pravik vierge(800, 500, moteur::Fond::blanc, 1.0);
-        auto ecrit = moteur::Pravik::paquet(vierge.instantane());
-        ASSERT_TRUE(ecrit && ecrit->ecrire(paquet));
-    }
+    const QString paquet = paquetVierge(dossier, QStringLiteral("Fermeture"));
     const QString json = paquet + QStringLiteral("/document.json");
     const QByteArray avant = lire(json);
 
-    // A frame dragged on the sheet: the title then shows the change.
-    const auto ouvrirEtChanger = [&] {
-        const QString fenetre = attendreFenetre(QStringLiteral("^Fermeture$"));
-        EXPECT_TRUE(touches(fenetre, {QStringLiteral("r")}));
-        const auto [cx, cy] = milieu(fenetre);
-        glisser({{cx - 80, cy - 40}, {cx, cy}, {cx + 80, cy + 40}});
-        EXPECT_FALSE(attendreFenetre(QStringLiteral("^Fermeture\\*")).isEmpty());
-        return fenetre;
-    };
-    // The question, answered with `touche`. (Neither key is sent twice: a
-    // second Alt+F4 would close the question itself.)
-    const auto repondre = [](const QString& fenetre, const QString& fermer, const QString& touche) {
-        ASSERT_TRUE(touches(fenetre, {fermer}));
-        const QString question = attendreFenetre(QStringLiteral("^Pravik$"));
-        ASSERT_FALSE(question.isEmpty());
-        ASSERT_TRUE(touches(question, {touche}));
-    };
-
     {
         ProgrammePravik pravik({paquet});
-        const QString fenetre = ouvrirEtChanger();
+        const QString fenetre = ouvrirEtChanger(QStringLiteral("Fermeture"));
         // Cancel: the window and its change stay; the file is untouched.
         repondre(fenetre, QStringLiteral("ctrl+w"), QStringLiteral("Escape"));
         EXPECT_TRUE(attendre([] { return fenetres(QStringLiteral("^Pravik$")).isEmpty(); }));
         EXPECT_FALSE(fenetres(QStringLiteral("^Fermeture\\*")).isEmpty());
         EXPECT_EQ(lire(json), avant);
-        // Don't save: the window goes (and the program with its last window);
-        // the file is as it was.
+        // Don't save: the window goes (the home window comes back in its
+        // place); the file is as it was.
         repondre(fenetre, QStringLiteral("ctrl+w"), QStringLiteral("alt+n"));
-        EXPECT_TRUE(pravik.finit());
+        EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^Bienvenue$"))));
         EXPECT_EQ(lire(json), avant);
         auto relu = lirePaquet(paquet);
         ASSERT_TRUE(relu);
@@ -285,15 +316,49 @@ TEST(PravikBureau, FermerUnDessinModifieDemandeEtChaqueReponseFaitCeQuElleDit)
     }
     {
         ProgrammePravik pravik({paquet});
-        const QString fenetre = ouvrirEtChanger();
-        // Save, the window closed by the window manager: the frame is in the file.
+        const QString fenetre = ouvrirEtChanger(QStringLiteral("Fermeture"));
+        // Save, the window closed by the window manager: the frame is in the
+        // file once the window has gone.
         repondre(fenetre, QStringLiteral("alt+F4"), QStringLiteral("Return"));
-        EXPECT_TRUE(pravik.finit());
+        EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^Bienvenue$"))));
         auto relu = lirePaquet(paquet);
         ASSERT_TRUE(relu);
         ASSERT_EQ(relu->objets().size(), 1u);
         EXPECT_EQ(relu->objets().front().genre, moteur::Genre::cadre);
     }
+}
+
+// Quitter asks about every changed document in turn: a document saved there
+// is closed once written and the next one is asked about; Annuler stops the
+// quit and keeps the documents not yet closed.
+TEST(PravikBureau, QuitterDemandePourChaqueDocumentModifie)
+{
+    QTemporaryDir dossier;
+    const QStringList noms{QStringLiteral("Premier"), QStringLiteral("Second")};
+    const QStringList paquets{paquetVierge(dossier, noms[0]), paquetVierge(dossier, noms[1])};
+    ProgrammePravik pravik(paquets);
+    for (const QString& nom : noms)
+        ASSERT_FALSE(ouvrirEtChanger(nom).isEmpty());
+
+    // Saved, then cancelled: one package holds its frame, and the other
+    // document stays open, still changed.
+    ASSERT_TRUE(touches(attendreFenetre(QStringLiteral("^Premier\\*")), {QStringLiteral("ctrl+q")}));
+    const QString enregistrer = question();
+    ASSERT_TRUE(touches(enregistrer, {QStringLiteral("Return")}));
+    const QString annuler = question(enregistrer);
+    ASSERT_FALSE(annuler.isEmpty());
+    ASSERT_TRUE(touches(annuler, {QStringLiteral("Escape")}));
+    EXPECT_TRUE(attendre([] { return fenetres(QStringLiteral("^Pravik$")).isEmpty(); }));
+    EXPECT_EQ(objetsDe(paquets[0]) + objetsDe(paquets[1]), 1u);
+    const QStringList restantes = fenetres(QStringLiteral("^(Premier|Second)\\*$"));
+    ASSERT_EQ(restantes.size(), 1);
+    EXPECT_EQ(pravik.processus.state(), QProcess::Running);
+
+    // Quitter again, saved: both packages hold their frame, the program ends.
+    repondre(restantes[0], QStringLiteral("ctrl+q"), QStringLiteral("Return"));
+    EXPECT_TRUE(pravik.finit());
+    EXPECT_EQ(objetsDe(paquets[0]), 1u);
+    EXPECT_EQ(objetsDe(paquets[1]), 1u);
 }
 
 namespace {

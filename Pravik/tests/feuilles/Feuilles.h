@@ -27,7 +27,10 @@ inline void taper(ChampPixels* champ, const QString& texte)
 {
     QTest::mouseClick(champ->saisie(), Qt::LeftButton);
     QTest::keyClick(champ->saisie(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(champ->saisie(), texte);
+    // Character by character with its text, as a keyboard gives them: also
+    // the no-break spaces that no key of QTest's stands for.
+    for (QChar c : texte)
+        QTest::sendKeyEvent(QTest::Click, champ->saisie(), Qt::Key_unknown, c, Qt::NoModifier);
     QTest::keyClick(champ->saisie(), Qt::Key_Return);
 }
 

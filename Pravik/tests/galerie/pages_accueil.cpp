@@ -115,7 +115,7 @@ QWidget* accueil(const QStringList& recents, bool imageCopiee)
 QWidget* accueilRefus()
 {
     auto* fenetre = static_cast<pravik::Accueil*>(accueil({}, false));
-    fenetre->champLargeur()->setText(QStringLiteral("0"));
+    fenetre->champLargeur()->setText(QStringLiteral("douze"));
     fenetre->creerFeuilleSurMesure();
     return fenetre;
 }

@@ -182,7 +182,7 @@ TEST_F(Installation, AideEtVersionSansAffichage)
         const QString chemin = prefixe_ + QStringLiteral("/bin/") + QLatin1String(p.programme);
         const Sortie aide = lancer(chemin, {QStringLiteral("--help")}, sansAffichage);
         EXPECT_EQ(aide.code, 0) << aide.texte.toStdString();
-        EXPECT_TRUE(aide.texte.startsWith(QStringLiteral("Utilisation : ") + QLatin1String(p.programme)))
+        EXPECT_TRUE(aide.texte.startsWith(QStringLiteral("Utilisation\u00a0: ") + QLatin1String(p.programme)))
             << aide.texte.toStdString();
         EXPECT_TRUE(aide.texte.contains(QLatin1String("--version"))) << aide.texte.toStdString();
         const Sortie version = lancer(chemin, {QStringLiteral("--version")}, sansAffichage);

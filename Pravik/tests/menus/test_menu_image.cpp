@@ -199,12 +199,13 @@ TEST_F(MenuImage, RecadrerSuitLaZone)
     accueil.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&accueil));
     const Etat avant = etat(pravik());
+    const QAction* recadrerIci = trouverItem(&barre, QStringLiteral("Image"), QStringLiteral("Recadrer à la sélection"));
     for (QAction* m : barre.actions())
         if (m->text().remove(QLatin1Char('&')) == "Image")
             for (QAction* a : m->menu()->actions()) {
                 if (a->isSeparator())
                     continue;
-                EXPECT_EQ(a->isEnabled(), a->text() != "Recadrer à la sélection") << a->text().toStdString();
+                EXPECT_EQ(a->isEnabled(), a != recadrerIci) << a->text().toStdString();
                 a->trigger();
             }
     EXPECT_TRUE(etat(pravik()) == avant);

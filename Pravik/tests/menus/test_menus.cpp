@@ -16,6 +16,7 @@
 #include "InterfaceTest.h"
 #include "engine/calques/CalquePeinture.h"
 #include "TrouverItem.h"
+#include "Pravik/accueil/Accueil.h"
 #include "Pravik/documents/DocumentPravik.h"
 #include "Pravik/documents/Editeur.h"
 #include "Pravik/fenetre/BarreMenus.h"
@@ -209,16 +210,57 @@ TEST_F(Menus, LeZoomAvantRepondACtrlPlusEtACtrlEgal)
     }
 }
 
+namespace {
+
+// Each of `actions` but the separators has its access key (an underlined
+// letter), and no two the same.
+void verifierLettres(const QList<QAction*>& actions, const QString& ou)
+{
+    QList<QKeySequence> lettres;
+    for (const QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        const QKeySequence lettre = QKeySequence::mnemonic(action->text());
+        const std::string item = (ou + QStringLiteral(" › ") + action->text()).toStdString();
+        EXPECT_FALSE(lettre.isEmpty()) << item;
+        EXPECT_FALSE(lettres.contains(lettre)) << item;
+        lettres.append(lettre);
+    }
+}
+
+// The same in each menu of `barre`.
+void verifierLettresDesItems(const QMenuBar* barre, const QString& fenetre)
+{
+    for (const QAction* menu : barre->actions())
+        verifierLettres(menu->menu()->actions(), fenetre + QStringLiteral(" › ") + menu->text());
+}
+
+}  // namespace
+
 // Alt and a letter open one menu of the bar, never two.
 TEST_F(Menus, ChaqueMenuASaLettre)
 {
-    QList<QKeySequence> lettres;
-    for (const QAction* menu : fenetres[0]->menuBar()->actions()) {
-        const QKeySequence lettre = QKeySequence::mnemonic(menu->text());
-        EXPECT_FALSE(lettre.isEmpty()) << menu->text().toStdString();
-        EXPECT_FALSE(lettres.contains(lettre)) << menu->text().toStdString();
-        lettres.append(lettre);
-    }
+    verifierLettres(fenetres[0]->menuBar()->actions(), QStringLiteral("barre"));
+}
+
+// In an open menu, a letter chooses one item: every item has its own, in a
+// document window whichever way its changing titles read, and in the home
+// window.
+TEST_F(Menus, ChaqueItemASaLettreDansSonMenu)
+{
+    activer(fenetres[0].get());
+    verifierLettresDesItems(fenetres[0]->menuBar(), QStringLiteral("dessin"));
+    // Nothing chosen, the layers shown, the column hidden: the other titles.
+    fenetres[0]->editeur().vue().definirIdsSelection({});
+    fenetres[0]->editeur().vue().mettreAJourSelection();
+    fenetres[0]->editeur().atelier().setCalquesVisibles(true);
+    fenetres[0]->editeur().atelier().setColonneVisible(false);
+    verifierLettresDesItems(fenetres[0]->menuBar(), QStringLiteral("dessin, autres titres"));
+
+    Accueil accueil;
+    const QMenuBar* barre = accueil.findChild<QMenuBar*>();
+    ASSERT_TRUE(barre);
+    verifierLettresDesItems(barre, QStringLiteral("accueil"));
 }
 
 TEST_F(Menus, LesTitresSuiventLaFenetreDeDevant)

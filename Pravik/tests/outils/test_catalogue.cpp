@@ -65,7 +65,7 @@ TEST(Catalogue, AidesTexteExact)
     // Plain apostrophes, an ordinary space before the colon, one ellipsis character.
     EXPECT_EQ(aide(Outil::zone),
               QString::fromUtf8("Choisir une zone rectangulaire de la peinture, pour la déplacer, la copier ou "
-                                "l'effacer. Maj : un carré."));
+                                "l'effacer. Maj\u00a0: un carré."));
     EXPECT_EQ(aide(Outil::numero), QString::fromUtf8("Poser des numéros 1, 2, 3\u2026 pour montrer des étapes."));
     EXPECT_EQ(aide(Outil::cache), QStringLiteral("Cacher une zone sous un aplat sombre."));
 }

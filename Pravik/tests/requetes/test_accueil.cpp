@@ -102,7 +102,7 @@ TEST_F(Accueil, UneDemandeArriveeAvantLaFenetreSAppliqueQuandElleParait)
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->kind, socleva::Notice::Kind::info);
     EXPECT_EQ(notice->title, QStringLiteral("Tracez la zone à garder"));
-    EXPECT_EQ(notice->detail, QStringLiteral("Puis « Recadrer » ou Ctrl+Maj+K."));
+    EXPECT_EQ(notice->detail, QStringLiteral("Puis «\u00a0Recadrer\u00a0» ou Ctrl+Maj+K."));
     EXPECT_EQ(RecepteurRequetes::partage().enAttente(), 0);
 }
 

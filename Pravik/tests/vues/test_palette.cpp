@@ -7,8 +7,10 @@
 #include "Pravik/vues/BoutonOutil.h"
 #include "Pravik/vues/PaletteOutils.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace pravik;
 
@@ -137,15 +139,26 @@ TEST_P(Palette, LeNuancierDisparaitEnModeTampon)
     QTRY_VERIFY_WITH_TIMEOUT(!carte->isVisible(), 5000);
 }
 
-// Too short, it scrolls with a scroll bar (the last cards are in reach with
-// any pointer), widened by the bar so that nothing of the cards is cut.
-TEST_P(Palette, DefileAvecUneBarreASonCoteQuandLaFenetreEstCourte)
+// Too short, it scrolls under the wheel with no scroll bar, its width
+// unchanged: the wheel over the cards brings the swatches whole into view.
+TEST_P(Palette, DefileSansBarreQuandLaFenetreEstCourte)
 {
     palette.setFixedHeight(300);
     QTRY_VERIFY_WITH_TIMEOUT(palette.verticalScrollBar()->maximum() > 0, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(palette.verticalScrollBar()->isVisible(), 5000);
-    EXPECT_EQ(palette.width(), 102 + palette.verticalScrollBar()->sizeHint().width());
+    EXPECT_FALSE(palette.verticalScrollBar()->isVisible());
+    EXPECT_EQ(palette.width(), 102);
     EXPECT_EQ(palette.horizontalScrollBar()->maximum(), 0);
+
+    // Where the buttons, which take no wheel, pass it on.
+    QWidget* sous = palette.viewport();
+    const QPoint point = sous->rect().center();
+    for (int cran = 0; cran < 40; ++cran) {
+        QWheelEvent roue(point, sous->mapToGlobal(point), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sous, &roue);
+    }
+    EXPECT_EQ(palette.verticalScrollBar()->value(), palette.verticalScrollBar()->maximum());
+    const QWidget* nuancier = palette.carteNuancier();
+    EXPECT_TRUE(palette.viewport()->rect().contains(QRect(nuancier->mapTo(palette.viewport(), QPoint()), nuancier->size())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Apparences, Palette, ::testing::Bool(), appearance);

@@ -1,6 +1,8 @@
 #include "InterfaceTest.h"
 
 #include "Pravik/outils/Nuancier.h"
+#include "Pravik/partage/PaletteFramboise.h"
+#include "SoclevaUI/focus/FocusRing.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Color.h"
 #include "Pravik/vues/BoutonOutil.h"
@@ -10,6 +12,7 @@
 #include "Pravik/vues/Theme.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPainterPath>
 #include <QSignalSpy>
 #include <QTest>
@@ -98,6 +101,30 @@ TEST_P(PetitesVues, LeChoixSeVoitQuelleQueSoitLaCouleur)
                                               image.pixelColor(pastille->mapTo(&carte, QPoint(10, y))), papier));
         EXPECT_GE(meilleur, 3) << pastille->teinte().versSrgb().name().toStdString();
     }
+}
+
+// The ring of the keyboard's focus stands at 3:1 at least against what it
+// lies on, whatever the brand: the page, the panels and cards, the backdrop
+// around the sheet and the filled controls (the active tool, the main pill).
+TEST_P(PetitesVues, LAnneauDuClavierSeDetacheDeCeQuIlBorde)
+{
+    const Tokens::BrandPalette avant = Tokens::brand();
+    for (const Tokens::BrandPalette& marque : {paletteFramboise(), Tokens::BrandPalette::lavande()}) {
+        Tokens::brand() = marque;
+        for (const socleva::Color& fond : {socleva::Velmora::neige(), socleva::Velmora::papier(),
+                                           socleva::Velmora::nuage(), socleva::Velmora::action()}) {
+            QImage image(60, 30, QImage::Format_ARGB32_Premultiplied);
+            image.fill(fond.resolve());
+            QPainter p(&image);
+            socleva::FocusRing::paint(p, QRectF(image.rect()));
+            p.end();
+            const QColor anneau = image.pixelColor(1, 15);  // the middle of its left side
+            EXPECT_TRUE(memeCouleur(anneau, socleva::Color::focusRing().resolve()));
+            EXPECT_GE(socleva::Color::contrastRatio(anneau, fond.resolve()), 3)
+                << marque.name << " sur " << fond.resolve().name().toStdString();
+        }
+    }
+    Tokens::brand() = avant;
 }
 
 TEST_P(PetitesVues, PastilleIcone)

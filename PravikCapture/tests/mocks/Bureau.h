@@ -1,11 +1,11 @@
 #pragma once
 
 // What the tests on the test desktop share: waiting for a condition with a
-// generous bound, the screen as `xwd` reads it, the window manager's stacking
+// generous bound, the screen as the X server shows it, the window manager's stacking
 // order, and plain windows of another program at known places.
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <qtestsupport_core.h>
 
@@ -28,13 +28,13 @@ inline bool attendre(const std::function<bool()>& condition, int ms = 60000)
 inline QImage racine()
 {
     constexpr int borne = 120;  // seconds
-    QProcess xwd;
-    xwd.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- png:-")});
-    if (!xwd.waitForFinished(borne * 1000))
-        throw std::runtime_error("xwd n’a pas photographié l’écran en " + std::to_string(borne) + " s");
-    const QImage ecran = QImage::fromData(xwd.readAllStandardOutput(), "PNG");
+    QProcess lecture;
+    lecture.start(QStringLiteral("sh"), {QStringLiteral("-c"), pravik::bureau::commandeEcran(QStringLiteral("png:-"))});
+    if (!lecture.waitForFinished(borne * 1000))
+        throw std::runtime_error("l’écran n’a pas pu être photographié en " + std::to_string(borne) + " s");
+    const QImage ecran = QImage::fromData(lecture.readAllStandardOutput(), "PNG");
     if (ecran.isNull())
-        throw std::runtime_error("xwd n’a pas photographié l’écran : " + xwd.readAllStandardError().toStdString());
+        throw std::runtime_error("l’écran n’a pas pu être photographié\u00a0: " + lecture.readAllStandardError().toStdString());
     return ecran.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -47,18 +47,7 @@ inline QString sortieDe(const QString& programme, const QStringList& arguments)
     return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
 }
 
-// The windows the window manager manages, bottom to top, as it lists them on
-// the root window (in decimal, as xdotool names windows).
-inline QStringList empilement()
-{
-    const QString liste = sortieDe(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
-                                                             QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    QStringList fenetres;
-    static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
-    for (const QRegularExpressionMatch& m : id.globalMatch(liste))
-        fenetres << QString::number(m.captured().toULongLong(nullptr, 16));
-    return fenetres;
-}
+using pravik::bureau::empilement;
 
 // An xlogo window of one plain colour at a known place, ended by its PID.
 class Logo {
@@ -140,4 +129,47 @@ private:
     }
 
     QString erreur_;
+};
+
+// A screen full of pictures, in RGB32 as X gives screen photos: each pixel
+// unlike its neighbours, strong colours among them. About half of its
+// colours come back a level or more off from a round trip through the
+// drawing's colour space.
+inline QImage imageBariolee(int largeur, int hauteur)
+{
+    QImage image(largeur, hauteur, QImage::Format_RGB32);
+    for (int y = 0; y < hauteur; ++y)
+        for (int x = 0; x < largeur; ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x + y) * 3 % 256));
+    return image;
+}
+
+// imageBariolee() shown by another program (ImageMagick's display) at the top
+// left of the screen, over the zone the tests drag. Ended by its PID.
+class Motif {
+public:
+    Motif()
+    {
+        const QString fichier = dossier_.filePath(QStringLiteral("motif.png"));
+        imageBariolee(700, 560).save(fichier);
+        p_.start(QStringLiteral("display"),
+                 {QStringLiteral("-title"), QStringLiteral("Motif"), QStringLiteral("-geometry"), QStringLiteral("+0+0"), fichier});
+        p_.waitForStarted(15000);
+    }
+    ~Motif()
+    {
+        p_.kill();
+        p_.waitForFinished(15000);
+    }
+
+    // Painted on the screen over the whole zone from (50, 50) to (550, 450).
+    static bool affiche()
+    {
+        const QImage r = racine();
+        return !r.isNull() && r.pixel(50, 50) != r.pixel(51, 50) && r.pixel(549, 449) != r.pixel(548, 449);
+    }
+
+private:
+    QTemporaryDir dossier_;
+    QProcess p_;
 };

@@ -1,0 +1,86 @@
+// The keyboard in the real `pravik` on the test desktop, driven from outside:
+// a click takes it back from where the Tab key had put it, and the keys of a
+// group of buttons act on the button they mark. What the program made is
+// read back from the file it saves.
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "Accessibilite.h"
+#include "ProgrammeBureau.h"
+#include "Pravik/accueil/FormatFeuille.h"
+#include "engine/modele/Pravik.h"
+
+namespace {
+
+using namespace pravik::bureau;
+
+class ClavierBureau : public ::testing::Test {
+protected:
+    // The middle of the control named `nom` on the screen, once the program shows it.
+    QPoint centre(const QString& nom)
+    {
+        std::optional<Element> lu;
+        attendre([&] {
+            lu = accessibilite.programme(pravik.processus.processId());
+            return lu && lu->trouver(nom);
+        });
+        const Element* trouve = lu ? lu->trouver(nom) : nullptr;
+        return trouve ? accessibilite.cadre(*trouve).center() : QPoint();
+    }
+
+    // The drawing of `fenetre`, saved under the test's folder and read back.
+    std::unique_ptr<moteur::Pravik> enregistre(const QString& fenetre)
+    {
+        const QString chemin = dossier.filePath(QStringLiteral("Clavier.pravik"));
+        EXPECT_TRUE(enregistrerSous(fenetre, chemin));
+        std::unique_ptr<moteur::Pravik> relu;
+        attendre([&] { return (relu = lirePaquet(chemin)) != nullptr; });
+        return relu;
+    }
+
+    QTemporaryDir dossier;
+    Accessibilite accessibilite;  // on before the program starts, as a screen reader would be
+    Programme pravik{QStringLiteral(PRAVIK_PROGRAMME), {}, dossier.path()};
+};
+
+}  // namespace
+
+// Shift+Tab puts the keyboard in the palette; a click on a tool there gives
+// it back to the sheet, where the next tool letter chooses and a drag draws.
+TEST_F(ClavierBureau, UnClicSurUnOutilRendLeClavierALaFeuille)
+{
+    const QString fenetre = nouvelleFeuilleDepuisAccueil();
+    ASSERT_FALSE(fenetre.isEmpty());
+    const QPoint selection = centre(QStringLiteral("Sélection"));
+    ASSERT_FALSE(selection.isNull());
+    ASSERT_TRUE(touches(fenetre, {QStringLiteral("shift+Tab")}));
+    cliquer(selection);
+    ASSERT_TRUE(touches(fenetre, {QStringLiteral("r")}));
+    const QPoint milieu = cadreFenetre(fenetre).center();
+    glisser({milieu - QPoint(80, 40), milieu, milieu + QPoint(80, 40)});
+
+    const auto relu = enregistre(fenetre);
+    ASSERT_TRUE(relu);
+    EXPECT_EQ(relu->objets().size(), 1u);  // the frame: "r" reached the sheet, not the palette
+}
+
+// In the home window, Shift+Tab from the width field reaches the preset
+// cards; Down goes along their column and Return makes the sheet of the card
+// marked, not one of the custom size.
+TEST_F(ClavierBureau, EntreeSurUneCarteFaitSaFeuille)
+{
+    const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
+    ASSERT_FALSE(accueil.isEmpty());
+    const QPoint largeur = centre(QStringLiteral("Largeur"));
+    ASSERT_FALSE(largeur.isNull());
+    cliquer(largeur);
+    ASSERT_TRUE(touches(accueil, {QStringLiteral("shift+Tab"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    const QString fenetre = attendreFenetre(QStringLiteral("^Sans titre"));
+    ASSERT_FALSE(fenetre.isEmpty());
+
+    const auto relu = enregistre(fenetre);
+    ASSERT_TRUE(relu);
+    const pravik::FormatFeuille sousLePremier = pravik::FormatFeuille::formats()[3];  // three cards a row
+    EXPECT_EQ(relu->largeur(), sousLePremier.largeur);
+    EXPECT_EQ(relu->hauteur(), sousLePremier.hauteur);
+}

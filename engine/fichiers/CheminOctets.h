@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace moteur {
+
+// A file name on Linux is bytes, not always UTF-8. Qt turns bytes that are
+// not UTF-8 into U+FFFD, after which the file cannot be found again. A path
+// from the command line, a "file:" URL or a folder listing is therefore
+// carried with each such byte as the lone surrogate U+DC80 + byte (never
+// valid text), and turned back into the very bytes when the file is opened.
+QString cheminDepuisOctets(const QByteArray& octets);
+QByteArray octetsDuChemin(const QString& chemin);
+
+}  // namespace moteur
