@@ -68,9 +68,6 @@ function(pravik_verifier_couches)
     pravik_couches(pravik DOSSIERS Pravik/programme)
     pravik_couches(AssistantCapture DOSSIERS PravikCapture/plateforme PravikCapture/Capture PravikCapture/Texte
                                              PravikCapture/Annotation PravikCapture/main)
-    # A display's photo is what the platform's interface (plateforme/Ecrans.h)
-    # hands over: its header ranks with plateforme/, though it lives in Capture/.
-    set_property(GLOBAL APPEND PROPERTY PRAVIK_DOSSIERS "PravikCapture/Capture/PhotoEcran.h=AssistantCapture=0")
     pravik_couches(pravik-capture DOSSIERS PravikCapture/main.cpp)
 
     get_property(dossiers GLOBAL PROPERTY PRAVIK_DOSSIERS)

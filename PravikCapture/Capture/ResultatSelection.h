@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PravikCapture/Capture/PhotoEcran.h"
+#include "PravikCapture/plateforme/PhotoEcran.h"
 
 #include <QRectF>
 

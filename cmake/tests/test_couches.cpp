@@ -88,9 +88,6 @@ TEST(Couches, LaisseLesInclusionsPermisesSousToutesLeursFormes)
         {"Pravik/toile/VueToile.cpp", "#include \"../outils/Outil.h\"", "Pravik/outils/Outil.h"},
         {"Pravik/fenetre/FenetreDocument.cpp", "#include <Pravik/toile/VueToile.h>", "Pravik/toile/VueToile.h"},
         {"SoclevaVelmora/style/Velmora.h", "#include <SoclevaUI/theme/Color.h>", "SoclevaUI/theme/Color.h"},
-        // The photo of a display goes with the platform's interface that hands it over.
-        {"PravikCapture/plateforme/Ecrans.h", "#include \"PravikCapture/Capture/PhotoEcran.h\"",
-         "PravikCapture/Capture/PhotoEcran.h"},
         // Not a header of the tree.
         {"engine/modele/Pravik.cpp", "#include <QImage>", "engine/modele/Pravik.h"},
     };

@@ -1,4 +1,4 @@
-#include "PravikCapture/Capture/PhotoEcran.h"
+#include "PravikCapture/plateforme/PhotoEcran.h"
 
 namespace capture {
 
