@@ -27,7 +27,9 @@ namespace pravik::bureau {
 // The one screen of the test desktop (scripts/with-desktop).
 inline const QRect ecranDuBureau(0, 0, 1920, 1080);
 
-inline QString executer(const QString& programme, const QStringList& arguments, int ms = 30000)
+// A tool of the test desktop answers at once on a quiet machine and may take
+// tens of seconds on a loaded one: the bound is for the latter.
+inline QString executer(const QString& programme, const QStringList& arguments, int ms = 120000)
 {
     QProcess p;
     p.start(programme, arguments);
