@@ -38,6 +38,15 @@ QString ecrirePaquet(const QString& chemin)
     return chemin;
 }
 
+// "Dessin 1.pravik" … "Dessin `n`.pravik" written in `dossier`, the first the most recent.
+QStringList dessins(const QTemporaryDir& dossier, int n)
+{
+    QStringList chemins;
+    for (int i = 1; i <= n; ++i)
+        chemins << ecrirePaquet(dossier.filePath(QStringLiteral("Dessin %1.pravik").arg(i)));
+    return chemins;
+}
+
 void noterRecents(const QStringList& plusRecentsDabord)
 {
     for (auto it = plusRecentsDabord.rbegin(); it != plusRecentsDabord.rend(); ++it)
@@ -240,9 +249,7 @@ TEST_F(AccueilTest, LaTailleSurMesureSEcritEnChiffresGroupes)
 TEST_F(AccueilTest, LesRecentsMontrentLesQuatrePremiersQuiExistent)
 {
     QTemporaryDir dossier;
-    QStringList recents;
-    for (int i = 1; i <= 6; ++i)
-        recents << ecrirePaquet(dossier.filePath(QStringLiteral("Dessin %1.pravik").arg(i)));
+    QStringList recents = dessins(dossier, 6);
     recents.insert(1, dossier.filePath(QStringLiteral("Parti.pravik")));
     noterRecents(recents);
     QGuiApplication::clipboard()->clear();
@@ -260,10 +267,7 @@ TEST_F(AccueilTest, LesRecentsMontrentLesQuatrePremiersQuiExistent)
 TEST_F(AccueilTest, AvecQuatreRecentsLaFenetreTientDansLEcranEtLaPageDefile)
 {
     QTemporaryDir dossier;
-    QStringList recents;
-    for (int i = 1; i <= 4; ++i)
-        recents << ecrirePaquet(dossier.filePath(QStringLiteral("Dessin %1.pravik").arg(i)));
-    noterRecents(recents);
+    noterRecents(dessins(dossier, 4));
     QGuiApplication::clipboard()->clear();
 
     Accueil* accueil = montrer();
@@ -293,10 +297,7 @@ TEST_F(AccueilTest, AvecQuatreRecentsLaFenetreTientDansLEcranEtLaPageDefile)
 TEST_F(AccueilTest, LImageCopieeVientEnPremierEtFaitUneFeuille)
 {
     QTemporaryDir dossier;
-    QStringList recents;
-    for (int i = 1; i <= 5; ++i)
-        recents << ecrirePaquet(dossier.filePath(QStringLiteral("Dessin %1.pravik").arg(i)));
-    noterRecents(recents);
+    noterRecents(dessins(dossier, 5));
     ImageCopiee copiee(QSize(320, 240));
 
     QPointer<Accueil> accueil = montrer();
