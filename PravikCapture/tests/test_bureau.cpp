@@ -62,65 +62,6 @@ QImage photoXwd(const QString& fenetre)
     return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
-// A top-level window of the assistant that the X server shows, and where it
-// stands on the screen.
-struct FenetreMontree {
-    xcb_window_t id;
-    QRect cadre;
-};
-
-template <typename T>
-std::unique_ptr<T, decltype(&std::free)> reponseX(T* reponse)
-{
-    return {reponse, &std::free};
-}
-
-// The assistant's top-level windows that the X server shows: down each
-// branch of the window tree, the first window of the assistant's class (its
-// panels sit in the window manager's frames, its icon in the tray's window).
-std::vector<FenetreMontree> fenetresMontrees()
-{
-    std::vector<FenetreMontree> montrees;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        ADD_FAILURE() << "no connection to the test display";
-        return montrees;
-    }
-    const xcb_window_t racine = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const std::function<void(xcb_window_t)> parcourir = [&](xcb_window_t parent) {
-        const auto arbre = reponseX(xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr));
-        if (!arbre)
-            return;  // gone meanwhile
-        const xcb_window_t* enfants = xcb_query_tree_children(arbre.get());
-        for (int i = 0; i < xcb_query_tree_children_length(arbre.get()); ++i) {
-            const xcb_window_t f = enfants[i];
-            const auto attributs = reponseX(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, f), nullptr));
-            if (!attributs || attributs->map_state != XCB_MAP_STATE_VIEWABLE)
-                continue;
-            const auto classe = reponseX(xcb_get_property_reply(
-                c, xcb_get_property(c, 0, f, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
-            const QByteArray instance = classe ? QByteArray(static_cast<const char*>(xcb_get_property_value(classe.get())),
-                                                            xcb_get_property_value_length(classe.get()))
-                                                     .split('\0')
-                                                     .value(0)
-                                               : QByteArray();
-            if (instance != "pravik-capture") {
-                parcourir(f);
-                continue;
-            }
-            const auto taille = reponseX(xcb_get_geometry_reply(c, xcb_get_geometry(c, f), nullptr));
-            const auto coin =
-                reponseX(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, f, racine, 0, 0), nullptr));
-            if (taille && coin)
-                montrees.push_back({f, QRect(coin->dst_x, coin->dst_y, taille->width, taille->height)});
-        }
-    };
-    parcourir(racine);
-    xcb_disconnect(c);
-    return montrees;
-}
-
 // The assistant's shown windows that `ecran` shows all black: mapped, and
 // never painted.
 QStringList fenetresNoires(const QImage& ecran)

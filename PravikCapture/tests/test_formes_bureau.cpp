@@ -8,10 +8,8 @@
 #include "mocks/Bureau.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -33,15 +31,6 @@ using pravik::bureau::cliquer;
 using pravik::bureau::Element;
 using pravik::bureau::executer;
 using pravik::bureau::fenetres;
-
-// The screen as the X server shows it: the root window's pixels, read at once.
-// (xwd reads apart each window that has a colormap of its own, as Qt gives
-// every window, and by its rectangle: it shows black beyond the shape of a
-// shaped window, where the screen shows the window beneath.)
-QImage ecranReel()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 // The pixels of `cadre` that rounding its corners with radius `rayon` leaves
 // well outside the shape: at each corner, those less than 0.35 × rayon from it
@@ -92,7 +81,7 @@ QString ecarts(const QImage& dessous, const QImage& pendant, const std::vector<Q
     QString ecart = QStringLiteral("jamais peinte");
     QImage vu;
     if (attendre([&] {
-            vu = ecranReel();
+            vu = racine();
             if (!peinte(vu))
                 return false;
             ecart = ecarts(dessous, vu, points);
@@ -116,26 +105,9 @@ bool proche(QRgb a, QRgb b)
 std::vector<QRect> fenetresSurgies()
 {
     std::vector<QRect> cadres;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const auto liberer = [](auto* r) { return std::unique_ptr<std::remove_pointer_t<decltype(r)>, decltype(&std::free)>(r, &std::free); };
-    const xcb_window_t racine = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto arbre = liberer(xcb_query_tree_reply(c, xcb_query_tree(c, racine), nullptr));
-    for (int i = 0; arbre && i < xcb_query_tree_children_length(arbre.get()); ++i) {
-        const xcb_window_t f = xcb_query_tree_children(arbre.get())[i];
-        const auto attributs = liberer(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, f), nullptr));
-        if (!attributs || !attributs->override_redirect || attributs->map_state != XCB_MAP_STATE_VIEWABLE)
-            continue;
-        const auto classe = liberer(
-            xcb_get_property_reply(c, xcb_get_property(c, 0, f, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
-        if (!classe || QByteArray(static_cast<const char*>(xcb_get_property_value(classe.get())),
-                                  xcb_get_property_value_length(classe.get()))
-                               .split('\0')
-                               .value(0) != "pravik-capture")
-            continue;
-        if (const auto g = liberer(xcb_get_geometry_reply(c, xcb_get_geometry(c, f), nullptr)))
-            cadres.emplace_back(g->x, g->y, g->width, g->height);
-    }
-    xcb_disconnect(c);
+    for (const FenetreMontree& f : fenetresMontrees())
+        if (f.horsGestionnaire)
+            cadres.push_back(f.cadre);
     return cadres;
 }
 
@@ -200,7 +172,7 @@ TEST_P(FormesBureau, LeDecompteLIndiceEtLEpingleLaissentVoirLeDessousAuxCoins)
     ASSERT_TRUE(attendre([&] { return !zone.fenetre().isEmpty(); }));
     QImage bureau;
     ASSERT_TRUE(attendre([&] {
-        bureau = ecranReel();
+        bureau = racine();
         return bureau.pixel(960, 540) == vert && bureau.pixel(300, 250) == rouge && bureau.pixel(1800, 100) == vert;
     }));
 
@@ -244,7 +216,7 @@ TEST_P(FormesBureau, LeDecompteLIndiceEtLEpingleLaissentVoirLeDessousAuxCoins)
     const QRect indice = surgies.front();
     QImage avecIndice;
     ASSERT_TRUE(attendre([&] {
-        avecIndice = ecranReel();
+        avecIndice = racine();
         return !noir(avecIndice.pixel(indice.center()));
     }));
     executer(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(epingler.center().x()),
@@ -252,7 +224,7 @@ TEST_P(FormesBureau, LeDecompteLIndiceEtLEpingleLaissentVoirLeDessousAuxCoins)
     ASSERT_TRUE(attendre([] { return fenetresSurgies().empty(); }));
     const std::vector<QPoint> coinsIndice = horsDeLaForme(indice, 16 * s);
     QString ecart;
-    EXPECT_TRUE(attendre([&] { return (ecart = ecarts(ecranReel(), avecIndice, coinsIndice)).isEmpty(); }))
+    EXPECT_TRUE(attendre([&] { return (ecart = ecarts(racine(), avecIndice, coinsIndice)).isEmpty(); }))
         << "coins de l’indice : " << qPrintable(ecart);
 
     // The pin, top right, over the green window once the panel has gone.
@@ -293,9 +265,9 @@ TEST_P(FormesBureau, LAnnonceLaisseVoirLaPageAuxCoins)
                 noirs += noir(ecran.pixel(x, y));
         return noirs < cadreFeuille.width() * cadreFeuille.height() / 100;
     };
-    QImage page = ecranReel();
+    QImage page = racine();
     ASSERT_TRUE(attendre([&] {
-        const QImage avant = std::exchange(page, ecranReel());
+        const QImage avant = std::exchange(page, racine());
         return page.copy(cadreFeuille) == avant.copy(cadreFeuille) && peinte(page);
     }));
 
