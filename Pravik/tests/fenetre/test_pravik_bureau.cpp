@@ -14,7 +14,7 @@
 
 #include "Accessibilite.h"
 #include "ProgrammeBureau.h"
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 #include "engine/raster/Raster.h"
 
 namespace {
@@ -337,6 +337,10 @@ TEST(PravikBureau, QuitterDemandePourChaqueDocumentModifie)
     const QStringList noms{QStringLiteral("Premier"), QStringLiteral("Second")};
     const QStringList paquets{paquetVierge(dossier, noms[0]), paquetVierge(dossier, noms[1])};
     ProgrammePravik pravik(paquets);
+    // Both windows first: one that maps during a drag on the other would
+    // take that drag, as it opens over it.
+    for (const QString& nom : noms)
+        ASSERT_FALSE(attendreFenetre(QStringLiteral("^%1$").arg(nom)).isEmpty());
     for (const QString& nom : noms)
         ASSERT_FALSE(ouvrirEtChanger(nom).isEmpty());
 
