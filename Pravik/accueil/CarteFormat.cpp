@@ -3,7 +3,7 @@
 #include "SoclevaUI/buttons/Button.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Type.h"
-#include "Pravik/vues/PastilleIcone.h"
+#include "Pravik/PravikToile/vues/PastilleIcone.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

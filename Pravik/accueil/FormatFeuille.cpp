@@ -1,6 +1,6 @@
 #include "Pravik/accueil/FormatFeuille.h"
 
-#include "Pravik/vues/Theme.h"
+#include "Pravik/PravikToile/vues/Theme.h"
 
 #include <QGuiApplication>
 #include <QScreen>

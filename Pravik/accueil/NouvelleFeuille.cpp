@@ -3,7 +3,7 @@
 #include "Pravik/accueil/FormatFeuille.h"
 #include "Pravik/documents/ProchaineFeuille.h"
 #include "Pravik/fenetre/ControleurDocuments.h"
-#include "Pravik/vues/NombrePixels.h"
+#include "Pravik/PravikToile/vues/NombrePixels.h"
 #include "engine/raster/Raster.h"
 
 namespace pravik {

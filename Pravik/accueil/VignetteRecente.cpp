@@ -5,7 +5,7 @@
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Surfaces.h"
 #include "SoclevaUI/theme/Type.h"
-#include "Pravik/vues/Symbole.h"
+#include "Pravik/PravikToile/vues/Symbole.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

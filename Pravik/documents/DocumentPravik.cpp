@@ -17,7 +17,7 @@
 #include "Pravik/documents/CheminOctets.h"
 #include "Pravik/documents/Editeur.h"
 #include "Pravik/documents/ProchaineFeuille.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 #include "engine/fichiers/CauseFichier.h"
 #include "engine/paquet/OuverturePaquet.h"
 

@@ -12,10 +12,10 @@
 
 #include "Pravik/documents/DialoguesFichiers.h"
 #include "Pravik/documents/Export.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "SoclevaVelmora/style/Velmora.h"
-#include "Pravik/toile/DefilementToile.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "Pravik/assistant/LienAssistant.h"
 #include "SoclevaUI/buttons/Button.h"
 #include "SoclevaUI/buttons/Styles.h"
@@ -10,11 +10,11 @@
 #include "Pravik/fenetre/Zoom.h"
 #include "SoclevaUI/hints/Hint.h"
 #include "SoclevaVelmora/onglets/BarreOngletsVelmora.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "SoclevaVelmora/style/Velmora.h"
-#include "Pravik/toile/VueToile.h"
-#include "Pravik/vues/BoutonIcone.h"
-#include "Pravik/vues/Symbole.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
+#include "Pravik/PravikToile/vues/BoutonIcone.h"
+#include "Pravik/PravikToile/vues/Symbole.h"
 
 namespace pravik {
 

@@ -1,6 +1,6 @@
 #include "Pravik/fenetre/ColonneDroite.h"
 
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "SoclevaUI/theme/Appearance.h"
 
 #include <QGraphicsOpacityEffect>

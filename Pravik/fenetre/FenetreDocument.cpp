@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "Pravik/panneauCalques/PanneauCalques.h"
 #include "Pravik/documents/ChargementDocument.h"
 #include "Pravik/documents/DialoguesFichiers.h"
@@ -22,21 +22,21 @@
 #include "Pravik/fenetre/BarreMenus.h"
 #include "Pravik/fenetre/ColonneDroite.h"
 #include "Pravik/fenetre/ControleurDocuments.h"
-#include "Pravik/vues/Placement.h"
+#include "Pravik/PravikToile/vues/Placement.h"
 #include "Pravik/feuilles/FeuilleReglageVue.h"
 #include "SoclevaUI/focus/FocusRing.h"
 #include "SoclevaUI/theme/Surfaces.h"
 #include "SoclevaUI/notices/NoticeToast.h"
 #include "SoclevaUI/notices/Notices.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/colonne/ColonneOutil.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/colonne/ColonneOutil.h"
 #include "Pravik/requetes/AccueilOutilDemande.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"
-#include "Pravik/toile/ClavierALaToile.h"
-#include "Pravik/toile/DefilementToile.h"
-#include "Pravik/toile/VueToile.h"
-#include "Pravik/vues/PaletteOutils.h"
+#include "Pravik/PravikToile/toile/ClavierALaToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
+#include "Pravik/PravikToile/vues/PaletteOutils.h"
 #include "engine/socle/Parallele.h"
 
 namespace pravik {

@@ -9,10 +9,10 @@
 #include "SoclevaUI/buttons/Styles.h"
 #include "Pravik/documents/Editeur.h"
 #include "SoclevaUI/hints/Hint.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "SoclevaVelmora/style/Velmora.h"
-#include "Pravik/toile/DefilementToile.h"
-#include "Pravik/vues/BoutonIcone.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/PravikToile/vues/BoutonIcone.h"
 
 namespace pravik {
 

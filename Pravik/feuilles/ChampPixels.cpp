@@ -7,8 +7,8 @@
 
 #include "Pravik/documents/ProchaineFeuille.h"
 #include "SoclevaUI/fields/BrumelField.h"
-#include "Pravik/colonne/TexteReglage.h"
-#include "Pravik/vues/NombrePixels.h"
+#include "Pravik/PravikToile/colonne/TexteReglage.h"
+#include "Pravik/PravikToile/vues/NombrePixels.h"
 #include "SoclevaUI/theme/Color.h"
 #include "SoclevaUI/theme/Type.h"
 

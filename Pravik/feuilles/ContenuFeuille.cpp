@@ -2,7 +2,7 @@
 
 #include "SoclevaUI/buttons/Button.h"
 #include "SoclevaUI/buttons/Styles.h"
-#include "Pravik/colonne/TexteReglage.h"
+#include "Pravik/PravikToile/colonne/TexteReglage.h"
 #include "SoclevaUI/theme/Color.h"
 #include "SoclevaUI/theme/Type.h"
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "Pravik/outils/Outil.h"
+#include "Pravik/PravikToile/outils/Outil.h"
 
 namespace pravik {
 

@@ -8,11 +8,11 @@
 #include "SoclevaUI/buttons/Button.h"
 #include "SoclevaUI/buttons/Styles.h"
 #include "Pravik/documents/Editeur.h"
-#include "Pravik/colonne/CurseurReglage.h"
+#include "Pravik/PravikToile/colonne/CurseurReglage.h"
 #include "engine/reglages/Reglages.h"
 #include "SoclevaUI/temps/Clock.h"
 #include "SoclevaUI/theme/Color.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -9,8 +9,8 @@
 #include "Pravik/documents/ProchaineFeuille.h"
 #include "Pravik/feuilles/ChampPixels.h"
 #include "SoclevaUI/rows/ButtonRow.h"
-#include "Pravik/toile/DefilementToile.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Pravik/documents/Editeur.h"
-#include "Pravik/colonne/TexteReglage.h"
+#include "Pravik/PravikToile/colonne/TexteReglage.h"
 #include "SoclevaUI/theme/Appearance.h"
 #include "SoclevaUI/theme/Color.h"
 #include "SoclevaUI/theme/Surfaces.h"

@@ -7,7 +7,7 @@
 #include "SoclevaUI/buttons/Button.h"
 #include "SoclevaUI/buttons/Styles.h"
 #include "Pravik/documents/Editeur.h"
-#include "Pravik/colonne/InterrupteurReglage.h"
+#include "Pravik/PravikToile/colonne/InterrupteurReglage.h"
 #include "SoclevaUI/rows/ButtonRow.h"
 
 namespace pravik {

@@ -5,7 +5,7 @@
 
 #include "Pravik/accueil/Accueil.h"
 #include "Pravik/accueil/NouvelleFeuille.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "Pravik/assistant/LienAssistant.h"
 #include "Pravik/documents/Editeur.h"
 #include "Pravik/fenetre/ControleurDocuments.h"

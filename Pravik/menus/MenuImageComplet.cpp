@@ -6,8 +6,8 @@
 #include "Pravik/fenetre/ActionsZone.h"
 #include "Pravik/menus/SuiviEditeur.h"
 #include "SoclevaUI/notices/Notices.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -4,7 +4,7 @@
 
 #include "engine/modele/Fond.h"
 #include "engine/modele/Rotation.h"
-#include "Pravik/outils/Outil.h"
+#include "Pravik/PravikToile/outils/Outil.h"
 
 class QAction;
 class QMenu;

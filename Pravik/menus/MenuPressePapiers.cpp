@@ -8,8 +8,8 @@
 
 #include "Pravik/documents/Editeur.h"
 #include "Pravik/menus/SuiviEditeur.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

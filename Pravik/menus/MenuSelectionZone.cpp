@@ -5,9 +5,9 @@
 #include "Pravik/documents/Editeur.h"
 #include "Pravik/menus/MenuPressePapiers.h"
 #include "Pravik/menus/SuiviEditeur.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/selection/Masque.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -6,8 +6,8 @@
 #include "Pravik/fenetre/Zoom.h"
 #include "Pravik/menus/RaccourciChiffre.h"
 #include "Pravik/menus/SuiviEditeur.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
 
 namespace pravik {
 

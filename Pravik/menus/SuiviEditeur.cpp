@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QWindow>
 
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "Pravik/documents/Editeur.h"
 #include "Pravik/fenetre/FenetreDocument.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

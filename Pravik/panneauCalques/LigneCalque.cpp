@@ -1,8 +1,8 @@
 #include "Pravik/panneauCalques/LigneCalque.h"
 
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/colonne/EnteteColonne.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/colonne/EnteteColonne.h"
 
 #include <QRegularExpression>
 

@@ -10,16 +10,16 @@
 #include "Pravik/documents/Editeur.h"
 #include "SoclevaUI/hints/Hint.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/colonne/CurseurReglage.h"
-#include "Pravik/colonne/EnteteColonne.h"
-#include "Pravik/colonne/TexteReglage.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/colonne/CurseurReglage.h"
+#include "Pravik/PravikToile/colonne/EnteteColonne.h"
+#include "Pravik/PravikToile/colonne/TexteReglage.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Icon.h"
 #include "SoclevaUI/theme/Type.h"
-#include "Pravik/toile/VueToile.h"
-#include "Pravik/vues/BoutonIcone.h"
-#include "Pravik/vues/Theme.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
+#include "Pravik/PravikToile/vues/BoutonIcone.h"
+#include "Pravik/PravikToile/vues/Theme.h"
 
 #include <QHBoxLayout>
 #include <QScrollBar>

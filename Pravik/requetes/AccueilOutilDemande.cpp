@@ -8,9 +8,9 @@
 #include "Pravik/documents/DocumentPravik.h"
 #include "Pravik/documents/Editeur.h"
 #include "SoclevaUI/notices/Notices.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "Pravik/requetes/RecepteurRequetes.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 #include "SoclevaUI/temps/Clock.h"
 
 namespace pravik {

@@ -54,11 +54,12 @@ TEST(Couches, RefuseUneInclusionContraireSousToutesSesFormes)
 {
     const Inclusion refusees[] = {
         // The canvas reaching up to the window, relative and angled.
-        {"Pravik/toile/VueToile.cpp", "#include \"../fenetre/FenetreDocument.h\"", "Pravik/fenetre/FenetreDocument.h"},
-        {"Pravik/toile/VueToile.cpp", "#include <Pravik/fenetre/FenetreDocument.h>",
+        {"Pravik/PravikToile/toile/VueToile.cpp", "#include \"../../fenetre/FenetreDocument.h\"",
+         "Pravik/fenetre/FenetreDocument.h"},
+        {"Pravik/PravikToile/toile/VueToile.cpp", "#include <Pravik/fenetre/FenetreDocument.h>",
          "Pravik/fenetre/FenetreDocument.h"},
         // A folder of a library above its own, the line spaced out.
-        {"Pravik/outils/Outil.h", "  #  include \"../toile/VueToile.h\"", "Pravik/toile/VueToile.h"},
+        {"Pravik/PravikToile/outils/Outil.h", "  #  include \"../toile/VueToile.h\"", "Pravik/PravikToile/toile/VueToile.h"},
         // The documents reaching into the other program.
         {"Pravik/documents/DocumentPravik.cpp", "#include \"PravikCapture/Annotation/FenetreAnnotation.h\"",
          "PravikCapture/Annotation/FenetreAnnotation.h"},
@@ -68,7 +69,7 @@ TEST(Couches, RefuseUneInclusionContraireSousToutesSesFormes)
         {"PravikCapture/plateforme/Ecrans.h", "#include \"PravikCapture/Capture/Captureur.h\"",
          "PravikCapture/Capture/Captureur.h"},
         // The shared widgets reaching into a program, the engine into widgets.
-        {"SoclevaUI/theme/Color.cpp", "#include \"Pravik/toile/VueToile.h\"", "Pravik/toile/VueToile.h"},
+        {"SoclevaUI/theme/Color.cpp", "#include \"Pravik/PravikToile/toile/VueToile.h\"", "Pravik/PravikToile/toile/VueToile.h"},
         {"engine/modele/Pravik.cpp", "#include <SoclevaUI/theme/Color.h>", "SoclevaUI/theme/Color.h"},
     };
     for (const Inclusion& cas : refusees) {
@@ -84,9 +85,9 @@ TEST(Couches, RefuseUneInclusionContraireSousToutesSesFormes)
 TEST(Couches, LaisseLesInclusionsPermisesSousToutesLeursFormes)
 {
     const Inclusion permises[] = {
-        {"Pravik/toile/VueToile.cpp", "#include \"VueToile.h\"", "Pravik/toile/VueToile.h"},
-        {"Pravik/toile/VueToile.cpp", "#include \"../outils/Outil.h\"", "Pravik/outils/Outil.h"},
-        {"Pravik/fenetre/FenetreDocument.cpp", "#include <Pravik/toile/VueToile.h>", "Pravik/toile/VueToile.h"},
+        {"Pravik/PravikToile/toile/VueToile.cpp", "#include \"VueToile.h\"", "Pravik/PravikToile/toile/VueToile.h"},
+        {"Pravik/PravikToile/toile/VueToile.cpp", "#include \"../outils/Outil.h\"", "Pravik/PravikToile/outils/Outil.h"},
+        {"Pravik/fenetre/FenetreDocument.cpp", "#include <Pravik/PravikToile/toile/VueToile.h>", "Pravik/PravikToile/toile/VueToile.h"},
         {"SoclevaVelmora/style/Velmora.h", "#include <SoclevaUI/theme/Color.h>", "SoclevaUI/theme/Color.h"},
         // Not a header of the tree.
         {"engine/modele/Pravik.cpp", "#include <QImage>", "engine/modele/Pravik.h"},

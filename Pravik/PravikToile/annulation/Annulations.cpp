@@ -1,4 +1,4 @@
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 
 #include <QAction>
 #include <QKeySequence>

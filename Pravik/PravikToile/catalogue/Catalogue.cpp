@@ -1,22 +1,22 @@
-#include "Pravik/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
 
 #include <algorithm>
 #include <array>
 
-#include "Pravik/gestes/ManiementBaguette.h"
-#include "Pravik/gestes/ManiementCorrecteur.h"
-#include "Pravik/gestes/ManiementCreation.h"
-#include "Pravik/gestes/ManiementForme.h"
-#include "Pravik/gestes/ManiementLasso.h"
-#include "Pravik/gestes/ManiementNumero.h"
-#include "Pravik/gestes/ManiementPinceau.h"
-#include "Pravik/gestes/ManiementPipette.h"
-#include "Pravik/gestes/ManiementPot.h"
-#include "Pravik/gestes/ManiementRectangleZone.h"
-#include "Pravik/gestes/ManiementSelection.h"
-#include "Pravik/gestes/ManiementSurligneur.h"
-#include "Pravik/gestes/ManiementTampon.h"
-#include "Pravik/gestes/ManiementTexte.h"
+#include "Pravik/PravikToile/gestes/ManiementBaguette.h"
+#include "Pravik/PravikToile/gestes/ManiementCorrecteur.h"
+#include "Pravik/PravikToile/gestes/ManiementCreation.h"
+#include "Pravik/PravikToile/gestes/ManiementForme.h"
+#include "Pravik/PravikToile/gestes/ManiementLasso.h"
+#include "Pravik/PravikToile/gestes/ManiementNumero.h"
+#include "Pravik/PravikToile/gestes/ManiementPinceau.h"
+#include "Pravik/PravikToile/gestes/ManiementPipette.h"
+#include "Pravik/PravikToile/gestes/ManiementPot.h"
+#include "Pravik/PravikToile/gestes/ManiementRectangleZone.h"
+#include "Pravik/PravikToile/gestes/ManiementSelection.h"
+#include "Pravik/PravikToile/gestes/ManiementSurligneur.h"
+#include "Pravik/PravikToile/gestes/ManiementTampon.h"
+#include "Pravik/PravikToile/gestes/ManiementTexte.h"
 
 namespace pravik {
 

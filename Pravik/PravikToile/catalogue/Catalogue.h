@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "Pravik/outils/Outil.h"
+#include "Pravik/PravikToile/outils/Outil.h"
 
 namespace pravik {
 

@@ -1,4 +1,4 @@
-#include "Pravik/colonne/BoutonTampon.h"
+#include "Pravik/PravikToile/colonne/BoutonTampon.h"
 
 #include "engine/polices/Police.h"
 #include "SoclevaVelmora/style/Velmora.h"

@@ -1,7 +1,7 @@
-#include "Pravik/colonne/CarteReglage.h"
+#include "Pravik/PravikToile/colonne/CarteReglage.h"
 
 #include "SoclevaVelmora/ciel/Ciel.h"
-#include "Pravik/vues/TitreCarte.h"
+#include "Pravik/PravikToile/vues/TitreCarte.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

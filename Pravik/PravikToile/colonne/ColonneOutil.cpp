@@ -1,10 +1,10 @@
-#include "Pravik/colonne/ColonneOutil.h"
+#include "Pravik/PravikToile/colonne/ColonneOutil.h"
 
-#include "Pravik/catalogue/Catalogue.h"
-#include "Pravik/colonne/CarteReglage.h"
-#include "Pravik/colonne/EnteteColonne.h"
-#include "Pravik/colonne/InterrupteurReglage.h"
-#include "Pravik/colonne/PileAnimee.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/colonne/CarteReglage.h"
+#include "Pravik/PravikToile/colonne/EnteteColonne.h"
+#include "Pravik/PravikToile/colonne/InterrupteurReglage.h"
+#include "Pravik/PravikToile/colonne/PileAnimee.h"
 
 #include <QScrollBar>
 

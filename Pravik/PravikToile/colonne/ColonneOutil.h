@@ -2,9 +2,9 @@
 
 #include "engine/objets/Genre.h"
 #include "engine/objets/Objet.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/colonne/CurseurReglage.h"
-#include "Pravik/colonne/Lien.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/colonne/CurseurReglage.h"
+#include "Pravik/PravikToile/colonne/Lien.h"
 
 #include <QScrollArea>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pravik/colonne/Lien.h"
+#include "Pravik/PravikToile/colonne/Lien.h"
 #include "SoclevaUI/theme/Color.h"
 
 #include <QSlider>

@@ -1,14 +1,14 @@
-#include "Pravik/colonne/EnteteColonne.h"
+#include "Pravik/PravikToile/colonne/EnteteColonne.h"
 
-#include "Pravik/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
 #include "SoclevaVelmora/ciel/Ciel.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/colonne/StylePret.h"
-#include "Pravik/colonne/TexteReglage.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/colonne/StylePret.h"
+#include "Pravik/PravikToile/colonne/TexteReglage.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"
 #include "SoclevaUI/theme/Type.h"
-#include "Pravik/vues/Theme.h"
+#include "Pravik/PravikToile/vues/Theme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "Pravik/colonne/InterrupteurReglage.h"
+#include "Pravik/PravikToile/colonne/InterrupteurReglage.h"
 
-#include "Pravik/colonne/TexteReglage.h"
+#include "Pravik/PravikToile/colonne/TexteReglage.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Color.h"
 #include "SoclevaUI/theme/Surfaces.h"

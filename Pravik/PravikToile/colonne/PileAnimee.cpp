@@ -1,4 +1,4 @@
-#include "Pravik/colonne/PileAnimee.h"
+#include "Pravik/PravikToile/colonne/PileAnimee.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 // The text card: size of texts and step numbers; family, bold, italic,
 // bubble and outline of ordinary texts.
-#include "Pravik/colonne/ColonneOutil.h"
+#include "Pravik/PravikToile/colonne/ColonneOutil.h"
 
 #include "SoclevaUI/buttons/Button.h"
 #include "SoclevaUI/hints/Hint.h"
-#include "Pravik/colonne/CarteReglage.h"
-#include "Pravik/colonne/StylesReglage.h"
+#include "Pravik/PravikToile/colonne/CarteReglage.h"
+#include "Pravik/PravikToile/colonne/StylesReglage.h"
 #include "SoclevaUI/rows/SegmentedRow.h"
 #include "SoclevaUI/theme/Appearance.h"
 #include "SoclevaUI/theme/Type.h"

@@ -1,14 +1,14 @@
 // The cards of vector objects: stroke, stamps, hiding boxes, the selection
 // tool's help and the arrangement of the selected objects.
-#include "Pravik/colonne/ColonneOutil.h"
+#include "Pravik/PravikToile/colonne/ColonneOutil.h"
 
 #include "SoclevaVelmora/boutons/BoutonPilule.h"
 #include "SoclevaUI/buttons/Button.h"
-#include "Pravik/outils/Nuancier.h"
-#include "Pravik/colonne/BoutonTampon.h"
-#include "Pravik/colonne/CarteReglage.h"
-#include "Pravik/colonne/StylesReglage.h"
-#include "Pravik/colonne/TexteReglage.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
+#include "Pravik/PravikToile/colonne/BoutonTampon.h"
+#include "Pravik/PravikToile/colonne/CarteReglage.h"
+#include "Pravik/PravikToile/colonne/StylesReglage.h"
+#include "Pravik/PravikToile/colonne/TexteReglage.h"
 #include "SoclevaUI/rows/ButtonRow.h"
 
 #include <QGridLayout>

@@ -1,14 +1,14 @@
 // The cards of the paint-area tools and the colour card.
-#include "Pravik/colonne/ColonneOutil.h"
+#include "Pravik/PravikToile/colonne/ColonneOutil.h"
 
 #include "SoclevaVelmora/boutons/BoutonPilule.h"
 #include "SoclevaUI/buttons/Button.h"
 #include "SoclevaUI/hints/Hint.h"
-#include "Pravik/outils/Nuancier.h"
-#include "Pravik/colonne/CarteReglage.h"
-#include "Pravik/colonne/TexteReglage.h"
-#include "Pravik/vues/ChoixCouleurLibre.h"
-#include "Pravik/vues/Pastille.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
+#include "Pravik/PravikToile/colonne/CarteReglage.h"
+#include "Pravik/PravikToile/colonne/TexteReglage.h"
+#include "Pravik/PravikToile/vues/ChoixCouleurLibre.h"
+#include "Pravik/PravikToile/vues/Pastille.h"
 
 #include <QGridLayout>
 

@@ -1,8 +1,8 @@
-#include "Pravik/colonne/StylePret.h"
+#include "Pravik/PravikToile/colonne/StylePret.h"
 
 #include "SoclevaUI/hints/Hint.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Surfaces.h"
 

@@ -1,4 +1,4 @@
-#include "Pravik/colonne/StylesReglage.h"
+#include "Pravik/PravikToile/colonne/StylesReglage.h"
 
 #include "SoclevaUI/theme/Color.h"
 #include "SoclevaUI/theme/Type.h"

@@ -1,4 +1,4 @@
-#include "Pravik/colonne/TexteReglage.h"
+#include "Pravik/PravikToile/colonne/TexteReglage.h"
 
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"

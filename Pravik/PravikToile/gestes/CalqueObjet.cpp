@@ -1,4 +1,4 @@
-#include "Pravik/gestes/CalqueObjet.h"
+#include "Pravik/PravikToile/gestes/CalqueObjet.h"
 
 #include <cmath>
 

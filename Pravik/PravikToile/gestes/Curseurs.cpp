@@ -1,4 +1,4 @@
-#include "Pravik/gestes/Curseurs.h"
+#include "Pravik/PravikToile/gestes/Curseurs.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,8 +1,8 @@
-#include "Pravik/gestes/DeplacementObjets.h"
+#include "Pravik/PravikToile/gestes/DeplacementObjets.h"
 
-#include "Pravik/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/rendu/Bornes.h"
 
 namespace pravik {

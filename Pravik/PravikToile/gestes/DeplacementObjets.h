@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "Pravik/gestes/Maniement.h"
+#include "Pravik/PravikToile/gestes/Maniement.h"
 #include "engine/modele/Element.h"
 #include "engine/objets/Objet.h"
 

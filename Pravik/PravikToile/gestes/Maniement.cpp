@@ -1,4 +1,4 @@
-#include "Pravik/gestes/Maniement.h"
+#include "Pravik/PravikToile/gestes/Maniement.h"
 
 namespace pravik {
 

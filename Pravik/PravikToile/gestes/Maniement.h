@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "Pravik/gestes/Geste.h"
-#include "Pravik/outils/Outil.h"
+#include "Pravik/PravikToile/gestes/Geste.h"
+#include "Pravik/PravikToile/outils/Outil.h"
 
 namespace pravik {
 

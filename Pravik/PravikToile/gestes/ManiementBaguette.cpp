@@ -1,8 +1,8 @@
-#include "Pravik/gestes/ManiementBaguette.h"
+#include "Pravik/PravikToile/gestes/ManiementBaguette.h"
 
-#include "Pravik/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/remplissage/Remplissage.h"
 
 namespace pravik {

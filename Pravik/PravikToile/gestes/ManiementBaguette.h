@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pravik/gestes/ManiementZone.h"
+#include "Pravik/PravikToile/gestes/ManiementZone.h"
 
 namespace pravik {
 

@@ -1,14 +1,14 @@
-#include "Pravik/gestes/ManiementCorrecteur.h"
+#include "Pravik/PravikToile/gestes/ManiementCorrecteur.h"
 
 #include <QPainterPathStroker>
 #include <algorithm>
 
 #include "design-tokens/Tokens.h"
 #include "engine/correction/Correcteur.h"
-#include "Pravik/gestes/ContexteToile.h"
-#include "Pravik/gestes/Curseurs.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/gestes/Curseurs.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/selection/Masque.h"
 
 namespace pravik {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/calques/CalquePeinture.h"
-#include "Pravik/gestes/Maniement.h"
+#include "Pravik/PravikToile/gestes/Maniement.h"
 #include "engine/affichage/Couche.h"
 
 namespace pravik {

@@ -1,12 +1,12 @@
-#include "Pravik/gestes/ManiementCreation.h"
+#include "Pravik/PravikToile/gestes/ManiementCreation.h"
 
 #include <QLineF>
 #include <cmath>
 #include <numbers>
 
-#include "Pravik/gestes/CalqueObjet.h"
-#include "Pravik/gestes/ContexteToile.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/gestes/CalqueObjet.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 
 namespace pravik {
 

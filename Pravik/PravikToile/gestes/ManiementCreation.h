@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Pravik/gestes/ManiementObjets.h"
+#include "Pravik/PravikToile/gestes/ManiementObjets.h"
 
 namespace pravik {
 

@@ -1,7 +1,7 @@
-#include "Pravik/gestes/ManiementForme.h"
+#include "Pravik/PravikToile/gestes/ManiementForme.h"
 
-#include "Pravik/gestes/ContexteToile.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 
 namespace pravik {
 

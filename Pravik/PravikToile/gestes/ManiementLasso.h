@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "Pravik/gestes/ManiementZone.h"
+#include "Pravik/PravikToile/gestes/ManiementZone.h"
 
 namespace pravik {
 

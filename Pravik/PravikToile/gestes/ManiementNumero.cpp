@@ -1,10 +1,10 @@
-#include "Pravik/gestes/ManiementNumero.h"
+#include "Pravik/PravikToile/gestes/ManiementNumero.h"
 
 #include <limits>
 
-#include "Pravik/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 
 namespace pravik {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Pravik/gestes/ManiementCreation.h"
+#include "Pravik/PravikToile/gestes/ManiementCreation.h"
 
 namespace moteur {
 class Pravik;

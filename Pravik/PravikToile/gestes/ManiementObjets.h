@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Pravik/gestes/ManiementSaisie.h"
+#include "Pravik/PravikToile/gestes/ManiementSaisie.h"
 #include "engine/objets/Genre.h"
 
 namespace pravik {

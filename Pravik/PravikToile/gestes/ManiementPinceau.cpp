@@ -1,9 +1,9 @@
-#include "Pravik/gestes/ManiementPinceau.h"
+#include "Pravik/PravikToile/gestes/ManiementPinceau.h"
 
-#include "Pravik/gestes/ContexteToile.h"
-#include "Pravik/gestes/Curseurs.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/gestes/Curseurs.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 
 namespace pravik {
 

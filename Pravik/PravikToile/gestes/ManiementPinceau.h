@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/calques/CalquePeinture.h"
-#include "Pravik/gestes/Maniement.h"
+#include "Pravik/PravikToile/gestes/Maniement.h"
 #include "engine/modele/Element.h"
 
 namespace pravik {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pravik/gestes/Maniement.h"
+#include "Pravik/PravikToile/gestes/Maniement.h"
 
 namespace pravik {
 

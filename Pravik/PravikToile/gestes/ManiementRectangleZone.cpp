@@ -1,8 +1,8 @@
-#include "Pravik/gestes/ManiementRectangleZone.h"
+#include "Pravik/PravikToile/gestes/ManiementRectangleZone.h"
 
 #include <cmath>
 
-#include "Pravik/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
 #include "engine/modele/Pravik.h"
 
 namespace pravik {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Pravik/gestes/ManiementZone.h"
+#include "Pravik/PravikToile/gestes/ManiementZone.h"
 #include "engine/socle/Rectangle.h"
 
 namespace pravik {

@@ -1,4 +1,4 @@
-#include "Pravik/gestes/ManiementSaisie.h"
+#include "Pravik/PravikToile/gestes/ManiementSaisie.h"
 
 namespace pravik {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Pravik/gestes/DeplacementObjets.h"
-#include "Pravik/gestes/Maniement.h"
+#include "Pravik/PravikToile/gestes/DeplacementObjets.h"
+#include "Pravik/PravikToile/gestes/Maniement.h"
 
 namespace pravik {
 

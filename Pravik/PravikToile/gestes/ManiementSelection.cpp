@@ -1,6 +1,6 @@
-#include "Pravik/gestes/ManiementSelection.h"
+#include "Pravik/PravikToile/gestes/ManiementSelection.h"
 
-#include "Pravik/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
 #include "engine/modele/Pravik.h"
 #include "engine/rendu/Bornes.h"
 

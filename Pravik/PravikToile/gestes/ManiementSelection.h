@@ -4,7 +4,7 @@
 #include <QUuid>
 #include <optional>
 
-#include "Pravik/gestes/ManiementObjets.h"
+#include "Pravik/PravikToile/gestes/ManiementObjets.h"
 
 namespace pravik {
 

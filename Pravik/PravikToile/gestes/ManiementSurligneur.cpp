@@ -1,4 +1,4 @@
-#include "Pravik/gestes/ManiementSurligneur.h"
+#include "Pravik/PravikToile/gestes/ManiementSurligneur.h"
 
 namespace pravik {
 

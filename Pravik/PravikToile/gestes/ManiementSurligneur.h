@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pravik/gestes/ManiementCreation.h"
+#include "Pravik/PravikToile/gestes/ManiementCreation.h"
 
 namespace pravik {
 

@@ -1,7 +1,7 @@
-#include "Pravik/gestes/ManiementTampon.h"
+#include "Pravik/PravikToile/gestes/ManiementTampon.h"
 
-#include "Pravik/gestes/ContexteToile.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/rendu/Bornes.h"
 
 namespace pravik {

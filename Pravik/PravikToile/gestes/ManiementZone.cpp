@@ -1,6 +1,6 @@
-#include "Pravik/gestes/ManiementZone.h"
+#include "Pravik/PravikToile/gestes/ManiementZone.h"
 
-#include "Pravik/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
 #include "engine/modele/Pravik.h"
 
 namespace pravik {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pravik/gestes/ManiementSaisie.h"
+#include "Pravik/PravikToile/gestes/ManiementSaisie.h"
 
 namespace pravik {
 

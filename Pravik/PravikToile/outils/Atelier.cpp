@@ -1,6 +1,6 @@
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 
 namespace pravik {
 

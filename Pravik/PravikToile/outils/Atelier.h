@@ -10,8 +10,8 @@
 
 #include "engine/couleurs/Teinte.h"
 #include "engine/objets/Objet.h"
-#include "Pravik/outils/Outil.h"
-#include "Pravik/outils/ToileOutils.h"
+#include "Pravik/PravikToile/outils/Outil.h"
+#include "Pravik/PravikToile/outils/ToileOutils.h"
 #include "engine/polices/Police.h"
 
 namespace pravik {

@@ -1,4 +1,4 @@
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "Pravik/outils/Outil.h"
+#include "Pravik/PravikToile/outils/Outil.h"
 
 namespace pravik {
 

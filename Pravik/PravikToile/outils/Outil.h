@@ -9,7 +9,7 @@
 namespace pravik {
 
 // The drawing tools, in the order of the palette and of the keyboard
-// shortcuts; the catalogue (Pravik/catalogue) describes each in one row, in
+// shortcuts; the catalogue (Pravik/PravikToile/catalogue) describes each in one row, in
 // this order. The raw name of each case is its name here.
 enum class Outil {
     selection, zone, lasso, baguette, pinceau, gomme, pot, pipette, correcteur,

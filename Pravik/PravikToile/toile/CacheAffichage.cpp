@@ -1,4 +1,4 @@
-#include "Pravik/toile/CacheAffichage.h"
+#include "Pravik/PravikToile/toile/CacheAffichage.h"
 
 #include <QColorSpace>
 #include <QPainter>
@@ -7,7 +7,7 @@
 
 #include "engine/socle/Parallele.h"
 #include "engine/raster/Raster.h"
-#include "Pravik/toile/ConversionEcran.h"
+#include "Pravik/PravikToile/toile/ConversionEcran.h"
 
 namespace pravik {
 

@@ -12,8 +12,8 @@
 
 #include "engine/calques/CalquePeinture.h"
 #include "engine/affichage/Couche.h"
-#include "Pravik/toile/GrilleSale.h"
-#include "Pravik/toile/Niveau.h"
+#include "Pravik/PravikToile/toile/GrilleSale.h"
+#include "Pravik/PravikToile/toile/Niveau.h"
 
 class QPainter;
 

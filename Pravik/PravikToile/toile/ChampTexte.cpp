@@ -1,4 +1,4 @@
-#include "Pravik/toile/ChampTexte.h"
+#include "Pravik/PravikToile/toile/ChampTexte.h"
 
 #include <QKeyEvent>
 #include <QPainter>

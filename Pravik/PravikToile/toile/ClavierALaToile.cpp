@@ -1,4 +1,4 @@
-#include "Pravik/toile/ClavierALaToile.h"
+#include "Pravik/PravikToile/toile/ClavierALaToile.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -1,4 +1,4 @@
-#include "Pravik/toile/ConversionEcran.h"
+#include "Pravik/PravikToile/toile/ConversionEcran.h"
 
 #include <algorithm>
 #include <vector>

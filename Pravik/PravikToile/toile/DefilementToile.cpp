@@ -1,4 +1,4 @@
-#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -13,7 +13,7 @@
 
 #include "engine/socle/FilePrincipale.h"
 #include "SoclevaUI/theme/Appearance.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

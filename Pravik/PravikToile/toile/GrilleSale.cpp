@@ -1,4 +1,4 @@
-#include "Pravik/toile/GrilleSale.h"
+#include "Pravik/PravikToile/toile/GrilleSale.h"
 
 #include <algorithm>
 

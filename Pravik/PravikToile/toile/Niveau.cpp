@@ -1,4 +1,4 @@
-#include "Pravik/toile/Niveau.h"
+#include "Pravik/PravikToile/toile/Niveau.h"
 
 #include "engine/raster/Raster.h"
 

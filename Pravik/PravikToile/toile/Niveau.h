@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QRegion>
 
-#include "Pravik/toile/GrilleSale.h"
+#include "Pravik/PravikToile/toile/GrilleSale.h"
 
 namespace pravik {
 

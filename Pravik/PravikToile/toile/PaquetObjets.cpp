@@ -1,4 +1,4 @@
-#include "Pravik/toile/PaquetObjets.h"
+#include "Pravik/PravikToile/toile/PaquetObjets.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "design-tokens/Tokens.h"
-#include "Pravik/annulation/Annulations.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/raster/Raster.h"
 
 namespace pravik {

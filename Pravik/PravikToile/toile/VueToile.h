@@ -15,26 +15,26 @@
 #include <utility>
 #include <vector>
 
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "engine/calques/CalquePeinture.h"
 #include "engine/calques/Retouche.h"
 #include "engine/detourage/Segmenteur.h"
-#include "Pravik/gestes/CalqueObjet.h"
-#include "Pravik/gestes/ContexteToile.h"
-#include "Pravik/gestes/Geste.h"
-#include "Pravik/gestes/Maniement.h"
+#include "Pravik/PravikToile/gestes/CalqueObjet.h"
+#include "Pravik/PravikToile/gestes/ContexteToile.h"
+#include "Pravik/PravikToile/gestes/Geste.h"
+#include "Pravik/PravikToile/gestes/Maniement.h"
 #include "engine/modele/Element.h"
 #include "engine/modele/EtatPravik.h"
 #include "engine/modele/Pravik.h"
 #include "engine/objets/Objet.h"
-#include "Pravik/outils/Outil.h"
-#include "Pravik/outils/ToileOutils.h"
+#include "Pravik/PravikToile/outils/Outil.h"
+#include "Pravik/PravikToile/outils/ToileOutils.h"
 #include "engine/affichage/Couche.h"
 #include "engine/rendu/Ressources.h"
 #include "engine/selection/Masque.h"
-#include "Pravik/toile/CacheAffichage.h"
-#include "Pravik/toile/ChampTexte.h"
-#include "Pravik/toile/GrilleSale.h"
+#include "Pravik/PravikToile/toile/CacheAffichage.h"
+#include "Pravik/PravikToile/toile/ChampTexte.h"
+#include "Pravik/PravikToile/toile/GrilleSale.h"
 
 class QMimeData;
 class QPainter;

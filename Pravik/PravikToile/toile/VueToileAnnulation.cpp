@@ -3,8 +3,8 @@
 // images of the tiles it changed; a whole-drawing step keeps a snapshot of the
 // drawing. Restoring either registers its inverse under the same name, so that
 // undo and redo alternate.
-#include "Pravik/annulation/Annulations.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -3,7 +3,7 @@
 // open, and a package's stored one while its files are being decoded.
 #include <algorithm>
 
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

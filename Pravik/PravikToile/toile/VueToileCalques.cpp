@@ -1,9 +1,9 @@
 // What the layers panel does to the drawing's elements: paint layers added,
 // hidden or shown, faded, and any element moved one place or deleted, each
 // as an undo step.
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "SoclevaUI/temps/Clock.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 #include <algorithm>
 

@@ -8,10 +8,10 @@
 // of zoom, the release of the space bar), and only chosen on hover.
 #include <QKeyEvent>
 
-#include "Pravik/gestes/Curseurs.h"
-#include "Pravik/catalogue/Catalogue.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/gestes/Curseurs.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

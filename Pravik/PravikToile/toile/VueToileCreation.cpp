@@ -1,6 +1,6 @@
 // Objects written by the tools: a new object's live layer, drawn at the
 // current zoom, and an object changed in place with its layer.
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -5,11 +5,11 @@
 // change of tool.
 #include <algorithm>
 
-#include "Pravik/catalogue/Catalogue.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "SoclevaUI/temps/Clock.h"
-#include "Pravik/gestes/ManiementNumero.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/gestes/ManiementNumero.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <set>
 
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/socle/FilePrincipale.h"
 #include "engine/socle/Parallele.h"
 #include "engine/rendu/Filtres.h"
 #include "SoclevaUI/temps/Clock.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -3,7 +3,7 @@
 #include <QPointingDevice>
 #include <algorithm>
 
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

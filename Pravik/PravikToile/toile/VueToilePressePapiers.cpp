@@ -10,13 +10,13 @@
 
 #include "engine/fichiers/CodecImage.h"
 #include "engine/json/Json.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/raster/Raster.h"
 #include "engine/rendu/Bornes.h"
 #include "engine/rendu/Rendu.h"
-#include "Pravik/toile/PaquetObjets.h"
-#include "Pravik/gestes/ManiementNumero.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/PaquetObjets.h"
+#include "Pravik/PravikToile/gestes/ManiementNumero.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/rendu/Bornes.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -4,10 +4,10 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
-#include "Pravik/catalogue/Catalogue.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/toile/DefilementToile.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

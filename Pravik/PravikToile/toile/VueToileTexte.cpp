@@ -8,7 +8,7 @@
 
 #include "engine/polices/Police.h"
 #include "engine/rendu/Texte.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -3,8 +3,8 @@
 // into a floating image object, and the removal of a photo's background.
 #include <cmath>
 
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

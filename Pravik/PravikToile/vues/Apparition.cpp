@@ -1,4 +1,4 @@
-#include "Pravik/vues/Apparition.h"
+#include "Pravik/PravikToile/vues/Apparition.h"
 
 #include <QPainter>
 #include <QWidget>

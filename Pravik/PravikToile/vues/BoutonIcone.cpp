@@ -1,4 +1,4 @@
-#include "Pravik/vues/BoutonIcone.h"
+#include "Pravik/PravikToile/vues/BoutonIcone.h"
 
 #include "SoclevaUI/buttons/Button.h"
 #include "SoclevaUI/buttons/Styles.h"

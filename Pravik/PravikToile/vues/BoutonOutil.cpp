@@ -1,11 +1,11 @@
-#include "Pravik/vues/BoutonOutil.h"
+#include "Pravik/PravikToile/vues/BoutonOutil.h"
 
-#include "Pravik/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
 #include "SoclevaUI/hints/Hint.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"
 #include "SoclevaUI/theme/Surfaces.h"
-#include "Pravik/vues/Symbole.h"
+#include "Pravik/PravikToile/vues/Symbole.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pravik/outils/Outil.h"
+#include "Pravik/PravikToile/outils/Outil.h"
 #include "SoclevaUI/theme/Motion.h"
 
 #include <QAbstractButton>

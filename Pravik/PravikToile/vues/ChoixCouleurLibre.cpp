@@ -1,4 +1,4 @@
-#include "Pravik/vues/ChoixCouleurLibre.h"
+#include "Pravik/PravikToile/vues/ChoixCouleurLibre.h"
 
 #include <QColorDialog>
 

@@ -1,4 +1,4 @@
-#include "Pravik/vues/GroupeClavier.h"
+#include "Pravik/PravikToile/vues/GroupeClavier.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "Pravik/vues/MascottePalette.h"
+#include "Pravik/PravikToile/vues/MascottePalette.h"
 
 #include "SoclevaVelmora/style/Velmora.h"
 

@@ -1,4 +1,4 @@
-#include "Pravik/vues/NombrePixels.h"
+#include "Pravik/PravikToile/vues/NombrePixels.h"
 
 #include <QRegularExpression>
 

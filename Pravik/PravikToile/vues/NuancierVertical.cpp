@@ -1,12 +1,12 @@
-#include "Pravik/vues/NuancierVertical.h"
+#include "Pravik/PravikToile/vues/NuancierVertical.h"
 
 #include "SoclevaUI/hints/Hint.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Surfaces.h"
-#include "Pravik/vues/ChoixCouleurLibre.h"
-#include "Pravik/vues/Pastille.h"
+#include "Pravik/PravikToile/vues/ChoixCouleurLibre.h"
+#include "Pravik/PravikToile/vues/Pastille.h"
 
 #include <QGridLayout>
 #include <QPainter>

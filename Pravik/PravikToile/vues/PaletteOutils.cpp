@@ -1,14 +1,14 @@
-#include "Pravik/vues/PaletteOutils.h"
+#include "Pravik/PravikToile/vues/PaletteOutils.h"
 
 #include "SoclevaVelmora/ciel/Ciel.h"
-#include "Pravik/catalogue/Catalogue.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"
-#include "Pravik/vues/Apparition.h"
-#include "Pravik/vues/BoutonOutil.h"
-#include "Pravik/vues/GroupeClavier.h"
-#include "Pravik/vues/NuancierVertical.h"
+#include "Pravik/PravikToile/vues/Apparition.h"
+#include "Pravik/PravikToile/vues/BoutonOutil.h"
+#include "Pravik/PravikToile/vues/GroupeClavier.h"
+#include "Pravik/PravikToile/vues/NuancierVertical.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

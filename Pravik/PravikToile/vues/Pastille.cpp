@@ -1,4 +1,4 @@
-#include "Pravik/vues/Pastille.h"
+#include "Pravik/PravikToile/vues/Pastille.h"
 
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"

@@ -1,8 +1,8 @@
-#include "Pravik/vues/PastilleIcone.h"
+#include "Pravik/PravikToile/vues/PastilleIcone.h"
 
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Surfaces.h"
-#include "Pravik/vues/Symbole.h"
+#include "Pravik/PravikToile/vues/Symbole.h"
 
 #include <QPainter>
 

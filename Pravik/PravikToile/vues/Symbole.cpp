@@ -1,4 +1,4 @@
-#include "Pravik/vues/Symbole.h"
+#include "Pravik/PravikToile/vues/Symbole.h"
 
 #include "SoclevaUI/theme/Icon.h"
 

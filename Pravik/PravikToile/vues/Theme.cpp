@@ -1,4 +1,4 @@
-#include "Pravik/vues/Theme.h"
+#include "Pravik/PravikToile/vues/Theme.h"
 
 #include "SoclevaVelmora/style/Velmora.h"
 

@@ -1,4 +1,4 @@
-#include "Pravik/vues/TitreCarte.h"
+#include "Pravik/PravikToile/vues/TitreCarte.h"
 
 #include "SoclevaVelmora/style/Velmora.h"
 

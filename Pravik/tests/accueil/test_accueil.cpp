@@ -10,9 +10,9 @@
 #include "Pravik/documents/ProchaineFeuille.h"
 #include "engine/modele/Pravik.h"
 #include "engine/raster/Raster.h"
-#include "Pravik/colonne/InterrupteurReglage.h"
-#include "Pravik/vues/Apparition.h"
-#include "Pravik/vues/MascottePalette.h"
+#include "Pravik/PravikToile/colonne/InterrupteurReglage.h"
+#include "Pravik/PravikToile/vues/Apparition.h"
+#include "Pravik/PravikToile/vues/MascottePalette.h"
 
 #include <QClipboard>
 #include <QLabel>

@@ -17,7 +17,7 @@
 #include "Pravik/fenetre/BarreMenus.h"
 #include "Pravik/menus/CommandesApp.h"
 #include "engine/raster/Raster.h"
-#include "Pravik/colonne/InterrupteurReglage.h"
+#include "Pravik/PravikToile/colonne/InterrupteurReglage.h"
 
 using namespace pravik::bureau;
 

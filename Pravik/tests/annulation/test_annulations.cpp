@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 
 using pravik::Annulations;
 using pravik::GroupeAnnulation;

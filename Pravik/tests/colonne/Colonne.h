@@ -3,13 +3,13 @@
 #include "InterfaceTest.h"
 #include "ToileFactice.h"
 
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/outils/Nuancier.h"
-#include "Pravik/colonne/CarteReglage.h"
-#include "Pravik/colonne/ColonneOutil.h"
-#include "Pravik/colonne/CurseurReglage.h"
-#include "Pravik/colonne/EnteteColonne.h"
-#include "Pravik/colonne/InterrupteurReglage.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
+#include "Pravik/PravikToile/colonne/CarteReglage.h"
+#include "Pravik/PravikToile/colonne/ColonneOutil.h"
+#include "Pravik/PravikToile/colonne/CurseurReglage.h"
+#include "Pravik/PravikToile/colonne/EnteteColonne.h"
+#include "Pravik/PravikToile/colonne/InterrupteurReglage.h"
 
 #include <QLabel>
 #include <QTest>

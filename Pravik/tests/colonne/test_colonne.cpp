@@ -1,15 +1,15 @@
 #include "Colonne.h"
 #include "HorlogeManuelle.h"
 
-#include "Pravik/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
 #include "SoclevaUI/buttons/Button.h"
-#include "Pravik/colonne/BoutonTampon.h"
-#include "Pravik/colonne/EnteteColonne.h"
-#include "Pravik/colonne/StylePret.h"
+#include "Pravik/PravikToile/colonne/BoutonTampon.h"
+#include "Pravik/PravikToile/colonne/EnteteColonne.h"
+#include "Pravik/PravikToile/colonne/StylePret.h"
 #include "SoclevaUI/temps/Clock.h"
 #include "SoclevaUI/theme/Appearance.h"
-#include "Pravik/vues/ChoixCouleurLibre.h"
-#include "Pravik/vues/Pastille.h"
+#include "Pravik/PravikToile/vues/ChoixCouleurLibre.h"
+#include "Pravik/PravikToile/vues/Pastille.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -4,12 +4,12 @@
 #include "Banc.h"
 #include "Colonne.h"
 
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "SoclevaUI/buttons/Button.h"
-#include "Pravik/outils/Nuancier.h"
-#include "Pravik/colonne/BoutonTampon.h"
-#include "Pravik/colonne/StylePret.h"
-#include "Pravik/vues/Pastille.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
+#include "Pravik/PravikToile/colonne/BoutonTampon.h"
+#include "Pravik/PravikToile/colonne/StylePret.h"
+#include "Pravik/PravikToile/vues/Pastille.h"
 
 #include <QComboBox>
 

@@ -18,7 +18,7 @@
 #include "AvecFenetre.h"
 #include "Attente.h"
 #include "PreferencesTemporaires.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "engine/calques/CalquePeinture.h"
 #include "Pravik/documents/ChargementDocument.h"
 #include "Pravik/fenetre/ControleurDocuments.h"
@@ -26,10 +26,10 @@
 #include "Pravik/documents/Editeur.h"
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "engine/objets/Objet.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/affichage/Peintre.h"
 #include "engine/raster/Raster.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 using namespace pravik;
 

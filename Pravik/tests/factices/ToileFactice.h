@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/outils/ToileOutils.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/ToileOutils.h"
 
 namespace pravik {
 

@@ -11,11 +11,11 @@
 #include "Pravik/fenetre/ColonneDroite.h"
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/colonne/ColonneOutil.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/colonne/ColonneOutil.h"
 #include "SoclevaUI/temps/Clock.h"
-#include "Pravik/toile/DefilementToile.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 using namespace pravik;
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "PreferencesTemporaires.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "Pravik/documents/DocumentPravik.h"
 #include "Pravik/documents/Editeur.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 using namespace pravik;
 

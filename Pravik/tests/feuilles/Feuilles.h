@@ -16,8 +16,8 @@
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "Pravik/feuilles/ChampPixels.h"
 #include "Pravik/feuilles/FeuilleReglageVue.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

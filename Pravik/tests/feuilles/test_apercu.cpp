@@ -5,10 +5,10 @@
 
 #include "Feuilles.h"
 #include "HorlogeManuelle.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "Pravik/feuilles/LumiereCouleurs.h"
 #include "engine/raster/Raster.h"
-#include "Pravik/colonne/CurseurReglage.h"
+#include "Pravik/PravikToile/colonne/CurseurReglage.h"
 #include "engine/reglages/Reglages.h"
 
 using namespace pravik;

@@ -5,13 +5,13 @@
 
 #include "Feuilles.h"
 #include "HorlogeManuelle.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "Pravik/feuilles/LumiereCouleurs.h"
 #include "Pravik/feuilles/TailleFeuille.h"
 #include "Pravik/feuilles/TailleImage.h"
 #include "engine/raster/Raster.h"
-#include "Pravik/colonne/CurseurReglage.h"
-#include "Pravik/colonne/InterrupteurReglage.h"
+#include "Pravik/PravikToile/colonne/CurseurReglage.h"
+#include "Pravik/PravikToile/colonne/InterrupteurReglage.h"
 #include "engine/reglages/Reglages.h"
 
 using namespace pravik;

@@ -11,7 +11,7 @@
 #include "Pravik/fenetre/ControleurDocuments.h"
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/raster/Raster.h"
 
 #include <QApplication>

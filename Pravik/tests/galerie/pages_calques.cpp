@@ -9,8 +9,8 @@
 #include "Pravik/panneauCalques/PanneauCalques.h"
 #include "Pravik/documents/Editeur.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 #include <QApplication>
 #include <QMouseEvent>

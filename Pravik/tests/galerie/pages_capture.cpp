@@ -4,8 +4,8 @@
 
 #include "PravikCapture/Annotation/Epingle.h"
 #include "PravikCapture/Annotation/FenetreAnnotation.h"
-#include "Pravik/outils/Nuancier.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

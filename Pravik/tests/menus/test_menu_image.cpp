@@ -11,7 +11,7 @@
 #include "InterfaceTest.h"
 #include "SegmenteurFactice.h"
 #include "TrouverItem.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "SoclevaUI/buttons/Button.h"
 #include "Pravik/documents/DocumentPravik.h"
 #include "Pravik/documents/Editeur.h"
@@ -20,8 +20,8 @@
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "Pravik/menus/CommandesApp.h"
 #include "SoclevaUI/notices/Notices.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 using namespace pravik;
 

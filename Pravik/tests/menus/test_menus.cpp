@@ -22,10 +22,10 @@
 #include "Pravik/fenetre/BarreMenus.h"
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "Pravik/menus/CommandesApp.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/raster/Raster.h"
-#include "Pravik/toile/DefilementToile.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 using namespace pravik;
 

@@ -1,6 +1,6 @@
 #include "PreferencesTemporaires.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 
 #include <QFile>
 #include <QSettings>

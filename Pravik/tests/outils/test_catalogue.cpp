@@ -1,4 +1,4 @@
-#include "Pravik/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
 #include "SoclevaUI/theme/Icon.h"
 
 #include <QGuiApplication>

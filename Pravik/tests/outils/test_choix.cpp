@@ -1,7 +1,7 @@
 #include "PreferencesTemporaires.h"
 #include "ToileFactice.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "InterfaceTest.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "SoclevaUI/buttons/Button.h"
 #include "Pravik/panneauCalques/DelegueCalques.h"
 #include "Pravik/panneauCalques/ListeCalques.h"
@@ -19,12 +19,12 @@
 #include "Pravik/fenetre/ColonneDroite.h"
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/raster/Raster.h"
-#include "Pravik/colonne/CurseurReglage.h"
+#include "Pravik/PravikToile/colonne/CurseurReglage.h"
 #include "SoclevaUI/temps/Clock.h"
-#include "Pravik/toile/DefilementToile.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 using namespace pravik;
 using moteur::CalquePtr;

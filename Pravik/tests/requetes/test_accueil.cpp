@@ -12,7 +12,7 @@
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "SoclevaUI/notices/NoticeToast.h"
 #include "SoclevaUI/notices/Notices.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/raster/Raster.h"
 #include "Pravik/requetes/AccueilOutilDemande.h"
 #include "Pravik/requetes/RecepteurRequetes.h"

@@ -10,10 +10,10 @@
 #include "Attente.h"
 #include "PreferencesTemporaires.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/rendu/Bornes.h"
 #include "SoclevaUI/temps/Clock.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "Banc.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "SoclevaVelmora/style/Velmora.h"
-#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
 
 namespace pravik {
 

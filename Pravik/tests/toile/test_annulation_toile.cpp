@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 
 #include "Banc.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "engine/calques/Pinceau.h"
 
 using namespace pravik;

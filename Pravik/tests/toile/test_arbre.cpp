@@ -2,7 +2,7 @@
 
 #include "Banc.h"
 #include "design-tokens/Tokens.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "engine/socle/FilePrincipale.h"
 #include "engine/socle/Parallele.h"
 #include "engine/raster/Raster.h"

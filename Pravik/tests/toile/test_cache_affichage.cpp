@@ -10,7 +10,7 @@
 #include "Attente.h"
 #include "engine/calques/CalquePeinture.h"
 #include "engine/raster/Raster.h"
-#include "Pravik/toile/CacheAffichage.h"
+#include "Pravik/PravikToile/toile/CacheAffichage.h"
 
 using namespace pravik;
 using moteur::Couche;

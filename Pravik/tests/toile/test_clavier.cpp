@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "Banc.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 
 using namespace pravik;
 using moteur::Genre;

@@ -6,9 +6,9 @@
 #include <QPainterPath>
 
 #include "Banc.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "SoclevaVelmora/style/Velmora.h"
-#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
 
 using namespace pravik;
 using moteur::Genre;

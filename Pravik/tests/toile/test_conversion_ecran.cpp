@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/raster/Raster.h"
-#include "Pravik/toile/ConversionEcran.h"
+#include "Pravik/PravikToile/toile/ConversionEcran.h"
 
 using namespace pravik;
 

@@ -8,7 +8,7 @@
 #include "Banc.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"
-#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
 
 using namespace pravik;
 

@@ -7,7 +7,7 @@
 
 #include "Banc.h"
 #include "SegmenteurFactice.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "Pravik/menus/MenuImageComplet.h"
 
 using namespace pravik;

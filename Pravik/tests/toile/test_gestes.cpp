@@ -9,12 +9,12 @@
 #include <limits>
 
 #include "BancGestes.h"
-#include "Pravik/annulation/Annulations.h"
-#include "Pravik/catalogue/Catalogue.h"
-#include "Pravik/gestes/DeplacementObjets.h"
-#include "Pravik/gestes/ManiementNumero.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/gestes/DeplacementObjets.h"
+#include "Pravik/PravikToile/gestes/ManiementNumero.h"
 #include "SoclevaVelmora/style/Velmora.h"
-#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
 
 namespace moteur {
 // Failures name the kind and geometry of an object.

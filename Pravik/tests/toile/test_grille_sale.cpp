@@ -3,7 +3,7 @@
 // included.
 #include <gtest/gtest.h>
 
-#include "Pravik/toile/GrilleSale.h"
+#include "Pravik/PravikToile/toile/GrilleSale.h"
 
 using namespace pravik;
 

@@ -8,9 +8,9 @@
 
 #include "BancGestes.h"
 #include "engine/calques/CalquePeinture.h"
-#include "Pravik/catalogue/Catalogue.h"
-#include "Pravik/gestes/ManiementPinceau.h"
-#include "Pravik/gestes/ManiementPot.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/gestes/ManiementPinceau.h"
+#include "Pravik/PravikToile/gestes/ManiementPot.h"
 
 using namespace pravik;
 using moteur::CalquePtr;

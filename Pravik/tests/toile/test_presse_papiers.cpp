@@ -11,11 +11,11 @@
 #include <QUrl>
 
 #include "Banc.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "engine/fichiers/CodecImage.h"
 #include "SoclevaUI/notices/Notices.h"
 #include "engine/rendu/Bornes.h"
-#include "Pravik/toile/PaquetObjets.h"
+#include "Pravik/PravikToile/toile/PaquetObjets.h"
 
 using namespace pravik;
 using moteur::Genre;

@@ -7,11 +7,11 @@
 #include <QTest>
 
 #include "Banc.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "engine/polices/Police.h"
 #include "engine/rendu/Texte.h"
 #include "SoclevaVelmora/style/Velmora.h"
-#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
 
 using namespace pravik;
 using moteur::Genre;

@@ -13,7 +13,7 @@
 #include "engine/raster/Raster.h"
 #include "engine/rendu/Rendu.h"
 #include "SoclevaVelmora/style/Velmora.h"
-#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
 
 using namespace pravik;
 using moteur::Genre;

@@ -5,7 +5,7 @@
 #include "SoclevaUI/hints/HintBubble.h"
 #include "SoclevaUI/hints/HintPanel.h"
 #include "SoclevaUI/temps/Clock.h"
-#include "Pravik/vues/BoutonOutil.h"
+#include "Pravik/PravikToile/vues/BoutonOutil.h"
 
 #include <QHBoxLayout>
 #include <QProcess>

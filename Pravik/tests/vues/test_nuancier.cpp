@@ -1,11 +1,11 @@
 #include "InterfaceTest.h"
 #include "ToileFactice.h"
 
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/outils/Nuancier.h"
-#include "Pravik/vues/ChoixCouleurLibre.h"
-#include "Pravik/vues/NuancierVertical.h"
-#include "Pravik/vues/Pastille.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
+#include "Pravik/PravikToile/vues/ChoixCouleurLibre.h"
+#include "Pravik/PravikToile/vues/NuancierVertical.h"
+#include "Pravik/PravikToile/vues/Pastille.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "InterfaceTest.h"
 #include "ToileFactice.h"
 
-#include "Pravik/catalogue/Catalogue.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/outils/Nuancier.h"
-#include "Pravik/vues/BoutonOutil.h"
-#include "Pravik/vues/PaletteOutils.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
+#include "Pravik/PravikToile/vues/BoutonOutil.h"
+#include "Pravik/PravikToile/vues/PaletteOutils.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,15 +1,15 @@
 #include "InterfaceTest.h"
 
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 #include "Pravik/partage/PaletteFramboise.h"
 #include "SoclevaUI/focus/FocusRing.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Color.h"
-#include "Pravik/vues/BoutonOutil.h"
-#include "Pravik/vues/MascottePalette.h"
-#include "Pravik/vues/Pastille.h"
-#include "Pravik/vues/PastilleIcone.h"
-#include "Pravik/vues/Theme.h"
+#include "Pravik/PravikToile/vues/BoutonOutil.h"
+#include "Pravik/PravikToile/vues/MascottePalette.h"
+#include "Pravik/PravikToile/vues/Pastille.h"
+#include "Pravik/PravikToile/vues/PastilleIcone.h"
+#include "Pravik/PravikToile/vues/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Pravik/vues/Placement.h"
+#include "Pravik/PravikToile/vues/Placement.h"
 
 #include <QDialog>
 #include <QGuiApplication>
