@@ -51,21 +51,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pravik"));
     QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik"));
     QApplication::setApplicationVersion(QStringLiteral(PRAVIK_VERSION));
-    // Qt reads every image format plugin (and their libraries) for the first
-    // image it decodes, an icon of the home window's menu bar: on a worker,
-    // while the rest starts, the window does not wait for them.
-    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
     // Qt's own dialogs, menus and key names speak French, whatever the system's language.
     socleva::installQtFrench();
-    // Registering the interface's fonts takes milliseconds more: a worker does
-    // it while the bus name is claimed, and the first window waits for it
-    // before it measures any text, so that it looks the same.
-    std::jthread polices([&fontconfig] {
-        fontconfig.wait();
-        socleva::BundledFonts::registerFonts();
-        socleva::VelmoraPolices::inscrire();
-    });
-
     // From the bytes: QApplication::arguments() loses a name that is not UTF-8.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -86,6 +73,21 @@ int main(int argc, char** argv)
     }
     if (ouverture == pravik::OuvertureInstance::impossible)
         qWarning().noquote() << QStringLiteral("Pravik : pas de bus de session, chaque lancement ouvre un programme");
+
+    // What follows readies the running program only: a launch that hands its
+    // files over leaves without waiting for any of it.
+    // Qt reads every image format plugin (and their libraries) for the first
+    // image it decodes, an icon of the home window's menu bar: on a worker,
+    // while the rest starts, the window does not wait for them.
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+    // Registering the interface's fonts takes milliseconds more: a worker does
+    // it while the rest starts, and the first window waits for it before it
+    // measures any text, so that it looks the same.
+    std::jthread polices([&fontconfig] {
+        fontconfig.wait();
+        socleva::BundledFonts::registerFonts();
+        socleva::VelmoraPolices::inscrire();
+    });
 
     Tokens::brand() = pravik::paletteFramboise();
     Tokens::neutres() = Tokens::Neutres::velmora();
