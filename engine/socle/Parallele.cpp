@@ -7,6 +7,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -168,10 +169,44 @@ QThreadPool& fileTravaux(Attente attente)
     return attente == Attente::utilisateur ? utilisateur : personne;
 }
 
+// Qt's own pool starts a thread from whichever thread hands it a task when
+// none is free, and a thread is born at its parent's priority: image work of
+// a lowered task (a blur's source scaled by Qt) would start pool threads ten
+// steps down and leave them there, under every later image task of the
+// window. So before the first task is lowered, each thread of Qt's pool is
+// started from the caller, at its priority, and kept for the program's life.
+void peuplerPoolQt()
+{
+    static std::once_flag fait;
+    std::call_once(fait, [] {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        pool->setExpiryTimeout(-1);
+        // Each task holds its thread until all have started, so that every
+        // start finds no thread free and makes one; bounded, should the
+        // pool be busy with long work meanwhile.
+        struct Rendezvous {
+            std::mutex verrou;
+            std::condition_variable arrivee;
+            int attendus;
+        };
+        auto rendezvous = std::make_shared<Rendezvous>();
+        rendezvous->attendus = pool->maxThreadCount();
+        for (int i = 0, n = rendezvous->attendus; i < n; ++i)
+            pool->start([rendezvous] {
+                std::unique_lock tenu(rendezvous->verrou);
+                --rendezvous->attendus;
+                rendezvous->arrivee.notify_all();
+                rendezvous->arrivee.wait_for(tenu, std::chrono::seconds(5), [&] { return rendezvous->attendus <= 0; });
+            });
+    });
+}
+
 }  // namespace
 
 QFuture<void> enArrierePlan(std::function<void()> tache, Attente attente)
 {
+    if (attente == Attente::personne)
+        peuplerPoolQt();
     auto promesse = std::make_shared<QPromise<void>>();
     QFuture<void> fin = promesse->future();
     promesse->start();

@@ -3,6 +3,7 @@
 // when the pixels happen to come out right.
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -253,6 +254,31 @@ TEST(Concurrence, LongTasksRunBelowTheCallersPriorityUnlessTheUserWaitsForThem)
     EXPECT_EQ(prioritesDUneTache(Attente::personne), std::vector<int>(3, dessous));
     EXPECT_EQ(prioritesDUneTache(Attente::utilisateur), std::vector<int>(3, appelant));
     EXPECT_EQ(prioritesDesBandes(), std::vector<int>(2, appelant));
+
+    // Qt's pool, handed tasks from a lowered task as Qt's image code does,
+    // still runs the window's tasks at the window's priority afterwards.
+    // (Not waitForDone, which ends the pool's threads.)
+    const auto prioritesDuPoolQt = [] {
+        std::mutex verrou;
+        std::condition_variable arrivee;
+        std::vector<int> priorites;
+        int finies = 0;
+        const int n = QThreadPool::globalInstance()->maxThreadCount();
+        for (int i = 0; i < n; ++i)
+            QThreadPool::globalInstance()->start([&] {
+                std::unique_lock tenu(verrou);
+                priorites.push_back(getpriority(PRIO_PROCESS, 0));
+                arrivee.notify_all();
+                arrivee.wait_for(tenu, std::chrono::seconds(30), [&] { return int(priorites.size()) == n; });
+                ++finies;
+                arrivee.notify_all();
+            });
+        std::unique_lock tenu(verrou);
+        arrivee.wait(tenu, [&] { return finies == n; });
+        return priorites;
+    };
+    enArrierePlan([&] { prioritesDuPoolQt(); }).waitForFinished();
+    EXPECT_EQ(prioritesDuPoolQt(), std::vector<int>(QThreadPool::globalInstance()->maxThreadCount(), appelant));
 }
 
 // On a busy machine the kernel now and then leaves a thread waiting for its
