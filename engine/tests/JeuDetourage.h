@@ -5,6 +5,9 @@
 // textured subjects on grounds of the same colours, subjects cut by the
 // frame, thin parts, several subjects, low contrast. The scenes of
 // ScenesDetourage.h are the lifting's everyday pictures; these are its exam.
+// `tirage` draws every random part afresh (spots, weave, grain, stems,
+// jars, reeds): another draw is another picture of the same scene, to check
+// that what lifts one draw well is no fit to its very pixels.
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QRandomGenerator>
@@ -68,15 +71,15 @@ inline QPainterPath rectangleArrondi(const QRectF& r, double rayon)
 }
 
 // A spotted big cat walking through dry grass of its own colours.
-inline Scene felinTachete(int largeur, int hauteur)
+inline Scene felinTachete(int largeur, int hauteur, quint32 tirage)
 {
     const std::vector<QColor> herbes{QColor(190, 150, 80), QColor(160, 120, 60), QColor(120, 85, 40),
                                      QColor(210, 175, 110), QColor(90, 65, 35)};
-    const auto fond = [herbes](QPainter& p) {
+    const auto fond = [herbes, tirage](QPainter& p) {
         p.fillRect(QRectF(0, 0, 1200, 800), QColor(175, 135, 75));
-        moucheter(p, QRectF(0, 0, 1200, 800), herbes, 5000, 9, 31);
+        moucheter(p, QRectF(0, 0, 1200, 800), herbes, 5000, 9, 31 + tirage);
     };
-    const auto sujet = [](QPainter& p, bool v) {
+    const auto sujet = [tirage](QPainter& p, bool v) {
         QPainterPath corps = ellipse(620, 420, 250, 100);
         for (const double x : {430, 500, 700, 770})
             corps = corps.united(rectangleArrondi(QRectF(x, 440, 44, 230), 18));
@@ -85,23 +88,23 @@ inline Scene felinTachete(int largeur, int hauteur)
         queue.cubicTo(960, 420, 990, 560, 1050, 600);
         corps = corps.united(trait(queue, 28));
         pelage(p, v, corps, QColor(225, 180, 100), QColor(150, 105, 45),
-               {QColor(60, 40, 20), QColor(90, 60, 30), QColor(40, 28, 15)}, 700, 9, 32);
+               {QColor(60, 40, 20), QColor(90, 60, 30), QColor(40, 28, 15)}, 700, 9, 32 + tirage);
     };
-    return composer(largeur, hauteur, fond, sujet, 6, 33);
+    return composer(largeur, hauteur, fond, sujet, 6, 33 + tirage);
 }
 
 // A tabby cat curled up on a rug woven of the same browns and greys.
-inline Scene chatSurTapis(int largeur, int hauteur)
+inline Scene chatSurTapis(int largeur, int hauteur, quint32 tirage)
 {
     const std::vector<QColor> laine{QColor(140, 115, 90), QColor(100, 85, 70), QColor(170, 150, 125),
                                     QColor(80, 70, 60)};
-    const auto fond = [laine](QPainter& p) {
+    const auto fond = [laine, tirage](QPainter& p) {
         p.fillRect(QRectF(0, 0, 1200, 800), QColor(125, 105, 85));
         for (int i = 0; i < 80; ++i)
             p.fillRect(QRectF(0, i * 10, 1200, 4), laine[i % laine.size()]);
-        moucheter(p, QRectF(0, 0, 1200, 800), laine, 3000, 6, 41);
+        moucheter(p, QRectF(0, 0, 1200, 800), laine, 3000, 6, 41 + tirage);
     };
-    const auto sujet = [](QPainter& p, bool v) {
+    const auto sujet = [tirage](QPainter& p, bool v) {
         QPainterPath corps = ellipse(600, 440, 260, 170).united(ellipse(420, 330, 110, 95));
         QPainterPath oreilles;
         oreilles.moveTo(340, 280);
@@ -117,14 +120,14 @@ inline Scene chatSurTapis(int largeur, int hauteur)
         queue.cubicTo(880, 620, 700, 650, 560, 610);
         corps = corps.united(trait(queue, 40));
         pelage(p, v, corps, QColor(185, 160, 130), QColor(95, 80, 60),
-               {QColor(70, 60, 50), QColor(150, 130, 110), QColor(50, 42, 35)}, 500, 11, 42);
+               {QColor(70, 60, 50), QColor(150, 130, 110), QColor(50, 42, 35)}, 500, 11, 42 + tirage);
     };
-    return composer(largeur, hauteur, fond, sujet, 4, 43);
+    return composer(largeur, hauteur, fond, sujet, 4, 43 + tirage);
 }
 
 // A sofa entering from the left edge and resting on the bottom edge, in a
 // room of plain walls.
-inline Scene canapeCoupe(int largeur, int hauteur)
+inline Scene canapeCoupe(int largeur, int hauteur, quint32 tirage)
 {
     const auto fond = [](QPainter& p) {
         QLinearGradient mur(0, 0, 1200, 0);
@@ -143,12 +146,12 @@ inline Scene canapeCoupe(int largeur, int hauteur)
         tissu.setColorAt(1, QColor(100, 30, 25));
         remplir(p, v, canape, tissu);
     };
-    return composer(largeur, hauteur, fond, sujet, 2, 44);
+    return composer(largeur, hauteur, fond, sujet, 2, 44 + tirage);
 }
 
 // A hiker's head and shoulders cut by the right and top edges, before a
 // mountain valley.
-inline Scene randonneurCoupe(int largeur, int hauteur)
+inline Scene randonneurCoupe(int largeur, int hauteur, quint32 tirage)
 {
     const auto fond = [](QPainter& p) {
         QLinearGradient ciel(0, 0, 0, 400);
@@ -180,11 +183,11 @@ inline Scene randonneurCoupe(int largeur, int hauteur)
         QPainterPath bonnet = rectangleArrondi(QRectF(820, -60, 360, 200), 80);
         remplir(p, v, bonnet, QColor(40, 70, 140));
     };
-    return composer(largeur, hauteur, fond, sujet, 3, 45);
+    return composer(largeur, hauteur, fond, sujet, 3, 45 + tirage);
 }
 
 // A potted plant with thin stems and narrow leaves against a wall.
-inline Scene plante(int largeur, int hauteur)
+inline Scene plante(int largeur, int hauteur, quint32 tirage)
 {
     const auto fond = [](QPainter& p) {
         QLinearGradient mur(0, 0, 1200, 800);
@@ -193,7 +196,7 @@ inline Scene plante(int largeur, int hauteur)
         p.fillRect(QRectF(0, 0, 1200, 800), mur);
         p.fillRect(QRectF(0, 690, 1200, 110), QColor(150, 120, 90));
     };
-    const auto sujet = [](QPainter& p, bool v) {
+    const auto sujet = [tirage](QPainter& p, bool v) {
         QPainterPath pot(QPointF(500, 520));
         pot.lineTo(700, 520);
         pot.lineTo(670, 720);
@@ -203,7 +206,7 @@ inline Scene plante(int largeur, int hauteur)
         terre.setColorAt(0, QColor(190, 100, 60));
         terre.setColorAt(1, QColor(120, 55, 30));
         QPainterPath tiges, feuilles;
-        QRandomGenerator hasard(51);
+        QRandomGenerator hasard(51 + tirage);
         for (int i = 0; i < 9; ++i) {
             const double angle = -2.6 + i * 0.27, longueur = 260 + hasard.bounded(140.0);
             const QPointF base(560 + i * 10, 525);
@@ -224,11 +227,11 @@ inline Scene plante(int largeur, int hauteur)
         remplir(p, v, vert, QColor(50, 120, 45));
         remplir(p, v, pot, terre);
     };
-    return composer(largeur, hauteur, fond, sujet, 2, 52);
+    return composer(largeur, hauteur, fond, sujet, 2, 52 + tirage);
 }
 
 // A bentwood chair, thin legs and back rail, in an empty room.
-inline Scene chaise(int largeur, int hauteur)
+inline Scene chaise(int largeur, int hauteur, quint32 tirage)
 {
     const auto fond = [](QPainter& p) {
         p.fillRect(QRectF(0, 0, 1200, 560), QColor(215, 210, 200));
@@ -255,11 +258,11 @@ inline Scene chaise(int largeur, int hauteur)
         bois.setColorAt(1, QColor(70, 40, 20));
         remplir(p, v, chaise, bois);
     };
-    return composer(largeur, hauteur, fond, sujet, 2, 53);
+    return composer(largeur, hauteur, fond, sujet, 2, 53 + tirage);
 }
 
 // Three pieces of fruit apart from one another on a table.
-inline Scene fruits(int largeur, int hauteur)
+inline Scene fruits(int largeur, int hauteur, quint32 tirage)
 {
     const auto fond = [](QPainter& p) {
         p.fillRect(QRectF(0, 0, 1200, 380), QColor(70, 80, 90));
@@ -277,15 +280,15 @@ inline Scene fruits(int largeur, int hauteur)
         remplir(p, v, ellipse(960, 510, 110, 100), volume({960, 510}, 130, QColor(255, 190, 90), QColor(200, 100, 10)));
         remplir(p, v, segment({620, 335}, {630, 300}, 8), QColor(90, 60, 30));
     };
-    return composer(largeur, hauteur, fond, sujet, 3, 61);
+    return composer(largeur, hauteur, fond, sujet, 3, 61 + tirage);
 }
 
 // Two bottles and a glass standing in a row before a shelf of jars.
-inline Scene bouteilles(int largeur, int hauteur)
+inline Scene bouteilles(int largeur, int hauteur, quint32 tirage)
 {
-    const auto fond = [](QPainter& p) {
+    const auto fond = [tirage](QPainter& p) {
         p.fillRect(QRectF(0, 0, 1200, 800), QColor(120, 100, 80));
-        QRandomGenerator hasard(71);
+        QRandomGenerator hasard(71 + tirage);
         for (int i = 0; i < 30; ++i)
             p.fillRect(QRectF(hasard.bounded(1200.0), 60 + hasard.bounded(2) * 220, 50, 120),
                        QColor::fromHsv(int(hasard.bounded(360)), 60, 140));
@@ -312,18 +315,18 @@ inline Scene bouteilles(int largeur, int hauteur)
         vin.setColorAt(1, QColor(90, 10, 30));
         remplir(p, v, verre, vin);
     };
-    return composer(largeur, hauteur, fond, sujet, 2, 72);
+    return composer(largeur, hauteur, fond, sujet, 2, 72 + tirage);
 }
 
 // A grey stone vase before a grey plaster wall, a few levels apart.
-inline Scene vaseGris(int largeur, int hauteur)
+inline Scene vaseGris(int largeur, int hauteur, quint32 tirage)
 {
-    const auto fond = [](QPainter& p) {
+    const auto fond = [tirage](QPainter& p) {
         QLinearGradient mur(0, 0, 1200, 800);
         mur.setColorAt(0, QColor(150, 150, 148));
         mur.setColorAt(1, QColor(120, 120, 118));
         p.fillRect(QRectF(0, 0, 1200, 800), mur);
-        moucheter(p, QRectF(0, 0, 1200, 800), {QColor(140, 140, 138), QColor(128, 128, 126)}, 1500, 12, 81);
+        moucheter(p, QRectF(0, 0, 1200, 800), {QColor(140, 140, 138), QColor(128, 128, 126)}, 1500, 12, 81 + tirage);
     };
     const auto sujet = [](QPainter& p, bool v) {
         QPainterPath vase(QPointF(540, 140));
@@ -336,11 +339,11 @@ inline Scene vaseGris(int largeur, int hauteur)
         vase.closeSubpath();
         remplir(p, v, vase, volume({600, 430}, 330, QColor(175, 173, 168), QColor(105, 103, 100)));
     };
-    return composer(largeur, hauteur, fond, sujet, 2, 82);
+    return composer(largeur, hauteur, fond, sujet, 2, 82 + tirage);
 }
 
 // A white teapot on a white tablecloth against a pale wall.
-inline Scene theiereBlanche(int largeur, int hauteur)
+inline Scene theiereBlanche(int largeur, int hauteur, quint32 tirage)
 {
     const auto fond = [](QPainter& p) {
         p.fillRect(QRectF(0, 0, 1200, 450), QColor(232, 230, 225));
@@ -363,42 +366,42 @@ inline Scene theiereBlanche(int largeur, int hauteur)
         theiere = theiere.united(trait(bec, 36));
         remplir(p, v, theiere, volume({600, 470}, 260, QColor(252, 252, 250), QColor(195, 195, 192)));
     };
-    return composer(largeur, hauteur, fond, sujet, 2, 91);
+    return composer(largeur, hauteur, fond, sujet, 2, 91 + tirage);
 }
 
 // A dark-haired child in a patterned jumper, cut by the bottom edge, before
 // a patterned wallpaper of the same hues.
-inline Scene enfantMotifs(int largeur, int hauteur)
+inline Scene enfantMotifs(int largeur, int hauteur, quint32 tirage)
 {
     const std::vector<QColor> motif{QColor(170, 60, 60), QColor(60, 90, 150), QColor(220, 200, 160),
                                     QColor(120, 40, 40)};
-    const auto fond = [motif](QPainter& p) {
+    const auto fond = [motif, tirage](QPainter& p) {
         p.fillRect(QRectF(0, 0, 1200, 800), QColor(200, 180, 140));
-        moucheter(p, QRectF(0, 0, 1200, 800), motif, 1800, 10, 101);
+        moucheter(p, QRectF(0, 0, 1200, 800), motif, 1800, 10, 101 + tirage);
     };
-    const auto sujet = [motif](QPainter& p, bool v) {
+    const auto sujet = [motif, tirage](QPainter& p, bool v) {
         QPainterPath buste(QPointF(330, 800));
         buste.cubicTo(340, 620, 450, 560, 560, 550);
         buste.lineTo(660, 550);
         buste.cubicTo(770, 560, 880, 620, 890, 800);
         buste.closeSubpath();
-        pelage(p, v, buste, QColor(190, 80, 70), QColor(110, 35, 35), motif, 400, 12, 102);
+        pelage(p, v, buste, QColor(190, 80, 70), QColor(110, 35, 35), motif, 400, 12, 102 + tirage);
         remplir(p, v, rectangleArrondi(QRectF(565, 430, 90, 140), 20), QColor(220, 170, 140));
         remplir(p, v, ellipse(610, 330, 120, 130), QColor(45, 30, 25));
         remplir(p, v, ellipse(610, 365, 98, 112), volume({610, 350}, 130, QColor(250, 210, 180), QColor(200, 145, 115)));
     };
-    return composer(largeur, hauteur, fond, sujet, 5, 103);
+    return composer(largeur, hauteur, fond, sujet, 5, 103 + tirage);
 }
 
 // A heron on one thin leg in shallow water, reeds behind.
-inline Scene heron(int largeur, int hauteur)
+inline Scene heron(int largeur, int hauteur, quint32 tirage)
 {
-    const auto fond = [](QPainter& p) {
+    const auto fond = [tirage](QPainter& p) {
         QLinearGradient eau(0, 0, 0, 800);
         eau.setColorAt(0, QColor(90, 110, 100));
         eau.setColorAt(1, QColor(60, 80, 85));
         p.fillRect(QRectF(0, 0, 1200, 800), eau);
-        QRandomGenerator hasard(111);
+        QRandomGenerator hasard(111 + tirage);
         p.setPen(QPen(QColor(110, 120, 70), 6));
         for (int i = 0; i < 60; ++i) {
             const double x = hasard.bounded(1200.0);
@@ -417,12 +420,12 @@ inline Scene heron(int largeur, int hauteur)
         plumes.setColorAt(1, QColor(130, 135, 150));
         remplir(p, v, oiseau, plumes);
     };
-    return composer(largeur, hauteur, fond, sujet, 3, 112);
+    return composer(largeur, hauteur, fond, sujet, 3, 112 + tirage);
 }
 
 struct ScenePiege {
     const char* nom;
-    Scene (*scene)(int largeur, int hauteur);
+    Scene (*scene)(int largeur, int hauteur, quint32 tirage);
 };
 
 inline const ScenePiege jeuDifficile[] = {

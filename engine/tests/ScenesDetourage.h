@@ -49,11 +49,14 @@ inline void peindre(QImage& cible, const std::function<void(QPainter&)>& dessin)
     dessin(p);
 }
 
-// Depth of field: the picture seen through a lens focused elsewhere.
+// Depth of field: the picture seen through a lens focused elsewhere. The
+// blur is `facteur` pixels of the 1200 by 800 frame, so that the scene drawn
+// at any size is the same picture.
 inline void flouter(QImage& image, int facteur)
 {
-    const QImage petite = image.scaled(std::max(1, image.width() / facteur), std::max(1, image.height() / facteur),
-                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage petite = image.scaled(std::clamp(1200 / facteur, 1, image.width()),
+                                       std::clamp(800 / facteur, 1, image.height()), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
     image = imageMoteur(petite.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 

@@ -99,7 +99,7 @@ TEST(DetourageReseau, FindsTheSubjectOfPhotoLikePictures)
 TEST(DetourageReseau, FindsSubjectsCutByTheFrame)
 {
     for (const auto scene : {scenes::randonneurCoupe, scenes::canapeCoupe}) {
-        const auto s = scene(600, 400);
+        const auto s = scene(600, 400, 0);
         const auto masque = detourer(s.image, segmenteurSysteme());
         ASSERT_TRUE(masque);
         EXPECT_GE(scenes::iou(masque->image, s.verite), 0.8);
@@ -107,15 +107,20 @@ TEST(DetourageReseau, FindsSubjectsCutByTheFrame)
 }
 
 // Where the network blurs the subject into a ground of its own colours (the
-// rug all around the cat) or into the gaps of a thin frame (the chair's back),
-// the colours decide.
+// rug all around the cat) or fills the gaps of a thin subject with the wall
+// seen through them (the chair's back, between a plant's stems), the colours
+// decide. Two draws of each scene: what holds for one holds for the other.
 TEST(DetourageReseau, FindsTexturedAndThinSubjects)
 {
-    for (const auto scene : {scenes::chatSurTapis, scenes::chaise}) {
-        const auto s = scene(1224, 816);
-        const auto masque = detourer(s.image, segmenteurSysteme());
-        ASSERT_TRUE(masque);
-        EXPECT_GE(scenes::iou(masque->image, s.verite), 0.8);
+    for (const auto& piege : scenes::jeuDifficile) {
+        if (piege.scene != scenes::chatSurTapis && piege.scene != scenes::chaise && piege.scene != scenes::plante)
+            continue;
+        for (const quint32 tirage : {0, 1}) {
+            const auto s = piege.scene(1224, 816, tirage);
+            const auto masque = detourer(s.image, segmenteurSysteme());
+            ASSERT_TRUE(masque) << piege.nom;
+            EXPECT_GE(scenes::iou(masque->image, s.verite), 0.9) << piege.nom << ", draw " << tirage;
+        }
     }
 }
 

@@ -39,11 +39,17 @@ constexpr double pixelsAnalyses = 250'000;
 // would mostly drop, keeping what stands clear (the head). Mirrored, the
 // subject continues beyond the edge and stands whole in the middle.
 constexpr double partMarge = 0.1;
-// The recut by colours (see recouperParCouleurs): the band around the answer
-// above `seuilBande` where pixels may change sides, as a share of the
-// picture's shorter side, and the rounds of learning the colours. More rounds
-// carve finer (the wall between a plant's stems) but drift apart from one size
-// of the picture to another as the models settle on different local optima.
+// The recut by colours (see recouperParCouleurs): the answer from which a
+// pixel starts on the subject's side, the band around the answer above
+// `seuilBande` where pixels may change sides, as a share of the picture's
+// shorter side, and the rounds of learning the colours. The network fills the
+// gaps of a thin subject (the wall between a plant's stems, inside a chair's
+// back) with a hesitant answer: started on the subject's side, that wall
+// would teach the subject's colours the wall's, and stay. So a pixel starts
+// as subject only where the network is sure, and the colours decide the
+// rest. More rounds carve finer but drift apart from one size of the picture
+// to another as the models settle on different local optima.
+constexpr float seuilSujet = 0.9f;
 constexpr double partBande = 0.03;
 constexpr float seuilBande = 0.02f;
 constexpr int iterationsCouleurs = 3;
@@ -131,9 +137,9 @@ std::optional<cv::Mat> entreeReseau(const cv::Mat& copie)
 // `reponse` (floats from 0 to 1) recut by the colours of `copie`: each pixel
 // goes to the subject or to the background by how well its colour fits
 // either one's colours, and how its neighbours went (GrabCut). The answer
-// only starts it: where it says subject, the subject's colours are learnt;
-// where it says background, the background's; what lies beyond a band around
-// the answer stays background. So a patch of wall the network filled in
+// only starts it: where it is sure of the subject, the subject's colours are
+// learnt; elsewhere, the background's; what lies beyond a band around the
+// answer stays background. So a patch of wall the network filled in
 // between the stems of a plant, or a pelt's part it left out, goes the way
 // its colours say. The result is 0 or 1, softened afterwards by the edges'
 // refinement.
@@ -142,7 +148,7 @@ void recouperParCouleurs(const cv::Mat& copie, cv::Mat& reponse)
     // Each side's colours are a mixture of five; a side of fewer pixels has
     // nothing to learn (and nothing to recut: no subject, or no background).
     constexpr int composantes = 5;
-    const int sujetDit = cv::countNonZero(reponse >= 0.5);
+    const int sujetDit = cv::countNonZero(reponse >= seuilSujet);
     if (sujetDit < composantes || int(reponse.total()) - sujetDit < composantes)
         return;
     const cv::Size taille((copie.cols + 1) / 2, (copie.rows + 1) / 2);
@@ -154,7 +160,7 @@ void recouperParCouleurs(const cv::Mat& copie, cv::Mat& reponse)
     cv::dilate(reduite > seuilBande, bande,
                cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * rayon + 1, 2 * rayon + 1)));
     cv::Mat etiquettes(taille, CV_8U, cv::Scalar(cv::GC_PR_BGD));
-    etiquettes.setTo(cv::GC_PR_FGD, reduite >= 0.5);
+    etiquettes.setTo(cv::GC_PR_FGD, reduite >= seuilSujet);
     etiquettes.setTo(cv::GC_BGD, bande == 0);
     // The colour models start from k-means, drawn from the thread's generator:
     // the same picture must get the same mask whatever ran before on the thread.
