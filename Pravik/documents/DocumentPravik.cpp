@@ -20,6 +20,7 @@
 #include "Pravik/PravikToile/toile/VueToile.h"
 #include "engine/fichiers/CauseFichier.h"
 #include "engine/paquet/OuverturePaquet.h"
+#include "engine/socle/Parallele.h"
 
 namespace pravik {
 
@@ -310,7 +311,9 @@ void DocumentPravik::completer(std::unique_ptr<moteur::Pravik> decode)
     const bool memeTaille = decode->largeur() == pravik_->largeur() && decode->hauteur() == pravik_->hauteur();
     pravik_->restaurer({decode->largeur(), decode->hauteur(), decode->fond, std::move(decode->elements),
                         std::move(decode->images)});
-    aDecoder_.reset();
+    // The file's bytes, kept for the decoding, are freed on a worker: giving
+    // back a large package's memory would hold the window up for milliseconds.
+    moteur::enArrierePlan([decodage = std::exchange(aDecoder_, nullptr)] {});
     if (!editeur_)
         return;
     if (!memeTaille)

@@ -1,5 +1,6 @@
 #include "engine/calques/CalquePeinture.h"
 
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -399,7 +400,7 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
     // segment takes to draw.
     const QColor couleur = pinceau_.gomme ? QColor(Qt::transparent) : couleurOpaque_;
     Lot lot;
-    for (int i : indicesTuiles(zone)) {
+    for (int i : tuilesSousSegment(zone, de, w, chemin)) {
         preparerTuile(i);
         Tuile& tuile = tuiles_[std::size_t(i)];
         QImage& cible = pinceau_.gomme ? *tuile.gommee : *tuile.trait;
@@ -428,6 +429,32 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
         if (Couche* noeud = pinceau_.gomme ? tuile.calque.get() : tuile.calqueTrait.get())
             noeud->contenuChange(local);
     }
+}
+
+// The tiles of `zone` that the segment's outline comes within half a pixel
+// of (the painter's own flattening of curves strays less than that): a long
+// diagonal segment's box takes in tiles it never crosses, which would
+// otherwise each get a stroke buffer and a copy kept for undo.
+std::vector<int> CalquePeinture::tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur,
+                                                    const QPainterPath* chemin) const
+{
+    std::vector<int> indices = indicesTuiles(zone);
+    if (indices.size() <= 1)
+        return indices;
+    QPainterPath contour;
+    if (chemin) {
+        QPainterPathStroker trace;
+        trace.setWidth(largeur);
+        trace.setCapStyle(Qt::RoundCap);
+        trace.setJoinStyle(Qt::RoundJoin);
+        contour = trace.createStroke(*chemin);
+    } else {
+        contour.addEllipse(de, largeur / 2, largeur / 2);
+    }
+    std::erase_if(indices, [&](int i) {
+        return !contour.intersects(tuiles_[std::size_t(i)].rect.agrandi(0.5, 0.5).versQRectF());
+    });
+    return indices;
 }
 
 // Gets tile `index` ready for the current stroke: an earlier stroke still

@@ -142,6 +142,8 @@ private:
     void finirGomme(int index, Retouche& retouche);
 
     void peindreSegment(QPointF de, QPointF a, double largeur, const QPainterPath* chemin);
+    std::vector<int> tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur,
+                                       const QPainterPath* chemin) const;
     void preparerTuile(int index);
     void fondreEnAttente();  // toutFondre() with the lock held
     void fondre(int index, bool majCalque);

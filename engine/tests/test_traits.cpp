@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "engine/calques/CalquePeinture.h"
@@ -327,6 +328,47 @@ TEST_F(Traits, UndoRightAfterAStrokeRestoresTheExactFormerBytes)
     EXPECT_TRUE(memesPixels(l->image(), avant));
     l->restaurer(*refaire);
     EXPECT_NEAR(alphaEn(*l, 300, 153), 255 * 0.7 + 77 * 0.3, 2);  // on the curve
+}
+
+// Long segments, as a fast hand draws at a small zoom, whose boxes take in
+// tiles they never cross: the record keeps the former pixels of the tiles
+// the stroke changed, as they were (not copies), and of no other.
+TEST_F(Traits, ARecordKeepsOnlyTheTilesTheStrokeChanged)
+{
+    struct Cas { bool gomme; std::vector<QPointF> points; };
+    const Cas cas[] = {
+        {false, {{30, 30}, {1000, 740}}},
+        {true, {{30, 30}, {1000, 740}}},
+        {false, {{30, 30}, {400, 700}, {700, 60}, {1000, 700}}},
+    };
+    for (const Cas& c : cas) {
+        auto l = calque(1024, 768);  // 4 × 3 tiles
+        QImage plein = contexteBitmap(1024, 768);
+        plein.fill(QColor(0, 0, 255));
+        l->poser(plein, Rectangle(0, 0, 1024, 768), ModeFusion::copie);
+        l->calque();
+        std::vector<QImage> avant;
+        for (const auto& t : l->tuiles())
+            avant.push_back(t.ctx);
+
+        l->debutTrait(c.points.front(), 1, Pinceau{{1, 0, 0, 1}, 12, 1, c.gomme});
+        for (std::size_t i = 1; i < c.points.size(); ++i)
+            l->ajouterAuTrait(c.points[i], 1);
+        const auto r = l->finTrait();
+        file.executerTout();
+        ASSERT_TRUE(r);
+
+        std::set<int> changees, gardees;
+        for (std::size_t i = 0; i < avant.size(); ++i)
+            if (!memesPixels(l->tuiles()[i].ctx, avant[i]))
+                changees.insert(int(i));
+        for (const auto& [i, image] : r->images()) {
+            gardees.insert(i);
+            EXPECT_EQ(image.constBits(), avant[std::size_t(i)].constBits()) << i;
+        }
+        EXPECT_LT(changees.size(), avant.size()) << c.points.size() << c.gomme;  // the box holds every tile
+        EXPECT_EQ(gardees, changees) << c.points.size() << c.gomme;
+    }
 }
 
 TEST_F(Traits, NoStrokeOrAStrokeOutsideGivesNoRecord)
