@@ -70,14 +70,15 @@ int main(int argc, char** argv)
     capture::Assistant assistant({raccourci, plateau, demande, *ecrans});
     capture::PanneauxOuverts panneaux;
     QObject::connect(&assistant, &capture::Assistant::annotationDemandee, &panneaux, &capture::PanneauxOuverts::ouvrir);
-    // Subject lifting and text recognition are readied once a first
+    // Text recognition and subject lifting are readied once a first
     // annotation panel is on screen, not in the tray: the assistant does not
-    // hold the network nor the recognition engines until then.
+    // hold the recognition engines nor the network until then. The network
+    // only once the engines are ready, which waits for a reading under way:
+    // no one waits for it yet, and it would take the cores from the text
+    // the user is having read.
     QObject::connect(&assistant, &capture::Assistant::annotationDemandee, &panneaux, [] {
-        QTimer::singleShot(pravik::delaiPreparationMs, [] {
-            moteur::preparerDetourage();
-            capture::ReconnaisseurTesseract::preparerPartage();
-        });
+        QTimer::singleShot(pravik::delaiPreparationMs,
+                           [] { capture::ReconnaisseurTesseract::preparerPartage(&moteur::preparerDetourage); });
     });
     assistant.lancer();
     // Once the tray icon is asked for: its own window need not wait for the

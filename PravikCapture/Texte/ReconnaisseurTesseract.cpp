@@ -264,11 +264,17 @@ void ReconnaisseurTesseract::preparer()
     rendreMoteursPlusTard();
 }
 
-void ReconnaisseurTesseract::preparerPartage()
+void ReconnaisseurTesseract::preparerPartage(std::function<void()> ensuite)
 {
     static std::once_flag lancee;
     // QCoreApplication waits for the pool's work when it ends.
-    std::call_once(lancee, [] { QThreadPool::globalInstance()->start([] { partage()->preparer(); }); });
+    std::call_once(lancee, [&ensuite] {
+        QThreadPool::globalInstance()->start([ensuite = std::move(ensuite)] {
+            partage()->preparer();
+            if (ensuite)
+                ensuite();
+        });
+    });
 }
 
 std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
@@ -278,19 +284,19 @@ std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
     const QImage gris = enGris(image);
     const std::lock_guard garde(verrou_);
     regionsLues_.clear();
-    MoteurTexte* api = nullptr;
+    const bool premiere = !moteurs_->essaye;
+    MoteurTexte* api = moteur();
     std::vector<Region> decoupe;
     const auto analyser = [&] {
-        api = moteur();
         if (api)
             decoupe = regions(*api, gris);
     };
-    // At the first reading, the regions' engines load while the page's
-    // loads and analyses the page, rather than after it: on cores the page
-    // leaves free, a few at most; those the page did not need are given back
-    // once it is read.
-    const bool premiere = !moteurs_->essaye;
-    if (premiere)
+    // At the first reading, the regions' engines load while the page is
+    // analysed, rather than after it: on cores the page leaves free, a few
+    // at most; those the page did not need are given back once it is read.
+    // Not while the page's engine loads: the engines read their shared
+    // dictionaries one at a time, and the page's would wait for theirs.
+    if (premiere && api)
         chargerPendant(std::min(moteursPrepares, moteur::coeursDisponibles() - 1), analyser);
     else
         analyser();

@@ -72,9 +72,9 @@ public:
     // The one the panels share.
     static std::shared_ptr<ReconnaisseurTesseract> partage();
 
-    // Readies the shared one on Qt's thread pool, once per process, and
-    // returns at once.
-    static void preparerPartage();
+    // Readies the shared one on Qt's thread pool, once per process, then
+    // runs `ensuite` there; returns at once.
+    static void preparerPartage(std::function<void()> ensuite = {});
 
     // `image` as the engine reads it: grey levels of the picture laid on white.
     static QImage enGris(const QImage& image);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 namespace {
 
@@ -424,6 +425,19 @@ TEST(Tesseract, AReadiedRecogniserReadsItsFirstPageByRegions)
     EXPECT_EQ(lus, motsEtBoites(tesseract.lireEnEntier(image)));
     temps.horloge.advance(capture::ReconnaisseurTesseract::gardeMoteurs);
     EXPECT_EQ(tesseract.moteursCharges(), 1);
+}
+
+// What the assistant readies after the shared recogniser (subject lifting)
+// starts once its engines are loaded, not beside their loading.
+TEST(Tesseract, WhatFollowsTheSharedPreparationFindsItsEnginesLoaded)
+{
+    HorlogeManuelle temps;
+    std::promise<int> charges;
+    capture::ReconnaisseurTesseract::preparerPartage(
+        [&charges] { charges.set_value(capture::ReconnaisseurTesseract::partage()->moteursCharges()); });
+    std::future<int> lu = charges.get_future();
+    ASSERT_EQ(lu.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+    EXPECT_EQ(lu.get(), 1 + capture::ReconnaisseurTesseract::moteursPrepares);
 }
 
 TEST(Tesseract, ABlankOrEmptyPictureReadsNothing)
