@@ -48,7 +48,7 @@ QString Editeur::nomExportPropose(const QWidget* fenetre)
 
 void Editeur::exporter(QWidget* fenetre)
 {
-    vue_->terminerEdition();
+    vue_->texte().terminerEdition();
     QFileDialog dialogue(fenetre, QStringLiteral("Exporter"));
     preparerDialogue(dialogue);
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
@@ -72,7 +72,7 @@ void Editeur::exporter(QWidget* fenetre)
 
 bool Editeur::ecrireExport(const QString& chemin)
 {
-    vue_->terminerEdition();
+    vue_->texte().terminerEdition();
     auto ecrit = pravik::ecrireExport(pravik_, chemin);
     if (!ecrit)
         QMessageBox::critical(fenetre(), QStringLiteral("Exportation impossible"), ecrit.erreur().message);
@@ -81,7 +81,7 @@ bool Editeur::ecrireExport(const QString& chemin)
 
 void Editeur::imprimer()
 {
-    vue_->terminerEdition();
+    vue_->texte().terminerEdition();
     const QImage image = pravik_.aplatir();
     QPrinter imprimante(QPrinter::HighResolution);
     imprimante.setPageOrientation(image.height() < image.width() ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -104,21 +104,21 @@ void Editeur::imprimer()
 
 void Editeur::copierImage()
 {
-    vue_->terminerEdition();
-    VueToile::copierImage(pravik_.aplatir());
+    vue_->texte().terminerEdition();
+    ImagesToile::copierImage(pravik_.aplatir());
 }
 
 bool Editeur::collerImages()
 {
     // The text being typed and the images pasted together are one step.
     const GroupeAnnulation collage(vue_->annulations());
-    vue_->terminerEdition();
+    vue_->texte().terminerEdition();
     const QMimeData* donnees = QApplication::clipboard()->mimeData();
     if (!donnees)
         return false;
-    const auto images = VueToile::lireImages(*donnees);
+    const auto images = ImagesToile::lireImages(*donnees);
     for (const QImage& image : images)
-        vue_->insererImage(image, std::nullopt);
+        vue_->images().insererImage(image, std::nullopt);
     return !images.empty();
 }
 

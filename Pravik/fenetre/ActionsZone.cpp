@@ -26,21 +26,21 @@ ActionsZone::ActionsZone(Editeur& editeur, QWidget* parent) : QWidget(parent)
     }
 }
 
-void ActionsZone::copierZone(Editeur& editeur) { editeur.vue().copierZone(); }
+void ActionsZone::copierZone(Editeur& editeur) { editeur.vue().zone().copierZone(); }
 
-void ActionsZone::couperZone(Editeur& editeur) { editeur.vue().couperZone(); }
+void ActionsZone::couperZone(Editeur& editeur) { editeur.vue().zone().couperZone(); }
 
-void ActionsZone::effacerZone(Editeur& editeur) { editeur.vue().effacerZone(QStringLiteral("Effacer la zone")); }
+void ActionsZone::effacerZone(Editeur& editeur) { editeur.vue().zone().effacerZone(QStringLiteral("Effacer la zone")); }
 
 void ActionsZone::recadrerZone(Editeur& editeur)
 {
     VueToile& toile = editeur.vue();
-    if (!toile.masque())
+    if (!toile.zone().masque())
         return;
-    const moteur::Rectangle zone = toile.masque()->zone;
+    const moteur::Rectangle zone = toile.zone().masque()->zone;
     toile.commandeDessinEntier(QStringLiteral("Recadrer"), [zone](moteur::Pravik& p) { p.recadrer(zone); });
 }
 
-void ActionsZone::inverserZone(Editeur& editeur) { editeur.vue().inverserMasque(); }
+void ActionsZone::inverserZone(Editeur& editeur) { editeur.vue().zone().inverserMasque(); }
 
 }  // namespace pravik

@@ -249,7 +249,7 @@ void FenetreDocument::enregistrerVers(const QString& chemin, std::function<void(
         };
         return;
     }
-    editeur().vue().terminerEdition();  // the text being typed is saved too
+    editeur().vue().texte().terminerEdition();  // the text being typed is saved too
     // The snapshot is the only step that reads the live drawing: taken here,
     // the package is made and written on a worker while editing goes on.
     auto instantane = std::make_shared<moteur::Instantane>(document_->instantane());

@@ -63,7 +63,7 @@ void MenuImageComplet::actualiser()
     const Editeur* editeur = suivi_.editeur();
     recadrer_->setEnabled(editeur && editeur->atelier().zoneChoisie());
     for (QAction* item : detourage_)
-        item->setEnabled(!editeur || !editeur->vue().detourageEnCours());
+        item->setEnabled(!editeur || !editeur->vue().detourage().detourageEnCours());
 }
 
 void MenuImageComplet::pivoter(VueToile& toile, moteur::Rotation rotation)
@@ -83,9 +83,9 @@ void MenuImageComplet::reglageAutomatique(VueToile& toile)
 
 void MenuImageComplet::detourerSujet(VueToile& toile)
 {
-    toile.detourerEnFond([&toile](std::optional<moteur::Masque> sujet) {
+    toile.detourage().detourerEnFond([&toile](std::optional<moteur::Masque> sujet) {
         if (sujet)
-            toile.definirMasque(std::move(sujet));
+            toile.zone().definirMasque(std::move(sujet));
         else
             aucunSujet();
     });
@@ -93,8 +93,8 @@ void MenuImageComplet::detourerSujet(VueToile& toile)
 
 void MenuImageComplet::supprimerArrierePlan(VueToile& toile)
 {
-    toile.detourerEnFond([&toile](std::optional<moteur::Masque> sujet) {
-        if (!toile.supprimerArrierePlan(sujet))
+    toile.detourage().detourerEnFond([&toile](std::optional<moteur::Masque> sujet) {
+        if (!toile.detourage().supprimerArrierePlan(sujet))
             aucunSujet();
     });
 }

@@ -63,8 +63,8 @@ void MenuPressePapiers::couper(Editeur* editeur)
     // Deleted only once safely on the clipboard; the copy registers no step,
     // so the deletion is the one step of the cut.
     if (editeur->atelier().nombreChoisis() == 0)
-        editeur->vue().couperZone();
-    else if (editeur->vue().copier())
+        editeur->vue().zone().couperZone();
+    else if (editeur->vue().pressePapiers().copier())
         editeur->vue().supprimerSelection();
 }
 
@@ -74,8 +74,8 @@ void MenuPressePapiers::copier(Editeur* editeur)
         return;
     const Atelier& atelier = editeur->atelier();
     if (atelier.nombreChoisis() > 0)
-        editeur->vue().copier();
-    else if (!editeur->vue().copierZone())
+        editeur->vue().pressePapiers().copier();
+    else if (!editeur->vue().zone().copierZone())
         editeur->copierImage();
 }
 
@@ -83,7 +83,7 @@ void MenuPressePapiers::coller(Editeur* editeur)
 {
     if (parChampTexte("paste") || !editeur)
         return;
-    if (!editeur->vue().coller())
+    if (!editeur->vue().pressePapiers().coller())
         editeur->collerImages();
 }
 

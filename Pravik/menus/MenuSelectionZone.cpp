@@ -37,11 +37,11 @@ void MenuSelectionZone::toutSelectionner(Editeur* editeur)
 {
     if (MenuPressePapiers::parChampTexte("selectAll") || !editeur)
         return;
-    editeur->vue().definirMasque(moteur::Masque::tout(editeur->pravik().taille()));
+    editeur->vue().zone().definirMasque(moteur::Masque::tout(editeur->pravik().taille()));
 }
 
-void MenuSelectionZone::deselectionner(Editeur& editeur) { editeur.vue().definirMasque(std::nullopt); }
+void MenuSelectionZone::deselectionner(Editeur& editeur) { editeur.vue().zone().definirMasque(std::nullopt); }
 
-void MenuSelectionZone::inverserSelection(Editeur& editeur) { editeur.vue().inverserMasque(); }
+void MenuSelectionZone::inverserSelection(Editeur& editeur) { editeur.vue().zone().inverserMasque(); }
 
 }  // namespace pravik

@@ -63,7 +63,7 @@ PanneauCalques::PanneauCalques(Editeur& editeur, Atelier& atelier, QWidget* pare
             [this](int rang) { basculerVisibilite(modele_->ligne(rang).calque); });
     connect(liste_, &ListeCalques::ligneGlissee, this, [this](int de, int vers) {
         // Rows run from the top of the stack down: up the list is up the stack.
-        editeur_.vue().deplacerCalque(modele_->ligne(de).id, de - vers);
+        editeur_.vue().calques().deplacerCalque(modele_->ligne(de).id, de - vers);
     });
     connect(&atelier, &Atelier::versionChanged, this, &PanneauCalques::suivreDessin);
     connect(&atelier, &Atelier::calqueActifChanged, this, &PanneauCalques::suivreChoix);
@@ -180,16 +180,16 @@ moteur::CalquePtr PanneauCalques::calqueChoisi() const
     return trouve == calques.end() ? nullptr : *trouve;
 }
 
-void PanneauCalques::nouveauCalque() { editeur_.vue().nouveauCalque(); }
+void PanneauCalques::nouveauCalque() { editeur_.vue().calques().nouveauCalque(); }
 
 void PanneauCalques::basculerVisibilite(const moteur::CalquePtr& calque)
 {
-    editeur_.vue().basculerVisibiliteCalque(calque);
+    editeur_.vue().calques().basculerVisibiliteCalque(calque);
 }
 
 void PanneauCalques::changerOpacite(double opacite, const moteur::CalquePtr& calque)
 {
-    editeur_.vue().definirOpaciteCalque(calque, opacite);
+    editeur_.vue().calques().definirOpaciteCalque(calque, opacite);
 }
 
 void PanneauCalques::monter() { deplacer(1); }
@@ -198,13 +198,13 @@ void PanneauCalques::descendre() { deplacer(-1); }
 void PanneauCalques::deplacer(int pas)
 {
     if (const std::optional<QUuid> choisi = identifiantChoisi(atelier_))
-        editeur_.vue().deplacerCalque(*choisi, pas);
+        editeur_.vue().calques().deplacerCalque(*choisi, pas);
 }
 
 void PanneauCalques::supprimerElement()
 {
     if (const std::optional<QUuid> choisi = identifiantChoisi(atelier_))
-        editeur_.vue().supprimerCalque(*choisi);
+        editeur_.vue().calques().supprimerCalque(*choisi);
 }
 
 void PanneauCalques::choisirLigne(const LigneCalque& ligne)

@@ -3,17 +3,21 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <algorithm>
+#include <iterator>
+
 #include "PravikCapture/Annotation/ChoixTampon.h"
 #include "PravikCapture/Annotation/MenuSurBouton.h"
-#include "Pravik/outils/Atelier.h"
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"
 #include "SoclevaUI/theme/Surfaces.h"
-#include "Pravik/vues/Apparition.h"
-#include "Pravik/vues/BoutonOutil.h"
-#include "Pravik/vues/GroupeClavier.h"
-#include "Pravik/vues/Pastille.h"
+#include "Pravik/PravikToile/vues/Apparition.h"
+#include "Pravik/PravikToile/vues/BoutonOutil.h"
+#include "Pravik/PravikToile/vues/GroupeClavier.h"
+#include "Pravik/PravikToile/vues/Pastille.h"
 
 namespace capture {
 
@@ -40,12 +44,15 @@ protected:
 
 }  // namespace
 
-const std::array<Outil, 13>& BandeOutils::outilsAnnotation()
+const std::vector<Outil>& BandeOutils::outilsAnnotation()
 {
-    static const std::array<Outil, 13> liste = {Outil::selection, Outil::fleche, Outil::cadre,   Outil::ellipse,
-                                                Outil::ligne,     Outil::texte,  Outil::surligneur, Outil::numero,
-                                                Outil::tampon,    Outil::pinceau, Outil::flou,   Outil::pixels,
-                                                Outil::cache};
+    static const std::vector<Outil> liste = [] {
+        std::vector<Outil> outils;
+        std::ranges::copy_if(pravik::tousLesOutils, std::back_inserter(outils),
+                             [](Outil o) { return pravik::fiche(o).placeAnnotation.has_value(); });
+        std::ranges::sort(outils, {}, [](Outil o) { return *pravik::fiche(o).placeAnnotation; });
+        return outils;
+    }();
     return liste;
 }
 

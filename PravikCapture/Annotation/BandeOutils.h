@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pravik/outils/Outil.h"
+#include "Pravik/PravikToile/outils/Outil.h"
 
 #include <QWidget>
 
@@ -18,7 +18,7 @@ namespace capture {
 class ChoixTampon;
 
 // The strip of annotation tools in a panel's header, on a white capsule: the
-// 13 tools that make sense on a capture, the stamp-symbol picker while a stamp
+// tools the catalogue places on it, the stamp-symbol picker while a stamp
 // applies, and six colour swatches while colour applies. Holds no state: the
 // active button, the picker and the swatches follow the Atelier.
 class BandeOutils : public QWidget {
@@ -26,8 +26,8 @@ class BandeOutils : public QWidget {
 public:
     explicit BandeOutils(pravik::Atelier& atelier, QWidget* parent = nullptr);
 
-    // The tools of the strip, in order.
-    static const std::array<pravik::Outil, 13>& outilsAnnotation();
+    // The tools of the strip, in the order of their places in the catalogue.
+    static const std::vector<pravik::Outil>& outilsAnnotation();
     // Their places in the preset colours: near-black, red, orange, green, blue, violet.
     static const std::array<int, 6>& nuancesAnnotation();
 

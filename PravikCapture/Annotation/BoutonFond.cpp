@@ -7,8 +7,8 @@
 #include "SoclevaUI/hints/Hint.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Type.h"
-#include "Pravik/toile/VueToile.h"
-#include "Pravik/vues/Symbole.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
+#include "Pravik/PravikToile/vues/Symbole.h"
 
 namespace capture {
 

@@ -16,13 +16,13 @@
 #include "SoclevaUI/buttons/Button.h"
 #include "SoclevaVelmora/ciel/Ciel.h"
 #include "SoclevaUI/hints/Hint.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/temps/Clock.h"
 #include "SoclevaUI/theme/Appearance.h"
 #include "SoclevaUI/theme/Motion.h"
 #include "SoclevaUI/theme/Type.h"
-#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
 
 namespace capture {
 

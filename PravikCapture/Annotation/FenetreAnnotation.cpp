@@ -14,13 +14,13 @@
 #include <QVBoxLayout>
 
 #include "PravikCapture/Annotation/ContenuAnnotation.h"
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Surfaces.h"
-#include "Pravik/toile/ClavierALaToile.h"
-#include "Pravik/toile/DefilementToile.h"
-#include "Pravik/toile/VueToile.h"
-#include "Pravik/vues/Placement.h"
+#include "Pravik/PravikToile/toile/ClavierALaToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
+#include "Pravik/PravikToile/vues/Placement.h"
 
 namespace capture {
 

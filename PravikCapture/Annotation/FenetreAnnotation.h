@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "PravikCapture/Annotation/FondsCapture.h"
-#include "Pravik/annulation/Annulations.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "PravikCapture/Texte/LigneLue.h"
 
 class QDBusPendingCallWatcher;

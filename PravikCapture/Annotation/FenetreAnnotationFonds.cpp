@@ -3,8 +3,8 @@
 // they were, and registers the opposite step.
 #include "PravikCapture/Annotation/FenetreAnnotation.h"
 
-#include "Pravik/toile/DefilementToile.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace capture {
 
@@ -14,7 +14,7 @@ void FenetreAnnotation::changerFond(const CouleurDeFond& fond)
     // The text being typed is committed within the same step: one undo takes
     // back both the background and the text.
     const pravik::GroupeAnnulation action(annulationsPropres_);
-    vue_->terminerEdition();
+    vue_->texte().terminerEdition();
     vue_->commandeDessinEntier(agrandir ? QStringLiteral("Sur un fond") : QStringLiteral("Changer le fond"),
                                [&](moteur::Pravik& p) { poserSurFond(p, agrandir, fond.couleur, fond.nom); });
     apresFond(agrandir);
@@ -25,7 +25,7 @@ void FenetreAnnotation::sansFond()
     if (!aUnFond(*pravik_))
         return;
     const pravik::GroupeAnnulation action(annulationsPropres_);
-    vue_->terminerEdition();
+    vue_->texte().terminerEdition();
     vue_->commandeDessinEntier(QStringLiteral("Sans fond"), retirerFond);
     apresFond(true);
 }

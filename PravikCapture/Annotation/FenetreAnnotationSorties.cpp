@@ -20,7 +20,7 @@
 #include "Pravik/documents/DialoguesFichiers.h"
 #include "engine/fichiers/CodecImage.h"
 #include "engine/raster/Raster.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace capture {
 
@@ -50,7 +50,7 @@ void remettreLEcran(QImage& sortie, const QImage& aplatie, const QImage& ecran, 
 
 QImage FenetreAnnotation::imageFinale() const
 {
-    vue_->terminerEdition();  // a text being typed belongs in what leaves
+    vue_->texte().terminerEdition();  // a text being typed belongs in what leaves
     const QImage aplatie = pravik_->aplatir();
     QImage sortie = aplatie.convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
     // A background grows the sheet by its margin on every side.
@@ -120,7 +120,7 @@ void FenetreAnnotation::ouvrirDansPravik()
         emit remiseDejaEnCours();  // the program has not answered the last request yet
         return;
     }
-    vue_->terminerEdition();
+    vue_->texte().terminerEdition();
     // One token per state of the drawing: sent again unchanged, the capture
     // still makes one document, even when the program took the first request
     // after the panel had given up on it.
@@ -155,7 +155,7 @@ void FenetreAnnotation::ouvrirDansPravik()
 
 bool FenetreAnnotation::changeDepuisRemise() const
 {
-    return changements_ != changementsRemis_ || vue_->champ();
+    return changements_ != changementsRemis_ || vue_->texte().champ();
 }
 
 }  // namespace capture

@@ -7,7 +7,7 @@
 #include "PravikCapture/Annotation/FenetreAnnotation.h"
 #include "PravikCapture/Texte/LectureTexte.h"
 #include "PravikCapture/Texte/ReconnaisseurTesseract.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace capture {
 

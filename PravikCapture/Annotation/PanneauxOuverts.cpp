@@ -2,7 +2,7 @@
 
 #include "PravikCapture/Annotation/FenetreAnnotation.h"
 #include "PravikCapture/plateforme/TousLesBureaux.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace capture {
 

@@ -13,7 +13,7 @@
 #include "SoclevaUI/hints/Hint.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Surfaces.h"
-#include "Pravik/vues/Symbole.h"
+#include "Pravik/PravikToile/vues/Symbole.h"
 
 namespace capture {
 

@@ -5,8 +5,8 @@
 // of outgoing files in a throw-away session folder.
 #include "PravikCapture/Annotation/FenetreAnnotation.h"
 #include "InterfaceTest.h"
-#include "Pravik/outils/Nuancier.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,7 +2,7 @@
 // settings, its header and tool strip, its own undo history, and its outputs
 // to the clipboard, to a chosen file and to a dragged file.
 #include "PravikCapture/Annotation/BandeOutils.h"
-#include "Pravik/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
 #include "PravikCapture/Annotation/ChoixTampon.h"
 #include "PravikCapture/Annotation/ContenuAnnotation.h"
 #include "PravikCapture/Annotation/DossierCaptures.h"
@@ -16,11 +16,11 @@
 #include "mocks/Bureau.h"
 #include "engine/fichiers/CodecImage.h"
 #include "engine/rendu/Bornes.h"
-#include "Pravik/outils/Nuancier.h"
-#include "Pravik/toile/VueToile.h"
-#include "Pravik/vues/BoutonOutil.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
+#include "Pravik/PravikToile/vues/BoutonOutil.h"
 #include "SoclevaVelmora/style/Velmora.h"
-#include "Pravik/vues/Pastille.h"
+#include "Pravik/PravikToile/vues/Pastille.h"
 
 #include <QApplication>
 #include <functional>
@@ -38,7 +38,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "Pravik/toile/ChampTexte.h"
+#include "Pravik/PravikToile/toile/ChampTexte.h"
 
 #include <sys/stat.h>
 
@@ -315,11 +315,11 @@ int pixelsDessines(const QImage& copie, QColor ecran)
 TEST_F(Annotation, CopyingCommitsTheTextBeingTyped)
 {
     const auto f = ouvrir(captureUnie(400, 300, QColor(40, 120, 200)), {}, 2);
-    f->vue().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {100, 150}, {100, 150},
+    f->vue().texte().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {100, 150}, {100, 150},
                                               moteur::Teinte::noir(), 1, 32),
                          true);
-    ASSERT_TRUE(f->vue().champ());
-    f->vue().champ()->setPlainText(QStringLiteral("Ici"));
+    ASSERT_TRUE(f->vue().texte().champ());
+    f->vue().texte().champ()->setPlainText(QStringLiteral("Ici"));
     f->copierImage();
 
     const auto objets = f->pravik().objets();
@@ -337,10 +337,10 @@ TEST_F(Annotation, CtrlCWhileTypingALabelCopiesTheCaptureWithTheLabel)
 {
     const auto f = ouvrir(captureUnie(400, 300, QColor(40, 120, 200)), {}, 2);
     QApplication::clipboard()->setText(QStringLiteral("avant"));
-    f->vue().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {100, 150}, {100, 150},
+    f->vue().texte().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {100, 150}, {100, 150},
                                               moteur::Teinte::noir(), 1, 32),
                          true);
-    pravik::ChampTexte* champ = f->vue().champ();
+    pravik::ChampTexte* champ = f->vue().texte().champ();
     ASSERT_TRUE(champ);
     ASSERT_TRUE(champ->hasFocus());
     QTest::keyClicks(champ, QStringLiteral("Ici"));

@@ -7,11 +7,14 @@
 #include "PravikCapture/main/Historique.h"
 #include "mocks/DonneesJetables.h"
 #include "mocks/Faux.h"
+#include "SoclevaUI/hints/HintPanel.h"
 #include "SoclevaUI/temps/Clock.h"
 #include "design-tokens/Tokens.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -302,6 +305,59 @@ TEST_F(AssistantTest, UneCaptureDiffereeCompteLesSecondesPuisPhotographie)
     horloge.advance(0.05);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ecrans.photographies == 1; }, 10000));
     socleva::Clock::install(nullptr);
+}
+
+// A hint left on the screen when a capture starts is not in the picture:
+// the displays are photographed once it has gone, for a new zone as for
+// "Refaire la dernière zone".
+TEST_F(AssistantTest, LaBulleDAideNEstPasDansLaCapture)
+{
+    // The photo shows every window of the process shown at that moment.
+    ecrans.dessus = [](QImage& photo) {
+        QPainter p(&photo);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                p.drawImage(w->geometry().topLeft(), w->grab().toImage());
+    };
+    capture::Assistant& a = lancer();
+    QImage recue;
+    QObject::connect(&a, &capture::Assistant::annotationDemandee,
+                     [&](const QImage& i, const QString&, double) { recue = i; });
+    const int proprietaire = 0;
+    // The bubble's place on the screen, once it shows.
+    const auto montrerBulle = [&] {
+        socleva::HintPanel& bulle = socleva::HintPanel::shared();
+        bulle.show(new QLabel(QStringLiteral("Capturer une zone")), QRect(300, 200, 40, 20), true, &proprietaire,
+                   nullptr);
+        EXPECT_TRUE(bulle.isShown());
+        return bulle.window()->geometry();
+    };
+    // The pixels of `image` within `cadre` that are not the plain screen's.
+    const auto etrangers = [&](const QImage& image, QRect cadre) {
+        int n = 0;
+        for (int y = cadre.top(); y <= cadre.bottom(); ++y)
+            for (int x = cadre.left(); x <= cadre.right(); ++x)
+                n += image.pixelColor(x, y) != ecrans.image.pixelColor(x, y);
+        return n;
+    };
+
+    const QRect cadre = montrerBulle();
+    QImage vu = ecrans.image;
+    ecrans.dessus(vu);
+    ASSERT_GT(etrangers(vu, cadre), 0);  // the fake display shows the bubble
+
+    raccourci.presse();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selecteur() != nullptr && selecteur()->isVisible(); }, 10000));
+    QTest::mouseClick(selecteur(), Qt::LeftButton, {}, QPoint(10, 10));  // a click takes the whole screen
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recue.isNull(); }, 10000));
+    ASSERT_EQ(recue.size(), ecrans.image.size());
+    EXPECT_EQ(etrangers(recue, cadre), 0);
+
+    recue = QImage();
+    montrerBulle();
+    action(a.menu(), QStringLiteral("Refaire"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recue.isNull(); }, 10000));
+    EXPECT_EQ(etrangers(recue, cadre), 0);
 }
 
 TEST_F(AssistantTest, UnePhotoRateeEstSignaleeEtLaCaptureSuivanteReste)

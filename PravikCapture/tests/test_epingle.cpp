@@ -4,7 +4,7 @@
 
 #include "PravikCapture/Annotation/ContenuAnnotation.h"
 #include "PravikCapture/Annotation/Epingle.h"
-#include "Pravik/toile/ChampTexte.h"
+#include "Pravik/PravikToile/toile/ChampTexte.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,9 +77,9 @@ TEST(Epingle, APinTakesAtMostHalfTheFreeAreaInItsTopRightCorner)
 TEST_F(Epingles, PinningShowsTheAnnotatedCaptureAboveEverythingAndClosesThePanel)
 {
     auto f = ouvrir(captureUnie(400, 300, QColor(40, 120, 200)), {}, 2);
-    f->vue().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {20, 20}, {20, 20}, moteur::Teinte::noir(), 1, 32),
+    f->vue().texte().editerTexte(moteur::Objet::creer(moteur::Genre::texte, {20, 20}, {20, 20}, moteur::Teinte::noir(), 1, 32),
                          true);
-    f->vue().champ()->setPlainText(QStringLiteral("Ici"));
+    f->vue().texte().champ()->setPlainText(QStringLiteral("Ici"));
     QTest::mouseClick(&f->contenu().bouton(QStringLiteral("Épingler")), Qt::LeftButton);
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(f->findChild<QMessageBox*>());

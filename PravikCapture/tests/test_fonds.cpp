@@ -7,8 +7,8 @@
 #include "PravikCapture/Annotation/ContenuAnnotation.h"
 #include "PravikCapture/Annotation/FondsCapture.h"
 #include "engine/raster/Raster.h"
-#include "Pravik/toile/ChampTexte.h"
-#include "Pravik/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/ChampTexte.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -218,9 +218,9 @@ TEST_F(Annotation, BlurBoxesFollowTheContentThroughBackgrounds)
 TEST_F(Annotation, ABackgroundCommitsTheTextBeingTypedInTheSameStep)
 {
     const auto f = ouvrir(captureUnie(200, 100), {}, 1);
-    f->vue().editerTexte(Objet::creer(Genre::texte, {50, 50}, {50, 50}, moteur::Teinte::noir(), 1, 16), true);
-    ASSERT_TRUE(f->vue().champ());
-    f->vue().champ()->setPlainText(QStringLiteral("Ici"));
+    f->vue().texte().editerTexte(Objet::creer(Genre::texte, {50, 50}, {50, 50}, moteur::Teinte::noir(), 1, 16), true);
+    ASSERT_TRUE(f->vue().texte().champ());
+    f->vue().texte().champ()->setPlainText(QStringLiteral("Ici"));
     f->changerFond(capture::couleursDeFond()[2]);
     ASSERT_EQ(f->pravik().objets().size(), 1u);
     EXPECT_EQ(f->pravik().objets().front().texte, QStringLiteral("Ici"));

@@ -6,9 +6,9 @@
 #include "InterfaceTest.h"
 #include "mocks/LigneFactice.h"
 #include "mocks/ReconnaisseurFactice.h"
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 #include "SoclevaUI/temps/Clock.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 #include <QAbstractButton>
 #include <QApplication>

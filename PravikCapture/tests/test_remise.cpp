@@ -6,11 +6,11 @@
 #include "PravikCapture/Annotation/RemisePravik.h"
 #include "InterfaceTest.h"
 #include "mocks/Bureau.h"
-#include "Pravik/outils/Nuancier.h"
+#include "Pravik/PravikToile/outils/Nuancier.h"
 #include "engine/paquet/Enveloppe.h"
 #include "Pravik/partage/BusPravik.h"
-#include "Pravik/toile/ChampTexte.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/ChampTexte.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -265,8 +265,8 @@ TEST_F(Remise, WhatIsAddedWhileTheProgramReadsStaysInThePanel)
          }},
         {"un texte en cours de frappe",
          [](pravik::VueToile& vue) {
-             vue.editerTexte(Objet::creer(Genre::texte, {100, 150}, {100, 150}, moteur::Teinte::noir(), 1, 32), true);
-             vue.champ()->setPlainText(QStringLiteral("Ici"));
+             vue.texte().editerTexte(Objet::creer(Genre::texte, {100, 150}, {100, 150}, moteur::Teinte::noir(), 1, 32), true);
+             vue.texte().champ()->setPlainText(QStringLiteral("Ici"));
          }},
     };
     for (const auto& c : cas) {

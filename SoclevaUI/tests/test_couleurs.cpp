@@ -29,8 +29,10 @@ TEST_F(Couleurs, SuiventLApparence)
     Appearance::shared().setDark(false);
     EXPECT_EQ(panneau.resolve(), QColor(0xFF, 0xFF, 0xFF));
 
-    EXPECT_EQ(Color::recording(), Color::danger());
-    EXPECT_EQ(Color::midnight(), Color::deep());
+    // A warning's red reads on the panel in either appearance (3:1 at
+    // least, as for controls and large text).
+    for (bool sombre : {false, true})
+        EXPECT_GE(Color::contrastRatio(Color::danger().resolve(sombre), Color::panel().resolve(sombre)), 3) << sombre;
     for (const Color& fixe : {Color::cloud(), Color::onPastel()})
         EXPECT_EQ(fixe.resolve(true), fixe.resolve(false));
     EXPECT_EQ(Color::onPastel().resolve(), QColor(0x1C, 0x1C, 0x1C));

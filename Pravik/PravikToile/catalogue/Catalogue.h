@@ -15,7 +15,9 @@ class Maniement;
 
 // The catalogue of the drawing tools: one row per tool, saying what the
 // interface shows of it and how its handling on a canvas is made. Adding a
-// tool is its case of Outil, its row here and its Maniement.
+// tool is its case of Outil, its row here and its Maniement: the palette,
+// the settings column, the capture assistant's strip, the keyboard and the
+// canvas read the row.
 
 // Every tool, in the catalogue's order.
 extern const std::span<const Outil> tousLesOutils;
@@ -37,6 +39,10 @@ QString raccourci(Outil outil);
 // The kind of object the tool creates; none for the selection and paint-area
 // tools.
 std::optional<moteur::Genre> genre(Outil outil);
+
+// The settings column's cards for a selected object of kind `genre`: those
+// of the tool that makes it, the stamp tool's for a stamp (`tampon`).
+Cartes cartesObjet(moteur::Genre genre, bool tampon);
 
 // What `outil` does on a canvas.
 std::unique_ptr<Maniement> creerManiement(Outil outil, ContexteToile& toile);

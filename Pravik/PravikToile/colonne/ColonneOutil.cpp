@@ -109,18 +109,50 @@ void ColonneOutil::reconstruire()
     cartes_.clear();
     rafraichissements_.clear();
 
-    const Outil outil = outilCourant(atelier_);
-    if (pravik::estOutilPeinture(outil))
-        sectionsPeinture(outil);
-    else
-        sectionsObjet();
+    for (Carte carte : cartesMontrees().liste())
+        ajouterCarte(carte);
     // The new cards take their places now, not at the next turn of the
     // event loop: no frame shows them piled at the origin.
     pile_->activate();
 }
 
-void ColonneOutil::ajouterCarte(CarteReglage* carte)
+Cartes ColonneOutil::cartesMontrees() const
 {
+    const auto& objet = atelier_.selection();
+    Cartes cartes = objet ? pravik::cartesObjet(objet->genre, atelier_.modeTampon()) : fiche(atelier_.outil()).cartes;
+    if (objet || atelier_.nombreChoisis() >= 2)
+        cartes += Carte::disposition;
+    return cartes;
+}
+
+CarteReglage* ColonneOutil::section(Carte carte)
+{
+    // The cards of an object's settings show the kind in force, which the
+    // catalogue guarantees to their tools.
+    const std::optional<Genre> genre = genreCourant(atelier_);
+    switch (carte) {
+    case Carte::zone: return sectionZone();
+    case Carte::pinceau: return sectionPinceau();
+    case Carte::gomme: return sectionGomme();
+    case Carte::remplissage: return sectionRemplissage();
+    case Carte::pipette: return sectionPipette();
+    case Carte::correcteur: return sectionCorrecteur();
+    case Carte::trait: return sectionTrait(*genre);
+    case Carte::tampon: return sectionTampon();
+    case Carte::texte: return sectionTexte(*genre);
+    case Carte::cache: return sectionCache(*genre);
+    case Carte::selection: return sectionSelection();
+    case Carte::couleur: return sectionCouleur();
+    case Carte::disposition: return sectionDisposition();
+    }
+    Q_UNREACHABLE();
+    return nullptr;
+}
+
+void ColonneOutil::ajouterCarte(Carte sorte)
+{
+    CarteReglage* carte = section(sorte);
+    carte->setObjectName(nomBrut(sorte));
     pile_->insertWidget(pile_->count() - 1, carte);
     carte->show();
     cartes_.push_back(carte);

@@ -85,8 +85,12 @@ private:
     void actualiser();
     void reconstruire();
 
+    // The cards in force: the selected object's kind's, else the tool's,
+    // with the arrangement card while objects are selected.
+    Cartes cartesMontrees() const;
+    CarteReglage* section(Carte carte);
+
     // Cards of the paint-area tools.
-    void sectionsPeinture(pravik::Outil outil);
     CarteReglage* sectionPinceau();
     CarteReglage* sectionGomme();
     CarteReglage* sectionRemplissage();
@@ -99,7 +103,6 @@ private:
     void ouvrirCouleurLibreColonne();
 
     // Cards of the objects.
-    void sectionsObjet();
     CarteReglage* sectionTrait(moteur::Genre genre);
     CarteReglage* sectionTampon();
     QString tamponMontre() const;
@@ -115,7 +118,7 @@ private:
                                    Affichage affichage = Affichage::entier);
     QWidget* interrupteurReglage(const QString& libelle, Lien<bool> lien);
     Lien<double> lienAtelier(double (pravik::Atelier::*lire)() const, void (pravik::Atelier::*ecrire)(double));
-    void ajouterCarte(CarteReglage* carte);
+    void ajouterCarte(Carte carte);
     void suivre(std::function<void()> rafraichir);
 
     // The selected object's field while one is selected, else the tool

@@ -19,11 +19,8 @@ namespace pravik {
 using moteur::Genre;
 using moteur::Objet;
 using pravik::Atelier;
-using pravik::Outil;
 
 namespace {
-
-bool estTrait(Genre g) { return g == Genre::ligne || g == Genre::fleche || g == Genre::cadre || g == Genre::ellipse; }
 
 QString titreCache(Genre g)
 {
@@ -31,26 +28,6 @@ QString titreCache(Genre g)
 }
 
 }  // namespace
-
-void ColonneOutil::sectionsObjet()
-{
-    const std::optional<Genre> genre = genreCourant(atelier_);
-    const bool tampon = atelier_.modeTampon();
-    if (genre && estTrait(*genre))
-        ajouterCarte(sectionTrait(*genre));
-    if (tampon)
-        ajouterCarte(sectionTampon());
-    if (genre == Genre::texte || genre == Genre::numero)
-        ajouterCarte(sectionTexte(*genre));
-    if (genre == Genre::flou || genre == Genre::pixels || genre == Genre::cache)
-        ajouterCarte(sectionCache(*genre));
-    if (!genre && atelier_.outil() == Outil::selection)
-        ajouterCarte(sectionSelection());
-    if (genre && genre != Genre::flou && genre != Genre::pixels && genre != Genre::image && !tampon)
-        ajouterCarte(sectionCouleur());
-    if (atelier_.selection() || atelier_.nombreChoisis() >= 2)
-        ajouterCarte(sectionDisposition());
-}
 
 CarteReglage* ColonneOutil::sectionTrait(Genre genre)
 {

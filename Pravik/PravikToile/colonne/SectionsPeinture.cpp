@@ -17,30 +17,6 @@ namespace pravik {
 using pravik::Atelier;
 using pravik::Outil;
 
-void ColonneOutil::sectionsPeinture(Outil outil)
-{
-    switch (outil) {
-    case Outil::zone:
-    case Outil::lasso:
-    case Outil::baguette: ajouterCarte(sectionZone()); break;
-    case Outil::pinceau:
-        ajouterCarte(sectionPinceau());
-        ajouterCarte(sectionCouleur());
-        break;
-    case Outil::gomme: ajouterCarte(sectionGomme()); break;
-    case Outil::pot:
-        ajouterCarte(sectionRemplissage());
-        ajouterCarte(sectionCouleur());
-        break;
-    case Outil::pipette:
-        ajouterCarte(sectionPipette());
-        ajouterCarte(sectionCouleur());
-        break;
-    case Outil::correcteur: ajouterCarte(sectionCorrecteur()); break;
-    default: break;
-    }
-}
-
 CarteReglage* ColonneOutil::sectionPinceau()
 {
     auto* carte = new CarteReglage(QStringLiteral("Pinceau"));

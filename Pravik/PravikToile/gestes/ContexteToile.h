@@ -26,6 +26,29 @@ namespace pravik {
 class Atelier;
 class CalqueObjet;
 
+// The pixel zone as the tools make and move it.
+class ContexteZone {
+public:
+    virtual ~ContexteZone() = default;
+
+    virtual const std::optional<moteur::Masque>& masque() const = 0;
+    virtual void definirMasque(std::optional<moteur::Masque> masque) = 0;
+    // Marching ants along `chemin`, the zone left as it is.
+    virtual void animerFourmis(const std::optional<QPainterPath>& chemin) = 0;
+    // Lifts the zone's pixels into a new chosen image object on top.
+    virtual std::optional<moteur::Objet> deplacerZone() = 0;
+};
+
+// Text typed in place, as the text tools open it.
+class ContexteTexte {
+public:
+    virtual ~ContexteTexte() = default;
+
+    // Opens the field over a text object (`nouveau`: not in the drawing yet),
+    // committing any edit in progress first.
+    virtual void editerTexte(const moteur::Objet& objet, bool nouveau) = 0;
+};
+
 // What the tools reach of the canvas they work on: the drawing and the tool
 // settings, the overlay nodes, the chosen objects, the pixel zone, the object
 // layers and the undo steps. Points are drawing points.
@@ -64,7 +87,7 @@ public:
     // The object `id` starts moving alone: the display keeps what lies under it.
     virtual void deplacerSeul(const QUuid& id) = 0;
     virtual void ajouterObjet(const moteur::Objet& objet, const QString& nom) = 0;
-    virtual void editerTexte(const moteur::Objet& objet, bool nouveau) = 0;
+    virtual ContexteTexte& texte() = 0;
 
     // --- Paint layers.
     // The layer a brush paints on (added on top when there is none), whose
@@ -75,12 +98,7 @@ public:
     virtual void montrerTraits() = 0;
 
     // --- The pixel zone.
-    virtual const std::optional<moteur::Masque>& masque() const = 0;
-    virtual void definirMasque(std::optional<moteur::Masque> masque) = 0;
-    // Marching ants along `chemin`, the zone left as it is.
-    virtual void animerFourmis(const std::optional<QPainterPath>& chemin) = 0;
-    // Lifts the zone's pixels into a new chosen image object on top.
-    virtual std::optional<moteur::Objet> deplacerZone() = 0;
+    virtual ContexteZone& zone() = 0;
 
     // --- Changes of the drawing.
     // The element list was changed in place: the object layers follow it.

@@ -13,9 +13,9 @@ void ManiementBaguette::commencer(const Pointeur& pointeur)
     auto masque = moteur::Remplissage::masque(toile_.pravik().imageSousMasques(), pointeur.point, tolerance);
     if (!masque)
         return;
-    if (pointeur.maj() && toile_.masque())
-        masque = toile_.masque()->plus(*masque);
-    toile_.definirMasque(std::move(masque));
+    if (pointeur.maj() && toile_.zone().masque())
+        masque = toile_.zone().masque()->plus(*masque);
+    toile_.zone().definirMasque(std::move(masque));
 }
 
 }  // namespace pravik

@@ -12,7 +12,7 @@ void ManiementLasso::tracer(const Pointeur& pointeur)
     if (!points_)
         return;
     points_->push_back(pointeur.point);
-    toile_.animerFourmis(polyligne(*points_));
+    toile_.zone().animerFourmis(polyligne(*points_));
 }
 
 void ManiementLasso::valider()
@@ -21,10 +21,10 @@ void ManiementLasso::valider()
     if (!points)
         return;
     if (points->size() < 4)
-        return toile_.definirMasque(std::nullopt);
+        return toile_.zone().definirMasque(std::nullopt);
     QPainterPath chemin = polyligne(*points);
     chemin.closeSubpath();
-    toile_.definirMasque(moteur::Masque::forme(chemin, toile_.pravik().taille()));
+    toile_.zone().definirMasque(moteur::Masque::forme(chemin, toile_.pravik().taille()));
 }
 
 bool ManiementLasso::abandonner()

@@ -26,7 +26,7 @@ bool ManiementObjets::toucher(const Pointeur& pointeur, std::optional<moteur::Ge
     if (!objet)
         return false;
     if (pointeur.clics == 2 && objet->genre == moteur::Genre::texte) {
-        toile_.editerTexte(*objet, false);
+        toile_.texte().editerTexte(*objet, false);
         return true;
     }
     if (pointeur.maj()) {

@@ -22,7 +22,7 @@ void ManiementRectangleZone::tracer(const Pointeur& pointeur)
         r = Rectangle(p.x() < d.x() ? d.x() - s : d.x(), p.y() < d.y() ? d.y() - s : d.y(), s, s);
     QPainterPath chemin;
     chemin.addRect(r.versQRectF());
-    toile_.animerFourmis(chemin);
+    toile_.zone().animerFourmis(chemin);
     trace_->rectangle = r;
 }
 
@@ -33,13 +33,13 @@ void ManiementRectangleZone::valider()
         return;
     const auto& r = trace->rectangle;
     if (!r || r->largeur < 2 || r->hauteur < 2)
-        return toile_.definirMasque(std::nullopt);
+        return toile_.zone().definirMasque(std::nullopt);
     // std::round takes halves away from zero.
     const double x0 = std::round(r->x), y0 = std::round(r->y);
     const double x1 = std::round(r->x + r->largeur), y1 = std::round(r->y + r->hauteur);
     QPainterPath chemin;
     chemin.addRect(QRectF(x0, y0, x1 - x0, y1 - y0));
-    toile_.definirMasque(moteur::Masque::forme(chemin, toile_.pravik().taille()));
+    toile_.zone().definirMasque(moteur::Masque::forme(chemin, toile_.pravik().taille()));
 }
 
 bool ManiementRectangleZone::abandonner()

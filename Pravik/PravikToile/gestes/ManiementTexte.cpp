@@ -20,6 +20,6 @@ moteur::Objet ManiementTexte::nouvelObjet(QPointF point) const
     return o;
 }
 
-void ManiementTexte::creer(const moteur::Objet& objet) { toile_.editerTexte(objet, true); }
+void ManiementTexte::creer(const moteur::Objet& objet) { toile_.texte().editerTexte(objet, true); }
 
 }  // namespace pravik

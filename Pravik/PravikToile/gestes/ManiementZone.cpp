@@ -8,8 +8,8 @@ namespace pravik {
 void ManiementZone::presser(const Pointeur& pointeur)
 {
     const QPointF p = pointeur.point;
-    if (const auto& masque = toile_.masque(); masque && masque->contient(p)) {
-        if (const auto objet = toile_.deplacerZone()) {
+    if (const auto& masque = toile_.zone().masque(); masque && masque->contient(p)) {
+        if (const auto objet = toile_.zone().deplacerZone()) {
             deplacement_.deplacer(*objet, p, toile_.pravik().elements, {{objet->id, *objet}});
             return;
         }
@@ -17,6 +17,6 @@ void ManiementZone::presser(const Pointeur& pointeur)
     commencer(pointeur);
 }
 
-void ManiementZone::remontrerZone() { toile_.definirMasque(toile_.masque()); }
+void ManiementZone::remontrerZone() { toile_.zone().definirMasque(toile_.zone().masque()); }
 
 }  // namespace pravik

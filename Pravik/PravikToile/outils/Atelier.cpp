@@ -92,13 +92,8 @@ void Atelier::definirVue(QObject* toile)
 void Atelier::choisirOutil(Outil outil)
 {
     setOutil(outil);
-    if (ToileOutils* toile = vue()) {
-        if (estOutilPeinture(outil)) {
-            toile->definirIdsSelection({});
-            toile->mettreAJourSelection();
-        }
+    if (ToileOutils* toile = vue())
         toile->outilChange();
-    }
 }
 
 void Atelier::choisirCouleur(const moteur::Teinte& teinte)

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/objets/Genre.h"
+#include "Pravik/PravikToile/outils/Cartes.h"
 
 namespace pravik {
 
@@ -27,11 +28,10 @@ struct FicheOutil {
     std::optional<moteur::Genre> genre;  // the kind of object it creates; none for the selection and paint-area tools
     const char* aide;     // the help sentence: the hint's detail and the settings column's help line
     int groupe;           // the palette's group it stands in: selection, painting, drawing, marking
+    Cartes cartes;        // the settings column's cards while it is in hand and nothing is selected
+    bool peinture;        // works on the paint layers and pixel zones: choosing it empties the object selection
+    std::optional<int> placeAnnotation;  // its place in the capture assistant's strip of tools, from 0; none when the strip leaves it out
 };
-
-// The tools that work on the paint layers and pixel zones (zone to
-// correcteur): choosing one empties the object selection.
-constexpr bool estOutilPeinture(Outil outil) { return outil >= Outil::zone && outil <= Outil::correcteur; }
 
 // The three adjustment sheets of the document window.
 enum class FeuilleReglage { tailleImage, tailleFeuille, lumiere };

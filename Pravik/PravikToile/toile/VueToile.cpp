@@ -53,7 +53,6 @@ VueToile::VueToile(moteur::Pravik& pravik, Atelier& atelier, QWidget* parent)
     accent_ = moteur::Teinte::depuis(QColor::fromRgbF(float(a.r), float(a.g), float(a.b))).versQColor();
     creerArbre();
     setFondAutour(Qt::lightGray);
-    connect(&minuteurFourmis_, &QTimer::timeout, this, &VueToile::avancerFourmis);
     mettreAJourPapier();
     synchroniserCalques();
     atelier_.definirVue(this);
@@ -116,7 +115,7 @@ void VueToile::setZoom(double zoom)
     atelier_.setZoom(zoom);
     mettreAJourPapier();
     mettreAJourSelection();
-    styleFourmis();  // one screen point wide, 4-point dashes
+    zone_.styleFourmis();  // one screen point wide, 4-point dashes
     installerCurseurs();  // the ring follows the zoom
     programmerNettete();
 }
@@ -146,7 +145,7 @@ void VueToile::mettreAJourPapier()
 
 void VueToile::adapterTaille()
 {
-    definirMasque(std::nullopt);  // a change of size or content drops the zone
+    zone_.definirMasque(std::nullopt);  // a change of size or content drops the zone
     const Rectangle bornes(0, 0, double(pravik_.largeur()), double(pravik_.hauteur()));
     {
         moteur::Lot lot;
@@ -183,7 +182,7 @@ void VueToile::placer(QPointF origine, double grossissement)
         return;
     origine_ = origine;
     grossissement_ = grossissement;
-    placerChamp();
+    texte_.placerChamp();
     toutRepeindre();
 }
 
@@ -237,7 +236,7 @@ void VueToile::toutRepeindre()
 
 void VueToile::resizeEvent(QResizeEvent*)
 {
-    placerChamp();
+    texte_.placerChamp();
     toutRepeindre();
 }
 

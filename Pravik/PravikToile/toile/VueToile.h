@@ -18,7 +18,6 @@
 #include "Pravik/PravikToile/annulation/Annulations.h"
 #include "engine/calques/CalquePeinture.h"
 #include "engine/calques/Retouche.h"
-#include "engine/detourage/Segmenteur.h"
 #include "Pravik/PravikToile/gestes/CalqueObjet.h"
 #include "Pravik/PravikToile/gestes/ContexteToile.h"
 #include "Pravik/PravikToile/gestes/Geste.h"
@@ -33,10 +32,14 @@
 #include "engine/rendu/Ressources.h"
 #include "engine/selection/Masque.h"
 #include "Pravik/PravikToile/toile/CacheAffichage.h"
-#include "Pravik/PravikToile/toile/ChampTexte.h"
+#include "Pravik/PravikToile/toile/CalquesToile.h"
+#include "Pravik/PravikToile/toile/DetourageToile.h"
 #include "Pravik/PravikToile/toile/GrilleSale.h"
+#include "Pravik/PravikToile/toile/ImagesToile.h"
+#include "Pravik/PravikToile/toile/PressePapiersToile.h"
+#include "Pravik/PravikToile/toile/TexteEnPlace.h"
+#include "Pravik/PravikToile/toile/ZoneToile.h"
 
-class QMimeData;
 class QPainter;
 class QSinglePointEvent;
 class QMouseEvent;
@@ -56,7 +59,10 @@ class DefilementToile;
 // display image, repainting only what the tree reports as changed.
 //
 // Every change it makes to the drawing is registered on its undo history
-// (when it has one) as a step holding the element list from before.
+// (when it has one) as a step holding the element list from before. The jobs
+// that stand apart from the display live in parts it owns: the pixel zone,
+// the text typed in place, the clipboard, the pictures brought in, the
+// removal of a background and the layers panel's commands.
 class VueToile : public QWidget, public ToileOutils, public ContexteToile {
     Q_OBJECT
     Q_INTERFACES(pravik::ToileOutils)
@@ -68,6 +74,14 @@ public:
 
     moteur::Pravik& pravik() const override { return pravik_; }
     Atelier& atelier() const override { return atelier_; }
+
+    // --- The parts of the canvas that stand apart from its display.
+    ZoneToile& zone() override { return zone_; }
+    TexteEnPlace& texte() override { return texte_; }
+    PressePapiersToile& pressePapiers() { return pressePapiers_; }
+    ImagesToile& images() { return images_; }
+    DetourageToile& detourage() { return detourage_; }
+    CalquesToile& calques() { return calques_; }
 
     // Where steps are registered; none: edits are not undoable. Not owned.
     // An undo or redo there commits the text being typed first.
@@ -123,6 +137,8 @@ public:
     void placer(QPointF origine, double grossissement);
     QTransform versEcran() const;  // drawing → widget coordinates
     QPointF versDessin(QPointF pointEcran) const;
+    double grossissement() const { return grossissement_; }
+    double unite() const override;  // one screen point in drawing units
     // The colour painted around the sheet (sRGB).
     void setFondAutour(const QColor& couleur);
 
@@ -164,44 +180,27 @@ public:
     // --- Edits of the chosen objects.
     void modifierSelection(const QString& nom, const std::function<void(moteur::Objet&)>& changement) override;
     void deplacerSelection(const QString& nom, double dx, double dy);
+    // Whether an edit named `nom` of `ids` at `maintenant` merges into the
+    // last mergeable one, and the note of the one just made.
+    bool fusionneAvecPrecedente(const QString& nom, const QList<QUuid>& ids, double maintenant) const;
+    void noterModif(const QString& nom, const QList<QUuid>& ids, double maintenant);
     void supprimerSelection() override;
     QList<QUuid> dupliquer(bool enregistrer, double dx, double dy) override;
     // 0: to the front, 1: one step forward, 2: one step backward, 3: to the back.
     void changerOrdre(Ordre ordre) override;
     void outilChange() override;
 
-    // --- The clipboard. Copies the chosen objects (their record and a PNG
-    // of them); whether anything was written.
-    bool copier();
-    // Adds the objects of a record on the clipboard, chosen, as one step
-    // "Coller"; false when the clipboard holds none of this program's objects.
-    bool coller();
-    // The chosen objects' picture, cropped to them, on transparency; nothing
-    // when they cover no pixel or the picture would be too large.
-    std::optional<QImage> imageDeLaSelection(const std::vector<moteur::Objet>& objets) const;
     // Chooses every object (with the selection tool).
     void toutChoisir();
-
-    // --- Pictures brought in. Whether a drag names pictures (image files
-    // by their names, or picture data); nothing is read.
-    static bool offreImages(const QMimeData& donnees);
-    // The pictures offered, decoded under the engine's limits: the image
-    // files in order, else the first picture data that decodes, else the
-    // image Qt holds; a copy of this program's, as it was. A file that
-    // cannot be read is told in a notice and skipped.
-    static std::vector<QImage> lireImages(const QMimeData& donnees);
-    // Puts a picture on the clipboard as PNG data, which this program reads
-    // back as well as any other does.
-    static void copierImage(const QImage& image);
-    // Adds the picture as an image object centred on `point` (the drawing's
-    // centre when none), fitted within 80 % of the drawing, as one step
-    // "Image"; it becomes the only chosen object.
-    void insererImage(const QImage& image, std::optional<QPointF> point);
 
     // --- Undo steps.
     void enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> elements,
                                Retouches retouches) override;
+    // Registers the step `nom` that `restauration` undoes; it goes with the canvas.
+    void enregistrerEtape(const QString& nom, std::function<void()> restauration);
     void restaurer(const QString& nom, std::vector<moteur::Element> elements, const Retouches& retouches);
+    // Puts back the former tiles of paint layers; the tiles they replace.
+    static Retouches restaurerRetouches(const Retouches& retouches);
     void restaurerTaille(const moteur::EtatPravik& etat, const QString& nom);
     // Changes the whole drawing as one step `nom`: commits the text being
     // typed (as its own step, below), snapshots the drawing, runs `operation`
@@ -211,19 +210,6 @@ public:
     void commandeDessinEntier(const QString& nom, const std::function<void(moteur::Pravik&)>& operation);
     // Adds a new object as one step (it is not chosen).
     void ajouterObjet(const moteur::Objet& objet, const QString& nom) override;
-
-    // --- Text editing in place.
-    // Opens the field over a text object (`nouveau`: not in the drawing yet),
-    // committing any edit in progress first.
-    void editerTexte(const moteur::Objet& objet, bool nouveau) override;
-    // Commits the open field, if any: the text goes into the drawing as one
-    // step "Texte"; an existing text emptied is deleted, a new one left empty
-    // dropped. Whatever may conflict with an edit calls this first.
-    void terminerEdition();
-    // The open field (none outside an edit) and the object it edits.
-    ChampTexte* champ() const { return champ_; }
-    const std::optional<moteur::Objet>& brouillon() const { return brouillon_; }
-    const std::optional<QUuid>& idEnEdition() const { return idEnEdition_; }
 
     // Whether the screen shows the display as it stands: no change waits to
     // be painted, nor a box for its source.
@@ -259,55 +245,6 @@ public:
     // The pressure of a press or drag: a tablet's, at least 0.15; 1 otherwise.
     static double pression(const QSinglePointEvent& evenement);
 
-    // --- Paint layers and the element order, for the layers panel.
-    // A new named layer on top, made the active one.
-    void nouveauCalque();
-    void basculerVisibiliteCalque(const moteur::CalquePtr& calque);
-    // Quick successive changes of one layer make one step.
-    void definirOpaciteCalque(const moteur::CalquePtr& calque, double opacite);
-    // Moves an element `pas` places: +1 swaps it with the one above, -1 with
-    // the one below; nothing when it would leave the stack.
-    void deplacerCalque(const QUuid& id, int pas);
-    // Deletes a paint layer, or an object as the deletion of the chosen objects.
-    void supprimerCalque(const QUuid& id);
-    // After an undo or redo set the layer's visibility: registers the opposite.
-    void restaurerCalques(const moteur::CalquePtr& calque);
-
-    // --- The pixel zone, outlined by marching ants.
-    const std::optional<moteur::Masque>& masque() const override { return masque_; }
-    void definirMasque(std::optional<moteur::Masque> masque) override;
-    // Shows a path as marching ants; none hides them.
-    void animerFourmis(const std::optional<QPainterPath>& chemin) override;
-    void styleFourmis();  // widths and dashes for the zoom
-    // The zone becomes what it left out: everything when there is none,
-    // nothing when it held everything.
-    void inverserMasque();
-    // Puts the zone's pixels on the clipboard; whether there was any.
-    bool copierZone();
-    void couperZone();
-    // Clears the zone's pixels in every paint layer.
-    void effacerZone(const QString& nom);
-    // Lifts the zone's pixels into a new chosen image object on top.
-    std::optional<moteur::Objet> deplacerZone() override;
-    // Clears everything but the subject; false when no subject was found.
-    bool supprimerArrierePlan();
-    // The same with a subject lifted beforehand.
-    bool supprimerArrierePlan(const std::optional<moteur::Masque>& sujet);
-    // Puts back a background and the tiles a removal changed; registers the
-    // inverse, so undo and redo alternate.
-    void remettreArrierePlan(moteur::Fond fond, const Retouches& retouches);
-
-    // --- Subject lifting off the main thread, for large photos.
-    // The segmentation used; none: the system's.
-    void setSegmenteur(std::shared_ptr<moteur::Segmenteur> segmenteur) { segmenteur_ = std::move(segmenteur); }
-    // Lifts the subject of the drawing as it is now on a worker thread,
-    // showing the busy pointer meanwhile; back on the main thread `fini` gets
-    // the subject (none when none was found). Nothing is called when the
-    // drawing changed in between or the canvas went, and nothing starts while
-    // a lifting runs.
-    void detourerEnFond(std::function<void(std::optional<moteur::Masque>)> fini);
-    bool detourageEnCours() const { return detourageEnCours_; }
-
 signals:
     // The drawing changed size (the scroll view follows).
     void tailleChangee();
@@ -331,7 +268,6 @@ private:
     void enregistrerArrierePlan(moteur::Fond fond, Retouches retouches);
     // The step that puts the drawing back to `etat`, named `nom`.
     void enregistrerTaille(const moteur::EtatPravik& etat, const QString& nom);
-    static Retouches restaurerRetouches(const Retouches& retouches);
     // Keys: whether the canvas took the key.
     bool toucheEspace();
     bool toucheEffacer();
@@ -361,15 +297,7 @@ private:
     std::shared_ptr<CalqueObjet> calqueProvisoire(const moteur::Objet& objet) override;
     void placerObjet(const moteur::Objet& objet) override;
     void deplacerSeul(const QUuid& id) override;
-    void enregistrerVisibilite(const moteur::CalquePtr& calque);
-    void calqueChange();  // a layer's look changed: effects, panel, hook
-    void avancerFourmis();
-    std::optional<QImage> imageZone() const;
     void redessinerAEchelle(CalqueObjet& calque) override;
-
-    // Text editing: the field fitted to its text, then placed on screen.
-    void ajusterChamp(double marge, double taille);
-    void placerChamp();
 
     // The last mergeable edit: action name, chosen objects, time.
     struct DerniereModif {
@@ -377,8 +305,6 @@ private:
         QList<QUuid> ids;
         double quand;
     };
-    // Whether an edit named `nom` of `ids` at `maintenant` merges into the last one.
-    bool fusionneAvecPrecedente(const QString& nom, const QList<QUuid>& ids, double maintenant) const;
 
     void creerArbre();
     // Puts the preview node into the element nodes, above the topmost paint layer.
@@ -402,10 +328,6 @@ private:
     void dessinerSurcouches(QPainter& painter, const QRegion& region);
     std::vector<moteur::Objet> objetsChoisis() const;
     void renumeroter();
-    // Commits the text being typed as an undo step of its own, apart from
-    // the step that follows in the same turn.
-    void terminerEditionAPart();
-    double unite() const override;  // one screen point in drawing units
     std::shared_ptr<CalqueObjet> nouveauCalqueObjet(const moteur::Objet& objet);
 
     moteur::Pravik& pravik_;
@@ -442,25 +364,13 @@ private:
     std::map<QUuid, DemandeEffet> demandesEffets_;
     void demanderEffet(const moteur::Objet& boite);
     void recevoirEffet(const QUuid& id, const std::weak_ptr<const int>& jeton, moteur::Ressources ressources);
-    std::optional<QUuid> idEnEdition_;
-    QPointer<ChampTexte> champ_;
-    std::optional<moteur::Objet> brouillon_;
-    QRectF cadreChamp_;  // the field's frame in drawing units (y up)
-    double tailleChamp_ = 12;  // the field's font size in drawing pixels
     double zoom_ = 1;
     bool netteteProgrammee_ = false;
     std::optional<geste::Main> main_;  // the hand in progress
     std::map<Outil, std::unique_ptr<Maniement>> maniements_;
     Maniement* actif_ = nullptr;  // the one the last press went to
 
-    // The pixel zone.
-    std::optional<moteur::Masque> masque_;
-    QTimer minuteurFourmis_;
-    int phaseFourmis_ = 0;  // in screen points
-
     std::uint64_t generation_ = 0;
-    std::shared_ptr<moteur::Segmenteur> segmenteur_;
-    bool detourageEnCours_ = false;
 
     // Keyboard and cursors.
     bool espace_ = false;
@@ -476,6 +386,15 @@ private:
     GrilleSale aMontrer_;  // widget areas a brush stroke changed, shown at the next frame
     QTimer minuteurTrame_;
     bool gardePositions_ = false;  // counted among the canvases that keep every position
+
+    // Declared last, so gone first: each holds this canvas and reaches its
+    // display until then. The undo steps they register go with the canvas.
+    ZoneToile zone_{*this};
+    TexteEnPlace texte_{*this};
+    PressePapiersToile pressePapiers_{*this};
+    ImagesToile images_{*this};
+    DetourageToile detourage_{*this};
+    CalquesToile calques_{*this};
 };
 
 }  // namespace pravik

@@ -18,19 +18,24 @@ void VueToile::setAnnulations(Annulations* annulations)
     if (annulations_)
         connect(annulations_, &Annulations::avantRejouer, this, [this] {
             terminerGeste();
-            terminerEdition();
+            texte_.terminerEdition();
         });
 }
 
-void VueToile::enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> elements, Retouches retouches)
+void VueToile::enregistrerEtape(const QString& nom, std::function<void()> restauration)
 {
     derniereModif_.reset();
     if (!annulations_)
         return;
-    annulations_->enregistrer(this, [this, nom, elements = std::move(elements), retouches = std::move(retouches)] {
+    annulations_->enregistrer(this, std::move(restauration));
+    annulations_->setNomAction(nom);
+}
+
+void VueToile::enregistrerAnnulation(const QString& nom, std::vector<moteur::Element> elements, Retouches retouches)
+{
+    enregistrerEtape(nom, [this, nom, elements = std::move(elements), retouches = std::move(retouches)] {
         restaurer(nom, elements, retouches);
     });
-    annulations_->setNomAction(nom);
 }
 
 VueToile::Retouches VueToile::restaurerRetouches(const Retouches& retouches)
@@ -64,11 +69,7 @@ void VueToile::restaurerTaille(const moteur::EtatPravik& etat, const QString& no
 
 void VueToile::enregistrerTaille(const moteur::EtatPravik& etat, const QString& nom)
 {
-    derniereModif_.reset();
-    if (!annulations_)
-        return;
-    annulations_->enregistrer(this, [this, etat, nom] { restaurerTaille(etat, nom); });
-    annulations_->setNomAction(nom);
+    enregistrerEtape(nom, [this, etat, nom] { restaurerTaille(etat, nom); });
 }
 
 void VueToile::ajouterObjet(const moteur::Objet& objet, const QString& nom)

@@ -16,7 +16,7 @@ void VueToile::definirApercu(std::optional<QImage> image)
         calque->calque()->setCachee(image || !calque->visible());
     for (const auto& [id, calque] : calquesObjets_)
         if (calque->objet().genre == moteur::Genre::image)
-            calque->couche()->setCachee(image.has_value() || idEnEdition_ == id);
+            calque->couche()->setCachee(image.has_value() || texte_.idEnEdition() == id);
     if (!image) {
         calqueApercu_->retirerDuParent();
         return;

@@ -84,8 +84,8 @@ bool VueToile::toucheEffacer()
 {
     if (!idsSelection_.isEmpty())
         supprimerSelection();
-    else if (masque_)
-        effacerZone(QStringLiteral("Effacer la zone"));
+    else if (zone_.masque())
+        zone_.effacerZone(QStringLiteral("Effacer la zone"));
     else
         return false;
     return true;
@@ -99,8 +99,8 @@ bool VueToile::toucheEchap()
     if (!idsSelection_.isEmpty()) {
         idsSelection_.clear();
         mettreAJourSelection();
-    } else if (masque_) {
-        definirMasque(std::nullopt);
+    } else if (zone_.masque()) {
+        zone_.definirMasque(std::nullopt);
     } else {
         return false;
     }

@@ -9,17 +9,11 @@ namespace pravik {
 void VueToile::commandeDessinEntier(const QString& nom, const std::function<void(moteur::Pravik&)>& operation)
 {
     // Undo then takes back the operation alone.
-    terminerEditionAPart();
+    texte_.terminerEditionAPart();
     const moteur::EtatPravik avant = pravik_.etat();
     operation(pravik_);
     enregistrerTaille(avant, nom);
     adapterTaille();
-}
-
-void VueToile::terminerEditionAPart()
-{
-    const GroupeAnnulation texte(annulations_, GroupeAnnulation::Mode::aPart);
-    terminerEdition();
 }
 
 }  // namespace pravik

@@ -44,7 +44,7 @@ void VueToile::modifierSelection(const QString& nom, const std::function<void(Ob
     const double maintenant = socleva::Clock::current().now();
     if (!fusionneAvecPrecedente(nom, idsSelection_, maintenant))
         enregistrerAnnulation(nom, std::move(avant), {});
-    derniereModif_ = DerniereModif{nom, idsSelection_, maintenant};
+    noterModif(nom, idsSelection_, maintenant);
     synchroniserCalques();
     appelerSurModification();
 }
@@ -54,6 +54,11 @@ bool VueToile::fusionneAvecPrecedente(const QString& nom, const QList<QUuid>& id
     // A clock set back counts as within the window.
     return derniereModif_ && derniereModif_->nom == nom && derniereModif_->ids == ids &&
            maintenant - derniereModif_->quand < fenetreFusion;
+}
+
+void VueToile::noterModif(const QString& nom, const QList<QUuid>& ids, double maintenant)
+{
+    derniereModif_ = DerniereModif{nom, ids, maintenant};
 }
 
 void VueToile::deplacerSelection(const QString& nom, double dx, double dy)
@@ -167,7 +172,8 @@ void VueToile::changerOrdre(Ordre ordre)
 void VueToile::outilChange()
 {
     const Outil outil = atelier_.outil();
-    if (outil != Outil::selection && !genre(outil)) {
+    // A tool that works on the paint leaves no object chosen.
+    if (fiche(outil).peinture) {
         idsSelection_.clear();
         mettreAJourSelection();
     }
@@ -178,6 +184,16 @@ void VueToile::outilChange()
         minuteurPinceau_.start();
     }
     installerCurseurs();
+}
+
+void VueToile::toutChoisir()
+{
+    atelier_.choisirOutil(Outil::selection);
+    QList<QUuid> ids;
+    for (const Objet& o : pravik_.objets())
+        ids.push_back(o.id);
+    idsSelection_ = ids;
+    mettreAJourSelection();
 }
 
 }  // namespace pravik

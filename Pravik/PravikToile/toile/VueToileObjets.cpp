@@ -56,7 +56,7 @@ void VueToile::synchroniserCalques()
                 calque->couche()->setEchelleContenu(*s);
             aRedessiner.push_back(calque.get());
         }
-        calque->couche()->setCachee(idEnEdition_ == objet.id
+        calque->couche()->setCachee(texte_.idEnEdition() == objet.id
                                     || (apercuAffiche() && objet.genre == moteur::Genre::image));
         couches.push_back(calque->couche());
     }

@@ -1,7 +1,10 @@
 // The pointer on the canvas: presses, drags and releases go to the current
 // tool's object (see Maniement), which the canvas keeps for the gesture it
 // started. The space bar held makes a temporary hand whatever the tool.
+// Pictures dragged over it are taken at the drop.
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 
 #include "Pravik/PravikToile/catalogue/Catalogue.h"
@@ -68,7 +71,7 @@ void VueToile::mouseDoubleClickEvent(QMouseEvent* evenement)
 void VueToile::presser(const QMouseEvent& evenement, int clics)
 {
     const GroupeAnnulation action(annulations_);
-    terminerEdition();
+    texte_.terminerEdition();
     setFocus(Qt::MouseFocusReason);
     if (DefilementToile* defilement = defilementParent(); espace_ && defilement) {
         main_ = geste::Main{evenement.globalPosition(), defilement->origine()};
@@ -151,6 +154,26 @@ void VueToile::glisserMain(QPointF ecran)
     const double z = std::max(zoom_, 0.01);
     const QPointF d = ecran - main_->depart;
     defilement->defilerVers(QPointF(main_->origine.x() - d.x() / z, main_->origine.y() + d.y() / z));
+}
+
+void VueToile::dragEnterEvent(QDragEnterEvent* evenement)
+{
+    if (evenement->mimeData() && ImagesToile::offreImages(*evenement->mimeData()))
+        evenement->acceptProposedAction();
+}
+
+void VueToile::dropEvent(QDropEvent* evenement)
+{
+    if (!evenement->mimeData())
+        return;
+    const GroupeAnnulation action(annulations_);  // the images dropped together are one step
+    texte_.terminerEdition();
+    const QPointF p = versDessin(evenement->position());
+    const auto images = ImagesToile::lireImages(*evenement->mimeData());
+    for (const QImage& image : images)
+        images_.insererImage(image, p);
+    if (!images.empty())
+        evenement->acceptProposedAction();
 }
 
 }  // namespace pravik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GardeModales.h"
 #include "HorlogeManuelle.h"
 #include "InterfaceTest.h"
 
@@ -12,8 +13,9 @@
 #include <gtest/gtest.h>
 
 // The program's set-up for the home window's tests: fonts, colours, the menu
-// bar, reduced motion, settings in a throw-away folder; every window left open is closed
-// at the end (documents made here are clean, so nothing asks).
+// bar, reduced motion, settings in a throw-away folder, a modal window the test did
+// not announce failing it at once; every window left open is closed at the end
+// (documents made here are clean, so nothing asks).
 class AccueilTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -31,4 +33,5 @@ protected:
     }
 
     pravik::PreferencesTemporaires preferences;
+    GardeModales garde;
 };

@@ -437,7 +437,7 @@ TEST_F(AccueilTest, AvecMoinsDeMouvementLaMascotteEstLaDEmblee)
     QTest::mouseRelease(carte, Qt::LeftButton, {}, carte->rect().center());
 }
 
-// Colours as given: the page, a preset's badge, a tile's white picture area.
+// Colours as given: the page, the presets' badges, a tile's white picture area.
 class AccueilCouleurs : public InterfaceTest {};
 
 TEST_P(AccueilCouleurs, LesCouleursSuiventLApparence)
@@ -448,10 +448,20 @@ TEST_P(AccueilCouleurs, LesCouleursSuiventLApparence)
     Accueil* accueil = montrer();
     EXPECT_TRUE(memeCouleur(pixel(accueil, accueil, QPointF(4, accueil->height() - 4)),
                             socleva::Color::canvas().resolve()));
+    // Each preset's badge in its pastel, a deep one in the dark (read at the
+    // badge's corner, clear of its symbol).
+    const struct {
+        QRgb clair, sombre;
+    } pastels[] = {{0xE1ECFB, 0x22304A}, {0xE3F2DF, 0x22362C}, {0xECE6F6, 0x2E2944},
+                   {0xFBE7D6, 0x3A2C26}, {0xEEEEEE, 0x262B36}, {0xFBE1EC, 0x3A2433}};
+    ASSERT_EQ(accueil->cartesFormats().size(), std::size(pastels));
+    for (std::size_t i = 0; i < std::size(pastels); ++i) {
+        socleva::Button* carte = accueil->cartesFormats()[i];
+        EXPECT_TRUE(memeCouleur(pixel(accueil, carte, QPointF(12 + 8, carte->height() / 2.0 - 14)),
+                                QColor(sombre() ? pastels[i].sombre : pastels[i].clair)))
+            << carte->accessibleName().toStdString();
+    }
     socleva::Button* paysage = accueil->cartesFormats()[1];
-    // The badge's corner, clear of its symbol: the landscape preset's pastel green.
-    EXPECT_TRUE(memeCouleur(pixel(accueil, paysage, QPointF(12 + 8, paysage->height() / 2.0 - 14)),
-                            QColor(sombre() ? 0x22362C : 0xE3F2DF)));
     EXPECT_TRUE(memeCouleur(pixel(accueil, paysage, QPointF(paysage->width() - 6, paysage->height() / 2.0)),
                             socleva::Velmora::papier().resolve()));
     VignetteRecente* tuile = accueil->vignettes()[0];

@@ -7,19 +7,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
+#include "DialogueFichier.h"
 #include "Pravik/documents/DialoguesFichiers.h"
 #include "Pravik/documents/DocumentPravik.h"
 #include "Pravik/documents/Editeur.h"
@@ -27,27 +25,6 @@
 using namespace pravik;
 
 namespace {
-
-// Runs `geste` on the file dialog in front once it returns true, trying
-// again on each turn of the dialog's loop; rejects the dialog if it never
-// does within a generous bound.
-void pendantLeDialogue(const std::function<bool(QFileDialog&)>& geste)
-{
-    auto* essais = new QTimer;
-    auto limite = std::make_shared<QDeadlineTimer>(60000);
-    QObject::connect(essais, &QTimer::timeout, essais, [essais, geste, limite] {
-        auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialogue)
-            return;
-        if (geste(*dialogue)) {
-            essais->deleteLater();
-        } else if (limite->hasExpired()) {
-            dialogue->reject();
-            essais->deleteLater();
-        }
-    });
-    essais->start(20);
-}
 
 // The user's Pictures folder for QStandardPaths, and the home folder, in
 // throw-away folders of the test.

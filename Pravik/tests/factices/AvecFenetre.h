@@ -3,12 +3,13 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include "GardeModales.h"
 #include "InterfaceTest.h"
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "SoclevaUI/theme/Appearance.h"
 
 // Tests over one document window: the interface prepared once, motion reduced,
-// and the window, which deletes itself when closed, deleted at the end if the
+// a modal window the test did not announce failing it at once, and the window, which deletes itself when closed, deleted at the end if the
 // test left it open.
 class AvecFenetre : public ::testing::Test {
 protected:
@@ -22,5 +23,6 @@ protected:
         }
     }
 
+    GardeModales garde;
     QPointer<pravik::FenetreDocument> fenetre;
 };

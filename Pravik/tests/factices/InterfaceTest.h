@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GardeModales.h"
 #include "PreferencesTemporaires.h"
 
 #include "design-tokens/Tokens.h"
@@ -27,7 +28,8 @@ inline void preparerInterface()
 
 // For tests of the program's views: what it sets up at launch, the
 // appearance (light or dark per test) and the settings in a throw-away
-// folder. Motion is reduced, so that animations are short.
+// folder. Motion is reduced, so that animations are short; a modal window
+// the test did not announce fails it at once.
 class InterfaceTest : public ::testing::TestWithParam<bool> {
 protected:
     static void SetUpTestSuite() { preparerInterface(); }
@@ -39,6 +41,7 @@ protected:
     bool sombre() const { return GetParam(); }
 
     pravik::PreferencesTemporaires preferences;
+    GardeModales garde;
 };
 
 inline std::string appearance(const ::testing::TestParamInfo<bool>& info) { return info.param ? "sombre" : "clair"; }

@@ -1,9 +1,11 @@
 #include <QAbstractButton>
 #include <functional>
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "AvecFenetre.h"
+#include "DialogueFichier.h"
 #include "HorlogeManuelle.h"
 #include "InterfaceTest.h"
 #include "Pravik/PravikToile/annulation/Annulations.h"
@@ -23,10 +26,12 @@
 #include "Pravik/documents/DocumentPravik.h"
 #include "Pravik/documents/Editeur.h"
 #include "Pravik/fenetre/BarreHaut.h"
+#include "Pravik/fenetre/BarreMenus.h"
 #include "Pravik/fenetre/ColonneDroite.h"
 #include "Pravik/fenetre/ControleurDocuments.h"
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "Pravik/fenetre/Zoom.h"
+#include "Pravik/menus/CommandesApp.h"
 #include "SoclevaUI/focus/FocusRing.h"
 #include "Pravik/PravikToile/outils/Atelier.h"
 #include "Pravik/panneauCalques/PanneauCalques.h"
@@ -49,6 +54,7 @@ namespace {
 // Answers the next alert with `bouton` as soon as it is shown.
 void repondre(QMessageBox::StandardButton bouton)
 {
+    GardeModales::attendreUneModale();
     auto* attente = new QTimer(qApp);
     QObject::connect(attente, &QTimer::timeout, attente, [attente, bouton] {
         if (auto* alerte = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -144,6 +150,90 @@ TEST_F(Fenetre, UnTraitPendantLEnregistrementResteDansLeDessinEtHorsDuFichier)
     ASSERT_EQ(relu->document->pravik().calques().size(), 1u);
     EXPECT_EQ(relu->document->pravik().calques()[0]->image(), avant);
     EXPECT_NE(calque->image(), avant);
+}
+
+namespace {
+
+// Saving as a user does, from the keyboard of a window in front whose menu
+// bar holds the program's commands.
+class EnregistrementClavier : public Fenetre {
+protected:
+    void SetUp() override
+    {
+        Fenetre::SetUp();
+        definirBarreMenus(&installerCommandes);
+    }
+    void TearDown() override
+    {
+        Fenetre::TearDown();
+        definirBarreMenus(nullptr);
+    }
+    // A window on the package at `paquet` (a white sheet), changed once, in front.
+    FenetreDocument& ouvrirModifie(const QString& paquet)
+    {
+        EXPECT_TRUE(DocumentPravik::ecrire(moteur::Pravik(40, 30, moteur::Fond::blanc, 1.0).instantane(), paquet));
+        auto ouvert = DocumentPravik::ouvrir(paquet);
+        EXPECT_TRUE(ouvert);
+        fenetre = new FenetreDocument(std::move(ouvert->document));
+        fenetre->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !fenetre->chargement(); }, 30000));
+        modifier();
+        fenetre->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(fenetre));
+        return *fenetre;
+    }
+    // Waits for the save asked by the keys to end (or for the test to have
+    // failed on the way); whether it was written.
+    bool enregistre(FenetreDocument& f, const std::function<void()>& touches)
+    {
+        std::optional<bool> reussi;
+        QObject::connect(&f, &FenetreDocument::enregistrementTermine, [&](bool r) { reussi = r; });
+        touches();
+        QTest::qWaitFor([&] { return reussi.has_value() || HasFailure(); }, 30000);
+        return reussi.value_or(false);
+    }
+    // The sheet's background in the package read back; none when it does not read.
+    static std::optional<moteur::Fond> fondLu(const QString& paquet)
+    {
+        auto relu = DocumentPravik::ouvrir(paquet);
+        return relu ? std::optional(relu->document->pravik().fond) : std::nullopt;
+    }
+};
+
+}  // namespace
+
+// Ctrl+S writes the change into the document's own package, asking nothing;
+// the window then calls the document clean.
+TEST_F(EnregistrementClavier, CtrlSEcritLePaquetDuDocument)
+{
+    FenetreDocument& f = ouvrirModifie(chemin("Plan.pravik"));
+    EXPECT_TRUE(enregistre(f, [&] { QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier); }));
+    EXPECT_EQ(fondLu(chemin("Plan.pravik")), moteur::Fond::transparent);
+    EXPECT_FALSE(f.modifie());
+    EXPECT_FALSE(f.isWindowModified());
+}
+
+// Ctrl+Maj+S asks where (the name typed), writes there and leaves the first
+// package as it was; the window now names the new one.
+TEST_F(EnregistrementClavier, EnregistrerSousEcritLaOuLeDialogueLeDit)
+{
+    FenetreDocument& f = ouvrirModifie(chemin("Plan.pravik"));
+    pendantLeDialogue([&](QFileDialog& d) {
+        auto* nom = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!nom || !d.isActiveWindow())
+            return false;
+        // Typed over the proposed name, in the document's folder.
+        nom->setFocus();
+        nom->selectAll();
+        QTest::keyClicks(nom, QStringLiteral("Copie"));
+        QTest::keyClick(nom, Qt::Key_Return);
+        return true;
+    });
+    EXPECT_TRUE(enregistre(f, [&] { QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); }));
+    EXPECT_EQ(fondLu(chemin("Copie.pravik")), moteur::Fond::transparent);
+    EXPECT_EQ(fondLu(chemin("Plan.pravik")), moteur::Fond::blanc);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Copie[*]"));
+    EXPECT_FALSE(f.modifie());
 }
 
 TEST_F(Fenetre, UnEnregistrementRateLeDitEtLeDocumentResteModifie)

@@ -73,10 +73,11 @@ protected:
     moteur::Pravik& pravik() const { return editeur().pravik(); }
     Atelier& atelier() const { return editeur().atelier(); }
 
-    // Asks for a sheet and waits for it on screen.
+    // Asks for a sheet (a modal window the test expects) and waits for it on screen.
     template <class T>
     T& ouvrir(FeuilleReglage reglage)
     {
+        GardeModales::attendreUneModale();
         atelier().setFeuille(reglage);
         EXPECT_TRUE(attendreQue([this] { return fenetre->feuille() && fenetre->feuille()->isVisible(); }));
         return *qobject_cast<T*>(fenetre->feuille()->contenu());

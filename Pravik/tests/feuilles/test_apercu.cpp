@@ -53,10 +53,10 @@ TEST_F(Feuilles, LApercuRemplaceLaPeintureEtLesImagesSousLesAutresObjets)
 {
     ouvrirDocument(uni(40, 30, Qt::blue));
     VueToile& vue = editeur().vue();
-    vue.nouveauCalque();
+    vue.calques().nouveauCalque();
     const moteur::CalquePtr masque = pravik().calques().back();
-    vue.basculerVisibiliteCalque(masque);
-    vue.insererImage(uni(6, 6, Qt::yellow), QPointF(35, 25));
+    vue.calques().basculerVisibiliteCalque(masque);
+    vue.images().insererImage(uni(6, 6, Qt::yellow), QPointF(35, 25));
     vue.definirIdsSelection({});  // no handles over the picture
     vue.mettreAJourSelection();
     vue.ajouterObjet(moteur::Objet::creer(moteur::Genre::cadre, {2, 2}, {12, 12}, moteur::Teinte::noir(), 2, 24),
@@ -167,7 +167,7 @@ TEST_F(Feuilles, LApercuMontreCeQueDonneraAppliquer)
     HorlogeManuelle temps;
     ouvrirDocument(64, 48);
     VueToile& vue = editeur().vue();
-    vue.nouveauCalque();
+    vue.calques().nouveauCalque();
     pravik().calques().back()->poser(uni(32, 48, QColor(120, 80, 40)), moteur::Rectangle(0, 0, 32, 48),
                                      moteur::ModeFusion::copie);
     vue.synchroniserCalques();

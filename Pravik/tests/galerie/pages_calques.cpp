@@ -43,21 +43,21 @@ private:
 void remplir(pravik::Editeur& e)
 {
     pravik::VueToile& vue = e.vue();
-    vue.nouveauCalque();
-    vue.nouveauCalque();
+    vue.calques().nouveauCalque();
+    vue.calques().nouveauCalque();
     e.pravik().calques()[1]->setNom(QStringLiteral("Ciel du soir"));
     for (Genre genre : {Genre::image, Genre::flou, Genre::cadre, Genre::fleche, Genre::crayon}) {
         auto o = moteur::Objet::creer(genre, {100, 100}, {400, 300}, {}, 6, 32);
         vue.ajouterObjet(o, {});
     }
-    vue.nouveauCalque();
+    vue.calques().nouveauCalque();
     auto numero = moteur::Objet::creer(Genre::numero, {100, 100}, {140, 140}, {}, 6, 32);
     numero.numero = 2;
     vue.ajouterObjet(numero, {});
     auto texte = moteur::Objet::creer(Genre::texte, {100, 100}, {400, 160}, {}, 6, 32);
     texte.texte = QStringLiteral("Entrée du parc, côté nord");
     vue.ajouterObjet(texte, {});
-    vue.basculerVisibiliteCalque(e.pravik().calques()[0]);
+    vue.calques().basculerVisibiliteCalque(e.pravik().calques()[0]);
 }
 
 QWidget* panneauChoisi()
@@ -66,7 +66,7 @@ QWidget* panneauChoisi()
         remplir(e);
         const auto calque = e.pravik().calques()[1];
         e.atelier().setCalqueActif(calque->id());
-        e.vue().definirOpaciteCalque(calque, 0.6);
+        e.vue().calques().definirOpaciteCalque(calque, 0.6);
     });
     // A row held by the pointer and dragged up between the first two.
     QWidget* vp = page->panneau().liste().viewport();

@@ -98,7 +98,7 @@ protected:
         p.elements.emplace_back(moteur::Objet::creer(moteur::Genre::cadre, QPointF(40, 40), QPointF(160, 120),
                                                      moteur::Teinte::noir(), 6, 32));
         vue().adapterTaille();
-        vue().setSegmenteur(segmenteur);
+        vue().detourage().setSegmenteur(segmenteur);
         fenetre->show();
         fenetre->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
@@ -119,14 +119,14 @@ protected:
         QAction* a = item(menu, titre);
         ASSERT_TRUE(a && a->isEnabled()) << titre.toStdString();
         a->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !vue().detourageEnCours(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !vue().detourage().detourageEnCours(); }, 20000));
         QCoreApplication::sendPostedEvents();  // the turn's undo group ends
     }
     void zone(const QRectF& r)
     {
         QPainterPath chemin;
         chemin.addRect(r);
-        vue().definirMasque(moteur::Masque::forme(chemin, pravik().taille()));
+        vue().zone().definirMasque(moteur::Masque::forme(chemin, pravik().taille()));
     }
 
     QObject garde;
@@ -233,21 +233,21 @@ TEST_F(MenuImage, DetourerLeSujet)
 {
     annulations().vider();
     choisir("Image", "Détourer le sujet");
-    ASSERT_TRUE(vue().masque());
-    const moteur::Rectangle sujet = vue().masque()->zone;  // the disc, to its antialiased edge
+    ASSERT_TRUE(vue().zone().masque());
+    const moteur::Rectangle sujet = vue().zone().masque()->zone;  // the disc, to its antialiased edge
     for (const auto& [valeur, attendu] : {std::pair{sujet.x, 160.0}, {sujet.y, 80.0}, {sujet.largeur, 160.0},
                                           {sujet.hauteur, 160.0}})
         EXPECT_NEAR(valeur, attendu, 1);
     EXPECT_FALSE(annulations().peutAnnuler());
 
-    vue().setSegmenteur(std::make_shared<SegmenteurFactice>(false));
+    vue().detourage().setSegmenteur(std::make_shared<SegmenteurFactice>(false));
     zone(QRectF(10, 10, 50, 50));
     const Etat avant = etat(pravik());
     choisir("Image", "Détourer le sujet");
     choisir("Image", "Supprimer l'arrière-plan");
     EXPECT_EQ(notices, QStringList({"Aucun sujet trouvé dans l'image", "Aucun sujet trouvé dans l'image"}));
-    ASSERT_TRUE(vue().masque());
-    EXPECT_EQ(vue().masque()->zone, moteur::Rectangle(10, 10, 50, 50));
+    ASSERT_TRUE(vue().zone().masque());
+    EXPECT_EQ(vue().zone().masque()->zone, moteur::Rectangle(10, 10, 50, 50));
     EXPECT_TRUE(etat(pravik()) == avant);
     EXPECT_FALSE(annulations().peutAnnuler());
 }
@@ -264,28 +264,28 @@ TEST_F(MenuImage, SelectionParLesTouches)
     const auto touche = [this](Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(fenetre.get(), k, m); };
 
     touche(Qt::Key_A, Qt::ControlModifier);
-    ASSERT_TRUE(vue().masque());
-    EXPECT_EQ(vue().masque()->zone, moteur::Rectangle(0, 0, largeur, hauteur));
+    ASSERT_TRUE(vue().zone().masque());
+    EXPECT_EQ(vue().zone().masque()->zone, moteur::Rectangle(0, 0, largeur, hauteur));
     EXPECT_TRUE(deselectionner->isEnabled());
     EXPECT_TRUE(inverser->isEnabled());
 
     zone(QRectF(10, 20, 30, 40));
-    const QImage depart = vue().masque()->image;
+    const QImage depart = vue().zone().masque()->image;
     touche(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(vue().masque()->zone, moteur::Rectangle(0, 0, largeur, hauteur));
+    EXPECT_EQ(vue().zone().masque()->zone, moteur::Rectangle(0, 0, largeur, hauteur));
     touche(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(vue().masque()->image, depart);
+    EXPECT_EQ(vue().zone().masque()->image, depart);
 
     touche(Qt::Key_A, Qt::ControlModifier);
     touche(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_FALSE(vue().masque());
+    EXPECT_FALSE(vue().zone().masque());
     EXPECT_FALSE(inverser->isEnabled());
     touche(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_FALSE(vue().masque());
+    EXPECT_FALSE(vue().zone().masque());
 
     touche(Qt::Key_A, Qt::ControlModifier);
     touche(Qt::Key_D, Qt::ControlModifier);
-    EXPECT_FALSE(vue().masque());
+    EXPECT_FALSE(vue().zone().masque());
     EXPECT_FALSE(atelier().zoneChoisie());
     EXPECT_FALSE(deselectionner->isEnabled());
     EXPECT_FALSE(annulations().peutAnnuler());
@@ -299,7 +299,7 @@ TEST_F(MenuImage, ToutSelectionnerDansUnChampTexte)
     ASSERT_TRUE(QTest::qWaitFor([&] { return champ->hasFocus(); }));
     item("Édition", "Tout sélectionner")->trigger();
     EXPECT_EQ(champ->selectedText(), QStringLiteral("Bonjour"));
-    EXPECT_FALSE(vue().masque());
+    EXPECT_FALSE(vue().zone().masque());
 }
 
 // The bar shows in the settings column with a zone tool and a zone; each
@@ -351,9 +351,9 @@ TEST_F(MenuImage, LaBarreDeZone)
     EXPECT_TRUE(etat(pravik()) == avant);
 
     cliquer("Inverser");
-    EXPECT_EQ(vue().masque()->zone, moteur::Rectangle(0, 0, largeur, hauteur));
+    EXPECT_EQ(vue().zone().masque()->zone, moteur::Rectangle(0, 0, largeur, hauteur));
     cliquer("Inverser");
-    EXPECT_EQ(vue().masque()->zone, moteur::Rectangle(100, 60, 200, 150));
+    EXPECT_EQ(vue().zone().masque()->zone, moteur::Rectangle(100, 60, 200, 150));
 
     choisir("Image", "Recadrer à la sélection");
     const Etat parMenu = etat(pravik());

@@ -346,7 +346,7 @@ TEST_F(Menus, CopierEtCouperPrennentLaZoneQuandRienNEstChoisi)
     vue.mettreAJourSelection();
     QPainterPath carre;
     carre.addRect(100, 100, 50, 40);
-    vue.definirMasque(moteur::Masque::forme(carre, QSizeF(1600, 1000)));
+    vue.zone().definirMasque(moteur::Masque::forme(carre, QSizeF(1600, 1000)));
     activer(fenetres[0].get());
 
     QApplication::clipboard()->clear();
@@ -374,13 +374,13 @@ TEST_F(Menus, CeQuiEstCopieSeColleDansUneAutreFenetreEtLaMeme)
     // Paint under the zone: a zone copies the paint, not the frames.
     QImage peinture = moteur::contexteBitmap(30, 20);
     peinture.fill(Qt::red);
-    source.nouveauCalque();
+    source.calques().nouveauCalque();
     fenetres[0]->editeur().pravik().calques().back()->poser(peinture, moteur::Rectangle(100, 110, 30, 20),
                                                            moteur::ModeFusion::copie);
     QPainterPath carre;
     carre.addRect(90, 90, 50, 40);
-    source.definirMasque(moteur::Masque::forme(carre, QSizeF(1600, 1000)));
-    const QImage zone = *fenetres[0]->editeur().pravik().image(*source.masque());
+    source.zone().definirMasque(moteur::Masque::forme(carre, QSizeF(1600, 1000)));
+    const QImage zone = *fenetres[0]->editeur().pravik().image(*source.zone().masque());
     activer(fenetres[0].get());
     item(0, QStringLiteral("Édition"), QStringLiteral("Copier la sélection"))->trigger();
 

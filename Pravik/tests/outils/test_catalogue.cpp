@@ -1,63 +1,52 @@
-#include "Pravik/PravikToile/catalogue/Catalogue.h"
-#include "SoclevaUI/theme/Icon.h"
+#include "PreferencesTemporaires.h"
 
-#include <QGuiApplication>
+#include "Pravik/PravikToile/catalogue/Catalogue.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
+#include "Pravik/PravikToile/vues/BoutonOutil.h"
+#include "Pravik/PravikToile/vues/PaletteOutils.h"
+#include "SoclevaUI/theme/Icon.h"
+#include "engine/modele/Pravik.h"
+
 #include <QImage>
-#include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pravik;
 using moteur::Genre;
+using moteur::Objet;
 
-TEST(Catalogue, LaTableDesVingtOutils)
+// Typed on the canvas, each tool's letter chooses that tool, and the palette
+// marks its button; a tool that paints lets the chosen objects go, any other
+// keeps them. Its raw name reads back as the tool.
+TEST(Catalogue, LaLettreDeChaqueOutilLeChoisit)
 {
-    struct Ligne {
-        Outil outil;
-        const char* brut;
-        const char* nom;
-        const char* symbole;
-        const char* raccourci;
-        std::optional<Genre> genre;
-    };
-    const Ligne table[] = {
-        {Outil::selection, "selection", "Sélection", "cursorarrow", "v", std::nullopt},
-        {Outil::zone, "zone", "Sélection rectangle", "rectangle.dashed", "m", std::nullopt},
-        {Outil::lasso, "lasso", "Lasso", "lasso", "q", std::nullopt},
-        {Outil::baguette, "baguette", "Baguette magique", "wand.and.stars", "w", std::nullopt},
-        {Outil::pinceau, "pinceau", "Pinceau", "paintbrush.pointed", "b", std::nullopt},
-        {Outil::gomme, "gomme", "Gomme", "eraser", "e", std::nullopt},
-        {Outil::pot, "pot", "Pot de peinture", "drop", "g", std::nullopt},
-        {Outil::pipette, "pipette", "Pipette", "eyedropper", "i", std::nullopt},
-        {Outil::correcteur, "correcteur", "Correcteur", "bandage", "j", std::nullopt},
-        {Outil::ligne, "ligne", "Trait", "line.diagonal", "l", Genre::ligne},
-        {Outil::fleche, "fleche", "Flèche", "arrow.up.right", "a", Genre::fleche},
-        {Outil::cadre, "cadre", "Rectangle", "rectangle", "r", Genre::cadre},
-        {Outil::ellipse, "ellipse", "Cercle", "circle", "o", Genre::ellipse},
-        {Outil::texte, "texte", "Texte", "textformat", "t", Genre::texte},
-        {Outil::surligneur, "surligneur", "Surligneur", "highlighter", "h", Genre::surligneur},
-        {Outil::numero, "numero", "Numéro d'étape", "1.circle", "n", Genre::numero},
-        {Outil::tampon, "tampon", "Tampon", "seal", "s", Genre::texte},
-        {Outil::flou, "flou", "Flou", "drop.halffull", "f", Genre::flou},
-        {Outil::pixels, "pixels", "Pixeliser", "squareshape.split.3x3", "p", Genre::pixels},
-        {Outil::cache, "cache", "Cache", "rectangle.fill", "k", Genre::cache},
-    };
-    ASSERT_EQ(std::size(table), tousLesOutils.size());
-    QSet<QString> lettres;
-    for (std::size_t i = 0; i < tousLesOutils.size(); ++i) {
-        const Ligne& l = table[i];
-        SCOPED_TRACE(l.brut);
-        EXPECT_EQ(tousLesOutils[i], l.outil);
-        EXPECT_EQ(nomBrut(l.outil), QString::fromLatin1(l.brut));
-        EXPECT_EQ(outilDepuis(QString::fromLatin1(l.brut)), l.outil);
-        EXPECT_EQ(nom(l.outil), QString::fromUtf8(l.nom));
-        EXPECT_EQ(symbole(l.outil), QString::fromLatin1(l.symbole));
-        EXPECT_EQ(raccourci(l.outil), QString::fromLatin1(l.raccourci));
-        EXPECT_EQ(genre(l.outil), l.genre);
-        EXPECT_EQ(estOutilPeinture(l.outil), i >= 1 && i <= 8);
-        EXPECT_FALSE(aide(l.outil).isEmpty());
-        lettres.insert(raccourci(l.outil));
+    PreferencesTemporaires preferences;
+    moteur::Pravik dessin(400, 300, moteur::Fond::blanc, 1);
+    const Objet cadre = Objet::creer(Genre::cadre, {20, 20}, {80, 60}, moteur::Teinte::noir(), 4, 32);
+    dessin.elements.emplace_back(cadre);
+    Atelier atelier;
+    VueToile vue(dessin, atelier);
+    vue.resize(400, 300);
+    vue.placer({0, 0}, 1);
+    vue.synchroniserCalques();
+    PaletteOutils palette(atelier);
+
+    for (Outil o : tousLesOutils) {
+        SCOPED_TRACE(nomBrut(o).toStdString());
+        atelier.choisirOutil(Outil::selection);
+        vue.definirIdsSelection({cadre.id});
+        vue.mettreAJourSelection();
+        ASSERT_TRUE(atelier.selection());
+
+        QTest::keyClick(&vue, raccourci(o).at(0).toLatin1());
+        EXPECT_EQ(nomBrut(atelier.outil()), nomBrut(o));
+        ASSERT_TRUE(palette.bouton(o));
+        EXPECT_TRUE(palette.bouton(o)->actif());
+        EXPECT_EQ(vue.idsSelection().isEmpty(), fiche(o).peinture);
+        EXPECT_EQ(atelier.selection().has_value(), !fiche(o).peinture);
+        EXPECT_EQ(outilDepuis(nomBrut(o)), o);
     }
-    EXPECT_EQ(lettres.size(), 20);
 }
 
 TEST(Catalogue, AidesTexteExact)

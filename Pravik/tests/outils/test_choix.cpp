@@ -30,17 +30,6 @@ protected:
 
 }  // namespace
 
-TEST_F(Choix, UnOutilDePeintureVideLaSelection)
-{
-    toile.choisir({objet(Genre::cadre), objet(Genre::ligne)});
-    ASSERT_EQ(atelier.nombreChoisis(), 2);
-    atelier.choisirOutil(Outil::pinceau);  // the current tool already
-    EXPECT_TRUE(toile.idsSelection().isEmpty());
-    EXPECT_FALSE(atelier.selection());
-    EXPECT_EQ(atelier.nombreChoisis(), 0);
-    EXPECT_EQ(toile.appels, (QStringList{"definirIdsSelection", "mettreAJourSelection", "outilChange"}));
-}
-
 TEST_F(Choix, LesAutresOutilsGardentLaSelection)
 {
     toile.choisir({objet(Genre::cadre), objet(Genre::ligne)});

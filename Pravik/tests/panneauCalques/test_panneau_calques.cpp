@@ -7,7 +7,9 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include "GardeModales.h"
 #include "InterfaceTest.h"
+#include "NomsAccessibles.h"
 #include "Pravik/PravikToile/annulation/Annulations.h"
 #include "SoclevaUI/buttons/Button.h"
 #include "Pravik/panneauCalques/DelegueCalques.h"
@@ -78,7 +80,7 @@ protected:
     // (drawing pixels) in it; not an undo step of its own.
     CalquePtr calque(QColor couleur = Qt::transparent, QRect carre = {})
     {
-        vue().nouveauCalque();
+        vue().calques().nouveauCalque();
         const CalquePtr c = dessin().elements.back().calque();
         if (!carre.isEmpty()) {
             QImage image = moteur::contexteBitmap(carre.width(), carre.height());
@@ -158,6 +160,7 @@ protected:
         finDuTour();
     }
     PreferencesTemporaires preferences;
+    GardeModales garde;
     socleva::ManualClock horloge;
     QPointer<FenetreDocument> fenetre;
 };
@@ -220,6 +223,19 @@ TEST_F(PanneauCalquesTest, LaLigneChoisieEtSesOutils)
     vue().definirIdsSelection({});
     vue().mettreAJourSelection();
     EXPECT_TRUE(panneau().carteOutils()->isHidden());
+}
+
+// A screen reader finds a name on every control of the panel, the chosen
+// layer's opacity slider and order buttons included.
+TEST_F(PanneauCalquesTest, ChaqueControleEstNommePourUnLecteurDEcran)
+{
+    const CalquePtr c = calque();
+    atelier().setCalqueActif(c->id());
+    ASSERT_FALSE(panneau().ligneOpacite()->isHidden());
+    const QStringList noms = nomsDesControles(&panneau());
+    const std::string lus = noms.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(noms.contains(QString())) << lus;
+    EXPECT_TRUE(noms.contains(QStringLiteral("Opacité"))) << lus;
 }
 
 TEST_F(PanneauCalquesTest, ToucherUneLigne)
@@ -373,7 +389,7 @@ TEST_F(PanneauCalquesTest, GlisserUneLigneReordonneLaPile)
     QWidget* vp = liste().viewport();
     souris(vp, QEvent::MouseButtonPress, liste().rectLigne(2).center(), Qt::LeftButton);
     souris(vp, QEvent::MouseMove, liste().rectLigne(0).center(), Qt::LeftButton);
-    vue().supprimerCalque(b->id());
+    vue().calques().supprimerCalque(b->id());
     finDuTour();
     EXPECT_EQ(liste().intervalle(), std::nullopt);
     souris(vp, QEvent::MouseButtonRelease, liste().rectLigne(0).center(), Qt::NoButton);
@@ -396,7 +412,7 @@ TEST_F(PanneauCalquesTest, NouveauCalqueEtNomsEnDouble)
     EXPECT_FALSE(panneau().ligneOpacite()->isHidden());
     EXPECT_EQ(annulations().nomAnnulation(), QStringLiteral("Nouveau calque"));
 
-    vue().supprimerCalque(premier->id());
+    vue().calques().supprimerCalque(premier->id());
     panneau().boutonNouveau()->click();
     finDuTour();
     EXPECT_EQ(noms(), (std::vector<QString>{"Peinture 4", "Peinture 4", "Peinture 3", "Peinture 2"}));

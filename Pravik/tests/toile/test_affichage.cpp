@@ -295,7 +295,7 @@ TEST(AffichageToile, WhatLiesUnderThePaintedLayerIsShownAsItChanges)
     banc.atelier.setCouleur(moteur::Teinte::rouge());
     banc.atelier.setOpacite(0.6);
     banc.zoomer(0.33);
-    banc.toile->nouveauCalque();
+    banc.toile->calques().nouveauCalque();
     const moteur::CalquePtr peint = banc.pravik.calques().back();
     const auto [de, a] = banc.traverseeVisible(0.25, 0);
     banc.tirer(de, a);
@@ -307,17 +307,17 @@ TEST(AffichageToile, WhatLiesUnderThePaintedLayerIsShownAsItChanges)
     const moteur::Rectangle tout(0, 0, double(banc.pravik.largeur()), double(banc.pravik.hauteur()));
     const std::pair<const char*, std::function<void()>> changements[] = {
         {"the layer under it repainted", [&] { banc.peinture->poser(vert, tout, moteur::ModeFusion::copie); }},
-        {"the layer under it hidden", [&] { banc.toile->basculerVisibiliteCalque(banc.peinture); }},
-        {"the layer under it shown again", [&] { banc.toile->basculerVisibiliteCalque(banc.peinture); }},
+        {"the layer under it hidden", [&] { banc.toile->calques().basculerVisibiliteCalque(banc.peinture); }},
+        {"the layer under it shown again", [&] { banc.toile->calques().basculerVisibiliteCalque(banc.peinture); }},
         // Faded, the painted layer composes as a whole again; what changed
         // meanwhile under it shows once it is opaque.
         {"the layer under it repainted while the painted layer is faded",
          [&] {
-             banc.toile->definirOpaciteCalque(peint, 0.5);
+             banc.toile->calques().definirOpaciteCalque(peint, 0.5);
              banc.peinture->poser(vert, tout, moteur::ModeFusion::normal);
-             banc.toile->definirOpaciteCalque(peint, 1);
+             banc.toile->calques().definirOpaciteCalque(peint, 1);
          }},
-        {"the painted layer moved under the other", [&] { banc.toile->deplacerCalque(peint->id(), -1); }},
+        {"the painted layer moved under the other", [&] { banc.toile->calques().deplacerCalque(peint->id(), -1); }},
     };
     for (const auto& [quoi, changer] : changements) {
         SCOPED_TRACE(quoi);
@@ -491,7 +491,7 @@ TEST(AffichageToile, ANewLayerRepaintsNothingUntilPaintedAndItsCreationUndoneSho
 
     // Made and removed empty, a layer changes nothing on screen.
     banc.peintes.region = QRegion();
-    banc.toile->nouveauCalque();
+    banc.toile->calques().nouveauCalque();
     finDuTour();
     banc.annulations.annuler();
     finDuTour();
@@ -532,9 +532,9 @@ TEST(AffichageToile, WhatChangesBetweenChoosingTheBrushAndItsFirstStrokeShowsInI
     // whether the loop went idle again after the change or not.
     const std::pair<const char*, std::function<void(BancUni&)>> changements[] = {
         {"zoomed", [](BancUni& b) { b.defilement->zoomer(0.44, false, true); }},
-        {"the blue layer hidden", [](BancUni& b) { b.toile->basculerVisibiliteCalque(b.peinture); }},
+        {"the blue layer hidden", [](BancUni& b) { b.toile->calques().basculerVisibiliteCalque(b.peinture); }},
         {"its showing undone", [](BancUni& b) { b.annulations.annuler(); }},
-        {"a layer added on top", [](BancUni& b) { b.toile->nouveauCalque(); }},
+        {"a layer added on top", [](BancUni& b) { b.toile->calques().nouveauCalque(); }},
         {"the blue layer chosen to paint on", [](BancUni& b) { b.atelier.setCalqueActif(b.peinture->id()); }},
     };
     // The frame shown, then the loop idle: timers started so far fire
@@ -567,9 +567,9 @@ TEST(AffichageToile, WhatChangesBetweenChoosingTheBrushAndItsFirstStrokeShowsInI
                 banc.peinture->poser(voile, moteur::Rectangle(0, 0, 1000, 750), moteur::ModeFusion::copie);
                 banc.poser(moteur::Genre::cadre, {400, 150}, {850, 600});
                 banc.toile->synchroniserCalques();
-                banc.toile->basculerVisibiliteCalque(banc.peinture);
+                banc.toile->calques().basculerVisibiliteCalque(banc.peinture);
                 finDuTour();
-                banc.toile->basculerVisibiliteCalque(banc.peinture);
+                banc.toile->calques().basculerVisibiliteCalque(banc.peinture);
                 banc.zoomer(0.33);
                 banc.atelier.choisirOutil(Outil::pinceau);
                 auRepos(banc);

@@ -41,7 +41,7 @@ TEST(CalquesToile, ANewLayerIsNumberedByCountOnTopAndActive)
     banc.poser(Genre::cadre, {10, 10}, {50, 50});
     banc.toile->synchroniserCalques();
 
-    banc.toile->nouveauCalque();
+    banc.toile->calques().nouveauCalque();
     finDuTour();
     const CalquePtr nouveau = banc.pravik.elements.back().calque();
     ASSERT_TRUE(nouveau);
@@ -67,7 +67,7 @@ TEST(CalquesToile, HidingAlternatesWithUndoAndRedo)
     banc.toile->synchroniserCalques();
     const int version = banc.atelier.version();
 
-    banc.toile->basculerVisibiliteCalque(calque);
+    banc.toile->calques().basculerVisibiliteCalque(calque);
     finDuTour();
     EXPECT_FALSE(calque->visible());
     EXPECT_GT(banc.atelier.version(), version);
@@ -90,14 +90,14 @@ TEST(CalquesToile, OpacityChangesMergeWithinTheWindowAndUndoRedoKeepsBothWays)
     banc.toile->synchroniserCalques();
 
     for (double o : {0.9, 0.8, 0.7}) {
-        banc.toile->definirOpaciteCalque(a, o);
+        banc.toile->calques().definirOpaciteCalque(a, o);
         banc.horloge.advance(1);
     }
     finDuTour();
     banc.horloge.advance(0.5);  // 1.5 s after the last change: a new step
-    banc.toile->definirOpaciteCalque(a, 0.5);
+    banc.toile->calques().definirOpaciteCalque(a, 0.5);
     finDuTour();
-    banc.toile->definirOpaciteCalque(b, 0.4);  // another layer: a new step
+    banc.toile->calques().definirOpaciteCalque(b, 0.4);  // another layer: a new step
     finDuTour();
     EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Opacité"));
 
@@ -126,17 +126,17 @@ TEST(CalquesToile, MovingSwapsWithTheNeighbourAndStopsAtTheEnds)
     banc.toile->synchroniserCalques();
     const auto depart = ids(banc.pravik);
 
-    banc.toile->deplacerCalque(objet.id, 1);  // already on top
-    banc.toile->deplacerCalque(calque->id(), -1);  // already at the bottom
-    banc.toile->deplacerCalque(QUuid::createUuid(), 1);
+    banc.toile->calques().deplacerCalque(objet.id, 1);  // already on top
+    banc.toile->calques().deplacerCalque(calque->id(), -1);  // already at the bottom
+    banc.toile->calques().deplacerCalque(QUuid::createUuid(), 1);
     EXPECT_FALSE(banc.annulations.peutAnnuler());
 
-    banc.toile->deplacerCalque(calque->id(), 1);
+    banc.toile->calques().deplacerCalque(calque->id(), 1);
     finDuTour();
     EXPECT_EQ(ids(banc.pravik), (std::vector<QUuid>{objet.id, calque->id()}));
     EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Monter"));
     EXPECT_EQ(banc.enfants(), banc.attendus());
-    banc.toile->deplacerCalque(calque->id(), -1);
+    banc.toile->calques().deplacerCalque(calque->id(), -1);
     finDuTour();
     EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Descendre"));
     EXPECT_EQ(ids(banc.pravik), depart);
@@ -157,14 +157,14 @@ TEST(CalquesToile, MovingSeveralPlacesShiftsThoseBetween)
     banc.toile->synchroniserCalques();
     const auto depart = ids(banc.pravik);
 
-    banc.toile->deplacerCalque(b.id, 3);
+    banc.toile->calques().deplacerCalque(b.id, 3);
     EXPECT_FALSE(banc.annulations.peutAnnuler());
-    banc.toile->deplacerCalque(a->id(), 3);
+    banc.toile->calques().deplacerCalque(a->id(), 3);
     finDuTour();
     EXPECT_EQ(ids(banc.pravik), (std::vector<QUuid>{b.id, c->id(), d.id, a->id()}));
     EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Monter"));
     EXPECT_EQ(banc.enfants(), banc.attendus());
-    banc.toile->deplacerCalque(d.id, -2);
+    banc.toile->calques().deplacerCalque(d.id, -2);
     finDuTour();
     EXPECT_EQ(ids(banc.pravik), (std::vector<QUuid>{d.id, b.id, c->id(), a->id()}));
     EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Descendre"));
@@ -182,13 +182,13 @@ TEST(CalquesToile, DeletingALayerOrAnObjectRow)
     banc.toile->synchroniserCalques();
     banc.atelier.setCalqueActif(calque->id());
 
-    banc.toile->supprimerCalque(calque->id());
+    banc.toile->calques().supprimerCalque(calque->id());
     finDuTour();
     EXPECT_EQ(ids(banc.pravik), std::vector<QUuid>{objet.id});
     EXPECT_FALSE(banc.atelier.calqueActif());
     EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Supprimer le calque"));
 
-    banc.toile->supprimerCalque(objet.id);
+    banc.toile->calques().supprimerCalque(objet.id);
     finDuTour();
     EXPECT_TRUE(banc.pravik.elements.empty());
     EXPECT_EQ(banc.annulations.nomAnnulation(), QStringLiteral("Supprimer"));

@@ -30,7 +30,7 @@ struct BancCommande : Banc {
     {
         QPainterPath chemin;
         chemin.addRect(r);
-        toile->definirMasque(moteur::Masque::forme(chemin, pravik.taille()));
+        toile->zone().definirMasque(moteur::Masque::forme(chemin, pravik.taille()));
     }
     QSize taille() const { return {int(pravik.largeur()), int(pravik.hauteur())}; }
 
@@ -58,7 +58,7 @@ TEST(CommandeDessin, CropIsOneStepUndoneAndRedoneWithTheSheet)
     finDuTour();
     EXPECT_EQ(banc.taille(), QSize(101, 51));
     EXPECT_FALSE(banc.atelier.zoneChoisie());
-    EXPECT_FALSE(toile.masque());
+    EXPECT_FALSE(toile.zone().masque());
     EXPECT_EQ(toile.papier()->cadre(), moteur::Rectangle(0, 0, 101, 51));
     EXPECT_EQ(banc.annulations.nomAnnulation(), "Recadrer");
     const Photo recadre = photo(banc.pravik);
@@ -81,13 +81,13 @@ TEST(CommandeDessin, TextBeingTypedIsCommittedAsTheStepBelow)
 {
     BancCommande banc(1000, 800);
     VueToile& toile = *banc.toile;
-    toile.editerTexte(Objet::creer(Genre::texte, {200, 200}, {200, 200}, moteur::Teinte::noir(), 1, 32), true);
-    ASSERT_TRUE(toile.champ());
-    toile.champ()->setPlainText("Salut");
+    toile.texte().editerTexte(Objet::creer(Genre::texte, {200, 200}, {200, 200}, moteur::Teinte::noir(), 1, 32), true);
+    ASSERT_TRUE(toile.texte().champ());
+    toile.texte().champ()->setPlainText("Salut");
 
     toile.commandeDessinEntier("Pivoter", [](moteur::Pravik& p) { p.pivoter(moteur::Rotation::gauche); });
     finDuTour();
-    EXPECT_FALSE(toile.champ());
+    EXPECT_FALSE(toile.texte().champ());
     EXPECT_EQ(banc.taille(), QSize(800, 1000));
     ASSERT_EQ(banc.pravik.objets().size(), 1u);
     EXPECT_EQ(banc.pravik.objets().front().texte, "Salut");

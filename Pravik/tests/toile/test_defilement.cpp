@@ -9,6 +9,7 @@
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"
 #include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/fenetre/Zoom.h"
 
 using namespace pravik;
 
@@ -162,6 +163,26 @@ TEST(DefilementToile, PointerZoomsKeepThePointUnderThePointer)
     for (int i = 0; i < 20; ++i)
         pincer(banc, pointeur, 1);
     EXPECT_EQ(banc.defilement->grossissement(), DefilementToile::grossissementMax);
+}
+
+// One notch of Ctrl+wheel from 100 % zooms by about a fifth, shown as
+// "120 %", and the notch back returns to 100 %. A touchpad's eight small
+// steps of the same turn do as much as the notch.
+TEST(DefilementToile, ACtrlWheelNotchZoomsByAboutAFifth)
+{
+    BancDefilement banc(4000, 3000, 1000, 800);
+    const QPointF pointeur(500, 400);
+    banc.defilement->zoomer(1, false, true);
+
+    tourner(banc, pointeur, {0, 120}, Qt::ControlModifier);
+    const double cran = banc.defilement->grossissement();
+    EXPECT_EQ(Zoom::etiquetteZoom(cran), QStringLiteral("120 %"));
+    tourner(banc, pointeur, {0, -120}, Qt::ControlModifier);
+    EXPECT_NEAR(banc.defilement->grossissement(), 1, 1e-9);
+
+    for (int i = 0; i < 8; ++i)
+        tourner(banc, pointeur, {0, 15}, Qt::ControlModifier);
+    EXPECT_NEAR(banc.defilement->grossissement(), cran, 1e-9);
 }
 
 // The wheel alone scrolls up and down, with Shift sideways; the zoom stays.

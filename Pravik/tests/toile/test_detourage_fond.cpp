@@ -23,13 +23,13 @@ struct BancDetourage : Banc {
         c = moteur::CalquePeinture::creer(c->id(), 300, 200, photo);
         pravik.elements.back() = moteur::Element(c);
         creer().setAnnulations(&annulations);
-        toile->setSegmenteur(segmenteur);
+        toile->detourage().setSegmenteur(segmenteur);
     }
     ~BancDetourage() { segmenteur->liberer(); }  // a failed test leaves no worker waiting
     bool occupe() const
     {
         const QCursor* curseur = QGuiApplication::overrideCursor();
-        return toile->detourageEnCours() && curseur && curseur->shape() == Qt::BusyCursor;
+        return toile->detourage().detourageEnCours() && curseur && curseur->shape() == Qt::BusyCursor;
     }
 
     Annulations annulations;
@@ -48,7 +48,7 @@ TEST(DetourageFond, TheRemovalLandsAsOneStepOnTheUnchangedDrawing)
     MenuImageComplet::supprimerArrierePlan(*banc.toile);  // ignored while one runs
 
     banc.segmenteur->liberer();
-    ASSERT_TRUE(attendreQue([&] { return !banc.toile->detourageEnCours(); }));
+    ASSERT_TRUE(attendreQue([&] { return !banc.toile->detourage().detourageEnCours(); }));
     EXPECT_FALSE(QGuiApplication::overrideCursor());
     EXPECT_EQ(banc.segmenteur->appels, 1);
     finDuTour();
@@ -83,14 +83,14 @@ TEST(DetourageFond, AnAnswerForAChangedDrawingIsDropped)
         banc.toile->ajouterObjet(moteur::Objet::creer(moteur::Genre::ligne, {0, 0}, {90, 40}, {}, 4, 32), "Trait");
         finDuTour();
         bool appele = false;
-        banc.toile->detourerEnFond([&](std::optional<moteur::Masque>) { appele = true; });
+        banc.toile->detourage().detourerEnFond([&](std::optional<moteur::Masque>) { appele = true; });
         c.changer(banc);
         finDuTour();
         const Photo change = photo(banc.pravik);
         const QString etape = banc.annulations.nomAnnulation();
 
         banc.segmenteur->liberer();
-        ASSERT_TRUE(attendreQue([&] { return !banc.toile->detourageEnCours(); }));
+        ASSERT_TRUE(attendreQue([&] { return !banc.toile->detourage().detourageEnCours(); }));
         EXPECT_FALSE(QGuiApplication::overrideCursor());
         EXPECT_FALSE(appele);
         EXPECT_TRUE(photo(banc.pravik) == change);

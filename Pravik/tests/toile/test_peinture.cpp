@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QPaintEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
 #include <QPainter>
 
 #include "BancGestes.h"
@@ -51,6 +53,38 @@ struct BancPeinture : BancGestes {
         for (int i = 1; i <= 10; ++i)
             glisser(de + (a - de) * i / 10.0);
         relacher(a);
+    }
+    // A stroke of the stylus from `de` to `a` at pressure `pression`, as Qt
+    // hands it to a widget that leaves tablet events alone: each tablet
+    // event, then the mouse event Qt makes of it, from the same stylus.
+    void peindreAuStylet(QPointF de, QPointF a, double pression)
+    {
+        const QPointingDevice stylet(QStringLiteral("stylet"), 4242, QInputDevice::DeviceType::Stylus,
+                                     QPointingDevice::PointerType::Pen,
+                                     QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+        const auto envoyer = [&](QEvent::Type tablette, QEvent::Type souris, QPointF point, Qt::MouseButton bouton,
+                                 Qt::MouseButtons boutons) {
+            const QPointF local = toile->versEcran().map(point);
+            const QPointF global = toile->mapToGlobal(local);
+            QTabletEvent t(tablette, &stylet, local, global, pression, 0, 0, 0, 0, 0, Qt::NoModifier, bouton, boutons);
+            QApplication::sendEvent(toile.get(), &t);
+            QMouseEvent m(souris, local, local, global, bouton, boutons, Qt::NoModifier, &stylet);
+            QApplication::sendEvent(toile.get(), &m);
+        };
+        envoyer(QEvent::TabletPress, QEvent::MouseButtonPress, de, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i)
+            envoyer(QEvent::TabletMove, QEvent::MouseMove, de + (a - de) * i / 10.0, Qt::NoButton, Qt::LeftButton);
+        envoyer(QEvent::TabletRelease, QEvent::MouseButtonRelease, a, Qt::LeftButton, Qt::NoButton);
+        finDuTour();
+    }
+    // How wide the layer's paint is across the vertical through `point`
+    // (pixels at least half covered).
+    static int largeur(const CalquePtr& calque, QPointF point)
+    {
+        int n = 0;
+        for (double y = point.y() - 80; y <= point.y() + 80; ++y)
+            n += alpha(calque, {point.x(), y}) >= 128;
+        return n;
     }
     // The layer's alpha at a drawing point, pending strokes merged.
     static int alpha(const CalquePtr& calque, QPointF point)
@@ -194,6 +228,29 @@ TEST(PeintureToile, TheEraserWithNoVisibleLayerChangesNothing)
     banc.atelier.setOutil(Outil::gomme);
     banc.peindre({50, 100}, {250, 100});
     EXPECT_FALSE(banc.annulations.peutAnnuler());
+}
+
+// A stylus's pressure scales the brush's width; however light the touch,
+// the stroke stays at least 0.15 of the width, and a mouse paints it whole.
+TEST(PeintureToile, TheStylusPressureScalesTheWidthDownToAFloor)
+{
+    const struct {
+        double pression;  // below 0: the mouse
+        int largeur;
+    } cas[] = {{0, 15}, {0.05, 15}, {0.15, 15}, {0.6, 60}, {-1, 100}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.pression);
+        BancPeinture banc;
+        banc.atelier.setOutil(Outil::pinceau);
+        banc.atelier.setTaillePinceau(100);
+        banc.atelier.setLissage(0);
+        if (c.pression < 0)
+            banc.peindre({50, 200}, {450, 200});
+        else
+            banc.peindreAuStylet({50, 200}, {450, 200}, c.pression);
+        ASSERT_EQ(banc.pravik.calques().size(), 1u);
+        EXPECT_NEAR(BancPeinture::largeur(banc.pravik.calques()[0], {250, 200}), c.largeur, 1.5);
+    }
 }
 
 TEST(PeintureToile, SmoothingMovesEachPointPartOfTheWay)

@@ -60,7 +60,7 @@ TEST(PressePapiersToile, CopyAndPasteInTheSameDrawing)
     const Objet ligne = banc.poser(Genre::ligne, {300, 300}, {350, 320});
     banc.choisir({ligne.id, cadre.id});
     banc.atelier.setOutil(Outil::cadre);
-    ASSERT_TRUE(banc.toile->copier());
+    ASSERT_TRUE(banc.toile->pressePapiers().copier());
     EXPECT_FALSE(banc.annulations.peutAnnuler());
 
     const QMimeData* donnees = QApplication::clipboard()->mimeData();
@@ -76,7 +76,7 @@ TEST(PressePapiersToile, CopyAndPasteInTheSameDrawing)
 
     for (int fois = 0; fois < 2; ++fois) {
         SCOPED_TRACE(fois);
-        ASSERT_TRUE(banc.toile->coller());
+        ASSERT_TRUE(banc.toile->pressePapiers().coller());
         const auto ids = banc.toile->idsSelection();
         ASSERT_EQ(ids.size(), 2);
         EXPECT_EQ(banc.pravik.objet(ids[0])->a, ligne.a + QPointF(20, -20));
@@ -104,12 +104,12 @@ TEST(PressePapiersToile, PasteIntoAnotherDrawing)
     const Objet deux = source.numero(2, {100, 100});
     const Objet cinq = source.numero(5, {200, 100});
     source.choisir({photo.id, deux.id, cinq.id});
-    ASSERT_TRUE(source.toile->copier());
+    ASSERT_TRUE(source.toile->pressePapiers().copier());
 
     BancPresse cible;
     cible.numero(3, {300, 300});
     cible.toile->synchroniserCalques();
-    ASSERT_TRUE(cible.toile->coller());
+    ASSERT_TRUE(cible.toile->pressePapiers().coller());
     const auto ids = cible.toile->idsSelection();
     ASSERT_EQ(ids.size(), 3);
     const Objet image = *cible.pravik.objet(ids[0]);
@@ -135,12 +135,12 @@ TEST(PressePapiersToile, PasteWithoutARecordChangesNothing)
             donnees->setData(PaquetObjets::typeObjets(), octets);
         donnees->setData("image/png", png(uni(4, 4, Qt::blue)));
         QApplication::clipboard()->setMimeData(donnees);
-        EXPECT_FALSE(banc.toile->coller());
+        EXPECT_FALSE(banc.toile->pressePapiers().coller());
         EXPECT_TRUE(banc.pravik.objets().empty());
         EXPECT_FALSE(banc.annulations.peutAnnuler());
     }
     banc.choisir({});
-    EXPECT_FALSE(banc.toile->copier());  // nothing chosen: the clipboard is left alone
+    EXPECT_FALSE(banc.toile->pressePapiers().copier());  // nothing chosen: the clipboard is left alone
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat("image/png"));
 }
 
@@ -160,7 +160,7 @@ TEST(ImagesToile, PlacedFittedAndChosen)
     };
     for (const Cas& c : cas) {
         BancPresse banc(1000, 800);
-        banc.toile->insererImage(uni(c.taille.width(), c.taille.height(), Qt::green), c.point);
+        banc.toile->images().insererImage(uni(c.taille.width(), c.taille.height(), Qt::green), c.point);
         ASSERT_EQ(banc.pravik.objets().size(), 1u);
         const Objet o = banc.pravik.objets().front();
         EXPECT_EQ(o.genre, Genre::image);
@@ -201,16 +201,16 @@ TEST(ImagesToile, ReadFromFilesOrData)
     auto& notices = socleva::Notices::shared();
     while (notices.next()) {
     }
-    EXPECT_EQ(VueToile::lireImages(*mime({rouge}, donneeBleue)).at(0).size(), QSize(3, 2));
-    const auto repli = VueToile::lireImages(*mime({casse, absent}, donneeBleue));
+    EXPECT_EQ(ImagesToile::lireImages(*mime({rouge}, donneeBleue)).at(0).size(), QSize(3, 2));
+    const auto repli = ImagesToile::lireImages(*mime({casse, absent}, donneeBleue));
     ASSERT_EQ(repli.size(), 1u);
     EXPECT_EQ(repli[0].size(), QSize(5, 5));
     EXPECT_EQ(notices.pending().size(), 2);  // one notice per unreadable picture file
     while (notices.next()) {
     }
-    EXPECT_FALSE(VueToile::offreImages(*mime({note}, {})));
-    EXPECT_TRUE(VueToile::lireImages(*mime({note}, {})).empty());
-    EXPECT_TRUE(VueToile::offreImages(*mime({absent}, {})));  // by its name, unread
+    EXPECT_FALSE(ImagesToile::offreImages(*mime({note}, {})));
+    EXPECT_TRUE(ImagesToile::lireImages(*mime({note}, {})).empty());
+    EXPECT_TRUE(ImagesToile::offreImages(*mime({absent}, {})));  // by its name, unread
     EXPECT_TRUE(notices.pending().isEmpty());
 
     // Three files dropped at once: three objects on the drop point, the last chosen.

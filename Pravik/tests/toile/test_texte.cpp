@@ -49,18 +49,18 @@ struct BancTexte : Banc {
     // comes as one event carrying its surrogate pair).
     void taper(const QString& texte)
     {
-        ASSERT_TRUE(toile->champ());
+        ASSERT_TRUE(toile->texte().champ());
         for (const char32_t& c : texte.toStdU32String()) {
             const QString caractere = QString::fromUcs4(&c, 1);
             if (caractere == "\n")
-                QTest::keyClick(toile->champ(), Qt::Key_Return, Qt::ShiftModifier);
+                QTest::keyClick(toile->texte().champ(), Qt::Key_Return, Qt::ShiftModifier);
             else
-                QTest::sendKeyEvent(QTest::Click, toile->champ(), Qt::Key_unknown, caractere, Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, toile->texte().champ(), Qt::Key_unknown, caractere, Qt::NoModifier);
         }
     }
     void valider()
     {
-        QTest::keyClick(toile->champ(), Qt::Key_Return);
+        QTest::keyClick(toile->texte().champ(), Qt::Key_Return);
         finDuTour();
     }
     Objet poserTexte(QPointF a, const QString& texte, double taille = 32)
@@ -95,16 +95,16 @@ TEST(TexteToile, NewTextTypedWithRealKeysIsOneUndoableStep)
     banc.atelier.setGras(true);
 
     banc.presser({100, 300});
-    ASSERT_TRUE(toile.champ());
-    EXPECT_FALSE(toile.idEnEdition());
+    ASSERT_TRUE(toile.texte().champ());
+    EXPECT_FALSE(toile.texte().idEnEdition());
     EXPECT_TRUE(toile.idsSelection().isEmpty());  // the press on nothing let go of the frame
     banc.taper(QStringLiteral("  Été à Noël 🎄\nvite b  \n"));
     EXPECT_EQ(banc.atelier.outil(), Outil::texte);
-    EXPECT_EQ(toile.champ()->toPlainText(), QStringLiteral("  Été à Noël 🎄\nvite b  \n"));
+    EXPECT_EQ(toile.texte().champ()->toPlainText(), QStringLiteral("  Été à Noël 🎄\nvite b  \n"));
     EXPECT_EQ(banc.pravik.objets().size(), 1u);  // nothing in the drawing while typing
 
     banc.valider();
-    EXPECT_FALSE(toile.champ());
+    EXPECT_FALSE(toile.texte().champ());
     ASSERT_EQ(banc.pravik.objets().size(), 2u);
     const Objet texte = banc.pravik.objets().back();
     EXPECT_EQ(texte.texte, QStringLiteral("Été à Noël 🎄\nvite b"));
@@ -146,17 +146,17 @@ TEST(TexteToile, CommitOutcomes)
         std::optional<Objet> existant;
         if (c.existant) {
             existant = banc.poserTexte({200, 200}, "Bonjour");
-            toile.editerTexte(*existant, false);
+            toile.texte().editerTexte(*existant, false);
             EXPECT_TRUE(banc.calqueCache(existant->id));  // only the field shows the text
         } else {
-            toile.editerTexte(Objet::creer(Genre::texte, {200, 200}, {200, 200}, moteur::Teinte::noir(), 1, 32), true);
+            toile.texte().editerTexte(Objet::creer(Genre::texte, {200, 200}, {200, 200}, moteur::Teinte::noir(), 1, 32), true);
         }
-        toile.champ()->setPlainText(c.tape);
-        toile.terminerEdition();
+        toile.texte().champ()->setPlainText(c.tape);
+        toile.texte().terminerEdition();
         finDuTour();
 
-        EXPECT_FALSE(toile.champ());
-        EXPECT_FALSE(toile.brouillon());
+        EXPECT_FALSE(toile.texte().champ());
+        EXPECT_FALSE(toile.texte().brouillon());
         EXPECT_EQ(int(banc.pravik.objets().size()), c.objets);
         EXPECT_EQ(banc.annulations.nomAnnulation(), c.etape);
         EXPECT_EQ(toile.idsSelection().size(), c.choisi ? 1 : 0);
@@ -181,13 +181,13 @@ TEST(TexteToile, UndoAndRedoWhileTypingCommitFirst)
     const Objet o = banc.poserTexte({100, 200}, "Avant");
     banc.atelier.setOutil(Outil::selection);
     banc.doubleCliquer({110, 190});
-    ASSERT_TRUE(toile.champ());
-    EXPECT_EQ(toile.idEnEdition(), o.id);
-    toile.champ()->selectAll();
+    ASSERT_TRUE(toile.texte().champ());
+    EXPECT_EQ(toile.texte().idEnEdition(), o.id);
+    toile.texte().champ()->selectAll();
     banc.taper(QStringLiteral("Après"));
 
     banc.annulations.annuler();
-    EXPECT_FALSE(toile.champ());
+    EXPECT_FALSE(toile.texte().champ());
     EXPECT_EQ(banc.pravik.objet(o.id)->texte, "Avant");
     EXPECT_FALSE(banc.calqueCache(o.id));
     banc.annulations.retablir();
@@ -199,7 +199,7 @@ TEST(TexteToile, UndoAndRedoWhileTypingCommitFirst)
     banc.presser({300, 100});
     banc.taper("Neuf");
     banc.annulations.retablir();
-    EXPECT_FALSE(toile.champ());
+    EXPECT_FALSE(toile.texte().champ());
     EXPECT_EQ(banc.pravik.objets().back().texte, "Neuf");
     EXPECT_EQ(banc.pravik.objet(o.id)->texte, "Avant");
 }
@@ -213,19 +213,19 @@ TEST(TexteToile, PressOrOtherEditCommitsFirst)
     const Objet deux = banc.poserTexte({100, 150}, "Deux");
     banc.atelier.setOutil(Outil::selection);
     banc.doubleCliquer({105, 290});
-    toile.champ()->selectAll();
+    toile.texte().champ()->selectAll();
     banc.taper("Uno");
     banc.doubleCliquer({105, 140});
     EXPECT_EQ(banc.pravik.objet(un.id)->texte, "Uno");
-    EXPECT_EQ(toile.idEnEdition(), deux.id);
+    EXPECT_EQ(toile.texte().idEnEdition(), deux.id);
     EXPECT_FALSE(banc.calqueCache(un.id));
     EXPECT_TRUE(banc.calqueCache(deux.id));
 
-    toile.champ()->selectAll();
+    toile.texte().champ()->selectAll();
     banc.taper("Dos");
     banc.atelier.setOutil(Outil::cadre);
     banc.presser({400, 50});
-    EXPECT_FALSE(toile.champ());
+    EXPECT_FALSE(toile.texte().champ());
     EXPECT_EQ(banc.pravik.objet(deux.id)->texte, "Dos");
 }
 
@@ -238,13 +238,13 @@ TEST(TexteToile, FieldSizeFromTheText)
     Objet petit = banc.poserTexte({100, 300}, "Petit", 8);
     petit.plein = true;
     banc.pravik.remplacer(petit);
-    toile.editerTexte(petit, false);
+    toile.texte().editerTexte(petit, false);
     const double g = banc.defilement->grossissement();
-    const QFont police = toile.champ()->font();
+    const QFont police = toile.texte().champ()->font();
     EXPECT_NEAR(QFontInfo(police).pixelSize(), 12 * g, 1);
     EXPECT_TRUE(police.bold());
 
-    const auto largeurDessin = [&] { return toile.champ()->width() / g; };
+    const auto largeurDessin = [&] { return toile.texte().champ()->width() / g; };
     const double contenu = moteur::Rendu::mesurer("Petit", moteur::police(moteur::Police::systeme, 12, true, false)).width() + 8;
     EXPECT_NEAR(largeurDessin(), std::max(96.0, contenu + 48), 1.5);
     banc.taper("s");
@@ -258,11 +258,11 @@ TEST(TexteToile, FieldSitsOverTheTextAtEveryZoom)
     BancTexte banc;
     VueToile& toile = *banc.toile;
     const Objet o = banc.poserTexte({150, 250}, "Bonjour", 32);
-    toile.editerTexte(o, false);
+    toile.texte().editerTexte(o, false);
     for (const double zoom : {0.5, 1.0, 2.0, 3.0}) {
         SCOPED_TRACE(zoom);
         banc.defilement->zoomer(zoom, false, true);
-        ChampTexte* champ = toile.champ();
+        ChampTexte* champ = toile.texte().champ();
         const QPointF ancre = toile.versEcran().map(o.a);
         const QPoint debut = champ->viewport()->mapTo(&toile, champ->cursorRect(QTextCursor(champ->document())).topLeft());
         EXPECT_NEAR(debut.x(), ancre.x(), 1.5);
@@ -284,9 +284,9 @@ TEST(TexteToile, TheFieldShowsTheTextOnTheSheetWhateverTheInterface)
     sombre.setColor(QPalette::PlaceholderText, QColor(200, 200, 200));
     banc.defilement->setPalette(sombre);
     VueToile& toile = *banc.toile;
-    toile.editerTexte(Objet::creer(Genre::texte, {100, 300}, {100, 300}, moteur::Teinte::noir(), 1, 48), true);
+    toile.texte().editerTexte(Objet::creer(Genre::texte, {100, 300}, {100, 300}, moteur::Teinte::noir(), 1, 48), true);
     banc.taper("Mot");
-    ChampTexte* champ = toile.champ();
+    ChampTexte* champ = toile.texte().champ();
     ASSERT_TRUE(champ);
     const QImage vu = toile.grab(champ->geometry()).toImage();
     // Past the text, inside the border: the sheet's white.

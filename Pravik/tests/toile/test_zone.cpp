@@ -29,7 +29,7 @@ struct BancZone : BancGestes {
     }
     std::optional<Rectangle> zone() const
     {
-        return toile->masque() ? std::optional(toile->masque()->zone) : std::nullopt;
+        return toile->zone().masque() ? std::optional(toile->zone().masque()->zone) : std::nullopt;
     }
     std::vector<QImage> tuiles() const
     {
@@ -79,13 +79,13 @@ TEST(ZoneToile, RectangleAndLassoMakeReplaceOrClearTheZone)
 TEST(ZoneToile, InvertingNothingSelectsEverythingAndEverythingNothing)
 {
     BancZone banc;
-    banc.toile->inverserMasque();
+    banc.toile->zone().inverserMasque();
     EXPECT_EQ(banc.zone(), Rectangle(0, 0, 600, 400));
-    banc.toile->inverserMasque();
+    banc.toile->zone().inverserMasque();
     EXPECT_FALSE(banc.zone());
     banc.atelier.setOutil(Outil::zone);
     banc.tirer({0, 0}, {300, 400});
-    banc.toile->inverserMasque();
+    banc.toile->zone().inverserMasque();
     EXPECT_EQ(banc.zone(), Rectangle(300, 0, 300, 400));
 }
 
@@ -124,7 +124,7 @@ TEST(ZoneToile, DeleteAndCutEraseTheZoneInEveryLayerAndKeepIt)
     finDuTour();
     EXPECT_EQ(banc.tuiles(), avant);
 
-    banc.toile->couperZone();
+    banc.toile->zone().couperZone();
     finDuTour();
     const QImage copie = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copie.size(), QSize(100, 100));
@@ -201,7 +201,7 @@ TEST(ZoneToile, RemovingTheBackgroundKeepsTheSubjectAndUndoesToIdenticalTiles)
             sujet += scene.verite.constScanLine(y)[x] >= 128;
     sujet /= 600.0 * 400.0;
 
-    ASSERT_TRUE(banc.toile->supprimerArrierePlan());
+    ASSERT_TRUE(banc.toile->detourage().supprimerArrierePlan());
     finDuTour();
     const auto apres = tuiles();
     EXPECT_NEAR(partOpaque(apres), sujet, 0.05);

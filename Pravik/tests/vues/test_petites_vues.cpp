@@ -5,6 +5,7 @@
 #include "SoclevaUI/focus/FocusRing.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Color.h"
+#include "SoclevaVelmora/ciel/Ciel.h"
 #include "Pravik/PravikToile/vues/BoutonOutil.h"
 #include "Pravik/PravikToile/vues/MascottePalette.h"
 #include "Pravik/PravikToile/vues/Pastille.h"
@@ -225,30 +226,50 @@ TEST(FormePalette, ContourDansLeCarre)
         EXPECT_EQ(plat.elementAt(i).x, 5);
 }
 
-TEST(MascottePalette, CorpsCouleursEtHumeur)
+// The mascot keeps its own colours in either appearance: the same picture
+// by day and by night, its body of the three mascot colours.
+TEST(MascottePalette, GardeSesCouleursDansLesDeuxApparences)
 {
-    const socleva::MascotBody& corps = pravik::MascottePalette::corps();
-    EXPECT_EQ(&corps, &pravik::MascottePalette::corps());
-    EXPECT_DOUBLE_EQ(corps.aspect, 1.0005);
-    EXPECT_DOUBLE_EQ(corps.eyeY, -0.18);
-    EXPECT_DOUBLE_EQ(corps.eyeWidth, 25.0 / 206);
-    EXPECT_EQ(corps.outline, 0);
-    ASSERT_EQ(pravik::MascottePalette::couleurs().size(), 3u);
-    EXPECT_EQ(pravik::MascottePalette::couleurs()[0].resolve(false), QColor(0xF3, 0xB0, 0xCD));
-    EXPECT_EQ(pravik::MascottePalette::couleurs()[2].resolve(true), QColor(0xD7, 0xCA, 0xF3));
-    pravik::MascottePalette m(80, 3);
-    EXPECT_EQ(m.love(), 0);
-    EXPECT_FALSE(m.bouncing());
-    EXPECT_EQ(m.joy(), 3);
+    const auto rendu = [](bool sombre) {
+        socleva::Appearance::shared().setDark(sombre);
+        pravik::MascottePalette m(80, 3);
+        m.resize(m.sizeHint());
+        return m.grab().toImage();
+    };
+    const QImage clair = rendu(false);
+    const QImage sombre = rendu(true);
+    socleva::Appearance::shared().setDark(false);
+    EXPECT_EQ(clair, sombre);
+    // Most of the body lies between the colours, pink to lavender.
+    int opaques = 0, entre = 0;
+    for (int y = 0; y < clair.height(); ++y)
+        for (int x = 0; x < clair.width(); ++x) {
+            const QColor c = clair.pixelColor(x, y);
+            if (c.alpha() < 255)
+                continue;
+            ++opaques;
+            entre += c.red() >= 0xD0 && c.green() >= 0xA8 && c.green() <= 0xD8 && c.blue() >= 0xC0;
+        }
+    EXPECT_GT(opaques, 1000);
+    EXPECT_GT(entre, opaques / 2) << entre << " / " << opaques;
 }
 
-TEST(Theme, CielsEtPastels)
+// The skies behind the headers: by day the main one runs from pink at the
+// top-leading corner to lavender at the bottom-trailing one; the layers
+// panel has a sky of its own, by day and by night.
+TEST(Theme, LesCielsDesEntetes)
 {
-    EXPECT_FALSE(pravik::Theme::cielPrincipal() == pravik::Theme::cielCalques());
-    EXPECT_EQ(&pravik::Theme::cielPrincipal(), &pravik::Theme::cielPrincipal());
-    EXPECT_EQ(pravik::Theme::cielPrincipal().clair, (std::vector<std::uint32_t>{0xF9DCE8, 0xF8E8E0, 0xE9E4F8}));
-    EXPECT_EQ(pravik::Theme::cielCalques().lueurBas, 0x9D8CF0u);
-    EXPECT_EQ(pravik::Theme::fondPastelBleu().resolve(true), QColor(0x22, 0x30, 0x4A));
-    EXPECT_EQ(pravik::Theme::fondPastelBleu().resolve(false), QColor(0xE1, 0xEC, 0xFB));
-    EXPECT_EQ(pravik::Theme::fondPastelRose().resolve(true), QColor(0x3A, 0x24, 0x33));
+    const auto peindre = [](const socleva::Ciel& ciel, bool sombre) {
+        QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        socleva::peindreFondCiel(p, image.rect(), ciel, false, sombre);
+        return image;
+    };
+    const QImage jour = peindre(pravik::Theme::cielPrincipal(), false);
+    EXPECT_TRUE(memeCouleur(jour.pixelColor(0, 0), QColor(0xF9DCE8), 4));
+    EXPECT_TRUE(memeCouleur(jour.pixelColor(199, 99), QColor(0xE9E4F8), 4));
+    for (bool sombre : {false, true})
+        EXPECT_NE(peindre(pravik::Theme::cielCalques(), sombre), peindre(pravik::Theme::cielPrincipal(), sombre))
+            << sombre;
 }

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+#include <functional>
+
 struct FauxRaccourci final : capture::RaccourciGlobal {
     int statut = 0;
     int inscriptions = 0;
@@ -42,9 +44,12 @@ struct FausseDemande final : capture::DemandeCapture {
     bool transmettre() override { return false; }
 };
 
-// Every photo is `image` on the primary display; `echec` makes photographing fail.
+// Every photo is `image` on the primary display, with what `dessus` paints
+// over it at that moment (the windows shown, as a display would); `echec`
+// makes photographing fail.
 struct FauxEcrans final : capture::Ecrans {
     QImage image;
+    std::function<void(QImage&)> dessus;
     std::vector<capture::FenetreVisible> fenetres;
     QString echec;
     int photographies = 0;
@@ -62,7 +67,10 @@ struct FauxEcrans final : capture::Ecrans {
         demandes.push_back(seulement);
         if (!echec.isEmpty())
             return echec;
-        return std::vector<capture::PhotoEcran>{{QGuiApplication::primaryScreen(), image, fenetres}};
+        QImage photo = image;
+        if (dessus)
+            dessus(photo);
+        return std::vector<capture::PhotoEcran>{{QGuiApplication::primaryScreen(), photo, fenetres}};
     }
     // A window whose identifier is 0 has gone since the photo.
     Fenetre capturerFenetre(const capture::FenetreVisible& f, double echelle) override

@@ -1,12 +1,11 @@
-// Text typed in place: a field laid over the drawing at the text object's
-// place, at the drawing's magnification, so that what is typed shows where
-// and as large as it will be drawn. The edited object stays out of the
-// drawing (an existing one is only hidden) until the commit writes it back.
+#include "Pravik/PravikToile/toile/TexteEnPlace.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 #include "engine/polices/Police.h"
+#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "engine/rendu/Texte.h"
 #include "Pravik/PravikToile/toile/VueToile.h"
 
@@ -28,17 +27,19 @@ QFont policeChamp(const Objet& o, double taille)
 
 }  // namespace
 
-void VueToile::editerTexte(const Objet& objet, bool nouveau)
+TexteEnPlace::TexteEnPlace(VueToile& vue) : vue_(vue) {}
+
+void TexteEnPlace::editerTexte(const Objet& objet, bool nouveau)
 {
     terminerEdition();
     idEnEdition_.reset();
     if (!nouveau) {
         idEnEdition_ = objet.id;
-        synchroniserCalques();
+        vue_.synchroniserCalques();
     }
     tailleChamp_ = std::max(objet.taillePolice, tailleMinimale);
 
-    auto* champ = new ChampTexte(this);
+    auto* champ = new ChampTexte(&vue_);
     champ->setObjectName(objet.id.toString(QUuid::WithoutBraces));
     champ->setPlainText(objet.texte);
     champ->moveCursor(QTextCursor::End);
@@ -52,20 +53,20 @@ void VueToile::editerTexte(const Objet& objet, bool nouveau)
     palette.setColor(QPalette::PlaceholderText, indication);
     palette.setColor(QPalette::Base, Qt::transparent);
     champ->setPalette(palette);
-    connect(champ, &QPlainTextEdit::textChanged, this, [this] {
+    QObject::connect(champ, &QPlainTextEdit::textChanged, champ, [this] {
         // While typing the margin follows the object's own size.
         ajusterChamp(2, brouillon_ ? brouillon_->taillePolice : tailleSansBrouillon);
     });
-    connect(champ, &ChampTexte::valide, this, &VueToile::terminerEdition);
+    QObject::connect(champ, &ChampTexte::valide, champ, [this] { terminerEdition(); });
     champ_ = champ;
     brouillon_ = objet;
     ajusterChamp(4, tailleChamp_);
     champ->show();
-    if (window()->isVisible())
+    if (vue_.window()->isVisible())
         champ->setFocus(Qt::OtherFocusReason);
 }
 
-void VueToile::ajusterChamp(double marge, double taille)
+void TexteEnPlace::ajusterChamp(double marge, double taille)
 {
     if (!champ_ || !brouillon_)
         return;
@@ -84,20 +85,20 @@ void VueToile::ajusterChamp(double marge, double taille)
     placerChamp();
 }
 
-void VueToile::placerChamp()
+void TexteEnPlace::placerChamp()
 {
     if (!champ_)
         return;
-    const double g = grossissement_;
+    const double g = vue_.grossissement();
     QFont police = policeChamp(*brouillon_, tailleChamp_);
     // The engine's font sizes are drawing pixels read at 72 dpi.
     police.setPointSizeF(tailleChamp_ * g * 72.0 / champ_->logicalDpiY());
     champ_->setFont(police);
     champ_->setGrossissement(g);
-    champ_->setGeometry(versEcran().mapRect(cadreChamp_).toAlignedRect());
+    champ_->setGeometry(vue_.versEcran().mapRect(cadreChamp_).toAlignedRect());
 }
 
-void VueToile::terminerEdition()
+void TexteEnPlace::terminerEdition()
 {
     if (!champ_ || !brouillon_)
         return;
@@ -108,20 +109,26 @@ void VueToile::terminerEdition()
     champ_.clear();
     const auto id = std::exchange(idEnEdition_, std::nullopt);
     if (id) {
-        idsSelection_ = {*id};
-        mettreAJourSelection();
+        vue_.definirIdsSelection({*id});
+        vue_.mettreAJourSelection();
         if (texte.isEmpty()) {
-            supprimerSelection();
+            vue_.supprimerSelection();
         } else {
-            modifierTexteSelection(QStringLiteral("Texte"), texte);
-            synchroniserCalques();  // shows the layer again, also when nothing changed
+            vue_.modifierTexteSelection(QStringLiteral("Texte"), texte);
+            vue_.synchroniserCalques();  // shows the layer again, also when nothing changed
         }
     } else if (!texte.isEmpty()) {
         copie.texte = texte;
-        ajouterObjet(copie, QStringLiteral("Texte"));
+        vue_.ajouterObjet(copie, QStringLiteral("Texte"));
     }
-    if (window()->isVisible())
-        setFocus(Qt::OtherFocusReason);
+    if (vue_.window()->isVisible())
+        vue_.setFocus(Qt::OtherFocusReason);
+}
+
+void TexteEnPlace::terminerEditionAPart()
+{
+    const GroupeAnnulation texte(vue_.annulations(), GroupeAnnulation::Mode::aPart);
+    terminerEdition();
 }
 
 }  // namespace pravik

@@ -1,6 +1,5 @@
-// The chosen objects on the clipboard: a copy writes them as the program's
-// own record (every property, the pictures of image objects included) and as
-// a PNG for other programs; a paste adds them back to any drawing.
+#include "Pravik/PravikToile/toile/PressePapiersToile.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -30,21 +29,24 @@ constexpr double decalageCollage = 20;
 
 }  // namespace
 
-bool VueToile::copier()
+PressePapiersToile::PressePapiersToile(VueToile& vue) : vue_(vue) {}
+
+bool PressePapiersToile::copier()
 {
+    const moteur::Pravik& pravik = vue_.pravik();
     PaquetObjets paquet;
-    for (const QUuid& id : idsSelection_)
-        if (auto objet = pravik_.objet(id))
+    for (const QUuid& id : vue_.idsSelection())
+        if (auto objet = pravik.objet(id))
             paquet.objets.push_back(std::move(*objet));
     if (paquet.objets.empty())
         return false;
     for (const Objet& o : paquet.objets) {
-        if (!o.image || !pravik_.images.contains(*o.image))
+        if (!o.image || !pravik.images.contains(*o.image))
             continue;
         const QString cle = moteur::texteUuid(*o.image);
         if (paquet.images.contains(cle))
             continue;
-        if (auto png = moteur::CodecImage::png(pravik_.images.value(*o.image)))
+        if (auto png = moteur::CodecImage::png(pravik.images.value(*o.image)))
             paquet.images.insert(cle, *png);
     }
     const auto json = paquet.versJson();
@@ -59,7 +61,7 @@ bool VueToile::copier()
     return true;
 }
 
-std::optional<QImage> VueToile::imageDeLaSelection(const std::vector<Objet>& objets) const
+std::optional<QImage> PressePapiersToile::imageDeLaSelection(const std::vector<Objet>& objets) const
 {
     Rectangle union_ = Rectangle::nul();
     for (const Objet& o : objets)
@@ -75,28 +77,29 @@ std::optional<QImage> VueToile::imageDeLaSelection(const std::vector<Objet>& obj
         QImage image = moteur::contexteBitmap(std::int64_t(union_.largeur), std::int64_t(union_.hauteur));
         moteur::Peintre peintre(image);
         peintre.translater(-union_.minX(), -union_.minY());
-        moteur::Rendu::tracer(objets, peintre, pravik_.ressources());
+        moteur::Rendu::tracer(objets, peintre, vue_.pravik().ressources());
         return image;
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
 }
 
-bool VueToile::coller()
+bool PressePapiersToile::coller()
 {
+    moteur::Pravik& pravik = vue_.pravik();
     const QMimeData* donnees = QApplication::clipboard()->mimeData();
     if (!donnees || !donnees->hasFormat(PaquetObjets::typeObjets()))
         return false;
     auto paquet = PaquetObjets::depuisJson(donnees->data(PaquetObjets::typeObjets()));
     if (!paquet || paquet->objets.empty())
         return false;
-    auto avant = pravik_.elements;
+    auto avant = pravik.elements;
 
     // Pasted over the very objects it was copied from, the paste is offset so
     // that it shows.
     std::set<std::tuple<double, double, double, double>> bornes;
     const auto cle = [](const Rectangle& r) { return std::tuple(r.x, r.y, r.largeur, r.hauteur); };
-    for (const Objet& o : pravik_.objets())
+    for (const Objet& o : pravik.objets())
         bornes.insert(cle(moteur::Rendu::zoneBrute(o)));
     const bool decaler = std::any_of(paquet->objets.begin(), paquet->objets.end(), [&](const Objet& o) {
         return bornes.count(cle(moteur::Rendu::zoneBrute(o))) > 0;
@@ -112,35 +115,25 @@ bool VueToile::coller()
             if (octets != paquet->images.constEnd()) {
                 if (auto image = moteur::CodecImage::image(*octets)) {
                     const QUuid idImage = QUuid::createUuid();
-                    pravik_.images.insert(idImage, *image);
+                    pravik.images.insert(idImage, *image);
                     o.image = idImage;
                 }
             }
         }
         if (o.genre == moteur::Genre::numero)
-            o.numero = ManiementNumero::numeroSuivant(pravik_);
-        pravik_.elements.insert(pravik_.elements.begin() + std::ptrdiff_t(pravik_.indexPourAjouter(o)),
+            o.numero = ManiementNumero::numeroSuivant(pravik);
+        pravik.elements.insert(pravik.elements.begin() + std::ptrdiff_t(pravik.indexPourAjouter(o)),
                                 moteur::Element(o));
         nouveaux.push_back(o.id);
     }
-    enregistrerAnnulation(QStringLiteral("Coller"), std::move(avant), {});
-    synchroniserCalques();
-    rafraichirEffets();
-    atelier_.choisirOutil(Outil::selection);
-    idsSelection_ = nouveaux;
-    mettreAJourSelection();
-    appelerSurModification();
+    vue_.enregistrerAnnulation(QStringLiteral("Coller"), std::move(avant), {});
+    vue_.synchroniserCalques();
+    vue_.rafraichirEffets();
+    vue_.atelier().choisirOutil(Outil::selection);
+    vue_.definirIdsSelection(nouveaux);
+    vue_.mettreAJourSelection();
+    vue_.appelerSurModification();
     return true;
-}
-
-void VueToile::toutChoisir()
-{
-    atelier_.choisirOutil(Outil::selection);
-    QList<QUuid> ids;
-    for (const Objet& o : pravik_.objets())
-        ids.push_back(o.id);
-    idsSelection_ = ids;
-    mettreAJourSelection();
 }
 
 }  // namespace pravik

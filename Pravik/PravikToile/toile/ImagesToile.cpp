@@ -1,7 +1,5 @@
-// Pictures brought onto the canvas by paste and by drag and drop: each one
-// becomes an image object, its pixels kept in the drawing's image table.
-// Files are decoded only at the drop, under the engine's size limits; a drag
-// is judged by what it names, so hovering never reads a file.
+#include "Pravik/PravikToile/toile/ImagesToile.h"
+
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -86,12 +84,14 @@ void signalerIllisible(const QString& chemin, const QString& raison)
 
 }  // namespace
 
-bool VueToile::offreImages(const QMimeData& donnees)
+ImagesToile::ImagesToile(VueToile& vue) : vue_(vue) {}
+
+bool ImagesToile::offreImages(const QMimeData& donnees)
 {
     return !fichiersImages(donnees).isEmpty() || !typesImages(donnees).isEmpty() || donnees.hasImage();
 }
 
-std::vector<QImage> VueToile::lireImages(const QMimeData& donnees)
+std::vector<QImage> ImagesToile::lireImages(const QMimeData& donnees)
 {
     if (const auto* copiee = dynamic_cast<const ImageCopiee*>(&donnees))
         return {copiee->image()};
@@ -124,16 +124,17 @@ std::vector<QImage> VueToile::lireImages(const QMimeData& donnees)
     return images;
 }
 
-void VueToile::copierImage(const QImage& image)
+void ImagesToile::copierImage(const QImage& image)
 {
     QGuiApplication::clipboard()->setMimeData(new ImageCopiee(image));
 }
 
-void VueToile::insererImage(const QImage& image, std::optional<QPointF> point)
+void ImagesToile::insererImage(const QImage& image, std::optional<QPointF> point)
 {
+    moteur::Pravik& pravik = vue_.pravik();
     const QUuid id = QUuid::createUuid();
-    pravik_.images.insert(id, image);
-    const double W = double(pravik_.largeur()), H = double(pravik_.hauteur());
+    pravik.images.insert(id, image);
+    const double W = double(pravik.largeur()), H = double(pravik.hauteur());
     const double w0 = std::max(image.width(), 1), h0 = std::max(image.height(), 1);
     const QPointF c = point.value_or(QPointF(W * 0.5, H * 0.5));
     // Within 80 % of the drawing both ways, never enlarged.
@@ -141,31 +142,11 @@ void VueToile::insererImage(const QImage& image, std::optional<QPointF> point)
     const QPointF demi(w0 * s / 2, h0 * s / 2);
     moteur::Objet o = moteur::Objet::creer(moteur::Genre::image, c - demi, c + demi, moteur::Teinte::noir(), 4, 24);
     o.image = id;
-    ajouterObjet(o, QStringLiteral("Image"));
-    rafraichirEffets();
-    atelier_.choisirOutil(Outil::selection);
-    idsSelection_ = {o.id};
-    mettreAJourSelection();
-}
-
-void VueToile::dragEnterEvent(QDragEnterEvent* evenement)
-{
-    if (evenement->mimeData() && offreImages(*evenement->mimeData()))
-        evenement->acceptProposedAction();
-}
-
-void VueToile::dropEvent(QDropEvent* evenement)
-{
-    if (!evenement->mimeData())
-        return;
-    const GroupeAnnulation action(annulations_);  // the images dropped together are one step
-    terminerEdition();
-    const QPointF p = versDessin(evenement->position());
-    const auto images = lireImages(*evenement->mimeData());
-    for (const QImage& image : images)
-        insererImage(image, p);
-    if (!images.empty())
-        evenement->acceptProposedAction();
+    vue_.ajouterObjet(o, QStringLiteral("Image"));
+    vue_.rafraichirEffets();
+    vue_.atelier().choisirOutil(Outil::selection);
+    vue_.definirIdsSelection({o.id});
+    vue_.mettreAJourSelection();
 }
 
 }  // namespace pravik
