@@ -228,14 +228,18 @@ int executer(int argc, char** argv)
 
 BouclesOccupees::BouclesOccupees(int nombre, int nice)
 {
+    // Each loop is a shell of its own, started by vfork and exec: a forked
+    // copy of the bench would share its gigabytes of images copy-on-write,
+    // and every page the bench writes afterwards would be copied first,
+    // timing the copies rather than the work. The death signal and the
+    // priority survive the exec.
     for (int i = 0; i < nombre; ++i) {
-        const pid_t fils = fork();
+        const pid_t fils = vfork();
         if (fils == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             setpriority(PRIO_PROCESS, 0, nice);
-            volatile unsigned long tours = 0;
-            for (;;)
-                tours = tours + 1;
+            execl("/bin/sh", "sh", "-c", "while :; do :; done", static_cast<char*>(nullptr));
+            _exit(127);
         }
         if (fils > 0)
             fils_.push_back(fils);
@@ -248,6 +252,40 @@ BouclesOccupees::~BouclesOccupees()
         kill(f, SIGKILL);
     for (const pid_t f : fils_)
         waitpid(f, nullptr, 0);
+}
+
+std::optional<std::string> prendreOption(int& argc, char** argv, const std::string& nom)
+{
+    const std::string prefixe = nom + "=";
+    std::optional<std::string> valeur;
+    int garde = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option.rfind(prefixe, 0) == 0)
+            valeur = option.substr(prefixe.size());
+        else
+            argv[garde++] = argv[i];
+    }
+    argc = garde;
+    return valeur;
+}
+
+Occupation lireOccupation(int& argc, char** argv)
+{
+    Occupation o;
+    if (const auto boucles = prendreOption(argc, argv, "--boucles"))
+        o.boucles = std::stoi(*boucles);
+    if (const auto nice = prendreOption(argc, argv, "--boucles_nice"))
+        o.nice = std::stoi(*nice);
+    return o;
+}
+
+std::vector<Occupation> conditions(Occupation occupation)
+{
+    std::vector<Occupation> liste{{0, 0}};
+    if (occupation.boucles > 0)
+        liste.push_back(occupation);
+    return liste;
 }
 
 }  // namespace banc

@@ -154,4 +154,20 @@ private:
     std::vector<int> fils_;
 };
 
+// The busy loops a case runs beside: none (quiet), or `boucles` at `nice`.
+struct Occupation {
+    int boucles = 8, nice = 0;
+};
+
+// Takes `--nom=value` out of the command line; its value, or none.
+std::optional<std::string> prendreOption(int& argc, char** argv, const std::string& nom);
+
+// Takes the benches' own `--boucles=N` and `--boucles_nice=K` out of the
+// command line (eight loops at nice 0 unless told).
+Occupation lireOccupation(int& argc, char** argv);
+
+// The conditions each case runs in: quiet, then beside the loops asked for
+// (unless none were).
+std::vector<Occupation> conditions(Occupation occupation);
+
 }  // namespace banc

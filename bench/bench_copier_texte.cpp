@@ -11,9 +11,10 @@
 // and its median printed (target: at most 1.0). "Cold": the first click of
 // an assistant just started, as soon as its panel shows; "warm": the next
 // clicks in the same panel.
-// Options: --occupe runs the whole bench beside eight busy loops;
-// --tours N starts the assistant N times (default 3), --chauds K clicks K
-// more times in each panel (default 3).
+// Options: --boucles=N runs the whole bench beside N busy loops (none by
+// default), niced by --boucles_nice=K (0 by default); --tours N starts the
+// assistant N times (default 3), --chauds K clicks K more times in each panel
+// (default 3).
 #include "Accessibilite.h"
 #include "Banc.h"
 #include "PageDeTexte.h"
@@ -182,12 +183,15 @@ banc::Mesure mediane(const std::vector<double>& v)
     return v.empty() ? banc::Mesure() : banc::Mesure(banc::mediane(v));
 }
 
-void resumer(const char* genre, const Paires& p, bool occupe)
+void resumer(const char* genre, const Paires& p, banc::Occupation occupation)
 {
+    const std::string condition = occupation.boucles > 0 ? "beside " + std::to_string(occupation.boucles)
+                                                              + " busy loops at nice " + std::to_string(occupation.nice)
+                                                        : "quiet";
     std::printf("\"Copier le texte\" on a 1920x1080 page, %s, %s: button (click to clipboard) %s, command line "
                 "(OMP_THREAD_LIMIT=1) on the same PNG right before it %s, ratio of the pairs %s (target <= 1.0), "
                 "%zu pairs\n",
-                genre, occupe ? "beside eight busy loops" : "quiet", banc::ecrire(mediane(p.bouton), 0, "ms").c_str(),
+                genre, condition.c_str(), banc::ecrire(mediane(p.bouton), 0, "ms").c_str(),
                 banc::ecrire(mediane(p.ligne), 0, "ms").c_str(), banc::ecrire(mediane(p.rapports), 2).c_str(),
                 p.rapports.size());
 }
@@ -202,9 +206,11 @@ int entier(const QStringList& arguments, const QString& option, int defaut)
 
 int main(int argc, char** argv)
 {
+    // The whole bench runs in one condition: quiet unless loops are asked for.
+    const banc::Occupation occupation{std::stoi(banc::prendreOption(argc, argv, "--boucles").value_or("0")),
+                                      std::stoi(banc::prendreOption(argc, argv, "--boucles_nice").value_or("0"))};
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    const bool occupe = arguments.contains(QStringLiteral("--occupe"));
     const int tours = entier(arguments, QStringLiteral("--tours"), 3);
     const int chauds = entier(arguments, QStringLiteral("--chauds"), 3);
 
@@ -220,8 +226,9 @@ int main(int argc, char** argv)
     QTest::qWait(500);  // painted before any photo of the screen
 
     pravik::bureau::Accessibilite accessibilite;  // before the assistant starts, as a screen reader is
-    const std::optional<banc::BouclesOccupees> occupation =
-        occupe ? std::optional<banc::BouclesOccupees>(std::in_place, 8, 0) : std::nullopt;
+    const std::optional<banc::BouclesOccupees> boucles =
+        occupation.boucles > 0 ? std::optional<banc::BouclesOccupees>(std::in_place, occupation.boucles, occupation.nice)
+                               : std::nullopt;
     Paires froides, chaudes;
     for (int tour = 0; tour < tours; ++tour) {
         // Before the assistant starts: it readies its engines once its panel shows.
@@ -250,7 +257,7 @@ int main(int argc, char** argv)
             (clic == 0 ? froides : chaudes).ajouter(*lu, ligne);
         }
     }
-    resumer("cold", froides, occupe);
-    resumer("warm", chaudes, occupe);
+    resumer("cold", froides, occupation);
+    resumer("warm", chaudes, occupation);
     return froides.rapports.empty() || chaudes.rapports.empty() ? 1 : 0;
 }

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <functional>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "Banc.h"
@@ -18,7 +20,7 @@
 #include "Pravik/documents/Editeur.h"
 #include "Pravik/fenetre/ControleurDocuments.h"
 #include "Pravik/fenetre/FenetreDocument.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace {
 
@@ -68,26 +70,35 @@ void ouvrirJusquAPremiereImage(benchmark::State& etat)
 {
     QTemporaryDir dossier;
     const QString paquet = creerPaquet(dossier);
-    banc::FroidChaud temps(etat);
     std::vector<double> entiers;
-    for (auto _ : etat) {
-        QPointer<pravik::FenetreDocument> fenetre;
-        Peinture peinture;
-        QElapsedTimer depuisOuverture;
-        temps.mesurer([&] {
-            depuisOuverture.start();
-            fenetre = pravik::ControleurDocuments::partage().ouvrir(paquet);
-            fenetre->editeur().vue().installEventFilter(&peinture);
-            attendre([&] { return peinture.peinte; });
-        });
-        attendre([&] { return installee(*fenetre); });
-        entiers.push_back(depuisOuverture.nsecsElapsed() / 1e6);
-        fermer(fenetre);
-    }
+    {
+        banc::FroidChaud temps(etat);
+        for (auto _ : etat) {
+            QPointer<pravik::FenetreDocument> fenetre;
+            Peinture peinture;
+            QElapsedTimer depuisOuverture;
+            temps.mesurer([&] {
+                depuisOuverture.start();
+                fenetre = pravik::ControleurDocuments::partage().ouvrir(paquet);
+                fenetre->editeur().vue().installEventFilter(&peinture);
+                attendre([&] { return peinture.peinte; });
+            });
+            attendre([&] { return installee(*fenetre); });
+            entiers.push_back(depuisOuverture.nsecsElapsed() / 1e6);
+            fermer(fenetre);
+        }
+    }  // the first frame's figures are set here
     etat.counters["cible_ms"] = 500;
-    etat.counters["dessin_entier_froid_ms"] = entiers.front();
-    if (entiers.size() > 1)
-        etat.counters["dessin_entier_chaud_ms"] = entiers.back();
+    const banc::Temps entier = banc::tempsDesAppels(entiers);
+    etat.counters["dessin_entier_froid_ms"] = *entier.froid;
+    if (entier.chaud)
+        etat.counters["dessin_entier_chaud_ms"] = *entier.chaud;
+    std::printf("Opening a 6000×4000 package of 3 layers and 30 objects (%d cores): its stored preview shown cold %s, "
+                "warm %s (target 500 ms); the whole drawing shown (every layer decoded, painted at the fit zoom) cold "
+                "%s, warm %s\n",
+                banc::coeursDuCas(etat), banc::ecrire(banc::compteur(etat.counters, "froid_ms"), 0, "ms").c_str(),
+                banc::ecrire(banc::compteur(etat.counters, "chaud_ms"), 0, "ms").c_str(),
+                banc::ecrire(entier.froid, 0, "ms").c_str(), banc::ecrire(entier.chaud, 0, "ms").c_str());
 }
 
 // The reference: the same window opened with every layer decoded before it
@@ -123,9 +134,20 @@ double arretPendantEnregistrement(pravik::FenetreDocument& fenetre, const QStrin
     return battement.arretMax();
 }
 
-// The first save, asked as soon as the window is open: while it settles in
-// (its layers coming in, its first paint of them, the boxes' sources).
-void premierEnregistrement(benchmark::State& etat)
+// Stalls of a series of calls: the first apart, the worst of the others.
+void noterArrets(benchmark::State& etat, const std::vector<double>& arrets)
+{
+    etat.counters["arret_froid_ms"] = arrets.front();
+    if (arrets.size() > 1)
+        etat.counters["arret_chaud_ms"] = *std::max_element(arrets.begin() + 1, arrets.end());
+    etat.counters["cible_arret_ms"] = 50;
+}
+
+// The longest stall of the window while it settles in, just opened, as
+// `pendant` measures it: its layers coming in, its first paint of them, the
+// boxes' sources.
+void arretsALOuverture(benchmark::State& etat,
+                       const std::function<double(pravik::FenetreDocument&, const QTemporaryDir&)>& pendant)
 {
     QTemporaryDir dossier;
     const QString paquet = creerPaquet(dossier);
@@ -133,15 +155,30 @@ void premierEnregistrement(benchmark::State& etat)
     banc::FroidChaud temps(etat);
     for (auto _ : etat) {
         QPointer<pravik::FenetreDocument> fenetre = pravik::ControleurDocuments::partage().ouvrir(paquet);
-        temps.mesurer([&] {
-            arrets.push_back(arretPendantEnregistrement(*fenetre, dossier.filePath(QStringLiteral("Copie.pravik"))));
-        });
+        temps.mesurer([&] { arrets.push_back(pendant(*fenetre, dossier)); });
         fermer(fenetre);
     }
-    etat.counters["arret_froid_ms"] = arrets.front();
-    if (arrets.size() > 1)
-        etat.counters["arret_chaud_ms"] = *std::max_element(arrets.begin() + 1, arrets.end());
-    etat.counters["cible_arret_ms"] = 50;
+    noterArrets(etat, arrets);
+}
+
+// The first save, asked as soon as the window is open.
+void premierEnregistrement(benchmark::State& etat)
+{
+    arretsALOuverture(etat, [](pravik::FenetreDocument& fenetre, const QTemporaryDir& dossier) {
+        return arretPendantEnregistrement(fenetre, dossier.filePath(QStringLiteral("Copie.pravik")));
+    });
+}
+
+// The same window settling in with no save asked: what of the first save's
+// stall is the layers' arrival rather than the save.
+void arriveeDesCalques(benchmark::State& etat)
+{
+    arretsALOuverture(etat, [](pravik::FenetreDocument& fenetre, const QTemporaryDir&) {
+        banc::Battement battement;
+        battement.demarrer();
+        attendre([&] { return installee(fenetre); });
+        return battement.arretMax();
+    });
 }
 
 // Saves of a window that has settled.
@@ -158,10 +195,7 @@ void enregistrerSansBloquer(benchmark::State& etat)
             arrets.push_back(arretPendantEnregistrement(*fenetre, dossier.filePath(QStringLiteral("Copie.pravik"))));
         });
     }
-    etat.counters["arret_froid_ms"] = arrets.front();
-    if (arrets.size() > 1)
-        etat.counters["arret_chaud_ms"] = *std::max_element(arrets.begin() + 1, arrets.end());
-    etat.counters["cible_arret_ms"] = 50;
+    noterArrets(etat, arrets);
     fermer(fenetre);
 }
 
@@ -179,6 +213,7 @@ int main(int argc, char** argv)
     banc::deuxFois("Reference_ouvrir_tout_avant_la_premiere_image_6000x4000_3calques_30objets",
                    ouvrirToutAvantLaPremiereImage, manuel);
     banc::deuxFois("Premier_enregistrement_a_l_ouverture_6000x4000_3calques_30objets", premierEnregistrement, manuel);
+    banc::deuxFois("Arrivee_des_calques_sans_enregistrement_6000x4000_3calques_30objets", arriveeDesCalques, manuel);
     banc::deuxFois("Enregistrer_fenetre_installee_6000x4000_3calques_30objets", enregistrerSansBloquer, manuel);
     return banc::executer(argc, argv);
 }

@@ -16,9 +16,9 @@
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "Pravik/feuilles/FeuilleReglageVue.h"
 #include "Pravik/feuilles/LumiereCouleurs.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "SoclevaUI/temps/Clock.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace {
 

@@ -21,7 +21,9 @@
 //   the time of a lifting (targets: mean >= 0.95, none under 0.8, the mean at
 //   1 and 12 Mpx within 0.03; under 1000 ms warm at 12 Mpx on 8 cores).
 //   `--boucles=N` (8 by default) busy loops run beside the second round, as
-//   processes niced by `--boucles_nice=K` (0 by default).
+//   processes niced by `--boucles_nice=K` (0 by default); `--tirage=T` (0 by
+//   default) lifts another draw of the pictures (their spots, grain, stems…
+//   drawn afresh), to check that the figures hold beyond one draw.
 #include <QPainterPathStroker>
 #include <QThreadPool>
 #include <algorithm>
@@ -334,28 +336,6 @@ void resumeDetourage()
                     grand->second.iou - petit->second.iou);
 }
 
-struct Occupation {
-    int boucles = 8, nice = 0;
-};
-
-// Takes the bench's own options out of the command line.
-Occupation lireOccupation(int& argc, char** argv)
-{
-    Occupation o;
-    int garde = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option.rfind("--boucles=", 0) == 0)
-            o.boucles = std::stoi(option.substr(10));
-        else if (option.rfind("--boucles_nice=", 0) == 0)
-            o.nice = std::stoi(option.substr(15));
-        else
-            argv[garde++] = argv[i];
-    }
-    argc = garde;
-    return o;
-}
-
 // What the lifting of the hard pictures measured, by megapixels and busy
 // loops (0: quiet).
 struct JeuMesure {
@@ -363,11 +343,12 @@ struct JeuMesure {
     banc::Mesure moyenne, pire;
 };
 std::map<std::pair<int, int>, JeuMesure> jeux;
+quint32 tirageJeu = 0;
 
 // One iteration per picture of the set, each drawn afresh (untimed) at
 // `largeur` × `hauteur`; the cold figure is the first picture's lifting, the
 // warm one the median of the others'.
-void detourerJeu(benchmark::State& etat, int megapixels, int largeur, int hauteur, Occupation occupation)
+void detourerJeu(benchmark::State& etat, int megapixels, int largeur, int hauteur, banc::Occupation occupation)
 {
     const banc::BouclesOccupees boucles(occupation.boucles, occupation.nice);
     std::vector<double> ious;
@@ -376,7 +357,7 @@ void detourerJeu(benchmark::State& etat, int megapixels, int largeur, int hauteu
         banc::FroidChaud chrono(etat);
         for (auto _ : etat) {
             const auto& piege = scenes::jeuDifficile[ious.size() % std::size(scenes::jeuDifficile)];
-            const scenes::Scene scene = piege.scene(largeur, hauteur);
+            const scenes::Scene scene = piege.scene(largeur, hauteur, tirageJeu);
             std::optional<Masque> masque;
             chrono.mesurer([&] { masque = detourer(scene.image, segmenteurSysteme()); });
             ious.push_back(masque ? scenes::iou(masque->image, scene.verite) : 0);
@@ -399,9 +380,9 @@ void resumeJeux()
     for (const auto& [cle, m] : jeux) {
         const auto [megapixels, boucles] = cle;
         const std::string condition = boucles ? "beside " + std::to_string(boucles) + " busy loops" : "quiet";
-        std::printf("Subject lifting of the %zu hard pictures at %d Mpx on %d cores, %s: cold %s, warm %s%s; IoU mean "
-                    "%s (target >= 0.95), worst %s (target >= 0.80)\n",
-                    std::size(scenes::jeuDifficile), megapixels, moteur::coeursDisponibles(), condition.c_str(),
+        std::printf("Subject lifting of the %zu hard pictures (draw %u) at %d Mpx on %d cores, %s: cold %s, warm %s%s; "
+                    "IoU mean %s (target >= 0.95), worst %s (target >= 0.80)\n",
+                    std::size(scenes::jeuDifficile), tirageJeu, megapixels, moteur::coeursDisponibles(), condition.c_str(),
                     banc::ecrire(m.temps.froid, 0, "ms").c_str(), banc::ecrire(m.temps.chaud, 0, "ms").c_str(),
                     megapixels == 12 ? " (target < 1000 ms warm on 8 cores)" : "", banc::ecrire(m.moyenne, 3).c_str(),
                     banc::ecrire(m.pire, 3).c_str());
@@ -450,14 +431,13 @@ int main(int argc, char** argv)
     banc::deuxFois(
         "Detourer_portrait_1Mpx_prepare",
         [](benchmark::State& etat) { detourerPortrait(etat, 1, 1224, 816, true); }, quatreFois);
-    const Occupation occupation = lireOccupation(argc, argv);
+    const banc::Occupation occupation = banc::lireOccupation(argc, argv);
     const auto unParImage = [](benchmark::internal::Benchmark* b) {
         b->UseManualTime()->Iterations(std::size(scenes::jeuDifficile));
     };
-    std::vector<Occupation> conditions{{0, 0}};
-    if (occupation.boucles > 0)
-        conditions.push_back(occupation);
-    for (const Occupation condition : conditions)
+    // Another draw of the hard pictures (`--tirage=T`): the same subjects, their textures drawn anew.
+    tirageJeu = quint32(std::stoul(banc::prendreOption(argc, argv, "--tirage").value_or("0")));
+    for (const banc::Occupation condition : banc::conditions(occupation))
         for (const auto& [megapixels, largeur, hauteur] : {std::tuple{1, 1224, 816}, std::tuple{12, 4242, 2828}})
             banc::surCoeurs("Detourer_jeuDifficile_" + std::to_string(megapixels) + "Mpx/boucles:" +
                                 std::to_string(condition.boucles),

@@ -12,7 +12,9 @@
 // hit tests at the pointer, the drawing and layer update, the repaint of the
 // dirty region) under 2 ms at the 99th percentile, in wall and CPU time.
 // The re-rasterisations, the drag and the strokes run on every core and on
-// 2, their first call (cold) apart from the next ones (warm).
+// 2, their first call (cold) apart from the next ones (warm). The
+// re-rasterisations and the drag run quiet, then beside `--boucles=N` (8 by
+// default) busy loops, processes niced by `--boucles_nice=K` (0 by default).
 // And a 2000-point brush stroke sent to the canvas as mouse events made
 // beforehand, at fit and at 100 %: under 4 ms per event at the 99th
 // percentile, and the whole stroke, its frames painted at the screen's rate,
@@ -51,11 +53,11 @@
 #include "Pravik/panneauCalques/PanneauCalques.h"
 #include "Pravik/documents/Editeur.h"
 #include "engine/modele/Pravik.h"
-#include "Pravik/outils/Atelier.h"
+#include "Pravik/PravikToile/outils/Atelier.h"
 #include "engine/raster/Raster.h"
 #include "SoclevaVelmora/style/Velmora.h"
-#include "Pravik/toile/DefilementToile.h"
-#include "Pravik/toile/VueToile.h"
+#include "Pravik/PravikToile/toile/DefilementToile.h"
+#include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace {
 
@@ -127,12 +129,15 @@ struct Scene {
         toile->papier()->ajouter(marqueDessin);
     }
 
-    // Zooms to `z` and back to the view at `z` re-rasterised and painted whole.
+    // Zooms to `z` and back to the view at `z` re-rasterised and painted
+    // whole, into the window's backing store as on screen: a grab would copy
+    // the view into a new pixmap at every call, and the first touches of its
+    // pages cost more than the view's own rendering on a busy machine.
     void zoomer(double z)
     {
         defilement->zoomer(z, false, true);
         toile->ajusterNettete();
-        benchmark::DoNotOptimize(toile->grab());
+        toile->repaint();
     }
 
     moteur::Pravik pravik;
@@ -528,23 +533,40 @@ void pinceau(benchmark::State& etat, double zoom, std::optional<Paire>& froide)
         etat.counters["p99_ms"] = 1000 * durees[std::min(durees.size() - 1, durees.size() * 99 / 100)];
 }
 
-// Registered with the other cases by `main`, on every core and on 2: the
-// re-rasterisations, the drag, then the canvas's strokes and the engine's on
-// the same course.
-void enregistrerSurCoeurs()
+// `cas` with `occupation`'s busy loops running while it does.
+std::function<void(benchmark::State&)> occupe(banc::Occupation occupation, std::function<void(benchmark::State&)> cas)
 {
-    const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond); };
-    banc::deuxFois("BM_ReRasterisation_6000x4000_200objets_Ajuste",
-                   [](benchmark::State& e) { reRasteriser(e, scene().ajuste); }, manuel);
-    banc::deuxFois("BM_ReRasterisation_6000x4000_200objets_100", [](benchmark::State& e) { reRasteriser(e, 1); },
-                   manuel);
-    banc::deuxFois("BM_Glisser1Sur500_100",
-                   [froid = std::optional<std::pair<double, double>>()](benchmark::State& e) mutable {
-                       glisser(e, froid);
-                   },
-                   [](benchmark::internal::Benchmark* b) {
-                       b->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
-                   });
+    return [occupation, cas = std::move(cas)](benchmark::State& etat) {
+        const banc::BouclesOccupees boucles(occupation.boucles, occupation.nice);
+        cas(etat);
+    };
+}
+
+// Registered with the other cases by `main`, on every core and on 2: the
+// re-rasterisations and the drag, quiet and beside `occupation`'s busy loops,
+// then the canvas's strokes and the engine's on the same course.
+void enregistrerSurCoeurs(banc::Occupation occupation)
+{
+    // Two seconds at least: beside busy loops a call can take a second, and
+    // a warm figure needs a second call.
+    const auto manuel = [](benchmark::internal::Benchmark* b) {
+        b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+    };
+    for (const banc::Occupation condition : banc::conditions(occupation)) {
+        const std::string boucles = "/boucles:" + std::to_string(condition.boucles);
+        banc::deuxFois("BM_ReRasterisation_6000x4000_200objets_Ajuste" + boucles,
+                       occupe(condition, [](benchmark::State& e) { reRasteriser(e, scene().ajuste); }), manuel);
+        banc::deuxFois("BM_ReRasterisation_6000x4000_200objets_100" + boucles,
+                       occupe(condition, [](benchmark::State& e) { reRasteriser(e, 1); }), manuel);
+        banc::deuxFois("BM_Glisser1Sur500_100" + boucles,
+                       occupe(condition,
+                              [froid = std::optional<std::pair<double, double>>()](benchmark::State& e) mutable {
+                                  glisser(e, froid);
+                              }),
+                       [](benchmark::internal::Benchmark* b) {
+                           b->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
+                       });
+    }
     for (const auto& [nom, ajuste] : {std::pair{"BM_Pinceau2000_6000x4000_Ajuste", true},
                                       std::pair{"BM_Pinceau2000_6000x4000_100", false}})
         banc::deuxFois(nom,
@@ -679,14 +701,15 @@ public:
             return banc::ecrire(compteur(c, cle), decimales, unite);
         };
         for (const auto& [nom, c] : reRasterisation_)
-            std::printf("Re-rasterisation after a zoom %s, %s: cold %s (CPU %s), warm %s (CPU %s) (target < 50)\n",
+            std::printf("Re-rasterisation after a zoom %s, %s, %s: cold %s (CPU %s), warm %s (CPU %s) (target < 50)\n",
                         nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %", coeurs(nom).c_str(),
-                        lu(c, "froid_ms", 1, "ms").c_str(), lu(c, "cpu_froid_ms", 1).c_str(),
+                        occupation(nom).c_str(), lu(c, "froid_ms", 1, "ms").c_str(), lu(c, "cpu_froid_ms", 1).c_str(),
                         lu(c, "chaud_ms", 1, "ms").c_str(), lu(c, "cpu_chaud_ms", 1).c_str());
         for (const auto& [nom, c] : glisser_)
-            std::printf("Dragging one object among 500 at 100 %%, %s: first move after taking it (cold) %s (CPU %s); "
+            std::printf("Dragging one object among 500 at 100 %%, %s, %s: first move after taking it (cold) %s (CPU %s); "
                         "warm %s per mouse move at the 99th percentile (CPU %s; target <= 2)\n",
-                        coeurs(nom).c_str(), lu(c, "froid_ms", 2, "ms").c_str(), lu(c, "cpu_froid_ms", 2).c_str(),
+                        coeurs(nom).c_str(), occupation(nom).c_str(), lu(c, "froid_ms", 2, "ms").c_str(),
+                        lu(c, "cpu_froid_ms", 2).c_str(),
                         lu(c, "p99_ms", 2, "ms").c_str(), lu(c, "p99_cpu_ms", 2).c_str());
         for (const auto& [nom, c] : pinceau_)
             std::printf("Brush stroke of 2000 mouse events %s, %s: %s per event at the 99th percentile (target < 4); "
@@ -716,6 +739,13 @@ private:
         const std::size_t debut = nom.find("coeurs:");
         return debut == std::string::npos ? std::string() : nom.substr(debut, nom.find('/', debut) - debut);
     }
+    // "quiet" or "beside N busy loops", from "boucles:N" in a case's name.
+    static std::string occupation(const std::string& nom)
+    {
+        const std::size_t debut = nom.find("boucles:");
+        const int boucles = debut == std::string::npos ? 0 : std::stoi(nom.substr(debut + 8));
+        return boucles ? "beside " + std::to_string(boucles) + " busy loops" : "quiet";
+    }
 
     std::map<std::string, benchmark::UserCounters> reRasterisation_;  // by name
     std::map<std::string, benchmark::UserCounters> glisser_;  // by name
@@ -728,8 +758,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const banc::Occupation occupation = banc::lireOccupation(argc, argv);
     benchmark::Initialize(&argc, argv);
-    enregistrerSurCoeurs();
+    enregistrerSurCoeurs(occupation);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();

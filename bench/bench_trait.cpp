@@ -11,15 +11,25 @@
 // width, round caps and joins) stroked opaque into one full-size transparent
 // buffer, then that buffer drawn once at the stroke's opacity over the layer
 // image (target: the engine at most 1.5× that).
+//
+// Memory: 20 strokes on a 6000×4000 photo layer, each stroke's undo record
+// kept as the history keeps it. Reports the bytes the records hold beside
+// the bytes of the tiles whose pixels each stroke changed (target: no more),
+// and the peak rise of the process's resident memory over the 20 strokes.
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "Banc.h"
+#include "Photo.h"
 #include "engine/calques/CalquePeinture.h"
 #include "engine/socle/FilePrincipale.h"
+#include "engine/socle/Parallele.h"
 #include "engine/raster/Raster.h"
 
 using namespace moteur;
@@ -35,8 +45,9 @@ struct Echantillon {
     double pression;
 };
 
-// A wavy line sweeping the layer twice, with hand-like jitter in spacing and pressure.
-std::vector<Echantillon> traitEnregistre()
+// A wavy line sweeping a layer of these sides twice, with hand-like jitter in
+// spacing and pressure; `phase` moves the wave.
+std::vector<Echantillon> traitEnregistre(int largeur = ::largeur, int hauteur = ::hauteur, double phase = 0)
 {
     std::mt19937 alea(42);
     std::uniform_real_distribution<double> bruit(-0.6, 0.6);
@@ -44,7 +55,7 @@ std::vector<Echantillon> traitEnregistre()
     for (int i = 0; i < nombrePoints; ++i) {
         const double t = double(i) / (nombrePoints - 1);
         const double x = 100 + (largeur - 200) * (t < 0.5 ? 2 * t : 2 - 2 * t);
-        const double y = 300 + (hauteur - 600) * (0.5 + 0.4 * std::sin(t * 12) + (t < 0.5 ? -0.05 : 0.05));
+        const double y = 300 + (hauteur - 600) * (0.5 + 0.4 * std::sin(t * 12 + phase) + (t < 0.5 ? -0.05 : 0.05));
         const double pression = 0.55 + 0.4 * std::sin(t * 31) + 0.03 * bruit(alea);
         points.push_back({QPointF(x + bruit(alea), y + bruit(alea)), std::clamp(pression, 0.05, 1.0)});
     }
@@ -157,6 +168,76 @@ void reference(benchmark::State& etat)
     etat.counters["segments"] = double(morceaux.size());
 }
 
+// The bytes of distinct pixel buffers among `images`.
+std::int64_t octetsDistincts(const std::vector<QImage>& images)
+{
+    std::set<const uchar*> vus;
+    std::int64_t octets = 0;
+    for (const QImage& image : images)
+        if (vus.insert(image.constBits()).second)
+            octets += image.sizeInBytes();
+    return octets;
+}
+
+// The bytes of the layer's tiles whose pixels differ from `avant`.
+std::int64_t octetsChanges(const CalquePeinture& calque, const std::vector<QImage>& avant)
+{
+    std::int64_t octets = 0;
+    for (std::size_t i = 0; i < avant.size(); ++i) {
+        const QImage& maintenant = calque.tuiles()[i].ctx;
+        if (maintenant.constBits() != avant[i].constBits() &&
+            std::memcmp(maintenant.constBits(), avant[i].constBits(), std::size_t(maintenant.sizeInBytes())) != 0)
+            octets += maintenant.sizeInBytes();
+    }
+    return octets;
+}
+
+// 20 strokes, each one point in `pas` of the recorded ones: 1 as a tablet
+// gives them, 20 as a fast hand at a small zoom does (long segments).
+void memoireAnnulation(benchmark::State& etat, std::size_t pas)
+{
+    constexpr int L = 6000, H = 4000, traits = 20;
+    FileManuelle file;
+    installerFilePrincipale(&file);
+    const QImage photo = banc::photo(L, H);
+    double historique = 0, changees = 0, resident = 0;
+    for (auto _ : etat) {
+        auto calque = CalquePeinture::creer(QUuid::createUuid(), L, H, photo);
+        calque->calque();  // shown, as in a window
+        std::vector<RetouchePtr> enregistrements;
+        std::int64_t octetsTouches = 0;
+        const auto pic = banc::picPendant([&] {
+            for (int n = 0; n < traits; ++n) {
+                std::vector<QImage> avant;
+                for (const Tuile& tuile : calque->tuiles())
+                    avant.push_back(tuile.ctx);
+                const auto points = traitEnregistre(L, H, n * 0.7);
+                calque->debutTrait(points[0].point, points[0].pression, Pinceau{couleur, taille, opacite, false});
+                for (std::size_t i = pas; i < points.size(); i += pas)
+                    calque->ajouterAuTrait(points[i].point, points[i].pression);
+                enregistrements.push_back(calque->finTrait());
+                file.executerTout();
+                octetsTouches += octetsChanges(*calque, avant);
+            }
+        });
+        std::vector<QImage> gardees;
+        for (const RetouchePtr& retouche : enregistrements)
+            for (const auto& [index, image] : retouche->images())
+                gardees.push_back(image);
+        historique = double(octetsDistincts(gardees));
+        changees = double(octetsTouches);
+        resident = double(pic);
+    }
+    installerFilePrincipale(nullptr);
+    etat.counters["historique_Mo"] = historique / 1e6;
+    etat.counters["tuiles_changees_Mo"] = changees / 1e6;
+    etat.counters["rapport_historique"] = historique / changees;
+    etat.counters["pic_resident_Mo"] = resident / 1e6;
+    std::printf("%d strokes (one recorded point in %zu) on a %d×%d photo layer: undo history %.1f MB for %.1f MB of "
+                "tiles changed (%.3f×; target: at most 1×); resident memory rose %.1f MB at its peak\n",
+                traits, pas, L, H, historique / 1e6, changees / 1e6, historique / changees, resident / 1e6);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -165,5 +246,10 @@ int main(int argc, char** argv)
     banc::deuxFois("Trait_2000points_4000x3000", [](benchmark::State& etat) { trait(etat, false); }, reglage);
     banc::deuxFois("Gomme_2000points_4000x3000", [](benchmark::State& etat) { trait(etat, true); }, reglage);
     banc::deuxFois("ReferenceQPainter_memesSegments_4000x3000", reference, reglage);
+    const auto unefois = [](benchmark::internal::Benchmark* b) { b->Iterations(1); };
+    for (const std::size_t pas : {1, 20})
+        banc::surCoeurs("MemoireAnnulation_20traits_1point_sur_" + std::to_string(pas) + "_6000x4000",
+                        moteur::coeursDisponibles(),
+                        [pas](benchmark::State& etat) { memoireAnnulation(etat, pas); }, unefois);
     return banc::executer(argc, argv);
 }
