@@ -254,9 +254,16 @@ TEST(Concurrence, LongTasksRunBelowTheCallersPriorityUnlessTheUserWaitsForThem)
     EXPECT_EQ(prioritesDUneTache(Attente::personne), std::vector<int>(3, dessous));
     EXPECT_EQ(prioritesDUneTache(Attente::utilisateur), std::vector<int>(3, appelant));
     EXPECT_EQ(prioritesDesBandes(), std::vector<int>(2, appelant));
+}
 
-    // Qt's pool, handed tasks from a lowered task as Qt's image code does,
-    // still runs the window's tasks at the window's priority afterwards.
+// Qt's pool, handed tasks from a lowered task as Qt's image code does, still
+// runs the window's tasks at the window's priority afterwards.
+TEST(Concurrence, QtsPoolKeepsTheCallersPriorityAfterALoweredTaskUsedIt)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "Qt is not built with ThreadSanitizer, which cannot see its pool hand a task to a thread";
+#endif
+    const int appelant = getpriority(PRIO_PROCESS, 0);
     // (Not waitForDone, which ends the pool's threads.)
     const auto prioritesDuPoolQt = [] {
         std::mutex verrou;
