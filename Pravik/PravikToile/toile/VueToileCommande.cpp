@@ -1,7 +1,6 @@
 // The whole-drawing command: the one sequence by which crops, rotations,
 // flips, adjustments and size changes of the whole drawing become one undo
 // step holding a snapshot of the drawing from before.
-#include "Pravik/PravikToile/annulation/Annulations.h"
 #include "Pravik/PravikToile/toile/VueToile.h"
 
 namespace pravik {
