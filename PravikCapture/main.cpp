@@ -71,12 +71,16 @@ int main(int argc, char** argv)
     capture::PanneauxOuverts panneaux;
     QObject::connect(&assistant, &capture::Assistant::annotationDemandee, &panneaux, &capture::PanneauxOuverts::ouvrir);
     // Text recognition and subject lifting are readied once a first
-    // annotation panel is on screen, not in the tray: the assistant does not
-    // hold the recognition engines nor the network until then. The network
-    // only once the engines are ready, which waits for a reading under way:
-    // no one waits for it yet, and it would take the cores from the text
-    // the user is having read.
+    // annotation panel is opened, not in the tray: the assistant does not
+    // hold the recognition engines nor the network until then. The page's
+    // engine at once, on one core: loading it is most of a first reading,
+    // and "Copier le texte" may be clicked as soon as the panel shows. The
+    // regions' engines once the panel is painted; the network only once the
+    // engines are ready, which waits for a reading under way: no one waits
+    // for it yet, and it would take the cores from the text the user is
+    // having read.
     QObject::connect(&assistant, &capture::Assistant::annotationDemandee, &panneaux, [] {
+        capture::ReconnaisseurTesseract::chargerPagePartage();
         QTimer::singleShot(pravik::delaiPreparationMs,
                            [] { capture::ReconnaisseurTesseract::preparerPartage(&moteur::preparerDetourage); });
     });

@@ -7,9 +7,12 @@
 // before it can show a frozen photo. The assistant is started afresh every
 // few captures: the median of those first captures ("froid_ms", worst
 // "froid_max_ms") is reported apart from the median of the others ("p50_ms");
-// "carte_ms" is the median time to the window mapped alone. Each case also
-// runs on 2 cores: the assistant it starts inherits its CPU set, and so
-// believes it.
+// "carte_ms" is the median time to the window mapped alone; "demarrage_ms"
+// the median time from the assistant's launch to its shortcut held (its
+// start as the first capture meets it: the picker is readied after that, in
+// the background). Each case also runs on 2 cores: the assistant it starts
+// inherits its CPU set, and so believes it. Quiet, then beside --boucles=N
+// busy loops (eight unless told, 0 for none) at --boucles_nice=K.
 #include "Banc.h"
 
 #include <QRegion>
@@ -28,6 +31,7 @@
 #include <optional>
 #include <set>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 
@@ -179,22 +183,26 @@ constexpr int capturesParAssistant = 6;
 
 // Starts an assistant and waits until it holds the shortcut, then for the
 // rest of its start-up: the first press is the one a user makes a few
-// seconds after logging in. False when it never takes the shortcut.
-bool demarrerAssistant(Connexion& x, std::optional<Assistant>& assistant)
+// seconds after logging in. The milliseconds from its launch to the shortcut
+// held (to 50 ms or so: each look takes the shortcut for a moment, and one
+// at the assistant's own taking makes it fail); none when it never takes it.
+std::optional<double> demarrerAssistant(Connexion& x, std::optional<Assistant>& assistant)
 {
     assistant.reset();
+    const auto lance = Horloge::now();
     assistant.emplace();
     for (int essai = 0; essai < 400; ++essai) {
         if (x.combinaisonTenue(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, deux)) {
+            const double ms = std::chrono::duration<double, std::milli>(Horloge::now() - lance).count();
             std::this_thread::sleep_for(std::chrono::seconds(3));
-            return true;
+            return ms;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
+    return std::nullopt;
 }
 
-void raccourciJusquAuSelecteur(benchmark::State& etat)
+void raccourciJusquAuSelecteur(benchmark::State& etat, banc::Occupation occupation)
 {
     Connexion x;
     const std::uint32_t masque = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -204,20 +212,22 @@ void raccourciJusquAuSelecteur(benchmark::State& etat)
     // as a user's own keyboard is when they press the shortcut. (A first key
     // from another keyboard makes every program read the keyboard map again.)
     x.combinaison({maj});
+    const banc::BouclesOccupees boucles(occupation.boucles, occupation.nice);
     std::optional<Assistant> assistant;
     // ms to mapped, to painted; the first capture of each assistant (cold)
     // apart from the others (warm: its picker is only shown again).
-    std::vector<double> froids, chauds, cartes;
+    std::vector<double> froids, chauds, cartes, demarrages;
     for (auto _ : etat) {
         const bool premiere = (froids.size() + chauds.size()) % capturesParAssistant == 0;
         if (premiere) {
             etat.PauseTiming();
-            const bool pret = demarrerAssistant(x, assistant);
+            const std::optional<double> demarrage = demarrerAssistant(x, assistant);
             etat.ResumeTiming();
-            if (!pret) {
+            if (!demarrage) {
                 etat.SkipWithError("pravik-capture ne prend pas le raccourci");
                 return;
             }
+            demarrages.push_back(*demarrage);
         }
         const auto debut = Horloge::now();
         x.combinaison({ctrl, maj, deux});
@@ -246,11 +256,16 @@ void raccourciJusquAuSelecteur(benchmark::State& etat)
     etat.counters["froid_max_ms"] = *std::max_element(froids.begin(), froids.end());
     etat.counters["carte_ms"] = banc::mediane(cartes);
     etat.counters["p50_ms"] = banc::mediane(chauds);
-    std::printf("Ctrl+Maj+2 to the picker mapped and painted on %d cores: cold %.1f ms at the median of %zu fresh "
+    etat.counters["demarrage_ms"] = banc::mediane(demarrages);
+    const std::string condition = occupation.boucles > 0 ? "beside " + std::to_string(occupation.boucles)
+                                                              + " busy loops at nice " + std::to_string(occupation.nice)
+                                                        : "quiet";
+    std::printf("Ctrl+Maj+2 to the picker mapped and painted on %d cores, %s: cold %.1f ms at the median of %zu fresh "
                 "assistants (worst %.1f), warm %.1f ms at the median (mapped: %.1f ms; target < 100 at the median on 2 "
-                "cores, cold and warm)\n",
-                int(etat.counters["fils"].value), banc::mediane(froids), froids.size(),
-                etat.counters["froid_max_ms"].value, banc::mediane(chauds), banc::mediane(cartes));
+                "cores, cold and warm); launch to the shortcut held %.0f ms at the median\n",
+                int(etat.counters["fils"].value), condition.c_str(), banc::mediane(froids), froids.size(),
+                etat.counters["froid_max_ms"].value, banc::mediane(chauds), banc::mediane(cartes),
+                banc::mediane(demarrages));
 }
 
 void photoDeLaRacine(benchmark::State& etat)
@@ -270,8 +285,12 @@ void photoDeLaRacine(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
-    banc::deuxFois("RaccourciJusquAuSelecteur", raccourciJusquAuSelecteur,
-                   [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(30); });
+    const banc::Occupation occupation = banc::lireOccupation(argc, argv);
+    for (const banc::Occupation condition : banc::conditions(occupation))
+        banc::deuxFois(
+            "RaccourciJusquAuSelecteur/boucles:" + std::to_string(condition.boucles),
+            [condition](benchmark::State& etat) { raccourciJusquAuSelecteur(etat, condition); },
+            [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(30); });
     banc::deuxFois("PhotoDeLaRacine", photoDeLaRacine);
     return banc::executer(argc, argv);
 }

@@ -259,9 +259,22 @@ void ReconnaisseurTesseract::chargerPendant(int moteurs, const std::function<voi
 
 void ReconnaisseurTesseract::preparer()
 {
-    const std::lock_guard garde(verrou_);
+    std::unique_lock garde(verrou_);
+    sansLecteur_.wait(garde, [this] { return lecteursEnAttente_ == 0; });
     chargerPendant(moteursPrepares, [this] { moteur(); });
     rendreMoteursPlusTard();
+}
+
+void ReconnaisseurTesseract::chargerPage()
+{
+    const std::lock_guard garde(verrou_);
+    moteur();
+}
+
+void ReconnaisseurTesseract::chargerPagePartage()
+{
+    static std::once_flag lancee;
+    std::call_once(lancee, [] { QThreadPool::globalInstance()->start([] { partage()->chargerPage(); }); });
 }
 
 void ReconnaisseurTesseract::preparerPartage(std::function<void()> ensuite)
@@ -282,27 +295,18 @@ std::vector<LigneLue> ReconnaisseurTesseract::lire(const QImage& image)
     if (image.isNull())
         return {};
     const QImage gris = enGris(image);
+    ++lecteursEnAttente_;
     const std::lock_guard garde(verrou_);
+    if (--lecteursEnAttente_ == 0)
+        sansLecteur_.notify_all();
     regionsLues_.clear();
-    const bool premiere = !moteurs_->essaye;
     MoteurTexte* api = moteur();
-    std::vector<Region> decoupe;
-    const auto analyser = [&] {
-        if (api)
-            decoupe = regions(*api, gris);
-    };
-    // At the first reading, the regions' engines load while the page is
-    // analysed, rather than after it: on cores the page leaves free, a few
-    // at most; those the page did not need are given back once it is read.
-    // Not while the page's engine loads: the engines read their shared
-    // dictionaries one at a time, and the page's would wait for theirs.
-    if (premiere && api)
-        chargerPendant(std::min(moteursPrepares, moteur::coeursDisponibles() - 1), analyser);
-    else
-        analyser();
+    // The regions' engines missing load as their regions are read, beside
+    // the page's engine reading the largest: loaded while the page is
+    // analysed, they would take the cores from the analysis, which on a
+    // busy machine then takes as long as their loading.
+    const std::vector<Region> decoupe = api ? regions(*api, gris) : std::vector<Region>();
     std::vector<LigneLue> lignes = lireAnalysee(api, gris, decoupe);
-    if (premiere)
-        garderAuPlus(regionsLues_.empty() ? 0 : lecteurs(decoupe) - 1);
     return lignes;
 }
 
@@ -324,16 +328,6 @@ std::vector<LigneLue> ReconnaisseurTesseract::lireAnalysee(MoteurTexte* api, con
         }
     }
     return enLignes(api->reconnaitre({}, gris.height()));
-}
-
-void ReconnaisseurTesseract::garderAuPlus(int moteurs)
-{
-    std::vector<std::unique_ptr<MoteurTexte>> rendus;
-    const std::lock_guard garde(moteurs_->verrou);
-    while (int(moteurs_->libres.size()) > std::max(0, moteurs)) {
-        rendus.push_back(std::move(moteurs_->libres.back()));
-        moteurs_->libres.pop_back();
-    }
 }
 
 }  // namespace capture

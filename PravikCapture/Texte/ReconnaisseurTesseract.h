@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,9 +21,9 @@ namespace capture {
 // Text recognition with Tesseract (LSTM), French then English. The page's
 // engine is loaded at the first reading and kept: loading the two languages
 // costs far more than reading a screen. The engines that read regions beside
-// it load while the first page is analysed, and are given back once
-// no reading has needed them for `gardeMoteurs` seconds of the interface's
-// clock (each holds some twenty megabytes). One reading at a time.
+// it load as their regions are read, and are given back once no reading has
+// needed them for `gardeMoteurs` seconds of the interface's clock (each
+// holds some twenty megabytes). One reading at a time.
 //
 // A page is read by regions side by side on the engine's threads: a layout
 // analysis of the whole page finds its blocks of text, and each block, cut
@@ -66,11 +68,21 @@ public:
 
     // Loads the module, the page's engine and those of a few regions, so
     // that the first reading waits for none of them; they are given back as
-    // after a reading. Blocks for a second or so: call it on a worker.
+    // after a reading. A reading asked for meanwhile goes first. Blocks for
+    // a second or so: call it on a worker.
     void preparer();
+
+    // Loads the module and the page's engine alone, the longest part of a
+    // first reading, without the regions' engines, which would slow it
+    // down; returns once loaded. Call it on a worker.
+    void chargerPage();
 
     // The one the panels share.
     static std::shared_ptr<ReconnaisseurTesseract> partage();
+
+    // Loads the shared one's page engine on Qt's thread pool, once per
+    // process; returns at once.
+    static void chargerPagePartage();
 
     // Readies the shared one on Qt's thread pool, once per process, then
     // runs `ensuite` there; returns at once.
@@ -117,9 +129,6 @@ private:
     // when it has some and they are found as the page found them, else whole.
     std::vector<LigneLue> lireAnalysee(MoteurTexte* api, const QImage& gris, const std::vector<Region>& decoupe);
 
-    // Gives back the free regions' engines beyond `moteurs`.
-    void garderAuPlus(int moteurs);
-
     // A free engine to read a region, loaded when none is kept; nullptr
     // when none can be.
     std::unique_ptr<MoteurTexte> prendreMoteur();
@@ -132,6 +141,9 @@ private:
 
     const QString langues_;
     mutable std::mutex verrou_;
+    // The readings waiting for `verrou_`, and the preparation waiting for none.
+    std::atomic<int> lecteursEnAttente_ = 0;
+    std::condition_variable sansLecteur_;
     std::unique_ptr<Moteurs> moteurs_;
     std::vector<QRect> regionsLues_;
     // What the interface's clock and its tasks live by: the main thread.

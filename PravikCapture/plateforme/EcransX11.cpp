@@ -89,7 +89,8 @@ struct EcransX11::Connexion {
     xcb_connection_t* c = nullptr;
     xcb_window_t racine = 0;
     bool composite = false;
-    bool redirige = false;
+    // The windows that draw into pixmaps of their own for the capture under way.
+    std::vector<xcb_window_t> rediriges;
     // The root's pixels are four bytes each, B, G, R then unused, as QImage's
     // RGB32 holds them: a photo is then read as it comes, without conversion.
     bool pixelsRGB32 = false;
@@ -471,17 +472,21 @@ Ecrans::Photos EcransX11::photographier(const std::optional<QString>& seulement)
     if (!caches.empty())
         cacher(caches);
 
-    // Every window draws into a pixmap of its own from now until the capture
-    // ends, so that a window picked later can be read whole, even covered.
-    // Asked first: the programs repaint what others cover while the photos
-    // are taken.
     Connexion& x = this->x();
-    if (x.composite && !x.redirige && !seulement) {
-        xcb_composite_redirect_subwindows(x.c, x.racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-        xcb_flush(x.c);
-        x.redirige = true;
-    }
     std::vector<FenetreVisible> fenetres = fenetresVisibles();
+    // Every window offered draws into a pixmap of its own from now until the
+    // capture ends, so that the one picked can be read whole, even covered.
+    // Asked before the photos: the programs repaint what others cover while
+    // they are taken. The pickers stay drawn straight on the screen: a pixmap
+    // of a whole display for each, filled by the server at its first showing,
+    // would delay every picker.
+    if (x.composite && x.rediriges.empty() && !seulement) {
+        for (const FenetreVisible& f : fenetres) {
+            xcb_composite_redirect_window(x.c, f.fenetre, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+            x.rediriges.push_back(f.fenetre);
+        }
+        xcb_flush(x.c);
+    }
     std::vector<PhotoEcran> photos;
     std::optional<QString> echec;
     for (QScreen* ecran : QGuiApplication::screens()) {
@@ -519,7 +524,7 @@ Ecrans::Fenetre EcransX11::capturerFenetre(const FenetreVisible& fenetre, double
     // Its own pixels when it has them, else what the screen shows of it.
     xcb_drawable_t source = fenetre.fenetre;
     xcb_pixmap_t pixmap = XCB_PIXMAP_NONE;
-    if (x.redirige) {
+    if (std::find(x.rediriges.begin(), x.rediriges.end(), fenetre.fenetre) != x.rediriges.end()) {
         pixmap = xcb_generate_id(x.c);
         if (auto* e = xcb_request_check(x.c, xcb_composite_name_window_pixmap_checked(x.c, fenetre.fenetre, pixmap))) {
             std::free(e);
@@ -543,11 +548,13 @@ Ecrans::Fenetre EcransX11::capturerFenetre(const FenetreVisible& fenetre, double
 
 void EcransX11::terminerCapture()
 {
-    if (!x_ || !x_->redirige)
+    if (!x_ || x_->rediriges.empty())
         return;
-    xcb_composite_unredirect_subwindows(x_->c, x_->racine, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    // A window closed meanwhile is refused with an error nobody waits for.
+    for (xcb_window_t w : x_->rediriges)
+        xcb_composite_unredirect_window(x_->c, w, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     xcb_flush(x_->c);
-    x_->redirige = false;
+    x_->rediriges.clear();
 }
 
 }  // namespace capture

@@ -397,8 +397,8 @@ TEST(Tesseract, GivesBackTheRegionsEnginesOnceIdleKeepingThePagesOne)
 
 // Small blocks wait for a free engine rather than have one loaded for them:
 // a heading over three columns is read by three engines at most, the page's
-// among them, at the first reading (whose engines load while the page is
-// analysed) as at the next.
+// among them, at the first reading (whose engines load as its regions are
+// read) as at the next.
 TEST(Tesseract, ASmallBlockHasNoEngineLoadedForIt)
 {
     capture::ReconnaisseurTesseract tesseract;
@@ -425,6 +425,20 @@ TEST(Tesseract, AReadiedRecogniserReadsItsFirstPageByRegions)
     EXPECT_EQ(lus, motsEtBoites(tesseract.lireEnEntier(image)));
     temps.horloge.advance(capture::ReconnaisseurTesseract::gardeMoteurs);
     EXPECT_EQ(tesseract.moteursCharges(), 1);
+}
+
+// The page's engine loaded alone, as the assistant loads it once a panel
+// opens, is the only one loaded; the first page still reads by regions.
+TEST(Tesseract, ThePagesEngineLoadedAloneReadsTheFirstPageByRegions)
+{
+    HorlogeManuelle temps;
+    capture::ReconnaisseurTesseract tesseract;
+    tesseract.chargerPage();
+    EXPECT_EQ(tesseract.moteursCharges(), 1);
+    const QImage image = colonnes(3, 6, 30);
+    const std::string lus = motsEtBoites(tesseract.lire(image));
+    EXPECT_EQ(tesseract.regionsLues().size(), 4u);
+    EXPECT_EQ(lus, motsEtBoites(tesseract.lireEnEntier(image)));
 }
 
 // What the assistant readies after the shared recogniser (subject lifting)
