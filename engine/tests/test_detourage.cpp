@@ -107,19 +107,26 @@ TEST(DetourageReseau, FindsSubjectsCutByTheFrame)
 }
 
 // Where the network blurs the subject into a ground of its own colours (the
-// rug all around the cat) or fills the gaps of a thin subject with the wall
-// seen through them (the chair's back, between a plant's stems), the colours
-// decide. Two draws of each scene: what holds for one holds for the other.
+// rug all around the cat, the grass as spotted as the big cat's legs) or fills
+// the gaps of a thin subject with the wall seen through them (the chair's back,
+// between a plant's stems), the colours decide. Two draws of each scene: what
+// holds for one holds for the other.
 TEST(DetourageReseau, FindsTexturedAndThinSubjects)
 {
-    for (const auto& piege : scenes::jeuDifficile) {
-        if (piege.scene != scenes::chatSurTapis && piege.scene != scenes::chaise && piege.scene != scenes::plante)
-            continue;
+    struct Cas {
+        scenes::ScenePiege piege;
+        double iouMinimale;
+    };
+    const Cas cas[] = {{{"tabby cat on a woven rug", scenes::chatSurTapis}, 0.9},
+                       {{"bentwood chair", scenes::chaise}, 0.9},
+                       {{"potted plant", scenes::plante}, 0.9},
+                       {{"spotted cat in dry grass", scenes::felinTachete}, 0.8}};
+    for (const auto& [piege, iouMinimale] : cas) {
         for (const quint32 tirage : {0, 1}) {
             const auto s = piege.scene(1224, 816, tirage);
             const auto masque = detourer(s.image, segmenteurSysteme());
             ASSERT_TRUE(masque) << piege.nom;
-            EXPECT_GE(scenes::iou(masque->image, s.verite), 0.9) << piege.nom << ", draw " << tirage;
+            EXPECT_GE(scenes::iou(masque->image, s.verite), iouMinimale) << piege.nom << ", draw " << tirage;
         }
     }
 }

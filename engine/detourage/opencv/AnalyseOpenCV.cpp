@@ -134,6 +134,17 @@ std::optional<cv::Mat> entreeReseau(const cv::Mat& copie)
     return entree;
 }
 
+// GrabCut's labels for a picture of `sujet`'s size: the pixels of `sujet`
+// (non-zero) start on the subject's side, the others of `bande` on the
+// background's, and those beyond `bande` stay background.
+cv::Mat etiquettesDeDepart(const cv::Mat& sujet, const cv::Mat& bande)
+{
+    cv::Mat etiquettes(sujet.size(), CV_8U, cv::Scalar(cv::GC_PR_BGD));
+    etiquettes.setTo(cv::GC_PR_FGD, sujet);
+    etiquettes.setTo(cv::GC_BGD, bande == 0);
+    return etiquettes;
+}
+
 // `reponse` (floats from 0 to 1) recut by the colours of `copie`: each pixel
 // goes to the subject or to the background by how well its colour fits
 // either one's colours, and how its neighbours went (GrabCut). The answer
@@ -141,36 +152,55 @@ std::optional<cv::Mat> entreeReseau(const cv::Mat& copie)
 // learnt; elsewhere, the background's; what lies beyond a band around the
 // answer stays background. So a patch of wall the network filled in
 // between the stems of a plant, or a pelt's part it left out, goes the way
-// its colours say. The result is 0 or 1, softened afterwards by the edges'
-// refinement.
+// its colours say.
+//
+// The colours are learnt on a copy of half the size, the pixels then cut
+// once more on the copy itself by what was learnt. The colours learnt are
+// the steadier at half the size (at full size, the wall the network saw
+// between a plant's stems stays with the subject), but the cut there merges
+// a spotted pelt's legs and edges into grass of the same spots; at full
+// size, the same colours tell them apart. The result is 0 or 1, softened
+// afterwards by the edges' refinement.
 void recouperParCouleurs(const cv::Mat& copie, cv::Mat& reponse)
 {
+    const cv::Size moitie((copie.cols + 1) / 2, (copie.rows + 1) / 2);
+    cv::Mat couleursMoitie, reponseMoitie;
+    cv::cvtColor(redimensionnee(copie, moitie), couleursMoitie, cv::COLOR_BGRA2BGR);
+    cv::resize(reponse, reponseMoitie, moitie, 0, 0, cv::INTER_AREA);
+    const int rayon = std::max(1, int(std::lround(partBande * std::min(moitie.width, moitie.height))));
+    cv::Mat bandeMoitie;
+    cv::dilate(reponseMoitie > seuilBande, bandeMoitie,
+               cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * rayon + 1, 2 * rayon + 1)));
+    cv::Mat etiquettesMoitie = etiquettesDeDepart(reponseMoitie >= seuilSujet, bandeMoitie);
     // Each side's colours are a mixture of five; a side of fewer pixels has
     // nothing to learn (and nothing to recut: no subject, or no background).
     constexpr int composantes = 5;
-    const int sujetDit = cv::countNonZero(reponse >= seuilSujet);
-    if (sujetDit < composantes || int(reponse.total()) - sujetDit < composantes)
+    const int sujetDit = cv::countNonZero(etiquettesMoitie == cv::GC_PR_FGD);
+    if (sujetDit < composantes || int(etiquettesMoitie.total()) - sujetDit < composantes)
         return;
-    const cv::Size taille((copie.cols + 1) / 2, (copie.rows + 1) / 2);
-    cv::Mat couleurs, reduite;
-    cv::cvtColor(redimensionnee(copie, taille), couleurs, cv::COLOR_BGRA2BGR);
-    cv::resize(reponse, reduite, taille, 0, 0, cv::INTER_AREA);
-    const int rayon = std::max(1, int(std::lround(partBande * std::min(taille.width, taille.height))));
-    cv::Mat bande;
-    cv::dilate(reduite > seuilBande, bande,
-               cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * rayon + 1, 2 * rayon + 1)));
-    cv::Mat etiquettes(taille, CV_8U, cv::Scalar(cv::GC_PR_BGD));
-    etiquettes.setTo(cv::GC_PR_FGD, reduite >= seuilSujet);
-    etiquettes.setTo(cv::GC_BGD, bande == 0);
     // The colour models start from k-means, drawn from the thread's generator:
     // the same picture must get the same mask whatever ran before on the thread.
     cv::theRNG().state = 0x12345678;
     cv::Mat modeleFond, modeleSujet;
-    cv::grabCut(couleurs, etiquettes, cv::Rect(), modeleFond, modeleSujet, iterationsCouleurs, cv::GC_INIT_WITH_MASK);
+    cv::grabCut(couleursMoitie, etiquettesMoitie, cv::Rect(), modeleFond, modeleSujet, iterationsCouleurs,
+                cv::GC_INIT_WITH_MASK);
+
+    const cv::Mat sujetMoitie = (etiquettesMoitie == cv::GC_FGD) | (etiquettesMoitie == cv::GC_PR_FGD);
+    cv::Mat sujetDepart, bande;
+    cv::resize(sujetMoitie, sujetDepart, copie.size(), 0, 0, cv::INTER_NEAREST);
+    cv::resize(bandeMoitie, bande, copie.size(), 0, 0, cv::INTER_NEAREST);
+    cv::Mat etiquettes = etiquettesDeDepart(sujetDepart, bande);
+    // With the colours learnt, one round settles the cut. It runs within the
+    // band's bounds, and the row of background around them that its edge
+    // pixels lean on: beyond, all is background already, and the cut's graph
+    // stays small.
+    const cv::Rect cadre =
+        (cv::boundingRect(bande) + cv::Size(2, 2) - cv::Point(1, 1)) & cv::Rect(cv::Point(), copie.size());
+    cv::Mat couleurs, etiquettesCadre = etiquettes(cadre);
+    cv::cvtColor(copie(cadre), couleurs, cv::COLOR_BGRA2BGR);
+    cv::grabCut(couleurs, etiquettesCadre, cv::Rect(), modeleFond, modeleSujet, 1, cv::GC_EVAL_FREEZE_MODEL);
     const cv::Mat sujet = (etiquettes == cv::GC_FGD) | (etiquettes == cv::GC_PR_FGD);
-    cv::Mat recoupee;
-    sujet.convertTo(recoupee, CV_32F, 1.0 / 255);
-    cv::resize(recoupee, reponse, reponse.size(), 0, 0, cv::INTER_LINEAR);
+    sujet.convertTo(reponse, CV_32F, 1.0 / 255);
 }
 
 // The network's answer on the analysed copy, its margins left out, sharpened by the
