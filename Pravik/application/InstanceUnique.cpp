@@ -114,7 +114,7 @@ OuvertureInstance InstanceUnique::ouvrir()
     return ouvrirInstance(objet_.get(), busPravik::chemin, busPravik::service, QDBusConnection::ExportAdaptors);
 }
 
-bool InstanceUnique::transmettre(const PravikApp::Demande& demande)
+InstanceUnique::Transmission InstanceUnique::transmettre(const PravikApp::Demande& demande)
 {
     const QStringList uris = PravikApp::versUris(demande);
     QDBusMessage appel = QDBusMessage::createMethodCall(busPravik::service, busPravik::chemin,
@@ -124,8 +124,24 @@ bool InstanceUnique::transmettre(const PravikApp::Demande& demande)
         appel << QVariantMap();
     else
         appel << uris << QVariantMap();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.call(appel).type() == QDBusMessage::ReplyMessage;
+    appel.setAutoStartService(false);
+    // A connection of its own, closed once answered: the program this launch
+    // may become claims its name on the default one.
+    const QString nom = QStringLiteral("pravik-transmission");
+    QDBusMessage reponse;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, nom);
+        if (bus.isConnected())
+            reponse = bus.call(appel);
+    }
+    QDBusConnection::disconnectFromBus(nom);
+    if (reponse.type() == QDBusMessage::ReplyMessage)
+        return Transmission::transmise;
+    const QString erreur = reponse.errorName();
+    const bool personne = reponse.type() == QDBusMessage::InvalidMessage
+                          || erreur == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")
+                          || erreur == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
+    return personne ? Transmission::sansProgramme : Transmission::refusee;
 }
 
 }  // namespace pravik

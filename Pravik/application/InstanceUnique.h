@@ -21,8 +21,16 @@ public:
     // bus while it started the program is answered as soon as the name is ours.
     OuvertureInstance ouvrir();
     // Sends a launch's request to the running program: Open with the files and
-    // tool requests as URIs, or Activate when it has none. Whether it was taken.
-    static bool transmettre(const PravikApp::Demande& demande);
+    // tool requests as URIs, or Activate when it has none. Needs no
+    // application object, so that a launch that only hands its request over
+    // never connects to the display nor loads what windows need. The bus is
+    // never asked to start the program for it: the launch is that program.
+    enum class Transmission {
+        transmise,  // the running program took it
+        sansProgramme,  // no program owns the name, or there is no session bus
+        refusee,  // the program did not answer, or refused the request
+    };
+    static Transmission transmettre(const PravikApp::Demande& demande);
 
 private:
     class Objet;

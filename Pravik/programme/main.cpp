@@ -42,6 +42,19 @@ int main(int argc, char** argv)
 
     // Numbers, dates and sizes in French, as the interface's texts are.
     socleva::installFrenchLocale();
+    // From the bytes: QApplication::arguments() loses a name that is not UTF-8.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(pravik::cheminDepuisOctets(argv[i]));
+    const auto demande = pravik::PravikApp::lireArguments(arguments);
+    // When the program runs already, this launch hands it the request and
+    // leaves before building anything of its own: no display connection, no
+    // platform plugin, no fonts.
+    using Transmission = pravik::InstanceUnique::Transmission;
+    const Transmission transmission = pravik::InstanceUnique::transmettre(demande);
+    if (transmission == Transmission::transmise)
+        return 0;
+
     // Fontconfig reads its configuration and the system's font caches at its
     // first use, some milliseconds that the fonts below would wait for: a
     // worker reads them while Qt connects to the display.
@@ -53,17 +66,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(PRAVIK_VERSION));
     // Qt's own dialogs, menus and key names speak French, whatever the system's language.
     socleva::installQtFrench();
-    // From the bytes: QApplication::arguments() loses a name that is not UTF-8.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(pravik::cheminDepuisOctets(argv[i]));
-    const auto demande = pravik::PravikApp::lireArguments(arguments);
     pravik::InstanceUnique instance;
     auto ouverture = instance.ouvrir();
-    // The running program may quit between our claim and our call: then the
-    // name is free again and this launch becomes the running program.
-    if (ouverture == pravik::OuvertureInstance::dejaOuverte) {
-        if (pravik::InstanceUnique::transmettre(demande))
+    // Another launch may have become the program since we asked: it takes the
+    // request. One that did not answer is not asked twice; but it may have
+    // quit meanwhile, and then this launch becomes the program.
+    if (ouverture == pravik::OuvertureInstance::dejaOuverte && transmission == Transmission::sansProgramme) {
+        if (pravik::InstanceUnique::transmettre(demande) == Transmission::transmise)
             return 0;
         ouverture = instance.ouvrir();
     }
@@ -74,8 +83,6 @@ int main(int argc, char** argv)
     if (ouverture == pravik::OuvertureInstance::impossible)
         qWarning().noquote() << QStringLiteral("Pravik : pas de bus de session, chaque lancement ouvre un programme");
 
-    // What follows readies the running program only: a launch that hands its
-    // files over leaves without waiting for any of it.
     // Qt reads every image format plugin (and their libraries) for the first
     // image it decodes, an icon of the home window's menu bar: on a worker,
     // while the rest starts, the window does not wait for them.

@@ -203,10 +203,16 @@ TEST(ApplicationBureau, UnSecondLancementEtLeBusOuvrentDansLeProgrammeDejaOuvert
     const QString icone = executer(QStringLiteral("xprop"), {QStringLiteral("-id"), accueil, QStringLiteral("_NET_WM_ICON")});
     EXPECT_TRUE(icone.contains(QLatin1String("Icon (32 x 32)"))) << icone.left(200).toStdString();
 
-    // A second launch from another working folder, with a relative path.
+    // A second launch from another working folder, with a relative path. It
+    // hands the file over before it connects to any display: it needs none.
     photo(dossier, QStringLiteral("Lancement.png"));
     QProcess second;
     second.setWorkingDirectory(dossier.path());
+    QProcessEnvironment sansEcran = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")})
+        sansEcran.remove(variable);
+    sansEcran.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    second.setProcessEnvironment(sansEcran);
     second.start(QStringLiteral(PRAVIK_PROGRAMME), {QStringLiteral("Lancement.png")});
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
