@@ -57,7 +57,7 @@ void attendre(const std::function<bool()>& condition)
 // made, everything painted.
 bool installee(pravik::FenetreDocument& fenetre)
 {
-    return !fenetre.chargement() && fenetre.editeur().vue().aJour();
+    return !fenetre.chargement() && fenetre.editeur().vue().affichage().aJour();
 }
 
 void fermer(QPointer<pravik::FenetreDocument> fenetre)

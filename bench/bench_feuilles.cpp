@@ -46,12 +46,13 @@ void apercuLumiere(benchmark::State& etat)
     for (auto _ : etat) {
         valeur = -valeur * 1.01;  // a new value every time
         feuille.setLumiere(valeur);
-        const qint64 avant = vue.calqueApercu()->contenu().cacheKey();
+        const qint64 avant = vue.objets().calqueApercu()->contenu().cacheKey();
         banc::Battement battement;
         temps.mesurer([&] {
             battement.demarrer();
             horloge.advance(pravik::LumiereCouleurs::attente);
-            attendre([&] { return vue.apercuAffiche() && vue.calqueApercu()->contenu().cacheKey() != avant; });
+            const pravik::ObjetsToile& objets = vue.objets();
+            attendre([&] { return objets.apercuAffiche() && objets.calqueApercu()->contenu().cacheKey() != avant; });
             vue.repaint();
         });
         arretMax = std::max(arretMax, battement.arretMax());

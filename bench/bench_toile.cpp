@@ -1,8 +1,10 @@
 // The canvas on a 6000 by 4000 drawing with 3 paint layers and 200 objects:
 // re-rasterising the view after a zoom change (the object layers' sharpness
-// pass and the whole visible area painted again), at fit and at 100 %; and one
-// repaint of a 256 by 256 dirty rectangle at 100 % (above the drawing, and in
-// it). Above the drawing the display image is only copied: against a bare
+// pass started and the whole visible area painted again, the layers still
+// stretched: what the window is blocked for), at fit and at 100 %, and the
+// time until the sharp layers, rendered on background threads, are shown;
+// and one repaint of a 256 by 256 dirty rectangle at 100 % (above the
+// drawing, and in it). Above the drawing the display image is only copied: against a bare
 // QPainter blit of the same rectangle. In it the sheet, the layers and the
 // objects there are composed again and converted to the screen's colours:
 // against the same work done plainly (the same nodes rendered by QPainter
@@ -77,6 +79,32 @@ void montrer(QWidget& fenetre)
     QApplication::processEvents();
 }
 
+// Whether every object layer of `toile` shows its picture at its contents scale.
+bool nette(pravik::VueToile& toile)
+{
+    const auto& calques = toile.objets().calquesObjets();
+    return std::all_of(calques.begin(), calques.end(), [](const auto& paire) {
+        const moteur::Couche& couche = *paire.second->couche();
+        return couche.contenu().width() == int(std::ceil(couche.cadre().largeur * couche.echelleContenu()));
+    });
+}
+
+// Turns the event loop until the sharp object layers, rendered on background
+// threads after a zoom, have arrived, then paints the view with them. Ends
+// the run if they never come.
+void attendreNettete(pravik::VueToile& toile)
+{
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!nette(toile)) {
+        if (std::chrono::steady_clock::now() > limite) {
+            std::fprintf(stderr, "The object layers never became sharp after a zoom.\n");
+            std::exit(1);
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    toile.repaint();
+}
+
 // A paint layer on top of the drawing: 20 translucent discs of random colours.
 void peindre(moteur::Pravik& pravik, QRandomGenerator& hasard)
 {
@@ -124,9 +152,9 @@ struct Scene {
         // Nodes of 256 by 256 points whose visibility dirties exactly that
         // area: above the drawing (the overlay of a gesture), and in it.
         marque = moteur::Couche::creer();
-        toile->apercu()->ajouter(marque);
+        toile->objets().apercu()->ajouter(marque);
         marqueDessin = moteur::Couche::creer();
-        toile->papier()->ajouter(marqueDessin);
+        toile->objets().papier()->ajouter(marqueDessin);
     }
 
     // Zooms to `z` and back to the view at `z` re-rasterised and painted
@@ -136,7 +164,7 @@ struct Scene {
     void zoomer(double z)
     {
         defilement->zoomer(z, false, true);
-        toile->ajusterNettete();
+        toile->objets().ajusterNettete();
         toile->repaint();
     }
 
@@ -157,18 +185,30 @@ Scene& scene()
 }
 
 // Each iteration changes the zoom (alternating with a nearby one, so that
-// every pass has work to do) and paints the whole view again; the case's
-// first call, the first zoom of the process there, apart ("froid_ms").
-void reRasteriser(benchmark::State& etat, double zoom)
+// every pass has work to do) and paints the whole view again, timed; the
+// case's first call, the first zoom of the process there, apart
+// ("froid_ms"). Then, untimed, the sharp layers are awaited and painted:
+// from the zoom to that paint is "nette_froid_ms" for the case's first
+// iteration in the process, "nette_chaud_ms" the median of the others:
+// `jusquANette` keeps the case's times across the library's calls.
+void reRasteriser(benchmark::State& etat, double zoom, std::vector<double>& jusquANette)
 {
     Scene& s = scene();
     // The first zoom changes it, whatever zoom the previous case left.
     bool proche = std::abs(s.defilement->grossissement() - zoom) < 1e-9;
     banc::FroidChaud mesure(etat);
     for (auto _ : etat) {
+        const auto debut = std::chrono::steady_clock::now();
         mesure.mesurer([&] { s.zoomer(proche ? zoom * 1.25 : zoom); });
+        attendreNettete(*s.toile);
+        jusquANette.push_back(1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
         proche = !proche;
     }
+    const banc::Temps nette = banc::tempsDesAppels(jusquANette);
+    if (nette.froid)
+        etat.counters["nette_froid_ms"] = *nette.froid;
+    if (nette.chaud)
+        etat.counters["nette_chaud_ms"] = *nette.chaud;
 }
 
 // One dirty 256 by 256 rectangle in the middle of the view at 100 %, made
@@ -177,7 +217,8 @@ void repeindre(benchmark::State& etat, const std::shared_ptr<moteur::Couche>& ma
 {
     Scene& s = scene();
     s.defilement->zoomer(1, false, true);
-    s.toile->ajusterNettete();
+    s.toile->objets().ajusterNettete();
+    attendreNettete(*s.toile);
     const QPointF centre = s.defilement->visible().center();
     marque->setCadre(moteur::Rectangle(centre.x() - 128, centre.y() - 128, 256, 256));
     const QRect zone = s.toile->versEcran().mapRect(QRectF(centre.x() - 128, centre.y() - 128, 256, 256)).toRect();
@@ -230,7 +271,8 @@ void BM_Composition256(benchmark::State& etat)
 {
     Scene& s = scene();
     s.defilement->zoomer(1, false, true);
-    s.toile->ajusterNettete();
+    s.toile->objets().ajusterNettete();
+    attendreNettete(*s.toile);
     const QPointF centre = s.defilement->visible().center();
     const QRectF dedans(centre.x() - 128, centre.y() - 128, 256, 256);
     const QRect zone = s.toile->versEcran().mapRect(dedans).toRect();
@@ -253,8 +295,8 @@ void BM_Composition256(benchmark::State& etat)
             q.setRenderHint(QPainter::SmoothPixmapTransform);
             q.setTransform(s.toile->versEcran() * QTransform::fromTranslate(-zone.x(), -zone.y()));
             const moteur::Rectangle expose = moteur::Rectangle::depuis(dedans);
-            s.toile->papier()->rendre(q, expose);
-            s.toile->contenu()->rendre(q, expose);
+            s.toile->objets().papier()->rendre(q, expose);
+            s.toile->objets().contenu()->rendre(q, expose);
         }
         image.applyColorTransform(versSrgb);
         p.drawImage(zone.topLeft(), image);
@@ -284,7 +326,8 @@ struct SceneGlisser {
         defilement->resize(1600, 1000);
         montrer(*defilement);
         defilement->zoomer(1, false, true);
-        toile->ajusterNettete();
+        toile->objets().ajusterNettete();
+        attendreNettete(*toile);
         atelier.setOutil(pravik::Outil::selection);
         QApplication::processEvents();
     }
@@ -335,8 +378,8 @@ void glisser(benchmark::State& etat, std::optional<std::pair<double, double>>& f
         ++pas;
         const Appel d = FroidChaud::chronometrer([&] {
             s.souris(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
-            benchmark::DoNotOptimize(s.toile->poigneeSous(p));
-            benchmark::DoNotOptimize(s.toile->objetSous(p));
+            benchmark::DoNotOptimize(s.toile->edition().poigneeSous(p));
+            benchmark::DoNotOptimize(s.toile->edition().objetSous(p));
             QApplication::processEvents();
         });
         etat.SetIterationTime(d.secondes);
@@ -372,7 +415,8 @@ std::vector<QPointF> traitPinceau(double zoom)
 {
     Scene& s = scene();
     s.defilement->zoomer(zoom, false, true);
-    s.toile->ajusterNettete();
+    s.toile->objets().ajusterNettete();
+    attendreNettete(*s.toile);
     s.atelier.choisirOutil(pravik::Outil::pinceau);  // as the tools palette does
     s.atelier.setTaillePinceau(40);
     QApplication::processEvents();
@@ -555,9 +599,15 @@ void enregistrerSurCoeurs(banc::Occupation occupation)
     for (const banc::Occupation condition : banc::conditions(occupation)) {
         const std::string boucles = "/boucles:" + std::to_string(condition.boucles);
         banc::deuxFois("BM_ReRasterisation_6000x4000_200objets_Ajuste" + boucles,
-                       occupe(condition, [](benchmark::State& e) { reRasteriser(e, scene().ajuste); }), manuel);
+                       occupe(condition, [nettes = std::vector<double>()](benchmark::State& e) mutable {
+                           reRasteriser(e, scene().ajuste, nettes);
+                       }),
+                       manuel);
         banc::deuxFois("BM_ReRasterisation_6000x4000_200objets_100" + boucles,
-                       occupe(condition, [](benchmark::State& e) { reRasteriser(e, 1); }), manuel);
+                       occupe(condition, [nettes = std::vector<double>()](benchmark::State& e) mutable {
+                           reRasteriser(e, 1, nettes);
+                       }),
+                       manuel);
         banc::deuxFois("BM_Glisser1Sur500_100" + boucles,
                        occupe(condition,
                               [froid = std::optional<std::pair<double, double>>()](benchmark::State& e) mutable {
@@ -598,7 +648,7 @@ struct ScenePanneau {
             objet.numero = i;
             pravik.elements.emplace_back(objet);
         }
-        editeur.vue().synchroniserCalques();
+        editeur.vue().objets().synchroniserCalques();
     }
 
     std::unique_ptr<pravik::PanneauCalques> panneau()
@@ -701,10 +751,12 @@ public:
             return banc::ecrire(compteur(c, cle), decimales, unite);
         };
         for (const auto& [nom, c] : reRasterisation_)
-            std::printf("Re-rasterisation after a zoom %s, %s, %s: cold %s (CPU %s), warm %s (CPU %s) (target < 50)\n",
+            std::printf("Re-rasterisation after a zoom %s, %s, %s: cold %s (CPU %s), warm %s (CPU %s) (target < 50); "
+                        "sharp layers shown after cold %s, warm %s\n",
                         nom.find("Ajuste") != std::string::npos ? "at fit" : "at 100 %", coeurs(nom).c_str(),
                         occupation(nom).c_str(), lu(c, "froid_ms", 1, "ms").c_str(), lu(c, "cpu_froid_ms", 1).c_str(),
-                        lu(c, "chaud_ms", 1, "ms").c_str(), lu(c, "cpu_chaud_ms", 1).c_str());
+                        lu(c, "chaud_ms", 1, "ms").c_str(), lu(c, "cpu_chaud_ms", 1).c_str(),
+                        lu(c, "nette_froid_ms", 1, "ms").c_str(), lu(c, "nette_chaud_ms", 1, "ms").c_str());
         for (const auto& [nom, c] : glisser_)
             std::printf("Dragging one object among 500 at 100 %%, %s, %s: first move after taking it (cold) %s (CPU %s); "
                         "warm %s per mouse move at the 99th percentile (CPU %s; target <= 2)\n",

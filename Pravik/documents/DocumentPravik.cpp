@@ -299,7 +299,7 @@ Editeur& DocumentPravik::editeur()
         editeur_ = std::make_unique<Editeur>(*pravik_);
         editeur_->setDossierDocument(dossier());
         if (aDecoder_ && aDecoder_->apercu)
-            editeur_->vue().definirChargement(aDecoder_->apercu);
+            editeur_->vue().objets().definirChargement(aDecoder_->apercu);
     }
     return *editeur_;
 }
@@ -317,8 +317,8 @@ void DocumentPravik::completer(std::unique_ptr<moteur::Pravik> decode)
     if (!editeur_)
         return;
     if (!memeTaille)
-        editeur_->vue().adapterTaille();
-    editeur_->vue().definirChargement(std::nullopt);
+        editeur_->vue().objets().adapterTaille();
+    editeur_->vue().objets().definirChargement(std::nullopt);
 }
 
 void DocumentPravik::setFichier(const QString& chemin)

@@ -111,7 +111,7 @@ void Editeur::copierImage()
 bool Editeur::collerImages()
 {
     // The text being typed and the images pasted together are one step.
-    const GroupeAnnulation collage(vue_->annulations());
+    const GroupeAnnulation collage(vue_->historique().annulations());
     vue_->texte().terminerEdition();
     const QMimeData* donnees = QApplication::clipboard()->mimeData();
     if (!donnees)
@@ -127,13 +127,13 @@ void Editeur::definirFond(moteur::Fond fond)
     if (fond == pravik_.fond)
         return;
     const moteur::Fond ancien = std::exchange(pravik_.fond, fond);
-    if (Annulations* annulations = vue_->annulations()) {
+    if (Annulations* annulations = vue_->historique().annulations()) {
         annulations->enregistrer(this, [this, ancien] { definirFond(ancien); });
         annulations->setNomAction(QStringLiteral("Fond"));
     }
-    vue_->mettreAJourPapier();
-    vue_->rafraichirEffets();
-    vue_->appelerSurModification();
+    vue_->objets().mettreAJourPapier();
+    vue_->objets().rafraichirEffets();
+    vue_->historique().appelerSurModification();
 }
 
 }  // namespace pravik

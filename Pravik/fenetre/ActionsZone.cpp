@@ -38,7 +38,8 @@ void ActionsZone::recadrerZone(Editeur& editeur)
     if (!toile.zone().masque())
         return;
     const moteur::Rectangle zone = toile.zone().masque()->zone;
-    toile.commandeDessinEntier(QStringLiteral("Recadrer"), [zone](moteur::Pravik& p) { p.recadrer(zone); });
+    toile.historique().commandeDessinEntier(QStringLiteral("Recadrer"),
+                                            [zone](moteur::Pravik& p) { p.recadrer(zone); });
 }
 
 void ActionsZone::inverserZone(Editeur& editeur) { editeur.vue().zone().inverserMasque(); }

@@ -106,7 +106,7 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
 {
     setAttribute(Qt::WA_DeleteOnClose);
     Editeur& e = editeur();
-    e.vue().setAnnulations(annulations_);
+    e.vue().historique().setAnnulations(annulations_);
     connect(annulations_, &Annulations::change, this, [this] {
         ++generation_;
         mettreAJourTitre();

@@ -100,7 +100,7 @@ void LumiereCouleurs::calculerApercu(int demande, std::array<double, 3> v)
     if (demande != *demande_ || !base_ || !vue_)
         return;
     if (v == std::array<double, 3>{0, 0, 0}) {
-        vue_->definirApercu(std::nullopt);
+        vue_->objets().definirApercu(std::nullopt);
         return;
     }
     // The filter runs on a worker: the pointer keeps moving the sliders meanwhile.
@@ -114,14 +114,14 @@ void LumiereCouleurs::montrer(int demande, const QImage& image)
 {
     if (demande != *demande_ || !isVisible() || !vue_)
         return;
-    vue_->definirApercu(image.isNull() ? std::nullopt : std::optional<QImage>(image));
+    vue_->objets().definirApercu(image.isNull() ? std::nullopt : std::optional<QImage>(image));
 }
 
 void LumiereCouleurs::effacerApercu()
 {
     ++*demande_;
     if (vue_)
-        vue_->definirApercu(std::nullopt);
+        vue_->objets().definirApercu(std::nullopt);
 }
 
 void LumiereCouleurs::annulerLumiere()
@@ -135,8 +135,8 @@ void LumiereCouleurs::appliquerLumiere()
     effacerApercu();
     if (!identite()) {
         const auto [l, c, s] = valeurs_;
-        editeur().vue().commandeDessinEntier(QStringLiteral("Lumière et couleurs"),
-                                            [l, c, s](moteur::Pravik& p) { p.regler(l, c, s); });
+        editeur().vue().historique().commandeDessinEntier(QStringLiteral("Lumière et couleurs"),
+                                                          [l, c, s](moteur::Pravik& p) { p.regler(l, c, s); });
     }
     appelerFermer();
 }

@@ -64,7 +64,7 @@ std::int64_t SaisieTaille::borner(std::int64_t cote) { return std::clamp(cote, c
 
 void SaisieTaille::appliquerCommande(const QString& nom, const std::function<void(moteur::Pravik&)>& operation)
 {
-    editeur().vue().commandeDessinEntier(nom, operation);
+    editeur().vue().historique().commandeDessinEntier(nom, operation);
     editeur().defilement().ajusterALaFenetre(true);
     appelerFermer();
 }

@@ -17,14 +17,14 @@ MenuDisposition::MenuDisposition(SuiviEditeur& suivi, QMenu* menu) : QObject(men
     menu->addSeparator();
     avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("Mettre au &premier plan"),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight),
-                              [](Editeur& e) { e.vue().changerOrdre(Ordre::premierPlan); }));
+                              [](Editeur& e) { e.vue().edition().changerOrdre(Ordre::premierPlan); }));
     avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("&Avancer"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
-                              [](Editeur& e) { e.vue().changerOrdre(Ordre::avancer); }));
+                              [](Editeur& e) { e.vue().edition().changerOrdre(Ordre::avancer); }));
     avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("&Reculer"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
-                              [](Editeur& e) { e.vue().changerOrdre(Ordre::reculer); }));
+                              [](Editeur& e) { e.vue().edition().changerOrdre(Ordre::reculer); }));
     avecChoix_.append(suivi_.ajouter(menu, QStringLiteral("&Mettre à l'arrière-plan"),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft),
-                              [](Editeur& e) { e.vue().changerOrdre(Ordre::arrierePlan); }));
+                              [](Editeur& e) { e.vue().edition().changerOrdre(Ordre::arrierePlan); }));
     connect(&suivi_, &SuiviEditeur::change, this, &MenuDisposition::actualiser);
     connect(menu, &QMenu::aboutToShow, this, &MenuDisposition::actualiser);
     actualiser();
@@ -40,9 +40,9 @@ void MenuDisposition::actualiser()
 
 void MenuDisposition::dupliquer(Editeur& editeur)
 {
-    editeur.vue().dupliquer(true, 20, -20);
+    editeur.vue().edition().dupliquer(true, 20, -20);
 }
 
-void MenuDisposition::choisirTousLesObjets(Editeur& editeur) { editeur.vue().toutChoisir(); }
+void MenuDisposition::choisirTousLesObjets(Editeur& editeur) { editeur.vue().edition().toutChoisir(); }
 
 }  // namespace pravik

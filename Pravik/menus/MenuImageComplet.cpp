@@ -68,17 +68,20 @@ void MenuImageComplet::actualiser()
 
 void MenuImageComplet::pivoter(VueToile& toile, moteur::Rotation rotation)
 {
-    toile.commandeDessinEntier(QStringLiteral("Pivoter"), [rotation](moteur::Pravik& p) { p.pivoter(rotation); });
+    toile.historique().commandeDessinEntier(QStringLiteral("Pivoter"),
+                                            [rotation](moteur::Pravik& p) { p.pivoter(rotation); });
 }
 
 void MenuImageComplet::retourner(VueToile& toile, bool horizontal)
 {
-    toile.commandeDessinEntier(QStringLiteral("Retourner"), [horizontal](moteur::Pravik& p) { p.retourner(horizontal); });
+    toile.historique().commandeDessinEntier(QStringLiteral("Retourner"),
+                                            [horizontal](moteur::Pravik& p) { p.retourner(horizontal); });
 }
 
 void MenuImageComplet::reglageAutomatique(VueToile& toile)
 {
-    toile.commandeDessinEntier(QStringLiteral("Réglage automatique"), [](moteur::Pravik& p) { p.ajusterAuto(); });
+    toile.historique().commandeDessinEntier(QStringLiteral("Réglage automatique"),
+                                            [](moteur::Pravik& p) { p.ajusterAuto(); });
 }
 
 void MenuImageComplet::detourerSujet(VueToile& toile)

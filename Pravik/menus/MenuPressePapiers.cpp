@@ -33,7 +33,7 @@ MenuPressePapiers::MenuPressePapiers(SuiviEditeur& suivi, QMenu* menu) : QObject
     // being typed in keeps it for itself (shortcut override).
     supprimer_ = menu->addAction(QStringLiteral("&Supprimer"), QKeySequence::Delete, this, [this] {
         if (Editeur* e = suivi_.editeur())
-            e->vue().supprimerSelection();
+            e->vue().edition().supprimerSelection();
     });
     connect(&suivi_, &SuiviEditeur::change, this, &MenuPressePapiers::actualiser);
     connect(menu, &QMenu::aboutToShow, this, &MenuPressePapiers::actualiser);
@@ -65,7 +65,7 @@ void MenuPressePapiers::couper(Editeur* editeur)
     if (editeur->atelier().nombreChoisis() == 0)
         editeur->vue().zone().couperZone();
     else if (editeur->vue().pressePapiers().copier())
-        editeur->vue().supprimerSelection();
+        editeur->vue().edition().supprimerSelection();
 }
 
 void MenuPressePapiers::copier(Editeur* editeur)

@@ -28,7 +28,7 @@ QAction* SuiviEditeur::ajouter(QMenu* menu, const QString& titre, const QKeySequ
 {
     return menu->addAction(titre, touches, this, [action] {
         if (Editeur* e = editeurFocalise()) {
-            const GroupeAnnulation commande(e->vue().annulations());
+            const GroupeAnnulation commande(e->vue().historique().annulations());
             action(*e);
         }
     });

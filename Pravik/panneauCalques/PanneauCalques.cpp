@@ -211,15 +211,15 @@ void PanneauCalques::choisirLigne(const LigneCalque& ligne)
 {
     VueToile& vue = editeur_.vue();
     if (ligne.calque) {
-        vue.definirIdsSelection({});
-        vue.mettreAJourSelection();
+        vue.edition().definirIdsSelection({});
+        vue.edition().mettreAJourSelection();
         atelier_.setCalqueActif(ligne.id);
         return;
     }
     atelier_.setCalqueActif(std::nullopt);
     atelier_.choisirOutil(Outil::selection);
-    vue.definirIdsSelection({ligne.id});
-    vue.mettreAJourSelection();
+    vue.edition().definirIdsSelection({ligne.id});
+    vue.edition().mettreAJourSelection();
 }
 
 }  // namespace pravik

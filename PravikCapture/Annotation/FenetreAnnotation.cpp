@@ -45,7 +45,7 @@ FenetreAnnotation::FenetreAnnotation(const QImage& image, const QString& titre, 
     atelier_->setBulle(true);
 
     vue_ = new pravik::VueToile(*pravik_, *atelier_);
-    vue_->setAnnulations(annulationsPropres_);
+    vue_->historique().setAnnulations(annulationsPropres_);
     defilement_ = new pravik::DefilementToile(*vue_, socleva::Velmora::nuage());
 
     setWindowTitle(QStringLiteral("Capture"));

@@ -15,8 +15,9 @@ void FenetreAnnotation::changerFond(const CouleurDeFond& fond)
     // back both the background and the text.
     const pravik::GroupeAnnulation action(annulationsPropres_);
     vue_->texte().terminerEdition();
-    vue_->commandeDessinEntier(agrandir ? QStringLiteral("Sur un fond") : QStringLiteral("Changer le fond"),
-                               [&](moteur::Pravik& p) { poserSurFond(p, agrandir, fond.couleur, fond.nom); });
+    vue_->historique().commandeDessinEntier(
+        agrandir ? QStringLiteral("Sur un fond") : QStringLiteral("Changer le fond"),
+        [&](moteur::Pravik& p) { poserSurFond(p, agrandir, fond.couleur, fond.nom); });
     apresFond(agrandir);
 }
 
@@ -26,7 +27,7 @@ void FenetreAnnotation::sansFond()
         return;
     const pravik::GroupeAnnulation action(annulationsPropres_);
     vue_->texte().terminerEdition();
-    vue_->commandeDessinEntier(QStringLiteral("Sans fond"), retirerFond);
+    vue_->historique().commandeDessinEntier(QStringLiteral("Sans fond"), retirerFond);
     apresFond(true);
 }
 

@@ -54,10 +54,10 @@ void FenetreAnnotation::masquerInfos()
         // The boxes of this run are one step, apart from whatever comes next.
         const pravik::GroupeAnnulation boites(annulationsPropres_);
         for (const QRectF& zone : zones)
-            vue_->ajouterObjet(moteur::Objet::creer(moteur::Genre::flou, zone.topLeft(),
+            vue_->edition().ajouterObjet(moteur::Objet::creer(moteur::Genre::flou, zone.topLeft(),
                                                     zone.bottomRight(), moteur::Teinte::noir(), 4, 24),
                                QStringLiteral("Masquer les infos"));
-        vue_->rafraichirEffets();
+        vue_->objets().rafraichirEffets();
         emit infosMasquees(int(zones.size()));
     });
 }

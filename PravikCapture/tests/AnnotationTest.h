@@ -26,7 +26,7 @@ inline QImage captureUnie(int largeur, int hauteur, QColor couleur = QColor(40, 
 inline moteur::Objet flecher(capture::FenetreAnnotation& f)
 {
     const auto fleche = moteur::Objet::creer(moteur::Genre::fleche, {10, 10}, {150, 90}, pravik::nuancier()[2], 6, 32);
-    f.vue().ajouterObjet(fleche, QStringLiteral("Flèche"));
+    f.vue().edition().ajouterObjet(fleche, QStringLiteral("Flèche"));
     return fleche;
 }
 

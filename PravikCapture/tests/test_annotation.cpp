@@ -104,7 +104,7 @@ TEST_F(Annotation, ANewPanelIsSetForAnnotatingAtTheCapturedScale)
     EXPECT_EQ(a.taillePinceau(), 8);
     EXPECT_FALSE(a.plein());
     EXPECT_TRUE(a.bulle());
-    EXPECT_EQ(f->vue().annulations(), &f->annulations());
+    EXPECT_EQ(f->vue().historique().annulations(), &f->annulations());
 
     // Header: the title as given, the size line, 13 tools with the arrow on,
     // no stamp picker, six swatches with red chosen.
@@ -143,18 +143,18 @@ TEST_F(Annotation, TheStampPickerAndTheSwatchesFollowTheToolAndTheChoice)
 
     // With an arrow chosen, both (colour applies to the arrow).
     const Objet fleche = flecher(*f);
-    f->vue().definirIdsSelection({fleche.id});
-    f->vue().mettreAJourSelection();
+    f->vue().edition().definirIdsSelection({fleche.id});
+    f->vue().edition().mettreAJourSelection();
     EXPECT_TRUE(bande.choixTamponAffiche());
     EXPECT_TRUE(bande.nuancesAffichees());
 
     // A stamp chosen with the selection tool: its symbol, no swatches.
     auto tampon = Objet::creer(Genre::texte, {50, 50}, {50, 50}, moteur::Teinte::noir(), 1, 32);
     tampon.texte = pravik::tampons()[6];
-    f->vue().ajouterObjet(tampon, QStringLiteral("Tampon"));
+    f->vue().edition().ajouterObjet(tampon, QStringLiteral("Tampon"));
     QTest::mouseClick(boutonOutil(Outil::selection), Qt::LeftButton);
-    f->vue().definirIdsSelection({tampon.id});
-    f->vue().mettreAJourSelection();
+    f->vue().edition().definirIdsSelection({tampon.id});
+    f->vue().edition().mettreAJourSelection();
     EXPECT_TRUE(bande.choixTamponAffiche());
     EXPECT_FALSE(bande.nuancesAffichees());
     EXPECT_EQ(bande.choixTampon()->symbole(), pravik::tampons()[6]);
@@ -176,9 +176,9 @@ TEST_F(Annotation, TheStampMenuChangesTheChosenStampAsOneStep)
 
     auto tampon = Objet::creer(Genre::texte, {50, 50}, {50, 50}, moteur::Teinte::noir(), 1, 32);
     tampon.texte = pravik::tampons()[0];
-    f->vue().ajouterObjet(tampon, QStringLiteral("Tampon"));
-    f->vue().definirIdsSelection({tampon.id});
-    f->vue().mettreAJourSelection();
+    f->vue().edition().ajouterObjet(tampon, QStringLiteral("Tampon"));
+    f->vue().edition().definirIdsSelection({tampon.id});
+    f->vue().edition().mettreAJourSelection();
     menu = capture::MenuSurBouton::menu(capture::ChoixTampon::menu(a, f->contenu().bande().symboleTampon()));
     EXPECT_TRUE(menu->actions()[0]->isChecked());
     menu->actions()[9]->trigger();
@@ -208,8 +208,8 @@ TEST_F(Annotation, ASwatchRecoloursTheChosenArrowsAsOneStep)
     const auto f = ouvrir();
     const Objet une = flecher(*f);
     const Objet deux = flecher(*f);
-    f->vue().definirIdsSelection({une.id, deux.id});
-    f->vue().mettreAJourSelection();
+    f->vue().edition().definirIdsSelection({une.id, deux.id});
+    f->vue().edition().mettreAJourSelection();
     pravik::Pastille* bleu = f->contenu().bande().pastilles()[4];
     QTest::mouseClick(bleu, Qt::LeftButton);
     EXPECT_EQ(f->pravik().objet(une.id)->couleur, pravik::nuancier()[6]);
@@ -388,10 +388,10 @@ TEST_F(Annotation, EscapeAsksBeforeLosingAnnotations)
     // The canvas takes the first Escape to let go of the chosen arrow.
     const auto f = ouvrir();
     const Objet fleche = flecher(*f);
-    f->vue().definirIdsSelection({fleche.id});
-    f->vue().mettreAJourSelection();
+    f->vue().edition().definirIdsSelection({fleche.id});
+    f->vue().edition().mettreAJourSelection();
     QTest::keyClick(&f->vue(), Qt::Key_Escape);
-    EXPECT_TRUE(f->vue().idsSelection().isEmpty());
+    EXPECT_TRUE(f->vue().edition().idsSelection().isEmpty());
     EXPECT_FALSE(f->findChild<QMessageBox*>(QStringLiteral("abandon")));
     QTest::keyClick(&f->vue(), Qt::Key_Escape);
     auto* question = f->findChild<QMessageBox*>(QStringLiteral("abandon"));

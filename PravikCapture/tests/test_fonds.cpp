@@ -193,7 +193,7 @@ TEST_F(Annotation, BlurBoxesFollowTheContentThroughBackgrounds)
 {
     const auto f = ouvrir(captureUnie(200, 100), {}, 1);
     const auto flou = Objet::creer(Genre::flou, {20, 20}, {80, 60}, moteur::Teinte::noir(), 1, 16);
-    f->vue().ajouterObjet(flou, QStringLiteral("Flou"));
+    f->vue().edition().ajouterObjet(flou, QStringLiteral("Flou"));
     f->changerFond(capture::couleursDeFond()[1]);
     EXPECT_EQ(f->pravik().objet(flou.id)->a, QPointF(76, 76));
     f->annulations().annuler();
@@ -201,7 +201,7 @@ TEST_F(Annotation, BlurBoxesFollowTheContentThroughBackgrounds)
     f->annulations().retablir();
 
     const auto second = Objet::creer(Genre::flou, {100, 100}, {150, 130}, moteur::Teinte::noir(), 1, 16);
-    f->vue().ajouterObjet(second, QStringLiteral("Flou"));
+    f->vue().edition().ajouterObjet(second, QStringLiteral("Flou"));
     const QImage avecFlous = f->pravik().aplatir();
     f->sansFond();
     EXPECT_EQ(f->pravik().objet(second.id)->a, QPointF(44, 44));

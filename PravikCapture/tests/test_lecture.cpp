@@ -62,7 +62,7 @@ protected:
 TEST_F(Lecture, RedactionCoversEachFindUnderTheAnnotationsAsOneUndoStep)
 {
     const auto fleche = Objet::creer(Genre::fleche, {10, 10}, {150, 90}, pravik::nuancier()[2], 6, 32);
-    f->vue().ajouterObjet(fleche, QStringLiteral("Flèche"));
+    f->vue().edition().ajouterObjet(fleche, QStringLiteral("Flèche"));
     lecteur->lignes = {ligne(QStringLiteral("écrire à a@b.fr"), 300), ligne(QStringLiteral("rien"), 200),
                        ligne(QStringLiteral("05 40 28 19 73 ou 4111 1111 1111 1111"), 100)};
 
@@ -139,8 +139,8 @@ TEST_F(Lecture, WhileReadingThePanelAnswersAndARedactionForAChangedDrawingIsDrop
     EXPECT_TRUE(f->contenu().ligneMessage().isVisible());
     EXPECT_TRUE(f->contenu().indicateurOccupe().isVisible());
     // The user draws meanwhile: the zones may no longer fit the drawing.
-    f->vue().ajouterObjet(Objet::creer(Genre::cadre, {10, 10}, {50, 50}, pravik::nuancier()[2], 6, 32),
-                          QStringLiteral("Cadre"));
+    f->vue().edition().ajouterObjet(Objet::creer(Genre::cadre, {10, 10}, {50, 50}, pravik::nuancier()[2], 6, 32),
+                                    QStringLiteral("Cadre"));
     lecteur->liberer();
     attendreFin();
     EXPECT_EQ(lecteur->lectures, 1);

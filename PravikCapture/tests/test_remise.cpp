@@ -112,7 +112,7 @@ protected:
         image.fill(QColor(240, 240, 240));
         auto f = std::make_unique<capture::FenetreAnnotation>(image, QString(), 2);
         fleche = Objet::creer(Genre::fleche, {10, 10}, {150, 90}, pravik::nuancier()[2], 7, 32);
-        f->vue().ajouterObjet(fleche, QStringLiteral("Flèche"));
+        f->vue().edition().ajouterObjet(fleche, QStringLiteral("Flèche"));
         f->show();
         return f;
     }
@@ -238,8 +238,8 @@ TEST_F(Remise, WhileTheProgramDoesNotAnswerThePanelWaitsInPlainSightAndARetryKee
     alerte->close();
 
     // The panel is usable all along: a frame drawn makes the next hand-off another one.
-    f->vue().ajouterObjet(Objet::creer(Genre::cadre, {20, 20}, {60, 60}, pravik::nuancier()[2], 7, 32),
-                          QStringLiteral("Cadre"));
+    f->vue().edition().ajouterObjet(Objet::creer(Genre::cadre, {20, 20}, {60, 60}, pravik::nuancier()[2], 7, 32),
+                                    QStringLiteral("Cadre"));
     f->ouvrirDansPravik();
     ASSERT_TRUE(attendre([&] { return pravik_.retenus.size() == 3; }));
     EXPECT_NE(pravik_.jetons[2], pravik_.jetons[0]);
@@ -260,8 +260,8 @@ TEST_F(Remise, WhatIsAddedWhileTheProgramReadsStaysInThePanel)
     } cas[] = {
         {"un cadre",
          [](pravik::VueToile& vue) {
-             vue.ajouterObjet(Objet::creer(Genre::cadre, {20, 20}, {60, 60}, pravik::nuancier()[2], 7, 32),
-                              QStringLiteral("Cadre"));
+             vue.edition().ajouterObjet(Objet::creer(Genre::cadre, {20, 20}, {60, 60}, pravik::nuancier()[2], 7, 32),
+                                        QStringLiteral("Cadre"));
          }},
         {"un texte en cours de frappe",
          [](pravik::VueToile& vue) {

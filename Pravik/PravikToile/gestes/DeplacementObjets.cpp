@@ -27,18 +27,18 @@ void DeplacementObjets::glisser(const Pointeur& pointeur)
     if (!etat_)
         return;
     if (etat_->poignee) {
-        toile_.placerObjet(redimensionner(etat_->objetDepart, *etat_->poignee, etat_->depart, pointeur.point,
-                                         pointeur.maj()));
+        toile_.objets().placerObjet(
+            redimensionner(etat_->objetDepart, *etat_->poignee, etat_->depart, pointeur.point, pointeur.maj()));
     } else {
         // From the state at the press each time, so that movements never add up.
         const QPointF d = pointeur.point - etat_->depart;
         for (const auto& [id, depart] : etat_->groupe) {
             Objet o = depart;
             o.deplacer(d.x(), d.y());
-            toile_.placerObjet(o);
+            toile_.objets().placerObjet(o);
         }
     }
-    toile_.mettreAJourSelection();
+    toile_.edition().mettreAJourSelection();
 }
 
 void DeplacementObjets::relacher()
@@ -59,13 +59,13 @@ void DeplacementObjets::relacher()
         const QString nomAction = nombreChange                                    ? QStringLiteral("Dupliquer")
                                   : toile_.atelier().outil() == Outil::selection ? QStringLiteral("Déplacer")
                                                                                   : QStringLiteral("Modifier");
-        toile_.enregistrerAnnulation(nomAction, std::move(etat->avant), {});
+        toile_.historique().enregistrerAnnulation(nomAction, std::move(etat->avant), {});
     }
     // Blur and pixelate boxes show the image that moved beneath them.
     if (image)
-        toile_.rafraichirEffets();
+        toile_.objets().rafraichirEffets();
     if (change)
-        toile_.appelerSurModification();
+        toile_.historique().appelerSurModification();
 }
 
 bool DeplacementObjets::annuler()
@@ -75,9 +75,9 @@ bool DeplacementObjets::annuler()
         return false;
     // Back to the press, duplicates of an Alt-press included.
     toile_.pravik().elements = std::move(etat->avant);
-    toile_.synchroniserCalques();
+    toile_.objets().synchroniserCalques();
     if (etat->objetDepart.genre == Genre::image)
-        toile_.rafraichirEffets();
+        toile_.objets().rafraichirEffets();
     return true;
 }
 

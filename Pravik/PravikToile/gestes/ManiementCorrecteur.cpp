@@ -24,7 +24,7 @@ const QString nomCorrections = QStringLiteral("Corrections");
 void ManiementCorrecteur::presser(const Pointeur& pointeur)
 {
     auto couche = moteur::Couche::creer();
-    couche->setCadre(toile_.apercu()->cadre());
+    couche->setCadre(toile_.objets().apercu()->cadre());
     const auto& a = Tokens::brand().accent;
     moteur::StyleTrait style;
     style.couleur = QColor::fromRgbF(float(a.r), float(a.g), float(a.b), 0.5f);
@@ -32,7 +32,7 @@ void ManiementCorrecteur::presser(const Pointeur& pointeur)
     style.bouts = Qt::RoundCap;
     style.jonctions = Qt::RoundJoin;
     couche->setForme(moteur::Couche::Forme{QPainterPath(), std::nullopt, style});
-    toile_.apercu()->ajouter(couche);
+    toile_.objets().apercu()->ajouter(couche);
     trace_ = Trace{{pointeur.point}, std::move(couche)};
 }
 
@@ -100,7 +100,7 @@ void ManiementCorrecteur::corriger(std::vector<QPointF> points)
     auto avant = pravik.elements;
     const CalquePtr cible = calqueCorrections();
     auto retouche = cible->poser(soigne->image, soigne->zone, moteur::ModeFusion::normal);
-    toile_.validerRetouche(QStringLiteral("Correcteur"), std::move(avant), {{cible, std::move(retouche)}});
+    toile_.historique().validerRetouche(QStringLiteral("Correcteur"), std::move(avant), {{cible, std::move(retouche)}});
 }
 
 CalquePtr ManiementCorrecteur::calqueCorrections()
@@ -120,7 +120,7 @@ CalquePtr ManiementCorrecteur::calqueCorrections()
     nouveau->setNom(nomCorrections);
     const auto position = haut == elements.rend() ? elements.begin() : haut.base();
     elements.insert(position, moteur::Element(nouveau));
-    toile_.synchroniserCalques();
+    toile_.objets().synchroniserCalques();
     return nouveau;
 }
 

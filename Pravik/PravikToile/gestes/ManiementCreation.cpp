@@ -38,8 +38,8 @@ void ManiementCreation::presser(const Pointeur& pointeur)
 {
     if (toucher(pointeur, fiche_.genre))
         return;
-    toile_.definirIdsSelection({});
-    toile_.mettreAJourSelection();
+    toile_.edition().definirIdsSelection({});
+    toile_.edition().mettreAJourSelection();
     creer(nouvelObjet(pointeur.point));
 }
 
@@ -51,8 +51,8 @@ Objet ManiementCreation::nouvelObjet(QPointF point) const
 
 void ManiementCreation::creer(const Objet& objet)
 {
-    calque_ = toile_.calqueProvisoire(objet);
-    toile_.apercu()->ajouter(calque_->couche());
+    calque_ = toile_.objets().calqueProvisoire(objet);
+    toile_.objets().apercu()->ajouter(calque_->couche());
 }
 
 void ManiementCreation::tracer(const Pointeur& pointeur)
@@ -62,7 +62,7 @@ void ManiementCreation::tracer(const Pointeur& pointeur)
     Objet o = calque_->objet();
     o.b = extremite(o, pointeur.point, pointeur.maj());
     calque_->setObjet(o);
-    toile_.redessinerAEchelle(*calque_);
+    toile_.objets().redessinerAEchelle(*calque_);
 }
 
 void ManiementCreation::valider()
@@ -74,7 +74,7 @@ void ManiementCreation::valider()
     const Objet& o = calque->objet();
     // Smaller than 3 screen points: a click, not a drawing.
     if (QLineF(o.a, o.b).length() > 3 * toile_.unite())
-        toile_.ajouterObjet(o, QString::fromUtf8(fiche_.nom));
+        toile_.edition().ajouterObjet(o, QString::fromUtf8(fiche_.nom));
 }
 
 bool ManiementCreation::abandonner()

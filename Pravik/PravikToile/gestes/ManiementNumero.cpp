@@ -27,6 +27,9 @@ moteur::Objet ManiementNumero::nouvelObjet(QPointF point) const
     return o;
 }
 
-void ManiementNumero::creer(const moteur::Objet& objet) { toile_.ajouterObjet(objet, QStringLiteral("Numéro")); }
+void ManiementNumero::creer(const moteur::Objet& objet)
+{
+    toile_.edition().ajouterObjet(objet, QStringLiteral("Numéro"));
+}
 
 }  // namespace pravik

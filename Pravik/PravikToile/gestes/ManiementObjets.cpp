@@ -16,13 +16,13 @@ bool duplique(const Pointeur& pointeur) { return pointeur.touches & Qt::AltModif
 bool ManiementObjets::toucher(const Pointeur& pointeur, std::optional<moteur::Genre> genre)
 {
     const QPointF p = pointeur.point;
-    if (const auto poignee = toile_.poigneeSous(p)) {
-        if (const auto objet = toile_.pravik().objet(toile_.idsSelection().front())) {
+    if (const auto poignee = toile_.edition().poigneeSous(p)) {
+        if (const auto objet = toile_.pravik().objet(toile_.edition().idsSelection().front())) {
             deplacement_.saisirPoignee(*objet, *poignee, p);
             return true;
         }
     }
-    const auto objet = toile_.objetSous(p, genre);
+    const auto objet = toile_.edition().objetSous(p, genre);
     if (!objet)
         return false;
     if (pointeur.clics == 2 && objet->genre == moteur::Genre::texte) {
@@ -30,7 +30,7 @@ bool ManiementObjets::toucher(const Pointeur& pointeur, std::optional<moteur::Ge
         return true;
     }
     if (pointeur.maj()) {
-        toile_.basculerChoix(objet->id);
+        toile_.edition().basculerChoix(objet->id);
         return true;
     }
     commencerDeplacement(*objet, p, duplique(pointeur));
@@ -40,23 +40,23 @@ bool ManiementObjets::toucher(const Pointeur& pointeur, std::optional<moteur::Ge
 void ManiementObjets::commencerDeplacement(const moteur::Objet& objet, QPointF p, bool copier)
 {
     // A press on a chosen object moves the whole choice.
-    if (!toile_.idsSelection().contains(objet.id)) {
-        toile_.definirIdsSelection({objet.id});
-        toile_.mettreAJourSelection();
+    if (!toile_.edition().idsSelection().contains(objet.id)) {
+        toile_.edition().definirIdsSelection({objet.id});
+        toile_.edition().mettreAJourSelection();
     }
     moteur::Pravik& pravik = toile_.pravik();
     auto avant = pravik.elements;
     if (copier) {
         // The copies move; what they were copied from stays in place.
-        toile_.definirIdsSelection(toile_.dupliquer(false, 0, 0));
-        toile_.mettreAJourSelection();
+        toile_.edition().definirIdsSelection(toile_.edition().dupliquer(false, 0, 0));
+        toile_.edition().mettreAJourSelection();
     }
     std::map<QUuid, moteur::Objet> groupe;
-    for (const QUuid& id : toile_.idsSelection())
+    for (const QUuid& id : toile_.edition().idsSelection())
         if (auto o = pravik.objet(id))
             groupe.emplace(id, std::move(*o));
     if (groupe.size() == 1)
-        toile_.deplacerSeul(groupe.begin()->first);
+        toile_.objets().deplacerSeul(groupe.begin()->first);
     deplacement_.deplacer(objet, p, std::move(avant), std::move(groupe));
 }
 

@@ -31,8 +31,8 @@ void ManiementPinceau::presser(const Pointeur& pointeur)
             if (calque->visible())
                 calques.push_back(calque);
     } else {
-        calques.push_back(toile_.calqueAPeindre());
-        toile_.suivreTraits(calques.front());
+        calques.push_back(toile_.affichage().calqueAPeindre());
+        toile_.affichage().suivreTraits(calques.front());
     }
     for (const CalquePtr& calque : calques)
         calque->debutTrait(pointeur.point, pointeur.pression, pinceau);
@@ -66,9 +66,9 @@ void ManiementPinceau::relacher()
     auto trait = std::exchange(trait_, std::nullopt);
     if (!trait)
         return;
-    toile_.montrerTraits();
+    toile_.affichage().montrerTraits();
     pointLisse_.reset();
-    ContexteToile::Retouches retouches;
+    ContexteHistorique::Retouches retouches;
     for (const CalquePtr& calque : trait->calques)
         if (auto retouche = calque->finTrait())
             retouches.emplace_back(calque, std::move(retouche));
@@ -76,7 +76,7 @@ void ManiementPinceau::relacher()
         return;
     const QString nom =
         toile_.atelier().outil() == Outil::gomme ? QStringLiteral("Gomme") : QStringLiteral("Pinceau");
-    toile_.validerRetouche(nom, std::move(trait->avant), std::move(retouches));
+    toile_.historique().validerRetouche(nom, std::move(trait->avant), std::move(retouches));
 }
 
 bool ManiementPinceau::annuler()
@@ -84,7 +84,7 @@ bool ManiementPinceau::annuler()
     auto trait = std::exchange(trait_, std::nullopt);
     if (!trait)
         return false;
-    toile_.montrerTraits();
+    toile_.affichage().montrerTraits();
     pointLisse_.reset();
     for (const CalquePtr& calque : trait->calques) {
         if (const auto retouche = calque->finTrait()) {
@@ -93,7 +93,7 @@ bool ManiementPinceau::annuler()
         }
     }
     toile_.pravik().elements = std::move(trait->avant);
-    toile_.synchroniserCalques();
+    toile_.objets().synchroniserCalques();
     return true;
 }
 

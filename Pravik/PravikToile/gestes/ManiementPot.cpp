@@ -18,9 +18,10 @@ void ManiementPot::presser(const Pointeur& pointeur)
     if (!piece)
         return;
     auto avant = pravik.elements;
-    const moteur::CalquePtr cible = toile_.calqueAPeindre();
+    const moteur::CalquePtr cible = toile_.affichage().calqueAPeindre();
     auto retouche = cible->poser(piece->image, piece->zone, moteur::ModeFusion::normal);
-    toile_.validerRetouche(QStringLiteral("Pot de peinture"), std::move(avant), {{cible, std::move(retouche)}});
+    toile_.historique().validerRetouche(QStringLiteral("Pot de peinture"), std::move(avant),
+                                        {{cible, std::move(retouche)}});
 }
 
 }  // namespace pravik

@@ -13,10 +13,10 @@ void ManiementSelection::presser(const Pointeur& pointeur)
     if (toucher(pointeur, std::nullopt))
         return;
     if (!pointeur.maj()) {
-        toile_.definirIdsSelection({});
-        toile_.mettreAJourSelection();
+        toile_.edition().definirIdsSelection({});
+        toile_.edition().mettreAJourSelection();
     }
-    elastique_ = Elastique{pointeur.point, toile_.idsSelection()};
+    elastique_ = Elastique{pointeur.point, toile_.edition().idsSelection()};
 }
 
 QCursor ManiementSelection::curseur(double, double, double) const { return QCursor(Qt::ArrowCursor); }
@@ -36,9 +36,9 @@ void ManiementSelection::tracer(const Pointeur& pointeur)
             !moteur::Rendu::zoneBrute(*objet).intersection(bande).estNul())
             ids.push_back(objet->id);
     }
-    toile_.definirIdsSelection(ids);
-    toile_.mettreAJourSelection();
-    const auto& contourSelection = toile_.contourSelection();
+    toile_.edition().definirIdsSelection(ids);
+    toile_.edition().mettreAJourSelection();
+    const auto& contourSelection = toile_.objets().contourSelection();
     auto contour = *contourSelection->forme();
     contour.chemin.addRect(bande.versQRectF());
     contourSelection->setForme(contour);
@@ -47,7 +47,7 @@ void ManiementSelection::tracer(const Pointeur& pointeur)
 void ManiementSelection::valider()
 {
     if (std::exchange(elastique_, std::nullopt))
-        toile_.mettreAJourSelection();  // the band goes
+        toile_.edition().mettreAJourSelection();  // the band goes
 }
 
 bool ManiementSelection::abandonner()
@@ -55,8 +55,8 @@ bool ManiementSelection::abandonner()
     const auto elastique = std::exchange(elastique_, std::nullopt);
     if (!elastique)
         return false;
-    toile_.definirIdsSelection(elastique->deja);
-    toile_.mettreAJourSelection();
+    toile_.edition().definirIdsSelection(elastique->deja);
+    toile_.edition().mettreAJourSelection();
     return true;
 }
 

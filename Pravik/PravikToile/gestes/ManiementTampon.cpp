@@ -18,6 +18,9 @@ moteur::Objet ManiementTampon::nouvelObjet(QPointF point) const
     return o;
 }
 
-void ManiementTampon::creer(const moteur::Objet& objet) { toile_.ajouterObjet(objet, QStringLiteral("Tampon")); }
+void ManiementTampon::creer(const moteur::Objet& objet)
+{
+    toile_.edition().ajouterObjet(objet, QStringLiteral("Tampon"));
+}
 
 }  // namespace pravik

@@ -19,7 +19,7 @@ enum class Ordre : std::uint8_t { premierPlan, avancer, reculer, arrierePlan };
 
 // What the tool settings and their views use of a document's canvas: its
 // object selection and the changes to the selected objects, each one undo
-// step. The canvas widget implements it and declares
+// step. The canvas's editing part implements it and declares
 // Q_INTERFACES(pravik::ToileOutils), so that an Atelier can hold it weakly
 // through its QObject (see Atelier::definirVue). Main thread only.
 class ToileOutils {

@@ -27,17 +27,17 @@ void CalquesToile::nouveauCalque()
     CalquePtr calque = moteur::CalquePeinture::vierge(QUuid::createUuid(), pravik.largeur(), pravik.hauteur());
     calque->setNom(QStringLiteral("Peinture %1").arg(n + 1));
     pravik.elements.emplace_back(calque);
-    vue_.enregistrerAnnulation(QStringLiteral("Nouveau calque"), std::move(avant), {});
+    vue_.historique().enregistrerAnnulation(QStringLiteral("Nouveau calque"), std::move(avant), {});
     vue_.atelier().setCalqueActif(calque->id());
-    vue_.synchroniserCalques();
-    vue_.appelerSurModification();
+    vue_.objets().synchroniserCalques();
+    vue_.historique().appelerSurModification();
 }
 
 void CalquesToile::basculerVisibiliteCalque(const CalquePtr& calque)
 {
     calque->setVisible(!calque->visible());
     enregistrerVisibilite(calque);
-    if (Annulations* annulations = vue_.annulations())
+    if (Annulations* annulations = vue_.historique().annulations())
         annulations->setNomAction(QStringLiteral("Masquer le calque"));
     calqueChange();
 }
@@ -50,7 +50,7 @@ void CalquesToile::restaurerCalques(const CalquePtr& calque)
 
 void CalquesToile::enregistrerVisibilite(const CalquePtr& calque)
 {
-    Annulations* annulations = vue_.annulations();
+    Annulations* annulations = vue_.historique().annulations();
     if (!annulations)
         return;
     const bool visible = calque->visible();
@@ -69,13 +69,13 @@ void CalquesToile::definirOpaciteCalque(const CalquePtr& calque, double opacite)
     const QList<QUuid> ids{calque->id()};
     // The undo and redo of a step always register their inverse, however
     // soon they follow the change, or the step would be lost.
-    Annulations* annulations = vue_.annulations();
+    Annulations* annulations = vue_.historique().annulations();
     const bool restauration = annulations && (annulations->enAnnulation() || annulations->enRetablissement());
-    if (annulations && (restauration || !vue_.fusionneAvecPrecedente(nomOpacite, ids, maintenant))) {
+    if (annulations && (restauration || !vue_.historique().fusionneAvecPrecedente(nomOpacite, ids, maintenant))) {
         annulations->enregistrer(&vue_, [this, calque, ancienne] { definirOpaciteCalque(calque, ancienne); });
         annulations->setNomAction(nomOpacite);
     }
-    vue_.noterModif(nomOpacite, ids, maintenant);
+    vue_.historique().noterModif(nomOpacite, ids, maintenant);
     calqueChange();
 }
 
@@ -97,10 +97,11 @@ void CalquesToile::deplacerCalque(const QUuid& id, int pas)
         std::rotate(debut + std::ptrdiff_t(*i), debut + std::ptrdiff_t(*i) + 1, debut + std::ptrdiff_t(j) + 1);
     else
         std::rotate(debut + std::ptrdiff_t(j), debut + std::ptrdiff_t(*i), debut + std::ptrdiff_t(*i) + 1);
-    vue_.enregistrerAnnulation(pas < 1 ? QStringLiteral("Descendre") : QStringLiteral("Monter"), std::move(avant), {});
-    vue_.synchroniserCalques();
-    vue_.rafraichirEffets();
-    vue_.appelerSurModification();
+    vue_.historique().enregistrerAnnulation(pas < 1 ? QStringLiteral("Descendre") : QStringLiteral("Monter"),
+                                            std::move(avant), {});
+    vue_.objets().synchroniserCalques();
+    vue_.objets().rafraichirEffets();
+    vue_.historique().appelerSurModification();
 }
 
 void CalquesToile::supprimerCalque(const QUuid& id)
@@ -110,24 +111,24 @@ void CalquesToile::supprimerCalque(const QUuid& id)
     if (!i)
         return;
     if (!pravik.elements[*i].calque()) {
-        vue_.definirIdsSelection({id});
-        vue_.mettreAJourSelection();
-        vue_.supprimerSelection();
+        vue_.edition().definirIdsSelection({id});
+        vue_.edition().mettreAJourSelection();
+        vue_.edition().supprimerSelection();
         return;
     }
     auto avant = pravik.elements;
     pravik.elements.erase(pravik.elements.begin() + std::ptrdiff_t(*i));
-    vue_.enregistrerAnnulation(QStringLiteral("Supprimer le calque"), std::move(avant), {});
-    vue_.synchroniserCalques();
-    vue_.rafraichirEffets();
-    vue_.appelerSurModification();
+    vue_.historique().enregistrerAnnulation(QStringLiteral("Supprimer le calque"), std::move(avant), {});
+    vue_.objets().synchroniserCalques();
+    vue_.objets().rafraichirEffets();
+    vue_.historique().appelerSurModification();
 }
 
 void CalquesToile::calqueChange()
 {
-    vue_.rafraichirEffets();
+    vue_.objets().rafraichirEffets();
     vue_.atelier().setVersion(vue_.atelier().version() + 1);
-    vue_.appelerSurModification();
+    vue_.historique().appelerSurModification();
 }
 
 }  // namespace pravik

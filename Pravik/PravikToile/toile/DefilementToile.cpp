@@ -86,7 +86,7 @@ void DefilementToile::changeEvent(QEvent* evenement)
 void DefilementToile::suivreApparence()
 {
     const QColor fond = fond_.resolve();
-    toile_.setFondAutour(fond);
+    toile_.affichage().setFondAutour(fond);
     for (QScrollBar* barre : {barreH_, barreV_}) {
         QPalette palette = barre->palette();
         palette.setColor(QPalette::Window, fond);
@@ -149,7 +149,7 @@ void DefilementToile::zoomer(double z, bool anime, bool manuel)
     } else {
         grossirAutour(z, centre);
     }
-    toile_.setZoom(z);
+    toile_.objets().setZoom(z);
     moteur::filePrincipale().poster([soi = QPointer<DefilementToile>(this)] {
         if (soi)
             soi->zoomParNous_ = false;
@@ -199,9 +199,9 @@ void DefilementToile::zoomChange()
     // A magnification not made here ends the following of the window; the
     // steps of our own animation do not.
     const bool animationEnCours = animation_ && animation_->state() == QAbstractAnimation::Running;
-    if (!zoomParNous_ && !animationEnCours && std::abs(grossissement_ - toile_.zoom()) > 0.001)
+    if (!zoomParNous_ && !animationEnCours && std::abs(grossissement_ - toile_.objets().zoom()) > 0.001)
         suitLaFenetre_ = false;
-    toile_.setZoom(grossissement_);
+    toile_.objets().setZoom(grossissement_);
 }
 
 void DefilementToile::disposer()

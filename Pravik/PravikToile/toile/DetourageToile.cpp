@@ -22,7 +22,7 @@ void DetourageToile::detourerEnFond(std::function<void(std::optional<moteur::Mas
         return;
     const QImage base = vue_.pravik().imageSousMasques();
     std::shared_ptr<moteur::Segmenteur> segmenteur = segmenteur_;
-    const std::uint64_t depart = vue_.generation();
+    const std::uint64_t depart = vue_.historique().generation();
     detourageEnCours_ = true;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     // This object goes with the canvas: while the canvas is there, so is it.
@@ -33,10 +33,10 @@ void DetourageToile::detourerEnFond(std::function<void(std::optional<moteur::Mas
         if (!toile)
             return;
         soi->detourageEnCours_ = false;
-        if (toile->generation() != depart)
+        if (toile->historique().generation() != depart)
             return;
         // The result arrives as an action of its own.
-        const GroupeAnnulation resultat(toile->annulations());
+        const GroupeAnnulation resultat(toile->historique().annulations());
         fini(std::move(sujet));
     });
 }
@@ -60,20 +60,21 @@ bool DetourageToile::supprimerArrierePlan(const std::optional<moteur::Masque>& s
     moteur::Pravik& pravik = vue_.pravik();
     const moteur::Fond ancien = std::exchange(pravik.fond, moteur::Fond::transparent);
     enregistrerArrierePlan(ancien, pravik.effacer(*fond));
-    vue_.adapterTaille();
+    vue_.objets().adapterTaille();
     return true;
 }
 
 void DetourageToile::enregistrerArrierePlan(moteur::Fond fond, Retouches retouches)
 {
-    vue_.enregistrerEtape(QStringLiteral("Supprimer l'arrière-plan"),
-                          [this, fond, retouches = std::move(retouches)] { remettreArrierePlan(fond, retouches); });
+    vue_.historique().enregistrerEtape(
+        QStringLiteral("Supprimer l'arrière-plan"),
+        [this, fond, retouches = std::move(retouches)] { remettreArrierePlan(fond, retouches); });
 }
 
 void DetourageToile::remettreArrierePlan(moteur::Fond fond, const Retouches& retouches)
 {
-    enregistrerArrierePlan(std::exchange(vue_.pravik().fond, fond), VueToile::restaurerRetouches(retouches));
-    vue_.adapterTaille();
+    enregistrerArrierePlan(std::exchange(vue_.pravik().fond, fond), HistoriqueToile::restaurerRetouches(retouches));
+    vue_.objets().adapterTaille();
 }
 
 }  // namespace pravik

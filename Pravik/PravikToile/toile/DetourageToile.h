@@ -18,7 +18,7 @@ class VueToile;
 // undo step of the canvas.
 class DetourageToile {
 public:
-    using Retouches = ContexteToile::Retouches;
+    using Retouches = ContexteHistorique::Retouches;
 
     explicit DetourageToile(VueToile& vue);
 

@@ -142,11 +142,11 @@ void ImagesToile::insererImage(const QImage& image, std::optional<QPointF> point
     const QPointF demi(w0 * s / 2, h0 * s / 2);
     moteur::Objet o = moteur::Objet::creer(moteur::Genre::image, c - demi, c + demi, moteur::Teinte::noir(), 4, 24);
     o.image = id;
-    vue_.ajouterObjet(o, QStringLiteral("Image"));
-    vue_.rafraichirEffets();
+    vue_.edition().ajouterObjet(o, QStringLiteral("Image"));
+    vue_.objets().rafraichirEffets();
     vue_.atelier().choisirOutil(Outil::selection);
-    vue_.definirIdsSelection({o.id});
-    vue_.mettreAJourSelection();
+    vue_.edition().definirIdsSelection({o.id});
+    vue_.edition().mettreAJourSelection();
 }
 
 }  // namespace pravik

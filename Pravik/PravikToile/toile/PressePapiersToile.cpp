@@ -35,7 +35,7 @@ bool PressePapiersToile::copier()
 {
     const moteur::Pravik& pravik = vue_.pravik();
     PaquetObjets paquet;
-    for (const QUuid& id : vue_.idsSelection())
+    for (const QUuid& id : vue_.edition().idsSelection())
         if (auto objet = pravik.objet(id))
             paquet.objets.push_back(std::move(*objet));
     if (paquet.objets.empty())
@@ -126,13 +126,13 @@ bool PressePapiersToile::coller()
                                 moteur::Element(o));
         nouveaux.push_back(o.id);
     }
-    vue_.enregistrerAnnulation(QStringLiteral("Coller"), std::move(avant), {});
-    vue_.synchroniserCalques();
-    vue_.rafraichirEffets();
+    vue_.historique().enregistrerAnnulation(QStringLiteral("Coller"), std::move(avant), {});
+    vue_.objets().synchroniserCalques();
+    vue_.objets().rafraichirEffets();
     vue_.atelier().choisirOutil(Outil::selection);
-    vue_.definirIdsSelection(nouveaux);
-    vue_.mettreAJourSelection();
-    vue_.appelerSurModification();
+    vue_.edition().definirIdsSelection(nouveaux);
+    vue_.edition().mettreAJourSelection();
+    vue_.historique().appelerSurModification();
     return true;
 }
 

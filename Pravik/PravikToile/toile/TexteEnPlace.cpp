@@ -35,7 +35,7 @@ void TexteEnPlace::editerTexte(const Objet& objet, bool nouveau)
     idEnEdition_.reset();
     if (!nouveau) {
         idEnEdition_ = objet.id;
-        vue_.synchroniserCalques();
+        vue_.objets().synchroniserCalques();
     }
     tailleChamp_ = std::max(objet.taillePolice, tailleMinimale);
 
@@ -109,17 +109,17 @@ void TexteEnPlace::terminerEdition()
     champ_.clear();
     const auto id = std::exchange(idEnEdition_, std::nullopt);
     if (id) {
-        vue_.definirIdsSelection({*id});
-        vue_.mettreAJourSelection();
+        vue_.edition().definirIdsSelection({*id});
+        vue_.edition().mettreAJourSelection();
         if (texte.isEmpty()) {
-            vue_.supprimerSelection();
+            vue_.edition().supprimerSelection();
         } else {
-            vue_.modifierTexteSelection(QStringLiteral("Texte"), texte);
-            vue_.synchroniserCalques();  // shows the layer again, also when nothing changed
+            vue_.edition().modifierTexteSelection(QStringLiteral("Texte"), texte);
+            vue_.objets().synchroniserCalques();  // shows the layer again, also when nothing changed
         }
     } else if (!texte.isEmpty()) {
         copie.texte = texte;
-        vue_.ajouterObjet(copie, QStringLiteral("Texte"));
+        vue_.edition().ajouterObjet(copie, QStringLiteral("Texte"));
     }
     if (vue_.window()->isVisible())
         vue_.setFocus(Qt::OtherFocusReason);
@@ -127,7 +127,7 @@ void TexteEnPlace::terminerEdition()
 
 void TexteEnPlace::terminerEditionAPart()
 {
-    const GroupeAnnulation texte(vue_.annulations(), GroupeAnnulation::Mode::aPart);
+    const GroupeAnnulation texte(vue_.historique().annulations(), GroupeAnnulation::Mode::aPart);
     terminerEdition();
 }
 

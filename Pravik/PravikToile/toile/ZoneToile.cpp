@@ -44,7 +44,7 @@ void ZoneToile::animerFourmis(const std::optional<QPainterPath>& chemin)
 {
     {
         moteur::Lot lot;
-        for (const auto& fourmis : {vue_.fourmisBlanches(), vue_.fourmisNoires()}) {
+        for (const auto& fourmis : {vue_.objets().fourmisBlanches(), vue_.objets().fourmisNoires()}) {
             auto forme = *fourmis->forme();
             forme.chemin = chemin.value_or(QPainterPath());
             fourmis->setForme(forme);
@@ -62,10 +62,10 @@ void ZoneToile::styleFourmis()
 {
     const double u = vue_.unite();
     moteur::Lot lot;
-    for (const auto& fourmis : {vue_.fourmisBlanches(), vue_.fourmisNoires()}) {
+    for (const auto& fourmis : {vue_.objets().fourmisBlanches(), vue_.objets().fourmisNoires()}) {
         auto forme = *fourmis->forme();
         forme.trait->largeur = u;
-        if (fourmis == vue_.fourmisNoires()) {
+        if (fourmis == vue_.objets().fourmisNoires()) {
             forme.trait->tirets = {4 * u, 4 * u};
             forme.trait->phaseTirets = phaseFourmis_ * u;
         }
@@ -113,9 +113,9 @@ void ZoneToile::effacerZone(const QString& nom)
     moteur::Pravik& pravik = vue_.pravik();
     auto avant = pravik.elements;
     auto retouches = pravik.effacer(*masque_);
-    vue_.enregistrerAnnulation(nom, std::move(avant), std::move(retouches));
-    vue_.rafraichirEffets();
-    vue_.appelerSurModification();
+    vue_.historique().enregistrerAnnulation(nom, std::move(avant), std::move(retouches));
+    vue_.objets().rafraichirEffets();
+    vue_.historique().appelerSurModification();
 }
 
 std::optional<moteur::Objet> ZoneToile::deplacerZone()
@@ -133,13 +133,14 @@ std::optional<moteur::Objet> ZoneToile::deplacerZone()
                                       moteur::Teinte::noir(), 4, 24);
     objet.image = cle;
     pravik.elements.emplace_back(objet);
-    vue_.enregistrerAnnulation(QStringLiteral("Déplacer la zone"), std::move(avant), std::move(retouches));
+    vue_.historique().enregistrerAnnulation(QStringLiteral("Déplacer la zone"), std::move(avant),
+                                            std::move(retouches));
     definirMasque(std::nullopt);
-    vue_.synchroniserCalques();
-    vue_.rafraichirEffets();
-    vue_.definirIdsSelection({objet.id});
-    vue_.mettreAJourSelection();
-    vue_.appelerSurModification();
+    vue_.objets().synchroniserCalques();
+    vue_.objets().rafraichirEffets();
+    vue_.edition().definirIdsSelection({objet.id});
+    vue_.edition().mettreAJourSelection();
+    vue_.historique().appelerSurModification();
     return objet;
 }
 

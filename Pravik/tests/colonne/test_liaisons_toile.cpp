@@ -25,7 +25,7 @@ struct BancColonne : Banc {
     BancColonne()
     {
         creer();
-        toile->setAnnulations(&annulations);
+        toile->historique().setAnnulations(&annulations);
         colonne.resize(336, 1400);
         colonne.show();
     }

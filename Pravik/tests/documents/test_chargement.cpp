@@ -88,13 +88,14 @@ TEST_F(Chargement, LApercuSAfficheAussitotPuisLeDessinLuEgaleCeluiLuDUnCoup)
 {
     ouvrir();
     VueToile& vue = fenetre->editeur().vue();
-    EXPECT_TRUE(vue.apercuAffiche());
-    EXPECT_LE(std::max(vue.calqueApercu()->contenu().width(), vue.calqueApercu()->contenu().height()), 512);
-    EXPECT_EQ(vue.calqueApercu()->cadre(), moteur::Rectangle(0, 0, 1200, 800));
+    EXPECT_TRUE(vue.objets().apercuAffiche());
+    const QImage& contenu = vue.objets().calqueApercu()->contenu();
+    EXPECT_LE(std::max(contenu.width(), contenu.height()), 512);
+    EXPECT_EQ(vue.objets().calqueApercu()->cadre(), moteur::Rectangle(0, 0, 1200, 800));
     EXPECT_TRUE(fenetre->document().pravik().elements.empty());
 
     ASSERT_TRUE(charge());
-    EXPECT_FALSE(vue.apercuAffiche());
+    EXPECT_FALSE(vue.objets().apercuAffiche());
     EXPECT_EQ(fenetre->document().pravik().elements.size(), 4u);
     EXPECT_EQ(fenetre->document().pravik().aplatir(), aplatiLuDUnCoup(paquet));
     EXPECT_TRUE(fenetre->centralWidget()->isEnabled());
@@ -273,7 +274,7 @@ TEST_F(ChargementPhoto, LaFenetreSOuvreAvantLesPixelsPuisLaPhotoEntreCommeLueDUn
         EXPECT_EQ(dessin.elements.size(), 1u);
         EXPECT_EQ(dessin.aplatir(), entiere->document->pravik().aplatir());
         VueToile& vue = fenetre->editeur().vue();
-        EXPECT_EQ(vue.racine()->cadre(), moteur::Rectangle(0, 0, c.finale.width(), c.finale.height()));
+        EXPECT_EQ(vue.objets().racine()->cadre(), moteur::Rectangle(0, 0, c.finale.width(), c.finale.height()));
         EXPECT_TRUE(fenetre->centralWidget()->isEnabled());
         EXPECT_EQ(fenetre->badge()->text(), FenetreDocument::texteBadge(c.finale.width(), c.finale.height(),
                                                                          c.fond == moteur::Fond::transparent));

@@ -36,7 +36,7 @@ TEST(Editeur, LeFondSeChangeEnUnPasAnnulable)
     moteur::Pravik pravik(100, 80, moteur::Fond::blanc, 1);
     Editeur editeur(pravik);
     Annulations annulations;
-    editeur.vue().setAnnulations(&annulations);
+    editeur.vue().historique().setAnnulations(&annulations);
 
     editeur.definirFond(moteur::Fond::blanc);
     EXPECT_FALSE(annulations.peutAnnuler());

@@ -136,7 +136,7 @@ TEST_F(Fenetre, UnTraitPendantLEnregistrementResteDansLeDessinEtHorsDuFichier)
 {
     FenetreDocument& f = nouvelle();
     const auto calque = f.document().pravik().calquePourPeindre().calque;
-    f.editeur().vue().synchroniserCalques();
+    f.editeur().vue().objets().synchroniserCalques();
     const QImage avant = calque->image();
 
     f.enregistrerVers(chemin("c.pravik"));
@@ -413,11 +413,11 @@ TEST_F(Fenetre, LeClavierResteALaToileApresUnClicSurChaqueControle)
     Atelier& atelier = f.editeur().atelier();
     const moteur::Objet cadre =
         moteur::Objet::creer(moteur::Genre::cadre, {100, 100}, {300, 250}, moteur::Teinte::noir(), 4, 32);
-    toile.ajouterObjet(cadre, QStringLiteral("Rectangle"));
+    toile.edition().ajouterObjet(cadre, QStringLiteral("Rectangle"));
     const auto choisir = [&] {
         atelier.choisirOutil(Outil::selection);
-        toile.definirIdsSelection({cadre.id});
-        toile.mettreAJourSelection();
+        toile.edition().definirIdsSelection({cadre.id});
+        toile.edition().mettreAJourSelection();
     };
 
     struct Cas {
@@ -459,7 +459,7 @@ TEST_F(Fenetre, LeClavierResteALaToileApresUnClicSurChaqueControle)
             choisir();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
             EXPECT_TRUE(f.editeur().pravik().objets().empty());
-            toile.ajouterObjet(cadre, QStringLiteral("Rectangle"));  // back for the next control
+            toile.edition().ajouterObjet(cadre, QStringLiteral("Rectangle"));  // back for the next control
         }
 }
 

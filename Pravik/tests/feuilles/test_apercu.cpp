@@ -57,44 +57,45 @@ TEST_F(Feuilles, LApercuRemplaceLaPeintureEtLesImagesSousLesAutresObjets)
     const moteur::CalquePtr masque = pravik().calques().back();
     vue.calques().basculerVisibiliteCalque(masque);
     vue.images().insererImage(uni(6, 6, Qt::yellow), QPointF(35, 25));
-    vue.definirIdsSelection({});  // no handles over the picture
-    vue.mettreAJourSelection();
-    vue.ajouterObjet(moteur::Objet::creer(moteur::Genre::cadre, {2, 2}, {12, 12}, moteur::Teinte::noir(), 2, 24),
+    vue.edition().definirIdsSelection({});  // no handles over the picture
+    vue.edition().mettreAJourSelection();
+    vue.edition().ajouterObjet(
+        moteur::Objet::creer(moteur::Genre::cadre, {2, 2}, {12, 12}, moteur::Teinte::noir(), 2, 24),
                      QStringLiteral("Cadre"));
     const QImage dessin = pravik().aplatir();
     const auto couche = [&vue](moteur::Genre genre) {
-        for (const auto& [id, calque] : vue.calquesObjets())
+        for (const auto& [id, calque] : vue.objets().calquesObjets())
             if (calque->objet().genre == genre)
                 return calque->couche();
         return std::shared_ptr<moteur::Couche>();
     };
 
-    vue.definirApercu(uni(40, 30, Qt::green));
-    ASSERT_TRUE(vue.apercuAffiche());
+    vue.objets().definirApercu(uni(40, 30, Qt::green));
+    ASSERT_TRUE(vue.objets().apercuAffiche());
     for (const auto& calque : pravik().calques())
         EXPECT_TRUE(cachee(calque));
     EXPECT_TRUE(couche(moteur::Genre::image)->cachee());
     EXPECT_FALSE(couche(moteur::Genre::cadre)->cachee());
-    const auto& enfants = vue.contenu()->enfants();
+    const auto& enfants = vue.objets().contenu()->enfants();
     const auto position = [&enfants](const std::shared_ptr<moteur::Couche>& c) {
         return std::find(enfants.begin(), enfants.end(), c) - enfants.begin();
     };
-    EXPECT_EQ(position(vue.calqueApercu()), position(masque->calque()) + 1);
-    EXPECT_LT(position(vue.calqueApercu()), position(couche(moteur::Genre::cadre)));
+    EXPECT_EQ(position(vue.objets().calqueApercu()), position(masque->calque()) + 1);
+    EXPECT_LT(position(vue.objets().calqueApercu()), position(couche(moteur::Genre::cadre)));
     // On screen: the preview where the paint was, the frame still over it.
     vue.repaint();
     EXPECT_EQ(dominante(pixel(fenetre, &vue, vue.versEcran().map(QPointF(20, 15)))), 'g');
     EXPECT_EQ(dominante(pixel(fenetre, &vue, vue.versEcran().map(QPointF(35, 25)))), 'g');
 
     // A new picture replaces the first in the same place; the tree is rebuilt around it.
-    vue.definirApercu(uni(40, 30, Qt::red));
-    vue.synchroniserCalques();
-    EXPECT_EQ(std::count(enfants.begin(), enfants.end(), vue.calqueApercu()), 1);
-    EXPECT_EQ(position(vue.calqueApercu()), position(masque->calque()) + 1);
+    vue.objets().definirApercu(uni(40, 30, Qt::red));
+    vue.objets().synchroniserCalques();
+    EXPECT_EQ(std::count(enfants.begin(), enfants.end(), vue.objets().calqueApercu()), 1);
+    EXPECT_EQ(position(vue.objets().calqueApercu()), position(masque->calque()) + 1);
     EXPECT_TRUE(couche(moteur::Genre::image)->cachee());
 
-    vue.definirApercu(std::nullopt);
-    EXPECT_FALSE(vue.apercuAffiche());
+    vue.objets().definirApercu(std::nullopt);
+    EXPECT_FALSE(vue.objets().apercuAffiche());
     EXPECT_FALSE(cachee(pravik().calques().front()));
     EXPECT_TRUE(cachee(masque));
     EXPECT_FALSE(couche(moteur::Genre::image)->cachee());
@@ -137,22 +138,22 @@ TEST_F(Feuilles, LApercuSuitLeDernierChangementApres50ms)
     QTest::keyClick(lumiere, Qt::Key_Right);
     temps.horloge.advance(0.049);
     viderLesFiles();
-    EXPECT_FALSE(vue.apercuAffiche());  // the first value was left too soon
+    EXPECT_FALSE(vue.objets().apercuAffiche());  // the first value was left too soon
 
     temps.horloge.advance(0.002);
-    ASSERT_TRUE(attendreQue([&vue] { return vue.apercuAffiche(); }));
+    ASSERT_TRUE(attendreQue([&vue] { return vue.objets().apercuAffiche(); }));
     const QImage attendu =
         moteur::reglages::appliquer(moteur::reglages::reglage(sheet.lumiere(), 0, 0), *sheet.base());
-    EXPECT_EQ(vue.calqueApercu()->contenu(), attendu);
+    EXPECT_EQ(vue.objets().calqueApercu()->contenu(), attendu);
     EXPECT_TRUE(cachee(pravik().calques().front()));
 
     cliquer(bouton(feuille(), QStringLiteral("Remettre à zéro")));
     EXPECT_EQ(sheet.lumiere(), 0);
     EXPECT_EQ(sheet.lignes()[0]->texteValeur(), QStringLiteral("0"));
     EXPECT_EQ(lumiere->value(), pravik::Curseur::pas / 2);
-    EXPECT_TRUE(vue.apercuAffiche());
+    EXPECT_TRUE(vue.objets().apercuAffiche());
     temps.horloge.advance(0.05);
-    EXPECT_TRUE(attendreQue([&vue] { return !vue.apercuAffiche(); }));
+    EXPECT_TRUE(attendreQue([&vue] { return !vue.objets().apercuAffiche(); }));
 
     cliquer(bouton(feuille(), QStringLiteral("Appliquer")));
     EXPECT_TRUE(attendreQue([this] { return fermee(); }));
@@ -170,15 +171,15 @@ TEST_F(Feuilles, LApercuMontreCeQueDonneraAppliquer)
     vue.calques().nouveauCalque();
     pravik().calques().back()->poser(uni(32, 48, QColor(120, 80, 40)), moteur::Rectangle(0, 0, 32, 48),
                                      moteur::ModeFusion::copie);
-    vue.synchroniserCalques();
+    vue.objets().synchroniserCalques();
     auto& sheet = ouvrir<LumiereCouleurs>(FeuilleReglage::lumiere);
     sheet.setLumiere(-0.5);
     temps.horloge.advance(0.05);
-    ASSERT_TRUE(attendreQue([&vue] { return vue.apercuAffiche(); }));
+    ASSERT_TRUE(attendreQue([&vue] { return vue.objets().apercuAffiche(); }));
     // The canvas lays the preview over the white sheet.
     QImage montre = moteur::contexteBitmap(64, 48);
     montre.fill(Qt::white);
-    QPainter(&montre).drawImage(0, 0, vue.calqueApercu()->contenu());
+    QPainter(&montre).drawImage(0, 0, vue.objets().calqueApercu()->contenu());
 
     cliquer(bouton(feuille(), QStringLiteral("Appliquer")));
     ASSERT_TRUE(attendreQue([this] { return fermee(); }));
@@ -234,7 +235,7 @@ TEST_F(Feuilles, UnCalculEnCoursALaFermetureNArriveJamais)
             pool.setMaxThreadCount(fils);
 
             EXPECT_TRUE(fermee());
-            EXPECT_FALSE(editeur().vue().apercuAffiche());
+            EXPECT_FALSE(editeur().vue().objets().apercuAffiche());
             EXPECT_FALSE(cachee(pravik().calques().front()));
             EXPECT_EQ(fenetre->annulations().peutAnnuler(), c.applique);
             EXPECT_EQ(pravik().aplatir() == dessin, !c.applique);

@@ -48,15 +48,15 @@ void remplir(pravik::Editeur& e)
     e.pravik().calques()[1]->setNom(QStringLiteral("Ciel du soir"));
     for (Genre genre : {Genre::image, Genre::flou, Genre::cadre, Genre::fleche, Genre::crayon}) {
         auto o = moteur::Objet::creer(genre, {100, 100}, {400, 300}, {}, 6, 32);
-        vue.ajouterObjet(o, {});
+        vue.edition().ajouterObjet(o, {});
     }
     vue.calques().nouveauCalque();
     auto numero = moteur::Objet::creer(Genre::numero, {100, 100}, {140, 140}, {}, 6, 32);
     numero.numero = 2;
-    vue.ajouterObjet(numero, {});
+    vue.edition().ajouterObjet(numero, {});
     auto texte = moteur::Objet::creer(Genre::texte, {100, 100}, {400, 160}, {}, 6, 32);
     texte.texte = QStringLiteral("Entrée du parc, côté nord");
-    vue.ajouterObjet(texte, {});
+    vue.edition().ajouterObjet(texte, {});
     vue.calques().basculerVisibiliteCalque(e.pravik().calques()[0]);
 }
 
@@ -87,8 +87,8 @@ QWidget* objetChoisi()
         remplir(e);
         e.atelier().setCalqueActif(std::nullopt);
         const QUuid texte = e.pravik().elements.back().id();
-        e.vue().definirIdsSelection({texte});
-        e.vue().mettreAJourSelection();
+        e.vue().edition().definirIdsSelection({texte});
+        e.vue().edition().mettreAJourSelection();
     })});
 }
 

@@ -43,7 +43,7 @@ void poser(capture::FenetreAnnotation& f, Genre genre, QPointF a, QPointF b, int
     auto objet = Objet::creer(genre, a, b, pravik::nuancier()[std::size_t(couleur)], 7, 32);
     if (genre == Genre::numero)
         objet.numero = 1;
-    f.vue().ajouterObjet(objet, QStringLiteral("Objet"));
+    f.vue().edition().ajouterObjet(objet, QStringLiteral("Objet"));
 }
 
 capture::FenetreAnnotation* panneau(QSize taille, const QString& titre, bool etroit)

@@ -97,7 +97,7 @@ protected:
         p.elements.emplace_back(moteur::CalquePeinture::creer(QUuid::createUuid(), largeur, hauteur, photoGeneree()));
         p.elements.emplace_back(moteur::Objet::creer(moteur::Genre::cadre, QPointF(40, 40), QPointF(160, 120),
                                                      moteur::Teinte::noir(), 6, 32));
-        vue().adapterTaille();
+        vue().objets().adapterTaille();
         vue().detourage().setSegmenteur(segmenteur);
         fenetre->show();
         fenetre->activateWindow();

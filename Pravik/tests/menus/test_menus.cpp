@@ -94,11 +94,12 @@ protected:
             // Two objects, the lower one chosen.
             VueToile& vue = f->editeur().vue();
             for (int i = 0; i < 2; ++i)
-                vue.ajouterObjet(moteur::Objet::creer(moteur::Genre::cadre, QPointF(100 + 50 * i, 100),
-                                                      QPointF(300 + 50 * i, 300), moteur::Teinte::noir(), 4, 32),
-                                 QStringLiteral("Cadre"));
-            vue.definirIdsSelection({objets(*f).front()});
-            vue.mettreAJourSelection();
+                vue.edition().ajouterObjet(
+                    moteur::Objet::creer(moteur::Genre::cadre, QPointF(100 + 50 * i, 100), QPointF(300 + 50 * i, 300),
+                                         moteur::Teinte::noir(), 4, 32),
+                    QStringLiteral("Cadre"));
+            vue.edition().definirIdsSelection({objets(*f).front()});
+            vue.edition().mettreAJourSelection();
         }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetres[1].get()));
     }
@@ -131,8 +132,8 @@ TEST_F(Menus, ChaqueItemEstDansChaqueFenetreAvecSonTexteEtSonRaccourci)
 {
     // Nothing chosen: the copy item names the whole image.
     for (auto& f : fenetres) {
-        f->editeur().vue().definirIdsSelection({});
-        f->editeur().vue().mettreAJourSelection();
+        f->editeur().vue().edition().definirIdsSelection({});
+        f->editeur().vue().edition().mettreAJourSelection();
     }
     for (int f = 0; f < 2; ++f)
         for (const Item& i : items()) {
@@ -154,7 +155,9 @@ TEST_F(Menus, LesCommandesAgissentSurLaFenetreDeDevant)
         {"Disposition", "Choisir tous les objets",
          [](const FenetreDocument& f) { return f.editeur().atelier().nombreChoisis() == 2; }},
         {"Disposition", "Mettre au premier plan",
-         [](const FenetreDocument& f) { return objets(f).back() == f.editeur().vue().idsSelection().front(); }},
+         [](const FenetreDocument& f) {
+             return objets(f).back() == f.editeur().vue().edition().idsSelection().front();
+         }},
         {"Édition", "Supprimer", [](const FenetreDocument& f) { return objets(f).size() == 1; }},
         {"Affichage", "Zoom avant", [](const FenetreDocument& f) { return f.editeur().defilement().grossissement() > 1; }},
         {"Affichage", "Afficher les calques",
@@ -187,7 +190,7 @@ TEST_F(Menus, DupliquerDecaleLaCopieDe20ADroiteEtDe20EnBas)
     const QList<QUuid> ids = objets(f);
     ASSERT_EQ(ids.size(), 3);
     EXPECT_EQ(ids[0], original);
-    EXPECT_EQ(f.editeur().vue().idsSelection(), QList<QUuid>{ids[1]});
+    EXPECT_EQ(f.editeur().vue().edition().idsSelection(), QList<QUuid>{ids[1]});
     const moteur::Objet* copie = nullptr;
     for (const auto& e : f.editeur().pravik().elements)
         if (e.objet() && e.objet()->id == ids[1])
@@ -251,8 +254,8 @@ TEST_F(Menus, ChaqueItemASaLettreDansSonMenu)
     activer(fenetres[0].get());
     verifierLettresDesItems(fenetres[0]->menuBar(), QStringLiteral("dessin"));
     // Nothing chosen, the layers shown, the column hidden: the other titles.
-    fenetres[0]->editeur().vue().definirIdsSelection({});
-    fenetres[0]->editeur().vue().mettreAJourSelection();
+    fenetres[0]->editeur().vue().edition().definirIdsSelection({});
+    fenetres[0]->editeur().vue().edition().mettreAJourSelection();
     fenetres[0]->editeur().atelier().setCalquesVisibles(true);
     fenetres[0]->editeur().atelier().setColonneVisible(false);
     verifierLettresDesItems(fenetres[0]->menuBar(), QStringLiteral("dessin, autres titres"));
@@ -268,8 +271,8 @@ TEST_F(Menus, LesTitresSuiventLaFenetreDeDevant)
     Atelier& a = fenetres[0]->editeur().atelier();
     a.setCalquesVisibles(true);
     a.setColonneVisible(false);
-    fenetres[1]->editeur().vue().definirIdsSelection({});
-    fenetres[1]->editeur().vue().mettreAJourSelection();
+    fenetres[1]->editeur().vue().edition().definirIdsSelection({});
+    fenetres[1]->editeur().vue().edition().mettreAJourSelection();
 
     activer(fenetres[0].get());
     EXPECT_TRUE(item(1, QStringLiteral("Édition"), QStringLiteral("Copier")));
@@ -328,8 +331,8 @@ TEST_F(Menus, LesRaccourcisAgissentDansLaFenetre)
 
 TEST_F(Menus, CopierSansRienDeChoisiMetLImageEntiere)
 {
-    fenetres[0]->editeur().vue().definirIdsSelection({});
-    fenetres[0]->editeur().vue().mettreAJourSelection();
+    fenetres[0]->editeur().vue().edition().definirIdsSelection({});
+    fenetres[0]->editeur().vue().edition().mettreAJourSelection();
     QApplication::clipboard()->clear();
     activer(fenetres[0].get());
     item(0, QStringLiteral("Édition"), QStringLiteral("Copier l'image"))->trigger();
@@ -342,8 +345,8 @@ TEST_F(Menus, CopierSansRienDeChoisiMetLImageEntiere)
 TEST_F(Menus, CopierEtCouperPrennentLaZoneQuandRienNEstChoisi)
 {
     VueToile& vue = fenetres[0]->editeur().vue();
-    vue.definirIdsSelection({});
-    vue.mettreAJourSelection();
+    vue.edition().definirIdsSelection({});
+    vue.edition().mettreAJourSelection();
     QPainterPath carre;
     carre.addRect(100, 100, 50, 40);
     vue.zone().definirMasque(moteur::Masque::forme(carre, QSizeF(1600, 1000)));
@@ -369,8 +372,8 @@ TEST_F(Menus, CeQuiEstCopieSeColleDansUneAutreFenetreEtLaMeme)
         return objets.back().genre == moteur::Genre::image ? p.images.value(*objets.back().image) : QImage();
     };
     VueToile& source = fenetres[0]->editeur().vue();
-    source.definirIdsSelection({});
-    source.mettreAJourSelection();
+    source.edition().definirIdsSelection({});
+    source.edition().mettreAJourSelection();
     // Paint under the zone: a zone copies the paint, not the frames.
     QImage peinture = moteur::contexteBitmap(30, 20);
     peinture.fill(Qt::red);
@@ -394,8 +397,8 @@ TEST_F(Menus, CeQuiEstCopieSeColleDansUneAutreFenetreEtLaMeme)
     EXPECT_EQ(moteur::lirePixel(collee, 20, 25), moteur::lirePixel(zone, 20, 25));
     EXPECT_EQ(fenetres[1]->annulations().nomAnnulation(), QStringLiteral("Image"));
 
-    fenetres[1]->editeur().vue().definirIdsSelection({});
-    fenetres[1]->editeur().vue().mettreAJourSelection();
+    fenetres[1]->editeur().vue().edition().definirIdsSelection({});
+    fenetres[1]->editeur().vue().edition().mettreAJourSelection();
     item(1, QStringLiteral("Édition"), QStringLiteral("Copier l'image"))->trigger();
     item(1, QStringLiteral("Édition"), QStringLiteral("Coller"))->trigger();
     ASSERT_EQ(objets(*fenetres[1]).size(), 4);

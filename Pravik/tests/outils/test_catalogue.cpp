@@ -29,21 +29,21 @@ TEST(Catalogue, LaLettreDeChaqueOutilLeChoisit)
     VueToile vue(dessin, atelier);
     vue.resize(400, 300);
     vue.placer({0, 0}, 1);
-    vue.synchroniserCalques();
+    vue.objets().synchroniserCalques();
     PaletteOutils palette(atelier);
 
     for (Outil o : tousLesOutils) {
         SCOPED_TRACE(nomBrut(o).toStdString());
         atelier.choisirOutil(Outil::selection);
-        vue.definirIdsSelection({cadre.id});
-        vue.mettreAJourSelection();
+        vue.edition().definirIdsSelection({cadre.id});
+        vue.edition().mettreAJourSelection();
         ASSERT_TRUE(atelier.selection());
 
         QTest::keyClick(&vue, raccourci(o).at(0).toLatin1());
         EXPECT_EQ(nomBrut(atelier.outil()), nomBrut(o));
         ASSERT_TRUE(palette.bouton(o));
         EXPECT_TRUE(palette.bouton(o)->actif());
-        EXPECT_EQ(vue.idsSelection().isEmpty(), fiche(o).peinture);
+        EXPECT_EQ(vue.edition().idsSelection().isEmpty(), fiche(o).peinture);
         EXPECT_EQ(atelier.selection().has_value(), !fiche(o).peinture);
         EXPECT_EQ(outilDepuis(nomBrut(o)), o);
     }

@@ -95,7 +95,7 @@ protected:
     moteur::Objet objet(Genre genre = Genre::cadre)
     {
         const auto o = moteur::Objet::creer(genre, {10, 10}, {90, 60}, {}, 4, 32);
-        vue().ajouterObjet(o, QStringLiteral("Rectangle"));
+        vue().edition().ajouterObjet(o, QStringLiteral("Rectangle"));
         finDuTour();
         annulations().vider();
         return o;
@@ -111,12 +111,13 @@ protected:
     // The canvas's element nodes follow the element list, bottom first.
     bool arbreSuitLeDessin()
     {
-        const auto& enfants = vue().contenu()->enfants();
+        const auto& enfants = vue().objets().contenu()->enfants();
         if (enfants.size() != dessin().elements.size())
             return false;
         for (std::size_t i = 0; i < enfants.size(); ++i) {
             const auto& e = dessin().elements[i];
-            const auto attendu = e.calque() ? e.calque()->calque() : vue().calquesObjets().at(e.id())->couche();
+            const auto attendu =
+                e.calque() ? e.calque()->calque() : vue().objets().calquesObjets().at(e.id())->couche();
             if (enfants[i] != attendu)
                 return false;
         }
@@ -181,7 +182,7 @@ TEST_F(PanneauCalquesTest, ComptesEtLignesDuHautDeLaPileEnBas)
     calque();
     auto numero = moteur::Objet::creer(Genre::numero, {10, 10}, {30, 30}, {}, 4, 32);
     numero.numero = 3;
-    vue().ajouterObjet(numero, QStringLiteral("Numéro"));
+    vue().edition().ajouterObjet(numero, QStringLiteral("Numéro"));
     finDuTour();
     EXPECT_EQ(panneau().texteCalques(), QStringLiteral("2 calques"));
     EXPECT_EQ(panneau().texteObjets(), QStringLiteral("2 objets"));
@@ -200,8 +201,8 @@ TEST_F(PanneauCalquesTest, LaLigneChoisieEtSesOutils)
     const CalquePtr fond = calque();
     const auto a = objet();
     const auto b = objet(Genre::ellipse);
-    vue().definirIdsSelection({b.id});
-    vue().mettreAJourSelection();
+    vue().edition().definirIdsSelection({b.id});
+    vue().edition().mettreAJourSelection();
     atelier().setCalqueActif(fond->id());
     EXPECT_EQ(panneau().modele().choisi(), fond->id());
     EXPECT_TRUE(panneau().modele().estChoisie(2));
@@ -213,15 +214,15 @@ TEST_F(PanneauCalquesTest, LaLigneChoisieEtSesOutils)
     EXPECT_EQ(ordre(), (std::vector<QUuid>{a.id, b.id}));
     EXPECT_EQ(annulations().nomAnnulation(), QStringLiteral("Supprimer le calque"));
 
-    vue().definirIdsSelection({b.id, a.id});
-    vue().mettreAJourSelection();
+    vue().edition().definirIdsSelection({b.id, a.id});
+    vue().edition().mettreAJourSelection();
     EXPECT_EQ(panneau().modele().choisi(), b.id);
     EXPECT_TRUE(panneau().modele().estChoisie(0));
     EXPECT_FALSE(panneau().carteOutils()->isHidden());
     EXPECT_TRUE(panneau().ligneOpacite()->isHidden());
 
-    vue().definirIdsSelection({});
-    vue().mettreAJourSelection();
+    vue().edition().definirIdsSelection({});
+    vue().edition().mettreAJourSelection();
     EXPECT_TRUE(panneau().carteOutils()->isHidden());
 }
 
@@ -246,16 +247,16 @@ TEST_F(PanneauCalquesTest, ToucherUneLigne)
 
     cliquerLigne(0);  // the object
     EXPECT_EQ(atelier().outil(), Outil::selection);
-    EXPECT_EQ(vue().idsSelection(), QList<QUuid>{o.id});
+    EXPECT_EQ(vue().edition().idsSelection(), QList<QUuid>{o.id});
     EXPECT_FALSE(atelier().calqueActif());
     EXPECT_EQ(panneau().modele().choisi(), o.id);
 
     atelier().choisirOutil(Outil::fleche);
-    vue().definirIdsSelection({o.id});
-    vue().mettreAJourSelection();
+    vue().edition().definirIdsSelection({o.id});
+    vue().edition().mettreAJourSelection();
     cliquerLigne(1);  // the layer
     EXPECT_EQ(atelier().outil(), Outil::fleche);
-    EXPECT_TRUE(vue().idsSelection().isEmpty());
+    EXPECT_TRUE(vue().edition().idsSelection().isEmpty());
     EXPECT_FALSE(atelier().selection());
     EXPECT_EQ(atelier().calqueActif(), c->id());
     EXPECT_FALSE(annulations().peutAnnuler());

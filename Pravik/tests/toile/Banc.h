@@ -78,16 +78,16 @@ struct Banc {
     // Chooses these objects on the canvas, as a click or the menus would.
     void choisir(const QList<QUuid>& ids)
     {
-        toile->synchroniserCalques();
-        toile->definirIdsSelection(ids);
-        toile->mettreAJourSelection();
+        toile->objets().synchroniserCalques();
+        toile->edition().definirIdsSelection(ids);
+        toile->edition().mettreAJourSelection();
     }
 
     // The nodes under the canvas's element layer, bottom first.
     std::vector<moteur::Couche*> enfants() const
     {
         std::vector<moteur::Couche*> liste;
-        for (const auto& c : toile->contenu()->enfants())
+        for (const auto& c : toile->objets().contenu()->enfants())
             liste.push_back(c.get());
         return liste;
     }
@@ -97,7 +97,7 @@ struct Banc {
         std::vector<moteur::Couche*> liste;
         for (const auto& e : pravik.elements)
             liste.push_back(e.calque() ? e.calque()->calque().get()
-                                       : toile->calquesObjets().at(e.id())->couche().get());
+                                       : toile->objets().calquesObjets().at(e.id())->couche().get());
         return liste;
     }
 

@@ -33,7 +33,7 @@ struct BancGestes : Banc {
         defilement = std::make_unique<DefilementToile>(creer(), socleva::Velmora::nuage());
         defilement->resize(1000, 800);
         defilement->show();
-        toile->setAnnulations(&annulations);
+        toile->historique().setAnnulations(&annulations);
     }
     ~BancGestes() { toile.release(); }  // the scroll view owns the canvas
 

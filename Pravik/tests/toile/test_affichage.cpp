@@ -55,7 +55,7 @@ struct BancUni : BancGestes {
         image.fill(bleu);  // untagged: taken as sRGB
         peinture->poser(image, moteur::Rectangle(0, 0, double(pravik.largeur()), double(pravik.hauteur())),
                         moteur::ModeFusion::copie);
-        toile->synchroniserCalques();
+        toile->objets().synchroniserCalques();
         atelier.setTaillePinceau(30);
         atelier.setOutil(Outil::pinceau);
         toile->installEventFilter(&peintes);
@@ -72,7 +72,7 @@ struct BancUni : BancGestes {
     // canvas: the pixels there are half covered by the drawing.
     void placerLesBordsSurDesDemiPixels()
     {
-        const double g = toile->zoom(), dpr = toile->devicePixelRatioF();
+        const double g = toile->objets().zoom(), dpr = toile->devicePixelRatioF();
         const double droite = std::floor(toile->width() * dpr * 3 / 4) + 0.5,
                      bas = std::floor(toile->height() * dpr * 3 / 4) + 0.5;
         toile->placer(QPointF(double(pravik.largeur()) - droite / (g * dpr), (bas - toile->height() * dpr) / (g * dpr)), g);
@@ -82,7 +82,9 @@ struct BancUni : BancGestes {
     void attendreLaVue()
     {
         peintes.region = QRegion();
-        ASSERT_TRUE(attendreQue([&] { return QRegion(interieur()).subtracted(peintes.region).isEmpty() && toile->aJour(); }));
+        ASSERT_TRUE(attendreQue([&] {
+            return QRegion(interieur()).subtracted(peintes.region).isEmpty() && toile->affichage().aJour();
+        }));
     }
 
     // The device pixels the drawing covers once its edges are put on whole
@@ -140,7 +142,7 @@ struct BancUni : BancGestes {
 
     // Whether the window shows `point` as painted since `peintes` was
     // emptied, and nothing changed waits to be painted.
-    bool montreAJour(QPoint point) const { return peintes.region.contains(point) && toile->aJour(); }
+    bool montreAJour(QPoint point) const { return peintes.region.contains(point) && toile->affichage().aJour(); }
 
     // Whether every finished stroke has merged into its layer's tiles.
     bool fondu() const
@@ -245,7 +247,7 @@ TEST(AffichageToile, WhatAStrokeRepaintsMatchesTheViewPaintedWhole)
         // The same tree painted whole; the stroke dropped.
         const auto difference = banc.differenceAvecLaVueEntiere(montre);
         EXPECT_FALSE(difference) << *difference;
-        banc.toile->annulerGeste();
+        banc.toile->gestes().annulerGeste();
     }
 }
 
@@ -281,7 +283,7 @@ TEST(AffichageToile, AMergedStrokeRepaintsOnlyAroundItselfAndMatchesTheViewPaint
         // than twice, QPainter's smoothing rounds a run's first pixels by
         // where the run begins: a few levels there, where a part left
         // unpainted would show the stroke's red or the blue beneath whole.
-        const double echelle = banc.toile->zoom() * banc.toile->devicePixelRatioF();
+        const double echelle = banc.toile->objets().zoom() * banc.toile->devicePixelRatioF();
         const auto difference = banc.differenceAvecLaVueEntiere(banc.aLEcran(), echelle < 0.5 ? 4 : 0);
         EXPECT_FALSE(difference) << *difference;
     }
@@ -299,7 +301,7 @@ TEST(AffichageToile, WhatLiesUnderThePaintedLayerIsShownAsItChanges)
     const moteur::CalquePtr peint = banc.pravik.calques().back();
     const auto [de, a] = banc.traverseeVisible(0.25, 0);
     banc.tirer(de, a);
-    ASSERT_TRUE(attendreQue([&] { return banc.fondu() && banc.toile->aJour(); }));
+    ASSERT_TRUE(attendreQue([&] { return banc.fondu() && banc.toile->affichage().aJour(); }));
     const QPoint surLeTrait = banc.toile->versEcran().map((de + a) / 2).toPoint();
 
     QImage vert(int(banc.pravik.largeur()), int(banc.pravik.hauteur()), QImage::Format_ARGB32_Premultiplied);
@@ -345,7 +347,7 @@ TEST(AffichageToile, AfterEachWholeDrawingOperationTheCanvasShowsTheFlatten)
                                       moteur::Teinte::rouge(), 4, 32);
     cache.plein = true;
     banc.pravik.elements.insert(banc.pravik.elements.begin(), moteur::Element(cache));
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::selection);
     banc.zoomer(1);  // one screen pixel per drawing pixel: edges fall alike
 
@@ -353,7 +355,7 @@ TEST(AffichageToile, AfterEachWholeDrawingOperationTheCanvasShowsTheFlatten)
     // colours; points just past each side of the sheet show the surround.
     const auto comparer = [&](const char* etape) {
         SCOPED_TRACE(etape);
-        ASSERT_TRUE(attendreQue([&] { return banc.toile->aJour(); }));
+        ASSERT_TRUE(attendreQue([&] { return banc.toile->affichage().aJour(); }));
         const QImage ecran = banc.toile->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage plat = banc.pravik.aplatir().convertedToColorSpace(QColorSpace::SRgb);
         const int W = plat.width(), H = plat.height();
@@ -384,7 +386,7 @@ TEST(AffichageToile, AfterEachWholeDrawingOperationTheCanvasShowsTheFlatten)
     comparer("at first");
     for (const auto& [nom, operation] : operations) {
         SCOPED_TRACE(nom);
-        banc.toile->commandeDessinEntier(QString::fromUtf8(nom), operation);
+        banc.toile->historique().commandeDessinEntier(QString::fromUtf8(nom), operation);
         finDuTour();
         comparer("done");
         banc.annulations.annuler();
@@ -409,7 +411,7 @@ TEST(AffichageToile, AfterEachChangeOfAnObjectItsUndoAndItsRedoTheCanvasShowsThe
             banc.horloge.advance(0.03);
             banc.glisser(de + (a - de) * i / 12.0);
             finDuTour();
-            ASSERT_TRUE(attendreQue([&] { return banc.toile->aJour(); }));
+            ASSERT_TRUE(attendreQue([&] { return banc.toile->affichage().aJour(); }));
         }
         banc.relacher(a);
     };
@@ -420,7 +422,7 @@ TEST(AffichageToile, AfterEachChangeOfAnObjectItsUndoAndItsRedoTheCanvasShowsThe
     const std::pair<const char*, std::function<void(BancUni&, const moteur::Objet&)>> gestes[] = {
         {"reshaped by its bottom handle",
          [&](BancUni& b, const moteur::Objet& o) {
-             const QPointF bas = VueToile::pointsPoignees(o)[1];
+             const QPointF bas = EditionToile::pointsPoignees(o)[1];
              glisserEnMontrant(b, bas, bas - QPointF(0, 270));
          }},
         {"moved",
@@ -436,7 +438,7 @@ TEST(AffichageToile, AfterEachChangeOfAnObjectItsUndoAndItsRedoTheCanvasShowsThe
              b.touches = {};
              ASSERT_EQ(b.pravik.objets().size(), 2u);
          }},
-        {"deleted", [](BancUni& b, const moteur::Objet&) { b.toile->supprimerSelection(); }},
+        {"deleted", [](BancUni& b, const moteur::Objet&) { b.toile->edition().supprimerSelection(); }},
         {"given another colour from the column",
          [](BancUni& b, const moteur::Objet&) { b.atelier.choisirCouleur(moteur::Teinte::rouge()); }},
     };
@@ -457,11 +459,11 @@ TEST(AffichageToile, AfterEachChangeOfAnObjectItsUndoAndItsRedoTheCanvasShowsThe
             banc.choisir({rectangle.id});
             // Reduced more than twice, QPainter's smoothing rounds a run's
             // first pixels by where the run begins: a few levels there.
-            const double echelle = banc.toile->zoom() * banc.toile->devicePixelRatioF();
+            const double echelle = banc.toile->objets().zoom() * banc.toile->devicePixelRatioF();
             const auto comparer = [&](const char* etape) {
                 SCOPED_TRACE(etape);
                 finDuTour();
-                ASSERT_TRUE(attendreQue([&] { return banc.toile->aJour(); }));
+                ASSERT_TRUE(attendreQue([&] { return banc.toile->affichage().aJour(); }));
                 const auto difference = banc.differenceAvecLaVueEntiere(banc.aLEcran(), echelle < 0.5 ? 4 : 0);
                 EXPECT_FALSE(difference) << *difference;
             };
@@ -480,7 +482,7 @@ TEST(AffichageToile, ANewLayerRepaintsNothingUntilPaintedAndItsCreationUndoneSho
     BancUni banc;
     banc.atelier.setCouleur(moteur::Teinte::rouge());
     banc.poser(moteur::Genre::cadre, {1700, 1200}, {1900, 1400});
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     banc.zoomer(0.33);
     const auto [de, a] = banc.traverseeVisible(0.25, 0);
     const double dpr = banc.toile->devicePixelRatioF();
@@ -566,7 +568,7 @@ TEST(AffichageToile, WhatChangesBetweenChoosingTheBrushAndItsFirstStrokeShowsInI
                 voile.fill(QColor(40, 120, 200, 128));
                 banc.peinture->poser(voile, moteur::Rectangle(0, 0, 1000, 750), moteur::ModeFusion::copie);
                 banc.poser(moteur::Genre::cadre, {400, 150}, {850, 600});
-                banc.toile->synchroniserCalques();
+                banc.toile->objets().synchroniserCalques();
                 banc.toile->calques().basculerVisibiliteCalque(banc.peinture);
                 finDuTour();
                 banc.toile->calques().basculerVisibiliteCalque(banc.peinture);
@@ -588,6 +590,6 @@ TEST(AffichageToile, WhatChangesBetweenChoosingTheBrushAndItsFirstStrokeShowsInI
                 ASSERT_TRUE(attendreQue([&] { return (pendant || banc.fondu()) && banc.montreAJour(fin); }));
                 const auto difference = banc.differenceAvecLaVueEntiere(banc.aLEcran());
                 EXPECT_FALSE(difference) << *difference;
-                banc.toile->annulerGeste();
+                banc.toile->gestes().annulerGeste();
             }
 }

@@ -26,9 +26,9 @@ struct BancAnnulable : Banc {
             o.numero = n;
             pravik.remplacer(o);
         }
-        creer().setAnnulations(&annulations);
+        creer().historique().setAnnulations(&annulations);
     }
-    void choisir(QList<QUuid> ids) { toile->definirIdsSelection(ids); }
+    void choisir(QList<QUuid> ids) { toile->edition().definirIdsSelection(ids); }
 
     Annulations annulations;
     moteur::CalquePtr calque;
@@ -46,24 +46,25 @@ TEST(AnnulationToile, EveryStepIsUndoneAndRedoneExactly)
         std::function<void()> faire;
     };
     const std::vector<Operation> operations{
-        {"Flèche", [&] { toile.ajouterObjet(Objet::creer(Genre::fleche, {0, 0}, {90, 40}, {}, 4, 32), "Flèche"); }},
+        {"Flèche", [&] { toile.edition().ajouterObjet(Objet::creer(Genre::fleche, {0, 0}, {90, 40}, {}, 4, 32),
+                                                      "Flèche"); }},
         {"Supprimer",
          [&] {
              banc.choisir({banc.n2.id});
-             toile.supprimerSelection();
+             toile.edition().supprimerSelection();
              EXPECT_EQ(banc.pravik.objet(banc.n3.id)->numero, 2);  // renumbered in the same step
          }},
         {"Dupliquer",
          [&] {
              banc.choisir({banc.a.id, banc.n1.id});
-             toile.dupliquer(true, 20, -20);
+             toile.edition().dupliquer(true, 20, -20);
          }},
         {"Ordre",
          [&] {
              banc.choisir({banc.a.id});
-             toile.changerOrdre(Ordre::premierPlan);
+             toile.edition().changerOrdre(Ordre::premierPlan);
          }},
-        {"Couleur", [&] { toile.modifierCouleurSelection("Couleur", moteur::Teinte::rouge()); }},
+        {"Couleur", [&] { toile.edition().modifierCouleurSelection("Couleur", moteur::Teinte::rouge()); }},
         {"Pinceau",
          [&] {
              const auto avant = banc.pravik.elements;
@@ -71,7 +72,7 @@ TEST(AnnulationToile, EveryStepIsUndoneAndRedoneExactly)
              banc.calque->ajouterAuTrait({300, 220}, 1);
              auto retouche = banc.calque->finTrait();
              banc.calque->toutFondre();
-             toile.enregistrerAnnulation("Pinceau", avant, {{banc.calque, retouche}});
+             toile.historique().enregistrerAnnulation("Pinceau", avant, {{banc.calque, retouche}});
          }},
     };
     std::vector<Photo> photos{photo(banc.pravik)};
@@ -105,15 +106,15 @@ TEST(AnnulationToile, StepsOfOneUserActionAreUndoneTogether)
     // One action: two changes, one undo.
     {
         const GroupeAnnulation action(&banc.annulations);
-        toile.ajouterObjet(Objet::creer(Genre::ligne, {0, 0}, {90, 40}, {}, 4, 32), "Trait");
+        toile.edition().ajouterObjet(Objet::creer(Genre::ligne, {0, 0}, {90, 40}, {}, 4, 32), "Trait");
         banc.choisir({banc.a.id});
-        toile.supprimerSelection();
+        toile.edition().supprimerSelection();
     }
     const Photo apres = photo(banc.pravik);
     // The next action: a step of its own.
     {
         const GroupeAnnulation action(&banc.annulations);
-        toile.ajouterObjet(Objet::creer(Genre::cadre, {5, 5}, {9, 9}, {}, 4, 32), "Rectangle");
+        toile.edition().ajouterObjet(Objet::creer(Genre::cadre, {5, 5}, {9, 9}, {}, 4, 32), "Rectangle");
     }
 
     banc.annulations.annuler();
@@ -141,7 +142,8 @@ TEST(AnnulationToile, ActionsHandledInOneTurnStayTwoSteps)
              QCoreApplication::sendEvent(&toile, &touche);
          }},
         {"a result arriving",
-         [](VueToile& toile) { toile.ajouterObjet(Objet::creer(Genre::flou, {5, 5}, {50, 50}, {}, 4, 24), "Masquer les infos"); }},
+         [](VueToile& toile) { toile.edition().ajouterObjet(Objet::creer(Genre::flou, {5, 5}, {50, 50}, {}, 4, 24),
+                                                            "Masquer les infos"); }},
     };
     for (const Cas& c : cas) {
         BancAnnulable banc;
@@ -180,7 +182,7 @@ TEST(AnnulationToile, TicksOfOneDragMergeAcrossActions)
     const Photo depart = photo(banc.pravik);
     const auto tic = [&](double epaisseur) {
         const GroupeAnnulation action(&banc.annulations);
-        toile.modifierSelection("Épaisseur", [epaisseur](Objet& o) { o.epaisseur = epaisseur; });
+        toile.edition().modifierSelection("Épaisseur", [epaisseur](Objet& o) { o.epaisseur = epaisseur; });
     };
     tic(3);
     tic(4);  // same turn
@@ -202,7 +204,7 @@ TEST(AnnulationToile, QuickEditsOfOneKindOnTheSameObjectsMerge)
     VueToile& toile = *banc.toile;
     const Photo depart = photo(banc.pravik);
     banc.choisir({banc.a.id, banc.n1.id});
-    const auto couleur = [&](double r) { toile.modifierCouleurSelection("Couleur", {r, 0, 0, 1}); };
+    const auto couleur = [&](double r) { toile.edition().modifierCouleurSelection("Couleur", {r, 0, 0, 1}); };
 
     // Three changes 1 s apart (2 s in all): one step; the undo goes back before the first.
     couleur(0.1);
@@ -227,7 +229,7 @@ TEST(AnnulationToile, QuickEditsOfOneKindOnTheSameObjectsMerge)
     };
     const Cas separes[] = {
         {"1.2 s later", [&] { banc.horloge.advance(1.2); }},
-        {"another name", [&] { toile.modifierTexteSelection("Texte", "x"); }},
+        {"another name", [&] { toile.edition().modifierTexteSelection("Texte", "x"); }},
         {"the same objects in another order", [&] { banc.choisir({banc.n1.id, banc.a.id}); }},
     };
     for (const auto& cas : separes) {
@@ -257,18 +259,18 @@ TEST(AnnulationToile, WithoutAnUndoHistoryEditsStillApply)
     Banc banc;
     VueToile& toile = banc.creer();
     int modifications = 0;
-    toile.surModification = [&] { ++modifications; };
+    toile.historique().surModification = [&] { ++modifications; };
     const auto objet = Objet::creer(Genre::cadre, {1, 1}, {9, 9}, {}, 2, 32);
-    toile.ajouterObjet(objet, "Rectangle");
+    toile.edition().ajouterObjet(objet, "Rectangle");
     EXPECT_TRUE(banc.pravik.objet(objet.id));
-    EXPECT_EQ(toile.calquesObjets().count(objet.id), 1u);
+    EXPECT_EQ(toile.objets().calquesObjets().count(objet.id), 1u);
     EXPECT_EQ(modifications, 1);
-    toile.definirIdsSelection({objet.id});
-    toile.supprimerSelection();
+    toile.edition().definirIdsSelection({objet.id});
+    toile.edition().supprimerSelection();
     EXPECT_TRUE(banc.pravik.elements.empty());
-    EXPECT_TRUE(toile.idsSelection().isEmpty());
+    EXPECT_TRUE(toile.edition().idsSelection().isEmpty());
     EXPECT_EQ(modifications, 2);
-    toile.supprimerSelection();  // nothing chosen: nothing at all
+    toile.edition().supprimerSelection();  // nothing chosen: nothing at all
     EXPECT_EQ(modifications, 2);
 }
 
@@ -280,15 +282,16 @@ TEST(AnnulationToile, WholeDrawingStepsGiveBackSizeAndContentAndRefit)
     int tailles = 0;
     QObject::connect(&toile, &VueToile::tailleChangee, [&] { ++tailles; });
 
-    toile.commandeDessinEntier("Recadrer", [](moteur::Pravik& p) { p.recadrer(moteur::Rectangle(0, 0, 120, 80)); });
+    toile.historique().commandeDessinEntier("Recadrer",
+                                            [](moteur::Pravik& p) { p.recadrer(moteur::Rectangle(0, 0, 120, 80)); });
     finDuTour();
     const Photo recadre = photo(banc.pravik);
-    EXPECT_EQ(toile.papier()->cadre(), moteur::Rectangle(0, 0, 120, 80));
+    EXPECT_EQ(toile.objets().papier()->cadre(), moteur::Rectangle(0, 0, 120, 80));
 
     banc.annulations.annuler();
     EXPECT_TRUE(photo(banc.pravik) == depart);
-    EXPECT_EQ(toile.papier()->cadre(), moteur::Rectangle(0, 0, 400, 300));
-    EXPECT_EQ(toile.contourSelection()->cadre(), moteur::Rectangle(0, 0, 400, 300));
+    EXPECT_EQ(toile.objets().papier()->cadre(), moteur::Rectangle(0, 0, 400, 300));
+    EXPECT_EQ(toile.objets().contourSelection()->cadre(), moteur::Rectangle(0, 0, 400, 300));
     EXPECT_EQ(banc.annulations.nomRetablissement(), "Recadrer");
     banc.annulations.retablir();
     EXPECT_TRUE(photo(banc.pravik) == recadre);
@@ -323,7 +326,7 @@ TEST(AnnulationToile, ReorderingAndToolChanges)
         banc.annulations.vider();
         const auto avant = ordre();
         banc.choisir(k.choisis);
-        toile.changerOrdre(k.ordre);
+        toile.edition().changerOrdre(k.ordre);
         EXPECT_EQ(ordre(), k.attendu) << "mode " << int(k.ordre);
         EXPECT_EQ(banc.annulations.peutAnnuler(), avant != k.attendu);
         banc.annulations.annuler();
@@ -332,10 +335,10 @@ TEST(AnnulationToile, ReorderingAndToolChanges)
 
     // Paint tools empty the choice; object tools and the selection tool keep it.
     banc.choisir({banc.a.id});
-    toile.mettreAJourSelection();
+    toile.edition().mettreAJourSelection();
     for (auto [outil, garde] : {std::pair{Outil::cadre, true}, {Outil::selection, true}, {Outil::pinceau, false}}) {
         banc.atelier.choisirOutil(outil);
-        EXPECT_EQ(toile.idsSelection().isEmpty(), !garde);
+        EXPECT_EQ(toile.edition().idsSelection().isEmpty(), !garde);
         EXPECT_EQ(banc.atelier.nombreChoisis(), garde ? 1 : 0);
     }
 }

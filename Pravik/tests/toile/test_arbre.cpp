@@ -16,23 +16,24 @@ TEST(ArbreToile, CreationBuildsTheSevenLayersAtTheDrawingSizeAndShowsObjectsAtOn
 {
     Banc banc(1, 1);
     VueToile& toile = banc.creer();
-    const auto& enfants = toile.racine()->enfants();
-    const std::vector<moteur::Couche*> ordre{toile.papier().get(),           toile.contenu().get(),
-                                             toile.apercu().get(),           toile.contourSelection().get(),
-                                             toile.poignees().get(),         toile.fourmisBlanches().get(),
-                                             toile.fourmisNoires().get()};
+    const ObjetsToile& objets = toile.objets();
+    const auto& enfants = objets.racine()->enfants();
+    const std::vector<moteur::Couche*> ordre{objets.papier().get(),           objets.contenu().get(),
+                                             objets.apercu().get(),           objets.contourSelection().get(),
+                                             objets.poignees().get(),         objets.fourmisBlanches().get(),
+                                             objets.fourmisNoires().get()};
     ASSERT_EQ(enfants.size(), 7u);
     for (std::size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(enfants[i].get(), ordre[i]);
         EXPECT_EQ(enfants[i]->cadre(), Rectangle(0, 0, 1, 1));
     }
-    EXPECT_EQ(banc.atelier.vue(), &toile);
+    EXPECT_EQ(banc.atelier.vue(), &toile.edition());
 
     Banc avecObjets;
     const auto fleche = avecObjets.poser(Genre::fleche, {10, 10}, {100, 50});
     VueToile& autre = avecObjets.creer();
-    ASSERT_EQ(autre.calquesObjets().size(), 1u);
-    const auto& calque = *autre.calquesObjets().at(fleche.id);
+    ASSERT_EQ(autre.objets().calquesObjets().size(), 1u);
+    const auto& calque = *autre.objets().calquesObjets().at(fleche.id);
     EXPECT_EQ(calque.couche()->cadre(), moteur::Rendu::zone(fleche));
     // Made before any window: twice the zoom of 1.
     EXPECT_EQ(calque.couche()->echelleContenu(), 2);
@@ -47,7 +48,7 @@ TEST(ArbreToile, ElementLayersFollowTheElementListThroughEditsAndUndo)
     auto haut = banc.calque();
     Annulations annulations;
     VueToile& toile = banc.creer();
-    toile.setAnnulations(&annulations);
+    toile.historique().setAnnulations(&annulations);
     // Paint layer, arrow layer, paint layer, bottom to top.
     ASSERT_EQ(banc.enfants(), banc.attendus());
     EXPECT_EQ(banc.enfants().front(), bas->calque().get());
@@ -59,26 +60,26 @@ TEST(ArbreToile, ElementLayersFollowTheElementListThroughEditsAndUndo)
         std::function<void()> faire;
     };
     const std::vector<Etape> etapes{
-        {"add a frame on top", [&] { toile.ajouterObjet(cadre, "Rectangle"); }},
+        {"add a frame on top", [&] { toile.edition().ajouterObjet(cadre, "Rectangle"); }},
         {"add a blur box: above the top paint layer",
          [&] {
-             toile.ajouterObjet(flou, "Flou");
+             toile.edition().ajouterObjet(flou, "Flou");
              EXPECT_EQ(banc.pravik.elements[3].id(), flou.id);
          }},
         {"move the arrow to the front",
          [&] {
-             toile.definirIdsSelection({fleche.id});
-             toile.changerOrdre(Ordre::premierPlan);
+             toile.edition().definirIdsSelection({fleche.id});
+             toile.edition().changerOrdre(Ordre::premierPlan);
          }},
         {"recolour the frame",
          [&] {
-             toile.definirIdsSelection({cadre.id});
-             toile.modifierCouleurSelection("Couleur", moteur::Teinte::blanc());
+             toile.edition().definirIdsSelection({cadre.id});
+             toile.edition().modifierCouleurSelection("Couleur", moteur::Teinte::blanc());
          }},
         {"delete the arrow",
          [&] {
-             toile.definirIdsSelection({fleche.id});
-             toile.supprimerSelection();
+             toile.edition().definirIdsSelection({fleche.id});
+             toile.edition().supprimerSelection();
          }},
     };
     // The element list at each step; the tree is checked against it (an
@@ -95,9 +96,9 @@ TEST(ArbreToile, ElementLayersFollowTheElementListThroughEditsAndUndo)
         QCoreApplication::sendPostedEvents();  // each step its own turn
         SCOPED_TRACE(etape.quoi);
         EXPECT_EQ(banc.enfants(), banc.attendus());
-        EXPECT_EQ(toile.calquesObjets().size(), banc.pravik.objets().size());
+        EXPECT_EQ(toile.objets().calquesObjets().size(), banc.pravik.objets().size());
         for (const auto& objet : banc.pravik.objets())
-            EXPECT_EQ(toile.calquesObjets().at(objet.id)->couche()->cadre(), moteur::Rendu::zone(objet));
+            EXPECT_EQ(toile.objets().calquesObjets().at(objet.id)->couche()->cadre(), moteur::Rendu::zone(objet));
         etats.push_back(ids());
     }
 
@@ -116,7 +117,7 @@ TEST(ArbreToile, ElementLayersFollowTheElementListThroughEditsAndUndo)
     // Hiding a paint layer hides its node, which stays in place.
     haut->setVisible(false);
     EXPECT_TRUE(haut->calque()->cachee());
-    toile.synchroniserCalques();
+    toile.objets().synchroniserCalques();
     EXPECT_EQ(banc.enfants(), banc.attendus());
 }
 
@@ -129,28 +130,28 @@ TEST(ArbreToile, SynchronisingPrunesTheChoiceAndTheActiveLayerAndCountsVersions)
     const auto c = banc.poser(Genre::ligne, {0, 0}, {90, 90});
     VueToile& toile = banc.creer();
     banc.atelier.setCalqueActif(calque->id());
-    toile.definirIdsSelection({c.id, a.id, b.id});
+    toile.edition().definirIdsSelection({c.id, a.id, b.id});
 
     // Twice without a change: nothing redrawn, the version still counted twice.
-    const auto cle = toile.calquesObjets().at(a.id)->couche()->contenu().cacheKey();
+    const auto cle = toile.objets().calquesObjets().at(a.id)->couche()->contenu().cacheKey();
     const int version = banc.atelier.version();
-    toile.synchroniserCalques();
-    toile.synchroniserCalques();
+    toile.objets().synchroniserCalques();
+    toile.objets().synchroniserCalques();
     EXPECT_EQ(banc.atelier.version(), version + 2);
-    EXPECT_EQ(toile.calquesObjets().at(a.id)->couche()->contenu().cacheKey(), cle);
+    EXPECT_EQ(toile.objets().calquesObjets().at(a.id)->couche()->contenu().cacheKey(), cle);
 
     // A chosen object that leaves the list goes from the choice, the rest keep their order.
     banc.pravik.elements.erase(banc.pravik.elements.begin() + 2);  // b
     banc.pravik.elements.erase(banc.pravik.elements.begin());      // the paint layer
-    toile.synchroniserCalques();
-    EXPECT_EQ(toile.idsSelection(), (QList<QUuid>{c.id, a.id}));
-    EXPECT_EQ(toile.calquesObjets().count(b.id), 0u);
+    toile.objets().synchroniserCalques();
+    EXPECT_EQ(toile.edition().idsSelection(), (QList<QUuid>{c.id, a.id}));
+    EXPECT_EQ(toile.objets().calquesObjets().count(b.id), 0u);
     EXPECT_FALSE(banc.atelier.calqueActif());
     EXPECT_EQ(banc.atelier.nombreChoisis(), 2);
 
     // Any foreign node placed in the element layer goes at the next synchronisation.
-    toile.contenu()->ajouter(moteur::Couche::creer());
-    toile.synchroniserCalques();
+    toile.objets().contenu()->ajouter(moteur::Couche::creer());
+    toile.objets().synchroniserCalques();
     EXPECT_EQ(banc.enfants(), banc.attendus());
 }
 
@@ -159,39 +160,43 @@ TEST(ArbreToile, ZoomRestylesTheSheetAndOverlaysAndReRasterisesOnceAQuarterSecon
     Banc banc(64, 64, moteur::Fond::transparent);
     const auto cadre = banc.poser(Genre::cadre, {10, 10}, {30, 30});
     VueToile& toile = banc.creer();
-    const auto& calque = *toile.calquesObjets().at(cadre.id);
+    const auto& calque = *toile.objets().calquesObjets().at(cadre.id);
 
-    toile.setZoom(1.00005);  // too small a change
-    EXPECT_EQ(toile.zoom(), 1);
+    toile.objets().setZoom(1.00005);  // too small a change
+    EXPECT_EQ(toile.objets().zoom(), 1);
     EXPECT_EQ(banc.atelier.zoom(), 1);
-    toile.setZoom(1.0002);
+    toile.objets().setZoom(1.0002);
     EXPECT_EQ(banc.atelier.zoom(), 1.0002);
 
     // Zoom 4: checker squares of 8 screen points are 2 drawing units; the border 0.25.
-    toile.setZoom(4);
-    EXPECT_EQ(toile.papier()->forme()->trait->largeur, 0.25);
-    QImage papier = toile.papier()->rendreEnImage(64, 64);
+    toile.objets().setZoom(4);
+    EXPECT_EQ(toile.objets().papier()->forme()->trait->largeur, 0.25);
+    QImage papier = toile.objets().papier()->rendreEnImage(64, 64);
     EXPECT_EQ(moteur::lirePixel(papier, 2, 2), (moteur::Pixel{204, 204, 204, 255}));  // grey square
     EXPECT_EQ(moteur::lirePixel(papier, 4, 2).r, 255);                            // the next one white
     EXPECT_EQ(moteur::lirePixel(papier, 4, 4).r, 204);
-    EXPECT_EQ(toile.fourmisNoires()->forme()->trait->tirets, (std::vector<double>{1, 1}));
+    EXPECT_EQ(toile.objets().fourmisNoires()->forme()->trait->tirets, (std::vector<double>{1, 1}));
 
     // Three changes within 0.2 s: one pass, 0.25 s after the first, at the zoom then current.
     EXPECT_EQ(calque.couche()->echelleContenu(), 2);  // not at once
     banc.horloge.advance(0.1);
-    toile.setZoom(2);
+    toile.objets().setZoom(2);
     banc.horloge.advance(0.1);
-    toile.setZoom(3);
+    toile.objets().setZoom(3);
     banc.horloge.advance(0.04);
     EXPECT_EQ(calque.couche()->echelleContenu(), 2);
     banc.horloge.advance(0.02);
     EXPECT_EQ(calque.couche()->echelleContenu(), 6);  // no window: twice the zoom
+    // Rendered on a background thread: the picture it had shows until then.
+    EXPECT_EQ(calque.couche()->contenu().width(), int(2 * calque.couche()->cadre().largeur));
+    moteur::attendreArrierePlan();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(calque.couche()->contenu().width(), int(6 * calque.couche()->cadre().largeur));
     EXPECT_EQ(banc.horloge.pending(), 0u);
 
     // A zoom of 0 divides by 0.01.
-    toile.setZoom(0);
-    EXPECT_EQ(toile.papier()->forme()->trait->largeur, 100);
+    toile.objets().setZoom(0);
+    EXPECT_EQ(toile.objets().papier()->forme()->trait->largeur, 100);
 }
 
 TEST(ArbreToile, ContentsScaleRule)
@@ -208,7 +213,7 @@ TEST(ArbreToile, ContentsScaleRule)
         {1, std::nullopt, 100, 2}, {0.1, std::nullopt, 1, 1}, {std::nan(""), 2.0, 100, 1},
     };
     for (const auto& c : cas)
-        EXPECT_DOUBLE_EQ(VueToile::echelleContenu(c.zoom, c.fenetre, c.cote), c.echelle)
+        EXPECT_DOUBLE_EQ(ObjetsToile::echelleContenu(c.zoom, c.fenetre, c.cote), c.echelle)
             << "zoom " << c.zoom << " side " << c.cote;
 }
 
@@ -230,13 +235,14 @@ struct BancEffets : Banc {
     // What the box's node would hold with `ressources`.
     QImage rendu(const moteur::Objet& boite, const moteur::Ressources& ressources) const
     {
-        const CalqueObjet& calque = *toile->calquesObjets().at(boite.id);
+        const CalqueObjet& calque = *toile->objets().calquesObjets().at(boite.id);
         return calque.rendu(calque.couche()->echelleContenu(), ressources);
     }
     // Whether the box's node shows it as the drawing now makes it.
     bool montreSaSource(const moteur::Objet& boite) const
     {
-        return toile->calquesObjets().at(boite.id)->couche()->contenu() == rendu(boite, pravik.ressourcesDe(boite));
+        const auto& calques = toile->objets().calquesObjets();
+        return calques.at(boite.id)->couche()->contenu() == rendu(boite, pravik.ressourcesDe(boite));
     }
 
     moteur::CalquePtr peinture = calque();
@@ -258,50 +264,51 @@ TEST(ArbreToile, EffectBoxesShowTheWholePictureFilteredAndKeepTheirSourceUntilMo
     VueToile& toile = banc.creer();
     const moteur::Ressources aucune{QSizeF(200, 100), {}, std::nullopt, std::nullopt};
     for (const auto& boite : {flou, blocs})
-        EXPECT_EQ(toile.calquesObjets().at(boite.id)->couche()->contenu(), banc.rendu(boite, aucune));
-    ASSERT_TRUE(attendreQue([&] { return toile.effetsPrets(); }));
+        EXPECT_EQ(toile.objets().calquesObjets().at(boite.id)->couche()->contenu(), banc.rendu(boite, aucune));
+    ASSERT_TRUE(attendreQue([&] { return toile.objets().effets().prets(); }));
 
     const QImage base = banc.pravik.imageSousMasques();
     const moteur::Ressources entieres{QSizeF(200, 100), {}, moteur::Rendu::flouter(base, 20),
                                       moteur::Rendu::pixeliser(base, 14)};
     for (const auto& boite : {flou, blocs}) {
-        EXPECT_EQ(toile.calquesObjets().at(boite.id)->couche()->contenu(), banc.rendu(boite, entieres))
+        EXPECT_EQ(toile.objets().calquesObjets().at(boite.id)->couche()->contenu(), banc.rendu(boite, entieres))
             << moteur::nomBrut(boite.genre).toStdString();
-        const auto r = toile.calculerRessources(boite);
+        const auto r = toile.objets().effets().calculerRessources(boite);
         ASSERT_TRUE(r.zoneEffets);
         EXPECT_LT(r.zoneEffets->largeur, 100);  // not the whole picture
         EXPECT_EQ(r.floue.has_value(), boite.genre == Genre::flou);
         EXPECT_EQ(r.pixelisee.has_value(), boite.genre == Genre::pixels);
     }
 
-    const auto cle = [&](const moteur::Objet& boite) { return toile.calculerRessources(boite).floue->cacheKey(); };
+    EffetsToile& effets = toile.objets().effets();
+    const auto cle = [&](const moteur::Objet& boite) { return effets.calculerRessources(boite).floue->cacheKey(); };
     const qint64 premiere = cle(flou);
     EXPECT_EQ(cle(flou), premiere);  // kept while the box stays put
     auto deplace = flou;
     deplace.deplacer(30, 0);
-    toile.mettreAJourObjet(deplace);
-    EXPECT_FALSE(toile.effetsPrets());
-    EXPECT_EQ(toile.calquesObjets().at(flou.id)->couche()->contenu(), banc.rendu(deplace, aucune));
-    ASSERT_TRUE(attendreQue([&] { return toile.effetsPrets(); }));
+    toile.edition().mettreAJourObjet(deplace);
+    EXPECT_FALSE(toile.objets().effets().prets());
+    EXPECT_EQ(toile.objets().calquesObjets().at(flou.id)->couche()->contenu(), banc.rendu(deplace, aucune));
+    ASSERT_TRUE(attendreQue([&] { return toile.objets().effets().prets(); }));
     EXPECT_NE(cle(deplace), premiere);
-    EXPECT_EQ(toile.calculerRessources(deplace).zoneEffets->x, 39);  // the moved box's area, grown by a pixel
+    EXPECT_EQ(effets.calculerRessources(deplace).zoneEffets->x, 39);  // the moved box's area, grown by a pixel
     // Made taller than 40 points, it blurs by a quarter of its height, past the usual 10 points.
     auto haute = deplace;
     haute.b.setY(95);
-    toile.mettreAJourObjet(haute);
-    ASSERT_TRUE(attendreQue([&] { return toile.effetsPrets(); }));
+    toile.edition().mettreAJourObjet(haute);
+    ASSERT_TRUE(attendreQue([&] { return toile.objets().effets().prets(); }));
     const moteur::Ressources plusFloues{QSizeF(200, 100), {}, moteur::Rendu::flouter(base, 85.0 / 4), std::nullopt};
-    EXPECT_EQ(toile.calquesObjets().at(flou.id)->couche()->contenu(), banc.rendu(haute, plusFloues));
+    EXPECT_EQ(toile.objets().calquesObjets().at(flou.id)->couche()->contenu(), banc.rendu(haute, plusFloues));
 
     // Paint under the blur box: once the sources are dropped, the box shows the new pixels.
-    const QImage avant = toile.calquesObjets().at(flou.id)->couche()->contenu();
+    const QImage avant = toile.objets().calquesObjets().at(flou.id)->couche()->contenu();
     QImage rouge = moteur::contexteBitmap(200, 100);
     rouge.fill(QColor(255, 0, 0));
     banc.peinture->poser(rouge, Rectangle(0, 0, 200, 100), moteur::ModeFusion::normal);
-    EXPECT_EQ(toile.calquesObjets().at(flou.id)->couche()->contenu(), avant);
-    toile.rafraichirEffets();
-    ASSERT_TRUE(attendreQue([&] { return toile.effetsPrets(); }));
-    const QImage apres = toile.calquesObjets().at(flou.id)->couche()->contenu();
+    EXPECT_EQ(toile.objets().calquesObjets().at(flou.id)->couche()->contenu(), avant);
+    toile.objets().rafraichirEffets();
+    ASSERT_TRUE(attendreQue([&] { return toile.objets().effets().prets(); }));
+    const QImage apres = toile.objets().calquesObjets().at(flou.id)->couche()->contenu();
     const auto centre = moteur::lirePixel(apres, apres.width() / 2, apres.height() / 2);
     EXPECT_NEAR(centre.r, 255, 2);
     EXPECT_NEAR(centre.v, 0, 2);
@@ -316,23 +323,23 @@ TEST(ArbreToile, ABoxChangedWhileItsSourceIsMadeEndsUpShowingItsLastState)
         {"moved", [](BancEffets& b) {
              auto deplace = b.flou;
              deplace.deplacer(60, 0);
-             b.toile->mettreAJourObjet(deplace);
+             b.toile->edition().mettreAJourObjet(deplace);
          }},
         {"moved twice, back where it was", [](BancEffets& b) {
              auto deplace = b.flou;
              deplace.deplacer(60, 0);
-             b.toile->mettreAJourObjet(deplace);
-             b.toile->mettreAJourObjet(b.flou);
+             b.toile->edition().mettreAJourObjet(deplace);
+             b.toile->edition().mettreAJourObjet(b.flou);
          }},
         {"the pixels under it repainted", [](BancEffets& b) {
              QImage rouge = moteur::contexteBitmap(200, 100);
              rouge.fill(QColor(255, 0, 0));
              b.peinture->poser(rouge, Rectangle(0, 0, 200, 100), moteur::ModeFusion::normal);
-             b.toile->rafraichirEffets();
+             b.toile->objets().rafraichirEffets();
          }},
         {"deleted", [](BancEffets& b) {
-             b.toile->definirIdsSelection({b.flou.id});
-             b.toile->supprimerSelection();
+             b.toile->edition().definirIdsSelection({b.flou.id});
+             b.toile->edition().supprimerSelection();
          }},
         {"its canvas closed", [](BancEffets& b) { b.toile.reset(); }},
     };
@@ -359,20 +366,20 @@ TEST(ArbreToile, ABoxChangedWhileItsSourceIsMadeEndsUpShowingItsLastState)
         // Answers are taken as they come, until none is awaited.
         ASSERT_TRUE(attendreQue([&] {
             file.executerTout();
-            return !banc.toile || banc.toile->effetsPrets();
+            return !banc.toile || banc.toile->objets().effets().prets();
         }));
         if (banc.toile) {
             for (const auto& element : banc.pravik.elements)
                 if (const moteur::Objet* boite = element.objet())
                     EXPECT_TRUE(banc.montreSaSource(*boite)) << moteur::nomBrut(boite->genre).toStdString();
-            EXPECT_EQ(banc.toile->calquesObjets().size(), banc.pravik.elements.size() - 1);
+            EXPECT_EQ(banc.toile->objets().calquesObjets().size(), banc.pravik.elements.size() - 1);
         }
         // A request replaced once its filter had begun still answers: it
         // must reach this queue while it exists, and change nothing.
         moteur::attendreArrierePlan();
         file.executerTout();
         if (banc.toile)
-            EXPECT_TRUE(banc.toile->effetsPrets());
+            EXPECT_TRUE(banc.toile->objets().effets().prets());
     }
 }
 // The widget shows the drawing in the screen's colours and the selection's
@@ -402,11 +409,11 @@ TEST(ArbreToile, TheWidgetShowsTheSelectionInTheAccentColourOverTheDrawing)
     EXPECT_EQ(avant.pixelColor(20, 20), QColor(Qt::white));  // the sheet
     EXPECT_EQ(pixelsAccent(avant), 0);
 
-    toile.definirIdsSelection({cadre.id});
-    toile.mettreAJourSelection();
+    toile.edition().definirIdsSelection({cadre.id});
+    toile.edition().mettreAJourSelection();
     EXPECT_GT(pixelsAccent(toile.grab().toImage()), 100);
 
-    toile.definirIdsSelection({});
-    toile.mettreAJourSelection();
+    toile.edition().definirIdsSelection({});
+    toile.edition().mettreAJourSelection();
     EXPECT_EQ(toile.grab().toImage(), avant);
 }

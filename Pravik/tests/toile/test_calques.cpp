@@ -39,7 +39,7 @@ TEST(CalquesToile, ANewLayerIsNumberedByCountOnTopAndActive)
     banc.calque()->setNom("Peinture 1");
     banc.calque()->setNom("Peinture 3");
     banc.poser(Genre::cadre, {10, 10}, {50, 50});
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
 
     banc.toile->calques().nouveauCalque();
     finDuTour();
@@ -64,7 +64,7 @@ TEST(CalquesToile, HidingAlternatesWithUndoAndRedo)
 {
     BancGestes banc;
     const CalquePtr calque = banc.calque();
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     const int version = banc.atelier.version();
 
     banc.toile->calques().basculerVisibiliteCalque(calque);
@@ -87,7 +87,7 @@ TEST(CalquesToile, OpacityChangesMergeWithinTheWindowAndUndoRedoKeepsBothWays)
     BancGestes banc;
     const CalquePtr a = banc.calque();
     const CalquePtr b = banc.calque();
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
 
     for (double o : {0.9, 0.8, 0.7}) {
         banc.toile->calques().definirOpaciteCalque(a, o);
@@ -123,7 +123,7 @@ TEST(CalquesToile, MovingSwapsWithTheNeighbourAndStopsAtTheEnds)
     BancGestes banc;
     const CalquePtr calque = banc.calque();
     const auto objet = banc.poser(Genre::cadre, {10, 10}, {50, 50});
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     const auto depart = ids(banc.pravik);
 
     banc.toile->calques().deplacerCalque(objet.id, 1);  // already on top
@@ -154,7 +154,7 @@ TEST(CalquesToile, MovingSeveralPlacesShiftsThoseBetween)
     const auto b = banc.poser(Genre::cadre, {10, 10}, {50, 50});
     const CalquePtr c = banc.calque();
     const auto d = banc.poser(Genre::ellipse, {10, 10}, {50, 50});
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     const auto depart = ids(banc.pravik);
 
     banc.toile->calques().deplacerCalque(b.id, 3);
@@ -179,7 +179,7 @@ TEST(CalquesToile, DeletingALayerOrAnObjectRow)
     BancGestes banc;
     const CalquePtr calque = banc.calque();
     const auto objet = banc.poser(Genre::cadre, {10, 10}, {50, 50});
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     banc.atelier.setCalqueActif(calque->id());
 
     banc.toile->calques().supprimerCalque(calque->id());

@@ -45,7 +45,7 @@ struct BancClavier : Banc {
             numeros.push_back(o);
         }
         vue = &creer();
-        vue->setAnnulations(&annulations);
+        vue->historique().setAnnulations(&annulations);
         vue->setParent(&temoin);
         vue->resize(400, 300);
         vue->placer({0, 0}, 1);
@@ -54,8 +54,8 @@ struct BancClavier : Banc {
 
     void choisir(const QList<QUuid>& ids)
     {
-        vue->definirIdsSelection(ids);
-        vue->mettreAJourSelection();
+        vue->edition().definirIdsSelection(ids);
+        vue->edition().mettreAJourSelection();
     }
     void taper(Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier)
     {
@@ -151,7 +151,7 @@ TEST(ClavierToile, ATypedSessionIsUndoneAndRedoneStepByStep)
          [&] {
              banc.choisir({c.id});
              banc.taper(Qt::Key_Escape);
-             EXPECT_TRUE(banc.vue->idsSelection().isEmpty());
+             EXPECT_TRUE(banc.vue->edition().idsSelection().isEmpty());
              EXPECT_EQ(banc.atelier.nombreChoisis(), 0);
              banc.taper(Qt::Key_R);
              EXPECT_EQ(banc.atelier.outil(), Outil::cadre);
@@ -290,9 +290,9 @@ TEST(ClavierToile, EachToolLetterChoosesItsTool)
     // A paint tool lets the chosen objects go; an object tool keeps them.
     banc.choisir({banc.cadre.id});
     banc.taper(Qt::Key_R);
-    EXPECT_EQ(banc.vue->idsSelection(), QList<QUuid>{banc.cadre.id});
+    EXPECT_EQ(banc.vue->edition().idsSelection(), QList<QUuid>{banc.cadre.id});
     banc.taper(Qt::Key_E);
-    EXPECT_TRUE(banc.vue->idsSelection().isEmpty());
+    EXPECT_TRUE(banc.vue->edition().idsSelection().isEmpty());
     EXPECT_EQ(banc.atelier.nombreChoisis(), 0);
 }
 
@@ -326,7 +326,7 @@ TEST(ClavierToile, TheCursorFollowsTheToolTheZoomAndTheSpaceBar)
     banc.taper(Qt::Key_B);
     survoler({200, 150});  // over the drawing
     EXPECT_EQ(toile.cursor().shape(), Qt::CrossCursor);  // a ring of 4 points is too small
-    toile.setZoom(2);
+    toile.objets().setZoom(2);
     EXPECT_EQ(anneau(), 12);  // 8 points, 4 more for the image
 
     // Around the drawing, the arrow.
@@ -344,16 +344,16 @@ TEST(ClavierToile, TheCursorFollowsTheToolTheZoomAndTheSpaceBar)
     // the ring again, rebuilt, at its release.
     banc.atelier.setTaillePinceau(8);
     QTest::keyPress(&toile, Qt::Key_Space);
-    EXPECT_TRUE(toile.espace());
+    EXPECT_TRUE(toile.gestes().espace());
     EXPECT_EQ(toile.cursor().shape(), Qt::OpenHandCursor);
     QKeyEvent relacheRepetee(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(&toile, &relacheRepetee);
     banc.repeter(Qt::Key_Space);
     survoler({202, 150});
-    EXPECT_TRUE(toile.espace());
+    EXPECT_TRUE(toile.gestes().espace());
     EXPECT_EQ(toile.cursor().shape(), Qt::OpenHandCursor);
     QTest::keyRelease(&toile, Qt::Key_Space);
-    EXPECT_FALSE(toile.espace());
+    EXPECT_FALSE(toile.gestes().espace());
     EXPECT_EQ(anneau(), 20);
 
     // A tool chosen by its letter shows its cursor at once.
@@ -373,8 +373,8 @@ TEST(ClavierToile, LosingTheFocusLetsGoOfTheSpaceBar)
     banc.vue->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&banc.temoin));
     QTest::keyPress(banc.vue, Qt::Key_Space);
-    ASSERT_TRUE(banc.vue->espace());
+    ASSERT_TRUE(banc.vue->gestes().espace());
     banc.vue->clearFocus();
-    EXPECT_FALSE(banc.vue->espace());
+    EXPECT_FALSE(banc.vue->gestes().espace());
     EXPECT_NE(banc.vue->cursor().shape(), Qt::OpenHandCursor);
 }

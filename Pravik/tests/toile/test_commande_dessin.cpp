@@ -22,7 +22,7 @@ struct BancCommande : Banc {
         defilement = std::make_unique<DefilementToile>(creer(), socleva::Velmora::nuage());
         defilement->resize(800, 600);
         defilement->show();
-        toile->setAnnulations(&annulations);
+        toile->historique().setAnnulations(&annulations);
     }
     ~BancCommande() { toile.release(); }  // the scroll view owns the canvas
 
@@ -48,25 +48,25 @@ TEST(CommandeDessin, CropIsOneStepUndoneAndRedoneWithTheSheet)
     VueToile& toile = *banc.toile;
     banc.calque();  // rebuilt by the crop
     banc.poser(Genre::cadre, {50, 40}, {90, 60}, 6);
-    toile.synchroniserCalques();
+    toile.objets().synchroniserCalques();
     const Photo depart = photo(banc.pravik);
     const moteur::Rectangle rect(10.2, 20.7, 100.5, 50);
     banc.zone(rect.versQRectF());
     ASSERT_TRUE(banc.atelier.zoneChoisie());
 
-    toile.commandeDessinEntier("Recadrer", [&](moteur::Pravik& p) { p.recadrer(rect); });
+    toile.historique().commandeDessinEntier("Recadrer", [&](moteur::Pravik& p) { p.recadrer(rect); });
     finDuTour();
     EXPECT_EQ(banc.taille(), QSize(101, 51));
     EXPECT_FALSE(banc.atelier.zoneChoisie());
     EXPECT_FALSE(toile.zone().masque());
-    EXPECT_EQ(toile.papier()->cadre(), moteur::Rectangle(0, 0, 101, 51));
+    EXPECT_EQ(toile.objets().papier()->cadre(), moteur::Rectangle(0, 0, 101, 51));
     EXPECT_EQ(banc.annulations.nomAnnulation(), "Recadrer");
     const Photo recadre = photo(banc.pravik);
 
     for (int tour = 0; tour < 2; ++tour) {
         banc.annulations.annuler();
         EXPECT_TRUE(photo(banc.pravik) == depart);
-        EXPECT_EQ(toile.papier()->cadre(), moteur::Rectangle(0, 0, 1000, 800));
+        EXPECT_EQ(toile.objets().papier()->cadre(), moteur::Rectangle(0, 0, 1000, 800));
         EXPECT_EQ(banc.annulations.nomRetablissement(), "Recadrer");
         banc.annulations.retablir();
         EXPECT_TRUE(photo(banc.pravik) == recadre);
@@ -85,7 +85,7 @@ TEST(CommandeDessin, TextBeingTypedIsCommittedAsTheStepBelow)
     ASSERT_TRUE(toile.texte().champ());
     toile.texte().champ()->setPlainText("Salut");
 
-    toile.commandeDessinEntier("Pivoter", [](moteur::Pravik& p) { p.pivoter(moteur::Rotation::gauche); });
+    toile.historique().commandeDessinEntier("Pivoter", [](moteur::Pravik& p) { p.pivoter(moteur::Rotation::gauche); });
     finDuTour();
     EXPECT_FALSE(toile.texte().champ());
     EXPECT_EQ(banc.taille(), QSize(800, 1000));
@@ -108,10 +108,10 @@ TEST(CommandeDessin, StepRegisteredAndZoneDroppedEvenWhenNothingChanges)
     BancCommande banc(300, 200);
     VueToile& toile = *banc.toile;
     int modifications = 0;
-    toile.surModification = [&] { ++modifications; };
+    toile.historique().surModification = [&] { ++modifications; };
     banc.zone(QRectF(10, 10, 50, 50));
 
-    toile.commandeDessinEntier("Réglage automatique", [](moteur::Pravik&) {});
+    toile.historique().commandeDessinEntier("Réglage automatique", [](moteur::Pravik&) {});
     finDuTour();
     EXPECT_EQ(banc.annulations.nomAnnulation(), "Réglage automatique");
     EXPECT_FALSE(banc.atelier.zoneChoisie());
@@ -121,10 +121,11 @@ TEST(CommandeDessin, StepRegisteredAndZoneDroppedEvenWhenNothingChanges)
     banc.annulations.annuler();
     EXPECT_FALSE(banc.atelier.zoneChoisie());
 
-    toile.setAnnulations(nullptr);
+    toile.historique().setAnnulations(nullptr);
     banc.annulations.vider();
-    toile.commandeDessinEntier("Retourner", [](moteur::Pravik& p) { p.pivoter(moteur::Rotation::droite); });
+    toile.historique().commandeDessinEntier("Retourner",
+                                            [](moteur::Pravik& p) { p.pivoter(moteur::Rotation::droite); });
     EXPECT_EQ(banc.taille(), QSize(200, 300));
-    EXPECT_EQ(toile.papier()->cadre(), moteur::Rectangle(0, 0, 200, 300));
+    EXPECT_EQ(toile.objets().papier()->cadre(), moteur::Rectangle(0, 0, 200, 300));
     EXPECT_FALSE(banc.annulations.peutAnnuler());
 }

@@ -45,7 +45,7 @@ TEST(DefilementToile, FitsOnceTheWindowHasRoomNeverBeyondActualSize)
     for (const auto& c : cas) {
         BancDefilement banc(c.largeur, c.hauteur, c.l, c.h);
         EXPECT_NEAR(banc.defilement->grossissement(), c.zoom, 1e-9) << c.largeur << "x" << c.hauteur;
-        EXPECT_NEAR(banc.toile->zoom(), c.zoom, 1e-9);
+        EXPECT_NEAR(banc.toile->objets().zoom(), c.zoom, 1e-9);
         EXPECT_NEAR(banc.atelier.zoom(), c.zoom, 1e-9);
         EXPECT_TRUE(banc.defilement->suitLaFenetre());
     }
@@ -72,7 +72,7 @@ TEST(DefilementToile, AChosenZoomStopsFollowingTheWindowUntilTheNextFit)
     BancDefilement banc(4000, 1000, 1000, 800);
     banc.defilement->zoomer(2, true, true);  // immediate: motion is reduced
     EXPECT_EQ(banc.defilement->grossissement(), 2);
-    EXPECT_EQ(banc.toile->zoom(), 2);
+    EXPECT_EQ(banc.toile->objets().zoom(), 2);
     EXPECT_FALSE(banc.defilement->suitLaFenetre());
     banc.defilement->resize(1200, 800);
     EXPECT_EQ(banc.defilement->grossissement(), 2);
@@ -112,7 +112,7 @@ TEST(DefilementToile, AnimatedZoomEndsAtItsTargetAndKeepsFollowing)
     banc.defilement->zoomer(0.5, true, false);
     EXPECT_TRUE(attendreQue([&] { return banc.defilement->grossissement() == 0.5; }));
     // The canvas ignores the last step when it is within 0.0001 of the one before.
-    EXPECT_NEAR(banc.toile->zoom(), 0.5, 1e-4);
+    EXPECT_NEAR(banc.toile->objets().zoom(), 0.5, 1e-4);
     EXPECT_TRUE(banc.defilement->suitLaFenetre());
 }
 
@@ -150,7 +150,7 @@ TEST(DefilementToile, PointerZoomsKeepThePointUnderThePointer)
     EXPECT_GT(apresCran, 0.235 * 1.1);
     EXPECT_NEAR(banc.toile->versDessin(pointeur).x(), sous.x(), 0.5);
     EXPECT_NEAR(banc.toile->versDessin(pointeur).y(), sous.y(), 0.5);
-    EXPECT_EQ(banc.toile->zoom(), apresCran);
+    EXPECT_EQ(banc.toile->objets().zoom(), apresCran);
     EXPECT_FALSE(banc.defilement->suitLaFenetre());
 
     pincer(banc, pointeur, 0.5);

@@ -22,7 +22,7 @@ struct BancDetourage : Banc {
         photo.fill(QColor(40, 120, 200));
         c = moteur::CalquePeinture::creer(c->id(), 300, 200, photo);
         pravik.elements.back() = moteur::Element(c);
-        creer().setAnnulations(&annulations);
+        creer().historique().setAnnulations(&annulations);
         toile->detourage().setSegmenteur(segmenteur);
     }
     ~BancDetourage() { segmenteur->liberer(); }  // a failed test leaves no worker waiting
@@ -72,7 +72,7 @@ TEST(DetourageFond, AnAnswerForAChangedDrawingIsDropped)
     const Cas cas[] = {
         {"an object added",
          [](BancDetourage& b) {
-             b.toile->ajouterObjet(moteur::Objet::creer(moteur::Genre::cadre, {10, 10}, {50, 50}, {}, 4, 32),
+             b.toile->edition().ajouterObjet(moteur::Objet::creer(moteur::Genre::cadre, {10, 10}, {50, 50}, {}, 4, 32),
                                    "Rectangle");
          }},
         {"an undo", [](BancDetourage& b) { b.annulations.annuler(); }},
@@ -80,7 +80,8 @@ TEST(DetourageFond, AnAnswerForAChangedDrawingIsDropped)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         BancDetourage banc;
-        banc.toile->ajouterObjet(moteur::Objet::creer(moteur::Genre::ligne, {0, 0}, {90, 40}, {}, 4, 32), "Trait");
+        banc.toile->edition().ajouterObjet(moteur::Objet::creer(moteur::Genre::ligne, {0, 0}, {90, 40}, {}, 4, 32),
+                                           "Trait");
         finDuTour();
         bool appele = false;
         banc.toile->detourage().detourerEnFond([&](std::optional<moteur::Masque>) { appele = true; });

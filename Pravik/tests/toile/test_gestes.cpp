@@ -125,10 +125,10 @@ TEST(GestesToile, PressDragAndReleaseOrCancelPerToolAndModifiers)
         numero.numero = 1;
         banc.pravik.remplacer(numero);
         VueToile& toile = *banc.toile;
-        toile.synchroniserCalques();
+        toile.objets().synchroniserCalques();
         if (c.cadreChoisi) {
-            toile.definirIdsSelection({cadre.id});
-            toile.mettreAJourSelection();
+            toile.edition().definirIdsSelection({cadre.id});
+            toile.edition().mettreAJourSelection();
         }
         banc.atelier.setOutil(c.outil);
         if (c.espace)
@@ -138,22 +138,22 @@ TEST(GestesToile, PressDragAndReleaseOrCancelPerToolAndModifiers)
         const QPointF origine = banc.defilement->origine();
 
         banc.presser(c.presse);
-        EXPECT_STREQ(nomGeste(toile.geste()), c.apresPresse) << c.quoi;
+        EXPECT_STREQ(nomGeste(toile.gestes().geste()), c.apresPresse) << c.quoi;
         banc.glisser(c.glisse);
-        EXPECT_STREQ(nomGeste(toile.geste()), c.apresGlisse) << c.quoi;
+        EXPECT_STREQ(nomGeste(toile.gestes().geste()), c.apresGlisse) << c.quoi;
         if (c.annule) {
             QTest::keyClick(&toile, Qt::Key_Escape);
-            EXPECT_STREQ(nomGeste(toile.geste()), "aucun") << c.quoi;
+            EXPECT_STREQ(nomGeste(toile.gestes().geste()), "aucun") << c.quoi;
             banc.glisser(c.glisse + QPointF(30, 30));  // the rest of the drag does nothing
         }
         banc.relacher(c.glisse);
 
-        EXPECT_STREQ(nomGeste(toile.geste()), "aucun") << c.quoi;
-        EXPECT_FALSE(toile.annulerGeste()) << c.quoi;
+        EXPECT_STREQ(nomGeste(toile.gestes().geste()), "aucun") << c.quoi;
+        EXPECT_FALSE(toile.gestes().annulerGeste()) << c.quoi;
         EXPECT_EQ(banc.annulations.nomAnnulation(), QString::fromUtf8(c.etape)) << c.quoi;
         EXPECT_EQ(int(banc.pravik.objets().size()) - 3, c.objetsEnPlus) << c.quoi;
-        EXPECT_EQ(toile.idsSelection().size(), c.choisis) << c.quoi;
-        EXPECT_TRUE(toile.apercu()->enfants().empty()) << c.quoi;
+        EXPECT_EQ(toile.edition().idsSelection().size(), c.choisis) << c.quoi;
+        EXPECT_TRUE(toile.objets().apercu()->enfants().empty()) << c.quoi;
         if (!*c.etape)
             EXPECT_EQ(banc.pravik.objets(), depart) << c.quoi;
         if (c.annule)
@@ -275,13 +275,13 @@ TEST(GestesToile, DrawReshapeMoveUndoAllRedoAll)
     const QPointF d(6, 4);
     for (const QUuid& id : dessines) {
         // On the outline: the bend of a segment, the bottom middle of a box.
-        const auto poignees = VueToile::pointsPoignees(*banc.pravik.objet(id));
+        const auto poignees = EditionToile::pointsPoignees(*banc.pravik.objet(id));
         banc.cliquer(poignees[poignees.size() == 3 ? 2 : 1]);
-        ASSERT_EQ(toile.idsSelection(), QList<QUuid>{id});
+        ASSERT_EQ(toile.edition().idsSelection(), QList<QUuid>{id});
         const int n = int(poignees.size());
         for (int h = 0; h < n; ++h) {
             const Objet avant = *banc.pravik.objet(id);
-            const QPointF poignee = VueToile::pointsPoignees(avant)[std::size_t(h)];
+            const QPointF poignee = EditionToile::pointsPoignees(avant)[std::size_t(h)];
             banc.tirer(poignee, poignee + d);
             modele.pravik.remplacer(tire(avant, h, d));
             verifier("Déplacer");
@@ -352,7 +352,7 @@ TEST(GestesToile, StepNumbersFollowTheLargest)
         o.numero = n;
         banc.pravik.remplacer(o);
     }
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::numero);
     banc.cliquer({400, 300});
     EXPECT_EQ(banc.dernier().numero, 6);  // gaps are not filled
@@ -410,17 +410,17 @@ TEST(GestesToile, PressesOnObjects)
     auto texte = Objet::creer(Genre::texte, {400, 300}, {400, 300}, moteur::Teinte::noir(), 1, 32);
     texte.texte = "Bonjour";
     banc.pravik.elements.emplace_back(texte);
-    toile.synchroniserCalques();
+    toile.objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::selection);
 
     // A press and release without moving registers nothing.
     banc.cliquer(a.a);
-    EXPECT_EQ(toile.idsSelection(), QList<QUuid>{a.id});
+    EXPECT_EQ(toile.edition().idsSelection(), QList<QUuid>{a.id});
     EXPECT_FALSE(banc.annulations.peutAnnuler());
 
     // Pressing one of three chosen objects moves all three, as one step.
-    toile.definirIdsSelection({a.id, b.id, c.id});
-    toile.mettreAJourSelection();
+    toile.edition().definirIdsSelection({a.id, b.id, c.id});
+    toile.edition().mettreAJourSelection();
     banc.tirer(b.a, b.a + QPointF(10, 20));
     for (const auto& o : {a, b, c})
         EXPECT_EQ(banc.pravik.objet(o.id)->a, o.a + QPointF(10, 20));
@@ -428,8 +428,8 @@ TEST(GestesToile, PressesOnObjects)
     banc.annulations.annuler();
     EXPECT_EQ(banc.pravik.objet(c.id)->a, c.a);
 
-    toile.definirIdsSelection({});
-    toile.mettreAJourSelection();
+    toile.edition().definirIdsSelection({});
+    toile.edition().mettreAJourSelection();
     // Alt-press and release in place: a duplicate right on top, chosen, one step.
     banc.touches = Qt::AltModifier;
     banc.cliquer(a.a);
@@ -437,7 +437,7 @@ TEST(GestesToile, PressesOnObjects)
     ASSERT_EQ(objets.size(), 5u);
     EXPECT_EQ(objets[1].a, a.a);
     EXPECT_NE(objets[1].id, a.id);
-    EXPECT_EQ(toile.idsSelection(), QList<QUuid>{objets[1].id});
+    EXPECT_EQ(toile.edition().idsSelection(), QList<QUuid>{objets[1].id});
     EXPECT_EQ(banc.annulations.nomAnnulation(), "Dupliquer");
     banc.annulations.annuler();
     EXPECT_EQ(banc.pravik.objets().size(), 4u);
@@ -445,10 +445,10 @@ TEST(GestesToile, PressesOnObjects)
 
     // A double-click on a text does not move it; with the arrow tool it starts an arrow.
     banc.doubleCliquer({410, 290});
-    EXPECT_STREQ(nomGeste(toile.geste()), "aucun");
+    EXPECT_STREQ(nomGeste(toile.gestes().geste()), "aucun");
     banc.atelier.setOutil(Outil::fleche);
     banc.doubleCliquer({410, 290});
-    EXPECT_STREQ(nomGeste(toile.geste()), "creation");
+    EXPECT_STREQ(nomGeste(toile.gestes().geste()), "creation");
     banc.relacher({410, 290});
 }
 
@@ -459,22 +459,22 @@ TEST(GestesToile, ShiftBandAddsAndLetsGoButKeepsTheEarlierChoice)
     const auto a = banc.poser(Genre::cadre, {50, 50}, {100, 100});
     const auto b = banc.poser(Genre::cadre, {150, 50}, {200, 100});
     const auto c = banc.poser(Genre::ligne, {250, 80}, {300, 80});  // flat: touching counts
-    toile.synchroniserCalques();
+    toile.objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::selection);
-    toile.definirIdsSelection({b.id});
-    toile.mettreAJourSelection();
+    toile.edition().definirIdsSelection({b.id});
+    toile.edition().mettreAJourSelection();
 
     banc.touches = Qt::ShiftModifier;
     banc.presser({20, 20});
     banc.glisser({260, 90});
-    EXPECT_EQ(toile.idsSelection(), (QList<QUuid>{b.id, a.id, c.id}));
-    const QPainterPath& contour = toile.contourSelection()->forme()->chemin;  // the band drawn last
+    EXPECT_EQ(toile.edition().idsSelection(), (QList<QUuid>{b.id, a.id, c.id}));
+    const QPainterPath& contour = toile.objets().contourSelection()->forme()->chemin;  // the band drawn last
     EXPECT_EQ(QPointF(contour.elementAt(contour.elementCount() - 5)), QPointF(20, 20));
     EXPECT_EQ(QPointF(contour.elementAt(contour.elementCount() - 3)), QPointF(260, 90));
     banc.glisser({60, 60});  // back: c and then a no longer touched, b stays
-    EXPECT_EQ(toile.idsSelection(), (QList<QUuid>{b.id, a.id}));
+    EXPECT_EQ(toile.edition().idsSelection(), (QList<QUuid>{b.id, a.id}));
     banc.glisser({30, 30});
-    EXPECT_EQ(toile.idsSelection(), QList<QUuid>{b.id});
+    EXPECT_EQ(toile.edition().idsSelection(), QList<QUuid>{b.id});
     banc.relacher({30, 30});
     EXPECT_FALSE(banc.annulations.peutAnnuler());
 }
@@ -514,7 +514,7 @@ TEST(GestesToile, TheColourPickerTakesTheColourSeenAndRecoloursTheChoice)
     fond.couleur = moteur::Teinte(0.2, 0.4, 0.6, 1);
     banc.pravik.remplacer(fond);
     const auto cadre = banc.poser(Genre::cadre, {300, 300}, {350, 350});
-    toile.synchroniserCalques();
+    toile.objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::pipette);
     const auto vue = *banc.pravik.couleurVisible({50, 50});
 
@@ -529,8 +529,8 @@ TEST(GestesToile, TheColourPickerTakesTheColourSeenAndRecoloursTheChoice)
 
     // With a chosen object: recoloured as "Couleur"; picks less than 1.2 s
     // apart make one step, a later one another.
-    toile.definirIdsSelection({cadre.id});
-    toile.mettreAJourSelection();
+    toile.edition().definirIdsSelection({cadre.id});
+    toile.edition().mettreAJourSelection();
     banc.cliquer({50, 50});
     EXPECT_EQ(banc.pravik.objet(cadre.id)->couleur, vue);
     EXPECT_EQ(banc.annulations.nomAnnulation(), "Couleur");
@@ -551,15 +551,16 @@ TEST(GestesToile, AMovedLayerKeepsItsPictureUnlessItShowsWhatIsBeneath)
     VueToile& toile = *banc.toile;
     const auto cadre = banc.poser(Genre::cadre, {50, 50}, {100, 100});
     const auto flou = banc.poser(Genre::flou, {200, 50}, {260, 100});
-    toile.synchroniserCalques();
+    toile.objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::selection);
-    const auto image = [&](const Objet& o) { return toile.calquesObjets().at(o.id)->couche()->contenu().cacheKey(); };
+    const auto& calques = toile.objets().calquesObjets();
+    const auto image = [&](const Objet& o) { return calques.at(o.id)->couche()->contenu().cacheKey(); };
     const auto avantCadre = image(cadre), avantFlou = image(flou);
     banc.tirer(cadre.a, cadre.a + QPointF(30, 10));
     banc.tirer({230, 75}, {230, 120});
     EXPECT_EQ(image(cadre), avantCadre);
     EXPECT_NE(image(flou), avantFlou);
-    EXPECT_EQ(toile.calquesObjets().at(cadre.id)->couche()->cadre(),
+    EXPECT_EQ(toile.objets().calquesObjets().at(cadre.id)->couche()->cadre(),
               moteur::Rendu::zone(*banc.pravik.objet(cadre.id)));
 }
 

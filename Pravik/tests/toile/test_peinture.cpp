@@ -121,7 +121,7 @@ TEST(PeintureToile, TheBrushPaintsANewLayerAboveAnObjectShownWhileDrawnAndUndone
 {
     BancPeinture banc;
     banc.poser(Genre::cadre, {400, 300}, {450, 350});
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::pinceau);
     const Tuiles avant = tuiles(banc.pravik);
 
@@ -190,7 +190,7 @@ TEST(PeintureToile, TheBrushGoesIntoTheActiveLayerEvenHidden)
     const CalquePtr actif = banc.calque();
     actif->setVisible(false);
     banc.calque();
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     banc.atelier.setCalqueActif(actif->id());
     banc.atelier.setOutil(Outil::pinceau);
 
@@ -206,7 +206,7 @@ TEST(PeintureToile, TheEraserClearsEveryVisibleLayerAsOneStep)
     for (int i = 0; i < 4; ++i)
         calques.push_back(banc.calquePlein(Qt::blue));
     calques[2]->setVisible(false);
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::gomme);
     banc.atelier.setLissage(1);  // never applies to the eraser
     const Tuiles avant = tuiles(banc.pravik);
@@ -224,7 +224,7 @@ TEST(PeintureToile, TheEraserWithNoVisibleLayerChangesNothing)
 {
     BancPeinture banc;
     banc.calquePlein(Qt::blue)->setVisible(false);
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::gomme);
     banc.peindre({50, 100}, {250, 100});
     EXPECT_FALSE(banc.annulations.peutAnnuler());
@@ -275,7 +275,7 @@ TEST(PeintureToile, TheBucketFillsTheRegionSeenIntoOneLayer)
 {
     BancPeinture banc;
     banc.poser(Genre::cadre, {100, 100}, {300, 300}, 6);  // the walls of the region
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::pot);
     banc.atelier.setTolerance(40.9);
     const Tuiles avant = tuiles(banc.pravik);
@@ -304,17 +304,17 @@ TEST(PeintureToile, HealingGathersInOneCorrectionsLayerUntilItIsHidden)
     QPainter(&tache).fillRect(QRect(195, 195, 10, 10), Qt::black);
     fond->poser(tache, moteur::Rectangle(195, 195, 10, 10), moteur::ModeFusion::normal);
     banc.poser(Genre::fleche, {10, 10}, {50, 50});
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::correcteur);
     banc.atelier.setTaillePinceau(20);
     const Tuiles avant = tuiles(banc.pravik);
 
     banc.presser({190, 200});
     banc.glisser({200, 200});
-    EXPECT_EQ(banc.toile->apercu()->enfants().size(), 1u);  // the trace
+    EXPECT_EQ(banc.toile->objets().apercu()->enfants().size(), 1u);  // the trace
     banc.glisser({210, 200});
     banc.relacher({210, 200});
-    EXPECT_TRUE(banc.toile->apercu()->enfants().empty());
+    EXPECT_TRUE(banc.toile->objets().apercu()->enfants().empty());
 
     // Inserted just above the layer, under the arrow.
     ASSERT_EQ(banc.pravik.elements.size(), 3u);
@@ -340,7 +340,7 @@ TEST(PeintureToile, HealingWithoutPaintLayerInsertsCorrectionsAtTheBottom)
 {
     BancPeinture banc;
     banc.poser(Genre::cadre, {100, 100}, {300, 300}, 6);
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     banc.atelier.setOutil(Outil::correcteur);
     banc.presser({100, 200});
     banc.relacher({100, 200});

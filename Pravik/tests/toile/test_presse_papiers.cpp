@@ -27,7 +27,7 @@ struct BancPresse : Banc {
     explicit BancPresse(std::int64_t largeur = 600, std::int64_t hauteur = 400) : Banc(largeur, hauteur)
     {
         creer();
-        toile->setAnnulations(&annulations);
+        toile->historique().setAnnulations(&annulations);
     }
     Objet numero(std::int64_t n, QPointF a)
     {
@@ -77,7 +77,7 @@ TEST(PressePapiersToile, CopyAndPasteInTheSameDrawing)
     for (int fois = 0; fois < 2; ++fois) {
         SCOPED_TRACE(fois);
         ASSERT_TRUE(banc.toile->pressePapiers().coller());
-        const auto ids = banc.toile->idsSelection();
+        const auto ids = banc.toile->edition().idsSelection();
         ASSERT_EQ(ids.size(), 2);
         EXPECT_EQ(banc.pravik.objet(ids[0])->a, ligne.a + QPointF(20, -20));
         EXPECT_EQ(banc.pravik.objet(ids[1])->a, cadre.a + QPointF(20, -20));
@@ -108,9 +108,9 @@ TEST(PressePapiersToile, PasteIntoAnotherDrawing)
 
     BancPresse cible;
     cible.numero(3, {300, 300});
-    cible.toile->synchroniserCalques();
+    cible.toile->objets().synchroniserCalques();
     ASSERT_TRUE(cible.toile->pressePapiers().coller());
-    const auto ids = cible.toile->idsSelection();
+    const auto ids = cible.toile->edition().idsSelection();
     ASSERT_EQ(ids.size(), 3);
     const Objet image = *cible.pravik.objet(ids[0]);
     EXPECT_EQ(image.a, photo.a);
@@ -167,7 +167,7 @@ TEST(ImagesToile, PlacedFittedAndChosen)
         EXPECT_EQ(o.a, c.a);
         EXPECT_EQ(o.b, c.b);
         EXPECT_EQ(banc.pravik.images.value(*o.image).size(), c.taille);  // full resolution kept
-        EXPECT_EQ(banc.toile->idsSelection(), QList<QUuid>{o.id});
+        EXPECT_EQ(banc.toile->edition().idsSelection(), QList<QUuid>{o.id});
         EXPECT_EQ(banc.annulations.nomAnnulation(), "Image");
     }
 }
@@ -227,5 +227,5 @@ TEST(ImagesToile, ReadFromFilesOrData)
     ASSERT_EQ(objets.size(), 3u);
     for (const Objet& o : objets)
         EXPECT_EQ(moteur::Rendu::zoneBrute(o).milieuX(), 200);
-    EXPECT_EQ(banc.toile->idsSelection(), QList<QUuid>{objets.back().id});
+    EXPECT_EQ(banc.toile->edition().idsSelection(), QList<QUuid>{objets.back().id});
 }

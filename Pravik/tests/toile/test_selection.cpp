@@ -23,14 +23,14 @@ int figures(const moteur::Couche& couche)
 TEST(SelectionToile, HandlesAreNumberedCounterClockwiseFromTheBottomLeft)
 {
     const auto cadre = Objet::creer(Genre::cadre, {30, 20}, {10, 10}, moteur::Teinte::noir(), 3, 32);
-    EXPECT_EQ(VueToile::pointsPoignees(cadre),
+    EXPECT_EQ(EditionToile::pointsPoignees(cadre),
               (std::vector<QPointF>{{10, 10}, {20, 10}, {30, 10}, {30, 15}, {30, 20}, {20, 20}, {10, 20}, {10, 15}}));
     auto ligne = Objet::creer(Genre::ligne, {0, 0}, {100, 0}, moteur::Teinte::noir(), 3, 32);
-    EXPECT_EQ(VueToile::pointsPoignees(ligne), (std::vector<QPointF>{{0, 0}, {100, 0}, {50, 0}}));
+    EXPECT_EQ(EditionToile::pointsPoignees(ligne), (std::vector<QPointF>{{0, 0}, {100, 0}, {50, 0}}));
     ligne.controle = QPointF(50, 80);  // the third handle lies on the curve, not on the control point
-    EXPECT_EQ(VueToile::pointsPoignees(ligne)[2], QPointF(50, 40));
-    EXPECT_TRUE(VueToile::pointsPoignees(Objet::creer(Genre::texte, {}, {}, {}, 1, 32)).empty());
-    EXPECT_TRUE(VueToile::pointsPoignees(Objet::creer(Genre::numero, {}, {}, {}, 1, 32)).empty());
+    EXPECT_EQ(EditionToile::pointsPoignees(ligne)[2], QPointF(50, 40));
+    EXPECT_TRUE(EditionToile::pointsPoignees(Objet::creer(Genre::texte, {}, {}, {}, 1, 32)).empty());
+    EXPECT_TRUE(EditionToile::pointsPoignees(Objet::creer(Genre::numero, {}, {}, {}, 1, 32)).empty());
 }
 
 TEST(SelectionToile, OutlineHandlesAndPublicationFollowTheChoice)
@@ -44,55 +44,55 @@ TEST(SelectionToile, OutlineHandlesAndPublicationFollowTheChoice)
     VueToile& toile = banc.creer();
 
     // Nothing chosen.
-    EXPECT_TRUE(toile.contourSelection()->forme()->chemin.isEmpty());
-    EXPECT_TRUE(toile.poignees()->forme()->chemin.isEmpty());
+    EXPECT_TRUE(toile.objets().contourSelection()->forme()->chemin.isEmpty());
+    EXPECT_TRUE(toile.objets().poignees()->forme()->chemin.isEmpty());
     EXPECT_FALSE(banc.atelier.selection());
     EXPECT_EQ(banc.atelier.nombreChoisis(), 0);
 
     // One line: no rectangle, three handles.
-    toile.definirIdsSelection({ligne.id});
-    toile.mettreAJourSelection();
-    EXPECT_TRUE(toile.contourSelection()->forme()->chemin.isEmpty());
-    EXPECT_EQ(figures(*toile.poignees()), 3);
+    toile.edition().definirIdsSelection({ligne.id});
+    toile.edition().mettreAJourSelection();
+    EXPECT_TRUE(toile.objets().contourSelection()->forme()->chemin.isEmpty());
+    EXPECT_EQ(figures(*toile.objets().poignees()), 3);
     EXPECT_EQ(banc.atelier.selection(), ligne);
 
     // One text: a rectangle 3 screen points outside its zone, no handles.
-    toile.definirIdsSelection({texte.id});
-    toile.mettreAJourSelection();
-    EXPECT_EQ(figures(*toile.contourSelection()), 1);
-    EXPECT_EQ(figures(*toile.poignees()), 0);
-    EXPECT_EQ(toile.poigneeSous(QPointF(50, 200)), std::nullopt);
+    toile.edition().definirIdsSelection({texte.id});
+    toile.edition().mettreAJourSelection();
+    EXPECT_EQ(figures(*toile.objets().contourSelection()), 1);
+    EXPECT_EQ(figures(*toile.objets().poignees()), 0);
+    EXPECT_EQ(toile.edition().poigneeSous(QPointF(50, 200)), std::nullopt);
 
     // At zoom 2, one frame: sizes halve in drawing units.
-    toile.setZoom(2);
-    toile.definirIdsSelection({cadre.id});
-    toile.mettreAJourSelection();
-    const auto& contour = *toile.contourSelection()->forme();
+    toile.objets().setZoom(2);
+    toile.edition().definirIdsSelection({cadre.id});
+    toile.edition().mettreAJourSelection();
+    const auto& contour = *toile.objets().contourSelection()->forme();
     EXPECT_EQ(contour.trait->largeur, 0.75);
     EXPECT_EQ(contour.trait->tirets, (std::vector<double>{2.5, 2}));
     EXPECT_EQ(contour.chemin.boundingRect(), QRectF(8.5, 18.5, 23, 43));
-    EXPECT_EQ(figures(*toile.poignees()), 8);
-    EXPECT_EQ(toile.poignees()->forme()->chemin.boundingRect(), QRectF(7.75, 17.75, 24.5, 44.5));
+    EXPECT_EQ(figures(*toile.objets().poignees()), 8);
+    EXPECT_EQ(toile.objets().poignees()->forme()->chemin.boundingRect(), QRectF(7.75, 17.75, 24.5, 44.5));
 
     // Shift-adding keeps the first as the one shown and counts one more; two
     // chosen show two outlines and no handles.
-    toile.basculerChoix(ligne.id);
+    toile.edition().basculerChoix(ligne.id);
     EXPECT_EQ(banc.atelier.selection(), cadre);
     EXPECT_EQ(banc.atelier.nombreChoisis(), 2);
-    EXPECT_EQ(figures(*toile.contourSelection()), 2);
-    EXPECT_EQ(figures(*toile.poignees()), 0);
-    EXPECT_EQ(toile.poigneeSous(QPointF(10, 20)), std::nullopt);
+    EXPECT_EQ(figures(*toile.objets().contourSelection()), 2);
+    EXPECT_EQ(figures(*toile.objets().poignees()), 0);
+    EXPECT_EQ(toile.edition().poigneeSous(QPointF(10, 20)), std::nullopt);
     // Toggling the first off and on moves it to the end.
-    toile.basculerChoix(cadre.id);
-    toile.basculerChoix(cadre.id);
-    EXPECT_EQ(toile.idsSelection(), (QList<QUuid>{ligne.id, cadre.id}));
+    toile.edition().basculerChoix(cadre.id);
+    toile.edition().basculerChoix(cadre.id);
+    EXPECT_EQ(toile.edition().idsSelection(), (QList<QUuid>{ligne.id, cadre.id}));
     EXPECT_EQ(banc.atelier.selection(), ligne);
 
     // An identifier whose object is gone (not yet pruned) adds nothing and is not counted.
     banc.pravik.elements.erase(banc.pravik.elements.begin());
-    toile.mettreAJourSelection();
+    toile.edition().mettreAJourSelection();
     EXPECT_EQ(banc.atelier.nombreChoisis(), 1);
-    EXPECT_EQ(figures(*toile.contourSelection()), 1);
+    EXPECT_EQ(figures(*toile.objets().contourSelection()), 1);
 }
 
 TEST(SelectionToile, HandleHitsAreWithinEightScreenPointsLowestNumberFirst)
@@ -100,8 +100,8 @@ TEST(SelectionToile, HandleHitsAreWithinEightScreenPointsLowestNumberFirst)
     Banc banc;
     const auto petit = banc.poser(Genre::cadre, {100, 100}, {104, 104});
     VueToile& toile = banc.creer();
-    toile.definirIdsSelection({petit.id});
-    toile.mettreAJourSelection();
+    toile.edition().definirIdsSelection({petit.id});
+    toile.edition().mettreAJourSelection();
     struct Cas {
         double zoom;
         QPointF point;
@@ -117,8 +117,8 @@ TEST(SelectionToile, HandleHitsAreWithinEightScreenPointsLowestNumberFirst)
         {0.5, {84.1, 100}, 0},   // 16 units at zoom 0.5
     };
     for (const auto& c : cas) {
-        toile.setZoom(c.zoom);
-        EXPECT_EQ(toile.poigneeSous(c.point), c.poignee) << "zoom " << c.zoom << " at " << c.point.x();
+        toile.objets().setZoom(c.zoom);
+        EXPECT_EQ(toile.edition().poigneeSous(c.point), c.poignee) << "zoom " << c.zoom << " at " << c.point.x();
     }
 }
 
@@ -155,9 +155,9 @@ TEST(SelectionToile, TheTopmostObjectUnderThePointIsFound)
         {"outside everything", 1, {300, 290}, {}, std::nullopt},
     };
     for (const auto& c : cas) {
-        toile.setZoom(c.zoom);
-        const auto trouve = toile.objetSous(c.point, c.genre);
+        toile.objets().setZoom(c.zoom);
+        const auto trouve = toile.edition().objetSous(c.point, c.genre);
         EXPECT_EQ(trouve ? std::optional<QUuid>(trouve->id) : std::nullopt, c.attendu) << c.quoi;
     }
-    EXPECT_FALSE(VueToile::objetTouche(vide, Genre::ellipse, QPointF(100, 150), 6));
+    EXPECT_FALSE(EditionToile::objetTouche(vide, Genre::ellipse, QPointF(100, 150), 6));
 }

@@ -26,7 +26,7 @@ struct BancTexte : Banc {
         defilement = std::make_unique<DefilementToile>(creer(), socleva::Velmora::nuage());
         defilement->resize(1000, 800);
         defilement->show();
-        toile->setAnnulations(&annulations);
+        toile->historique().setAnnulations(&annulations);
     }
     ~BancTexte() { toile.release(); }  // the scroll view owns the canvas
 
@@ -68,10 +68,10 @@ struct BancTexte : Banc {
         auto o = Objet::creer(Genre::texte, a, a, moteur::Teinte::noir(), 1, taille);
         o.texte = texte;
         pravik.elements.emplace_back(o);
-        toile->synchroniserCalques();
+        toile->objets().synchroniserCalques();
         return o;
     }
-    bool calqueCache(const QUuid& id) const { return toile->calquesObjets().at(id)->couche()->cachee(); }
+    bool calqueCache(const QUuid& id) const { return toile->objets().calquesObjets().at(id)->couche()->cachee(); }
 
     Annulations annulations;  // outlives the canvas, which unregisters from it
     std::unique_ptr<DefilementToile> defilement;
@@ -87,9 +87,9 @@ TEST(TexteToile, NewTextTypedWithRealKeysIsOneUndoableStep)
     BancTexte banc;
     VueToile& toile = *banc.toile;
     const Objet cadre = banc.poser(Genre::cadre, {20, 20}, {60, 60});
-    toile.synchroniserCalques();
-    toile.definirIdsSelection({cadre.id});
-    toile.mettreAJourSelection();
+    toile.objets().synchroniserCalques();
+    toile.edition().definirIdsSelection({cadre.id});
+    toile.edition().mettreAJourSelection();
     banc.atelier.setOutil(Outil::texte);
     banc.atelier.setTaillePolice(40);
     banc.atelier.setGras(true);
@@ -97,7 +97,7 @@ TEST(TexteToile, NewTextTypedWithRealKeysIsOneUndoableStep)
     banc.presser({100, 300});
     ASSERT_TRUE(toile.texte().champ());
     EXPECT_FALSE(toile.texte().idEnEdition());
-    EXPECT_TRUE(toile.idsSelection().isEmpty());  // the press on nothing let go of the frame
+    EXPECT_TRUE(toile.edition().idsSelection().isEmpty());  // the press on nothing let go of the frame
     banc.taper(QStringLiteral("  Été à Noël 🎄\nvite b  \n"));
     EXPECT_EQ(banc.atelier.outil(), Outil::texte);
     EXPECT_EQ(toile.texte().champ()->toPlainText(), QStringLiteral("  Été à Noël 🎄\nvite b  \n"));
@@ -111,7 +111,7 @@ TEST(TexteToile, NewTextTypedWithRealKeysIsOneUndoableStep)
     EXPECT_EQ(texte.a, QPointF(100, 300));
     EXPECT_EQ(texte.taillePolice, 40);
     EXPECT_EQ(texte.gras, true);
-    EXPECT_TRUE(toile.idsSelection().isEmpty());  // a new text is not chosen
+    EXPECT_TRUE(toile.edition().idsSelection().isEmpty());  // a new text is not chosen
     EXPECT_EQ(banc.annulations.nomAnnulation(), "Texte");
 
     banc.annulations.annuler();
@@ -159,7 +159,7 @@ TEST(TexteToile, CommitOutcomes)
         EXPECT_FALSE(toile.texte().brouillon());
         EXPECT_EQ(int(banc.pravik.objets().size()), c.objets);
         EXPECT_EQ(banc.annulations.nomAnnulation(), c.etape);
-        EXPECT_EQ(toile.idsSelection().size(), c.choisi ? 1 : 0);
+        EXPECT_EQ(toile.edition().idsSelection().size(), c.choisi ? 1 : 0);
         if (c.objets == 1) {
             EXPECT_EQ(banc.pravik.objets().front().texte, c.tape.trimmed());
             EXPECT_FALSE(banc.calqueCache(banc.pravik.objets().front().id));

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 
 #include "Banc.h"
 #include "engine/raster/Raster.h"
@@ -54,20 +55,20 @@ void remplir(Banc& banc)
 // smoothed. Magnified, where a flatten would blur the objects: the white sheet
 // and each element in order, a paint layer's pixels as they are (nearest) and
 // an object drawn by the renderer at that scale.
-QImage reference(const VueToile& toile, const moteur::Pravik& pravik, const QImage& aplati, const QColor& autour)
+QImage reference(VueToile& toile, const moteur::Pravik& pravik, const QImage& aplati, const QColor& autour)
 {
     QImage image(toile.size(), moteur::formatMoteur);
     image.fill(moteur::Teinte::depuis(autour).versQColor());
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, toile.zoom() < 1);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, toile.objets().zoom() < 1);
         p.setTransform(toile.versEcran());
         moteur::Peintre peintre(p);
         const moteur::Rectangle feuille(0, 0, double(pravik.largeur()), double(pravik.hauteur()));
         peintre.remplirRect(feuille, Qt::white);
         const auto ressources = pravik.ressources();
-        if (toile.zoom() < 1) {
+        if (toile.objets().zoom() < 1) {
             peintre.dessinerImage(aplati, feuille);
         } else {
             for (const auto& element : pravik.elements) {
@@ -144,16 +145,22 @@ TEST(ToileBureau, ALargeDrawingOpensFittedAndShowsTheFlattenAtEveryZoom)
         SCOPED_TRACE(cas.nom);
         if (cas.zoom != fenetre->grossissement())
             fenetre->zoomer(cas.zoom, false, true);
-        // Once re-rasterised for this zoom, the object layers are sharp.
-        const double echelle = VueToile::echelleContenu(cas.zoom, toile.devicePixelRatioF(), 1);
+        // Once re-rasterised for this zoom, the object layers are sharp. They
+        // are rendered below the window's priority: beside a busy machine's
+        // work, the 31 objects at 800 % take seconds.
+        const double echelle = ObjetsToile::echelleContenu(cas.zoom, toile.devicePixelRatioF(), 1);
         ASSERT_TRUE(attendreQue([&] {
-            return std::all_of(toile.calquesObjets().begin(), toile.calquesObjets().end(), [&](const auto& paire) {
+            const auto& calques = toile.objets().calquesObjets();
+            return std::all_of(calques.begin(), calques.end(), [&](const auto& paire) {
                 const auto& cadre = paire.second->couche()->cadre();
-                const double s = VueToile::echelleContenu(cas.zoom, toile.devicePixelRatioF(),
-                                                          std::max(cadre.largeur, cadre.hauteur));
-                return std::abs(paire.second->couche()->echelleContenu() - s) <= 0.01;
+                const double s = ObjetsToile::echelleContenu(cas.zoom, toile.devicePixelRatioF(),
+                                                             std::max(cadre.largeur, cadre.hauteur));
+                // Its sharp picture arrives from a background thread.
+                const auto& couche = *paire.second->couche();
+                return std::abs(couche.echelleContenu() - s) <= 0.01 &&
+                       couche.contenu().width() == int(std::ceil(cadre.largeur * couche.echelleContenu()));
             });
-        })) << "expected scale " << echelle;
+        }, 120)) << "expected scale " << echelle;
         const QImage vu = toile.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage attendu = reference(toile, banc.pravik, aplati, autour).convertToFormat(QImage::Format_RGB32);
         garder(vu, QString("toile-%1").arg(cas.nom));

@@ -25,7 +25,7 @@ struct BancZone : BancGestes {
         image.fill(Qt::blue);
         QPainter(&image).fillRect(QRect(300, 0, 300, 400), Qt::red);
         calque->poser(image, Rectangle(0, 0, 600, 400), moteur::ModeFusion::copie);
-        toile->synchroniserCalques();
+        toile->objets().synchroniserCalques();
     }
     std::optional<Rectangle> zone() const
     {
@@ -51,7 +51,7 @@ TEST(ZoneToile, RectangleAndLassoMakeReplaceOrClearTheZone)
     banc.tirer({10.4, 10.6}, {20.5, 30.2});
     EXPECT_EQ(banc.zone(), Rectangle(10, 11, 11, 19));
     EXPECT_TRUE(banc.atelier.zoneChoisie());
-    EXPECT_FALSE(banc.toile->fourmisNoires()->forme()->chemin.isEmpty());
+    EXPECT_FALSE(banc.toile->objets().fourmisNoires()->forme()->chemin.isEmpty());
 
     banc.touches = Qt::ShiftModifier;
     banc.tirer({100, 100}, {40, 130});
@@ -61,7 +61,7 @@ TEST(ZoneToile, RectangleAndLassoMakeReplaceOrClearTheZone)
     banc.tirer({200, 200}, {201.9, 250});  // too narrow: cleared
     EXPECT_FALSE(banc.zone());
     EXPECT_FALSE(banc.atelier.zoneChoisie());
-    EXPECT_TRUE(banc.toile->fourmisNoires()->forme()->chemin.isEmpty());
+    EXPECT_TRUE(banc.toile->objets().fourmisNoires()->forme()->chemin.isEmpty());
 
     banc.atelier.setOutil(Outil::lasso);
     banc.tirer({100, 100}, {200, 100});  // three points
@@ -159,7 +159,7 @@ TEST(ZoneToile, PressingInsideTheZoneLiftsItIntoAnObjectThatFollows)
     const auto objet = banc.dernier();
     EXPECT_EQ(objet.genre, moteur::Genre::image);
     EXPECT_EQ(objet.a, QPointF(270, 110));  // followed the drag
-    EXPECT_EQ(banc.toile->idsSelection(), QList<QUuid>{objet.id});
+    EXPECT_EQ(banc.toile->edition().idsSelection(), QList<QUuid>{objet.id});
     EXPECT_EQ(banc.alpha({300, 150}), 0);
 
     banc.annulations.annuler();  // the move
@@ -178,7 +178,7 @@ TEST(ZoneToile, RemovingTheBackgroundKeepsTheSubjectAndUndoesToIdenticalTiles)
     BancZone banc;
     const auto scene = moteur::scenes::portrait(600, 400);
     banc.calque->poser(scene.image, Rectangle(0, 0, 600, 400), moteur::ModeFusion::copie);
-    banc.toile->synchroniserCalques();
+    banc.toile->objets().synchroniserCalques();
     // Undo puts back the drawing's own layers: read the one the drawing holds.
     const auto tuiles = [&] {
         std::vector<QImage> t;
