@@ -1,7 +1,9 @@
 // A document window as a user meets it: opening a large package until its
 // window has painted once (its stored preview) and until its layers are in,
 // and saving it while the window keeps answering, right after opening and
-// once the window has settled.
+// once the window has settled. Each case runs quiet, then beside
+// `--boucles=N` (8 by default) busy loops niced by `--boucles_nice=K` (0 by
+// default).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Banc.h"
@@ -47,6 +50,22 @@ protected:
     }
 };
 
+// "quiet" or "beside N busy loops".
+std::string texte(banc::Occupation occupation)
+{
+    return occupation.boucles ? "beside " + std::to_string(occupation.boucles) + " busy loops" : "quiet";
+}
+
+// `cas` with `occupation`'s busy loops running while it does.
+std::function<void(benchmark::State&)> occupe(banc::Occupation occupation,
+                                              std::function<void(benchmark::State&, banc::Occupation)> cas)
+{
+    return [occupation, cas = std::move(cas)](benchmark::State& etat) {
+        const banc::BouclesOccupees boucles(occupation.boucles, occupation.nice);
+        cas(etat, occupation);
+    };
+}
+
 void attendre(const std::function<bool()>& condition)
 {
     while (!condition())
@@ -66,7 +85,7 @@ void fermer(QPointer<pravik::FenetreDocument> fenetre)
     attendre([&] { return fenetre.isNull(); });
 }
 
-void ouvrirJusquAPremiereImage(benchmark::State& etat)
+void ouvrirJusquAPremiereImage(benchmark::State& etat, banc::Occupation occupation)
 {
     QTemporaryDir dossier;
     const QString paquet = creerPaquet(dossier);
@@ -93,34 +112,42 @@ void ouvrirJusquAPremiereImage(benchmark::State& etat)
     etat.counters["dessin_entier_froid_ms"] = *entier.froid;
     if (entier.chaud)
         etat.counters["dessin_entier_chaud_ms"] = *entier.chaud;
-    std::printf("Opening a 6000×4000 package of 3 layers and 30 objects (%d cores): its stored preview shown cold %s, "
-                "warm %s (target 500 ms); the whole drawing shown (every layer decoded, painted at the fit zoom) cold "
-                "%s, warm %s\n",
-                banc::coeursDuCas(etat), banc::ecrire(banc::compteur(etat.counters, "froid_ms"), 0, "ms").c_str(),
+    std::printf("Opening a 6000×4000 package of 3 layers and 30 objects (%s, %d cores): its stored preview shown cold "
+                "%s, warm %s (target 500 ms); the whole drawing shown (every layer decoded, painted at the fit zoom) "
+                "cold %s, warm %s\n",
+                texte(occupation).c_str(), banc::coeursDuCas(etat),
+                banc::ecrire(banc::compteur(etat.counters, "froid_ms"), 0, "ms").c_str(),
                 banc::ecrire(banc::compteur(etat.counters, "chaud_ms"), 0, "ms").c_str(),
                 banc::ecrire(entier.froid, 0, "ms").c_str(), banc::ecrire(entier.chaud, 0, "ms").c_str());
 }
 
 // The reference: the same window opened with every layer decoded before it
 // shows, as a package without a preview still opens.
-void ouvrirToutAvantLaPremiereImage(benchmark::State& etat)
+void ouvrirToutAvantLaPremiereImage(benchmark::State& etat, banc::Occupation occupation)
 {
     QTemporaryDir dossier;
     const QString paquet = creerPaquet(dossier);
-    banc::FroidChaud temps(etat);
-    for (auto _ : etat) {
-        QPointer<pravik::FenetreDocument> fenetre;
-        Peinture peinture;
-        temps.mesurer([&] {
-            auto ouvert = pravik::DocumentPravik::ouvrir(paquet);
-            fenetre = new pravik::FenetreDocument(std::move(ouvert->document));
-            fenetre->show();
-            fenetre->editeur().vue().installEventFilter(&peinture);
-            attendre([&] { return peinture.peinte; });
-        });
-        fermer(fenetre);
-    }
+    {
+        banc::FroidChaud temps(etat);
+        for (auto _ : etat) {
+            QPointer<pravik::FenetreDocument> fenetre;
+            Peinture peinture;
+            temps.mesurer([&] {
+                auto ouvert = pravik::DocumentPravik::ouvrir(paquet);
+                fenetre = new pravik::FenetreDocument(std::move(ouvert->document));
+                fenetre->show();
+                fenetre->editeur().vue().installEventFilter(&peinture);
+                attendre([&] { return peinture.peinte; });
+            });
+            fermer(fenetre);
+        }
+    }  // the figures are set here
     etat.counters["cible_ms"] = 500;
+    std::printf("Reference: the same package opened with every layer decoded before its window shows (%s, %d cores): "
+                "shown cold %s, warm %s (target 500 ms)\n",
+                texte(occupation).c_str(), banc::coeursDuCas(etat),
+                banc::ecrire(banc::compteur(etat.counters, "froid_ms"), 0, "ms").c_str(),
+                banc::ecrire(banc::compteur(etat.counters, "chaud_ms"), 0, "ms").c_str());
 }
 
 // The longest time the main thread went without turning its event loop
@@ -134,19 +161,30 @@ double arretPendantEnregistrement(pravik::FenetreDocument& fenetre, const QStrin
     return battement.arretMax();
 }
 
-// Stalls of a series of calls: the first apart, the worst of the others.
-void noterArrets(benchmark::State& etat, const std::vector<double>& arrets)
+// Stalls of a series of calls, `quoi`: the first apart, the worst of the others.
+void noterArrets(benchmark::State& etat, const std::vector<double>& arrets, const char* quoi,
+                 banc::Occupation occupation)
 {
-    etat.counters["arret_froid_ms"] = arrets.front();
+    banc::Mesure froid, chaud;
+    if (!arrets.empty())
+        froid = arrets.front();
     if (arrets.size() > 1)
-        etat.counters["arret_chaud_ms"] = *std::max_element(arrets.begin() + 1, arrets.end());
+        chaud = *std::max_element(arrets.begin() + 1, arrets.end());
+    if (froid)
+        etat.counters["arret_froid_ms"] = *froid;
+    if (chaud)
+        etat.counters["arret_chaud_ms"] = *chaud;
     etat.counters["cible_arret_ms"] = 50;
+    std::printf("Longest stall of the window, %s (6000×4000 package of 3 layers and 30 objects, %s, %d cores): cold %s, "
+                "warm %s at the worst (target 50 ms)\n",
+                quoi, texte(occupation).c_str(), banc::coeursDuCas(etat), banc::ecrire(froid, 0, "ms").c_str(),
+                banc::ecrire(chaud, 0, "ms").c_str());
 }
 
 // The longest stall of the window while it settles in, just opened, as
 // `pendant` measures it: its layers coming in, its first paint of them, the
 // boxes' sources.
-void arretsALOuverture(benchmark::State& etat,
+void arretsALOuverture(benchmark::State& etat, const char* quoi, banc::Occupation occupation,
                        const std::function<double(pravik::FenetreDocument&, const QTemporaryDir&)>& pendant)
 {
     QTemporaryDir dossier;
@@ -158,22 +196,24 @@ void arretsALOuverture(benchmark::State& etat,
         temps.mesurer([&] { arrets.push_back(pendant(*fenetre, dossier)); });
         fermer(fenetre);
     }
-    noterArrets(etat, arrets);
+    noterArrets(etat, arrets, quoi, occupation);
 }
 
 // The first save, asked as soon as the window is open.
-void premierEnregistrement(benchmark::State& etat)
+void premierEnregistrement(benchmark::State& etat, banc::Occupation occupation)
 {
-    arretsALOuverture(etat, [](pravik::FenetreDocument& fenetre, const QTemporaryDir& dossier) {
+    arretsALOuverture(etat, "saved (Ctrl+S) as soon as opened, until written", occupation,
+                      [](pravik::FenetreDocument& fenetre, const QTemporaryDir& dossier) {
         return arretPendantEnregistrement(fenetre, dossier.filePath(QStringLiteral("Copie.pravik")));
     });
 }
 
 // The same window settling in with no save asked: what of the first save's
 // stall is the layers' arrival rather than the save.
-void arriveeDesCalques(benchmark::State& etat)
+void arriveeDesCalques(benchmark::State& etat, banc::Occupation occupation)
 {
-    arretsALOuverture(etat, [](pravik::FenetreDocument& fenetre, const QTemporaryDir&) {
+    arretsALOuverture(etat, "just opened, no save, until its layers are in and painted", occupation,
+                      [](pravik::FenetreDocument& fenetre, const QTemporaryDir&) {
         banc::Battement battement;
         battement.demarrer();
         attendre([&] { return installee(fenetre); });
@@ -182,7 +222,7 @@ void arriveeDesCalques(benchmark::State& etat)
 }
 
 // Saves of a window that has settled.
-void enregistrerSansBloquer(benchmark::State& etat)
+void enregistrerSansBloquer(benchmark::State& etat, banc::Occupation occupation)
 {
     QTemporaryDir dossier;
     const QString paquet = creerPaquet(dossier);
@@ -195,7 +235,7 @@ void enregistrerSansBloquer(benchmark::State& etat)
             arrets.push_back(arretPendantEnregistrement(*fenetre, dossier.filePath(QStringLiteral("Copie.pravik"))));
         });
     }
-    noterArrets(etat, arrets);
+    noterArrets(etat, arrets, "saved once settled, until written", occupation);
     fermer(fenetre);
 }
 
@@ -205,15 +245,20 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const banc::Occupation occupation = banc::lireOccupation(argc, argv);
     pravik::PreferencesTemporaires preferences;
     const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(3); };
     // Targets, printed beside the figures ("cible"): the first frame within
     // 0.5 s; no stall of the window over 50 ms.
-    banc::deuxFois("Ouvrir_jusqua_la_premiere_image_6000x4000_3calques_30objets", ouvrirJusquAPremiereImage, manuel);
-    banc::deuxFois("Reference_ouvrir_tout_avant_la_premiere_image_6000x4000_3calques_30objets",
-                   ouvrirToutAvantLaPremiereImage, manuel);
-    banc::deuxFois("Premier_enregistrement_a_l_ouverture_6000x4000_3calques_30objets", premierEnregistrement, manuel);
-    banc::deuxFois("Arrivee_des_calques_sans_enregistrement_6000x4000_3calques_30objets", arriveeDesCalques, manuel);
-    banc::deuxFois("Enregistrer_fenetre_installee_6000x4000_3calques_30objets", enregistrerSansBloquer, manuel);
+    for (const banc::Occupation condition : banc::conditions(occupation)) {
+        const std::string boucles = "/boucles:" + std::to_string(condition.boucles);
+        for (const auto& [nom, cas] :
+             {std::pair{"Ouvrir_jusqua_la_premiere_image", &ouvrirJusquAPremiereImage},
+              std::pair{"Reference_ouvrir_tout_avant_la_premiere_image", &ouvrirToutAvantLaPremiereImage},
+              std::pair{"Premier_enregistrement_a_l_ouverture", &premierEnregistrement},
+              std::pair{"Arrivee_des_calques_sans_enregistrement", &arriveeDesCalques},
+              std::pair{"Enregistrer_fenetre_installee", &enregistrerSansBloquer}})
+            banc::deuxFois(std::string(nom) + "_6000x4000_3calques_30objets" + boucles, occupe(condition, cas), manuel);
+    }
     return banc::executer(argc, argv);
 }

@@ -1,5 +1,8 @@
 #include "Pravik/documents/ChargementDocument.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include "Pravik/documents/DocumentPravik.h"
 #include "engine/socle/Parallele.h"
 
@@ -10,7 +13,16 @@ ChargementDocument::ChargementDocument(DocumentPravik& document, QObject* parent
       resultat_(std::make_shared<std::optional<moteur::ResultatFichier<std::unique_ptr<moteur::Pravik>>>>())
 {
     connect(&surveillance_, &QFutureWatcher<void>::finished, this, &ChargementDocument::recevoir);
-    surveillance_.setFuture(moteur::enArrierePlan([decodage = document.aDecoder(), resultat = resultat_] {
+    // The sketch comes first, on the main thread, where the pointer tells
+    // whether the loading still stands (the window may have closed).
+    QPointer<ChargementDocument> moi(this);
+    surveillance_.setFuture(moteur::enArrierePlan([decodage = document.aDecoder(), resultat = resultat_, moi] {
+        if (decodage->esquisser)
+            if (auto esquisse = decodage->esquisser())
+                QMetaObject::invokeMethod(qApp, [moi, esquisse = std::move(*esquisse)] {
+                    if (moi && moi->enCours_)
+                        moi->document_.montrerEsquisse(esquisse);
+                }, Qt::QueuedConnection);
         resultat->emplace(decodage->decoder());
     }, moteur::Attente::utilisateur));
 }

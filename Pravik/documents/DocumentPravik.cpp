@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -101,11 +102,19 @@ std::optional<QSize> cotesAnnoncees(QFile& fichier)
 {
     std::optional<QSize> cotes;
     // The engine's own reading of a header (HEIC's included) from the file's
-    // start, else Qt's reader, which seeks to the header where it lies.
-    if (const auto annoncees = moteur::CodecImage::taille(fichier.peek(std::min(fichier.size(), qint64(1) << 20))))
-        cotes = annoncees;
-    else if (QImageReader lecteur(&fichier); lecteur.size().isValid())
-        cotes = lecteur.size();
+    // start: most often within its first 64 KiB, within 1 MiB past large
+    // metadata. Read rather than peeked: a peek of a mebibyte goes through
+    // the file's buffer, which costs the window tens of milliseconds.
+    for (const qint64 debut : {qint64(1) << 16, qint64(1) << 20}) {
+        cotes = moteur::CodecImage::taille(fichier.read(debut));
+        fichier.seek(0);
+        if (cotes || fichier.size() <= debut)
+            break;
+    }
+    // Else Qt's reader, which seeks to the header where it lies.
+    if (!cotes)
+        if (QImageReader lecteur(&fichier); lecteur.size().isValid())
+            cotes = lecteur.size();
     fichier.seek(0);
     return cotes;
 }
@@ -172,16 +181,24 @@ ResultatFichier<PhotoVerifiee> verifierPhoto(const QString& chemin)
 // Reads and decodes a checked photo into a drawing of one paint layer. The
 // bytes read never exceed the size checked, should the file grow meanwhile.
 // Runs on any thread.
-ResultatFichier<std::unique_ptr<moteur::Pravik>> decoderPhoto(const PhotoVerifiee& photo)
+ResultatFichier<QByteArray> lirePhoto(const PhotoVerifiee& photo)
 {
     QFile fichier;
     if (!fichier.open(photo.fichier->fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !fichier.seek(0))
         return illisible(photo.chemin, moteur::causeFichier(fichier, moteur::Acces::lecture));
+    QByteArray octets = fichier.read(photo.octets + 1);
+    if (octets.size() > photo.octets)
+        return illisible(photo.chemin, QStringLiteral("sa taille a changé pendant la lecture"));
+    return octets;
+}
+
+ResultatFichier<std::unique_ptr<moteur::Pravik>> decoderPhoto(const PhotoVerifiee& photo)
+{
     try {
-        const QByteArray octets = fichier.read(photo.octets + 1);
-        if (octets.size() > photo.octets)
-            return illisible(photo.chemin, QStringLiteral("sa taille a changé pendant la lecture"));
-        auto image = moteur::CodecImage::image(octets);
+        const auto octets = lirePhoto(photo);
+        if (!octets)
+            return octets.erreur();
+        auto image = moteur::CodecImage::image(*octets);
         if (!image && image.erreur().code == ErreurFichier::Code::lectureCorrompue)
             return fichierCorrompu(photo.chemin);
         if (!image)
@@ -190,6 +207,23 @@ ResultatFichier<std::unique_ptr<moteur::Pravik>> decoderPhoto(const PhotoVerifie
     } catch (const std::bad_alloc&) {
         return ErreurFichier{ErreurFichier::Code::lectureTropGrande,
                              QStringLiteral("La mémoire manque pour ouvrir «\u00a0%1\u00a0».").arg(nomDe(photo.chemin))};
+    }
+}
+
+// The photo at about the size a window shows it whole, where its reader
+// gets it for a fraction of the whole decoding (a 24 Mpx JPEG is read at a
+// quarter of its sides, a sixteenth of the work). Whatever fails here, the
+// decoding reports.
+std::optional<QImage> esquisserPhoto(const PhotoVerifiee& photo)
+{
+    try {
+        const auto octets = lirePhoto(photo);
+        if (!octets || !moteur::CodecImage::apercuRapide(*octets))
+            return std::nullopt;
+        auto image = moteur::CodecImage::apercu(*octets, QSize(800, 800));
+        return image ? std::optional(std::move(*image)) : std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
 }
 
@@ -243,7 +277,8 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& ch
                                                                             moteur::Fond::blanc, 1.0),
                                            true, absolu));
             photo->aDecoder_ = std::make_shared<const Decodage>(
-                Decodage{std::nullopt, [verifiee = std::move(*verifiee)] { return decoderPhoto(verifiee); }});
+                Decodage{std::nullopt, [verifiee = *verifiee] { return decoderPhoto(verifiee); },
+                         [verifiee = *verifiee] { return esquisserPhoto(verifiee); }});
         } else {
             auto dessin = decoderPhoto(*verifiee);
             if (!dessin)
@@ -319,6 +354,21 @@ void DocumentPravik::completer(std::unique_ptr<moteur::Pravik> decode)
     if (!memeTaille)
         editeur_->vue().objets().adapterTaille();
     editeur_->vue().objets().definirChargement(std::nullopt);
+}
+
+void DocumentPravik::montrerEsquisse(const QImage& esquisse)
+{
+    if (!aDecoder_ || !editeur_)
+        return;
+    // Turned when its sides' ratio is nearer the sheet's turned than as it stands.
+    const double l = double(pravik_->largeur()), h = double(pravik_->hauteur());
+    const double ecart = std::abs(esquisse.width() * h - esquisse.height() * l);
+    const double ecartTournee = std::abs(esquisse.width() * l - esquisse.height() * h);
+    if (ecartTournee < ecart) {
+        pravik_->restaurer({pravik_->hauteur(), pravik_->largeur(), pravik_->fond, {}, {}});
+        editeur_->vue().objets().adapterTaille();
+    }
+    editeur_->vue().objets().definirChargement(esquisse);
 }
 
 void DocumentPravik::setFichier(const QString& chemin)

@@ -49,6 +49,10 @@ public:
     struct Decodage {
         std::optional<QImage> apercu;
         std::function<moteur::ResultatFichier<std::unique_ptr<moteur::Pravik>>()> decoder;
+        // A reduced picture of the drawing, upright, made on the worker in a
+        // fraction of the decoding's time and shown until the pixels come
+        // (see montrerEsquisse); none: nothing so quick to show.
+        std::function<std::optional<QImage>()> esquisser = {};
     };
     // Opened with its pixels left to decode, until completer() is given
     // them. The drawing meanwhile has the size, background and scale the
@@ -58,6 +62,10 @@ public:
     // into the document's drawing, which stays the same object, and its
     // canvas shows them in place of what stood for them.
     void completer(std::unique_ptr<moteur::Pravik> decode);
+    // The reduced picture made while decoding stands for the drawing. When
+    // it is the sheet turned (a photo whose orientation turns it), the sheet
+    // turns with it.
+    void montrerEsquisse(const QImage& esquisse);
     // Read from an image file rather than from a package.
     bool estPhoto() const { return estPhoto_; }
     // The photo this document came from, kept once it is detached from it.

@@ -212,6 +212,14 @@ ResultatFichier<QImage> CodecImage::apercu(const QByteArray& donnees, QSize couv
     return lireImage(donnees, {}, couvrir);
 }
 
+bool CodecImage::apercuRapide(const QByteArray& donnees)
+{
+    if (heif::reconnait(donnees))
+        return false;
+    const LecteurQt qt(donnees);
+    return qt.lisible && qt.lecteur.format() == "jpeg";
+}
+
 std::optional<QSize> CodecImage::taille(const QByteArray& donnees)
 {
     return heif::reconnait(donnees) ? heif::taille(donnees) : tailleQt(donnees);

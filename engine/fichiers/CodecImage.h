@@ -67,6 +67,9 @@ struct CodecImage {
     // The default limits hold, against the sides the header announces. The
     // caller scales the result to its exact size.
     static ResultatFichier<QImage> apercu(const QByteArray& donnees, QSize couvrir);
+    // Whether apercu() of the bytes costs a fraction of image(): their
+    // reader decodes at the reduced size itself (JPEG).
+    static bool apercuRapide(const QByteArray& donnees);
 
     // The sides the bytes' header announces, read without decoding any
     // pixel; nothing for bytes image() would not read.

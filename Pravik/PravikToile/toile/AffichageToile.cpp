@@ -107,7 +107,10 @@ CacheAffichage::Placement AffichageToile::placement() const
 
 bool AffichageToile::pinceauAuRepos() const
 {
-    return vue_.atelier().outil() == Outil::pinceau && std::holds_alternative<geste::Aucun>(vue_.gestes().geste());
+    // A canvas disabled (its document still loading) takes no stroke: its
+    // levels are prepared at the first paint once it is enabled again.
+    return vue_.isEnabled() && vue_.atelier().outil() == Outil::pinceau
+           && std::holds_alternative<geste::Aucun>(vue_.gestes().geste());
 }
 
 void AffichageToile::preparerPinceau()

@@ -13,7 +13,8 @@ namespace pravik {
 class Niveau {
 public:
     // Makes the level the size and format of `modele`, all to render again
-    // if it was not; the device pixels to render again.
+    // if it was not, with pixels of its own that may be written; the device
+    // pixels to render again.
     QRegion preparer(const QImage& modele);
     // Areas to render again, in device pixels.
     void ajouter(const QRect& zone) { sale_.ajouter(zone); }
@@ -23,9 +24,11 @@ public:
     // Forgets the pixels (the display image was made anew).
     void oublier() { image_ = QImage(); }
     // Becomes a copy of `autre`: its pixels and its areas to render again.
+    // The pixels are shared until either level is prepared for rendering:
+    // a copy made ahead for a stroke that may never come costs nothing.
     void copier(const Niveau& autre)
     {
-        image_ = autre.image_.copy();
+        image_ = autre.image_;
         sale_ = autre.sale_;
     }
 

@@ -211,9 +211,11 @@ protected:
 QImage photoTest(int largeur, int hauteur, bool transparente)
 {
     QImage image(largeur, hauteur, QImage::Format_ARGB32);
-    for (int y = 0; y < hauteur; ++y)
+    for (int y = 0; y < hauteur; ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < largeur; ++x)
-            image.setPixelColor(x, y, QColor(x * 255 / largeur, y * 255 / hauteur, 90, transparente && x < largeur / 2 ? 0 : 255));
+            ligne[x] = qRgba(x * 255 / largeur, y * 255 / hauteur, 90, transparente && x < largeur / 2 ? 0 : 255);
+    }
     return image;
 }
 
@@ -282,6 +284,50 @@ TEST_F(ChargementPhoto, LaFenetreSOuvreAvantLesPixelsPuisLaPhotoEntreCommeLueDUn
         fenetre->close();
         ASSERT_TRUE(attendreQue([this] { return fenetre.isNull(); }));
     }
+}
+
+// A large JPEG is first read reduced, at a fraction of the decoding's work,
+// and that sketch stands for the photo, upright, the sheet turned with it;
+// then the photo comes in as read whole. A PNG has no such quick reading:
+// nothing is decoded twice.
+TEST_F(ChargementPhoto, UneGrandePhotoJpegSEsquisseDAbordALEndroit)
+{
+    const QString png = ecrire(QStringLiteral("Grande.png"), encoder(photoTest(3200, 2000, false), "PNG"));
+    auto ouverte = DocumentPravik::ouvrir(png, DocumentPravik::Lecture::apercuDabord);
+    ASSERT_TRUE(ouverte);
+    ASSERT_TRUE(ouverte->document->aDecoder());
+    EXPECT_FALSE(ouverte->document->aDecoder()->esquisser());
+
+    const QString chemin = ecrire(QStringLiteral("Grande.jpg"), tourne(encoder(photoTest(3200, 2000, false), "JPEG")));
+    ouverte = DocumentPravik::ouvrir(chemin, DocumentPravik::Lecture::apercuDabord);
+    ASSERT_TRUE(ouverte);
+    const auto esquisse = ouverte->document->aDecoder()->esquisser();
+    ASSERT_TRUE(esquisse);
+    // Upright (turned a quarter clockwise) and reduced, its sides in the photo's ratio.
+    EXPECT_LE(esquisse->height(), 1600);
+    EXPECT_NEAR(double(esquisse->width()) / esquisse->height(), 2000.0 / 3200.0, 0.01);
+    // The stored top-left corner (black in red and green) is now top right.
+    const QColor coin = esquisse->pixelColor(esquisse->width() - 2, 1).toRgb();
+    EXPECT_LT(coin.red() + coin.green(), 40) << coin.name().toStdString();
+    const QColor oppose = esquisse->pixelColor(1, esquisse->height() - 2).toRgb();
+    EXPECT_GT(oppose.red() + oppose.green(), 400) << oppose.name().toStdString();
+
+    ouvrir(chemin);
+    ASSERT_TRUE(fenetre);
+    const moteur::Pravik& dessin = fenetre->document().pravik();
+    EXPECT_EQ(QSize(int(dessin.largeur()), int(dessin.hauteur())), QSize(3200, 2000));
+    fenetre->document().montrerEsquisse(*esquisse);
+    EXPECT_EQ(QSize(int(dessin.largeur()), int(dessin.hauteur())), QSize(2000, 3200));
+    VueToile& vue = fenetre->editeur().vue();
+    EXPECT_TRUE(vue.objets().apercuAffiche());
+    EXPECT_EQ(vue.objets().racine()->cadre(), moteur::Rectangle(0, 0, 2000, 3200));
+
+    ASSERT_TRUE(attendreQue([this] { return !fenetre->chargement(); }));
+    EXPECT_FALSE(vue.objets().apercuAffiche());
+    EXPECT_EQ(QSize(int(dessin.largeur()), int(dessin.hauteur())), QSize(2000, 3200));
+    const auto entiere = DocumentPravik::ouvrir(chemin);
+    ASSERT_TRUE(entiere);
+    EXPECT_EQ(dessin.aplatir(), entiere->document->pravik().aplatir());
 }
 
 // A photo whose header reads but whose pixels do not: its window, open

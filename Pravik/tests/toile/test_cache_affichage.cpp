@@ -255,3 +255,37 @@ TEST(CacheAffichage, AnObjectDraggedOverKeptLevelsIsShownAsTheViewPaintedWhole)
         EXPECT_FALSE(scene.difference()) << *scene.difference();
     }
 }
+
+// A level copied from another keeps the pixels and the areas to render again
+// it had when copied, whichever of the two is rendered first, and whether
+// part of it or all of it is to render again.
+TEST(Niveau, ACopyKeepsItsPixelsWhicheverLevelIsRenderedFirst)
+{
+    const QImage modele = moteur::contexteBitmap(64, 48);
+    const QRgb rouge = qRgb(200, 40, 40), bleu = qRgb(40, 40, 200);
+    const auto aRendre = [&](Niveau& niveau) { return niveau.preparer(modele).boundingRect(); };
+    for (const QRect sale : {QRect(0, 0, 16, 16), modele.rect()})
+        for (const bool copieDAbord : {false, true}) {
+            SCOPED_TRACE(std::string(sale == modele.rect() ? "all" : "part") + " to render again, "
+                         + (copieDAbord ? "the copy" : "the source") + " rendered first");
+            Niveau source;
+            source.preparer(modele);
+            source.image().fill(rouge);
+            source.rendu(modele.rect());
+            source.ajouter(sale);
+            Niveau copie;
+            copie.copier(source);
+            Niveau& rendu = copieDAbord ? copie : source;
+            Niveau& garde = copieDAbord ? source : copie;
+
+            EXPECT_EQ(aRendre(rendu), sale);
+            if (sale != modele.rect())
+                EXPECT_EQ(rendu.image().pixel(40, 30), rouge);
+            rendu.image().fill(bleu);
+            rendu.rendu(modele.rect());
+            EXPECT_EQ(aRendre(garde), sale);
+            EXPECT_EQ(garde.image().pixel(40, 30), rouge);
+            EXPECT_EQ(aRendre(rendu), QRect());
+            EXPECT_EQ(rendu.image().pixel(40, 30), bleu);
+        }
+}
