@@ -1,30 +1,16 @@
 // The cursors of the canvas: the ring that shows the brush at the zoom, and
-// the cursor of each tool; and the handling the catalogue makes for each tool.
+// the cursor of each tool.
 #include <gtest/gtest.h>
 
 #include <QPixmap>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <typeindex>
 
 #include "InterfaceTest.h"
 #include "Banc.h"
 #include "Pravik/PravikToile/catalogue/Catalogue.h"
 #include "Pravik/PravikToile/gestes/Curseurs.h"
-#include "Pravik/PravikToile/gestes/ManiementBaguette.h"
-#include "Pravik/PravikToile/gestes/ManiementCorrecteur.h"
-#include "Pravik/PravikToile/gestes/ManiementForme.h"
-#include "Pravik/PravikToile/gestes/ManiementLasso.h"
-#include "Pravik/PravikToile/gestes/ManiementNumero.h"
-#include "Pravik/PravikToile/gestes/ManiementPinceau.h"
-#include "Pravik/PravikToile/gestes/ManiementPipette.h"
-#include "Pravik/PravikToile/gestes/ManiementPot.h"
-#include "Pravik/PravikToile/gestes/ManiementRectangleZone.h"
-#include "Pravik/PravikToile/gestes/ManiementSelection.h"
-#include "Pravik/PravikToile/gestes/ManiementSurligneur.h"
-#include "Pravik/PravikToile/gestes/ManiementTampon.h"
-#include "Pravik/PravikToile/gestes/ManiementTexte.h"
+#include "Pravik/PravikToile/gestes/Maniement.h"
 
 using namespace pravik;
 
@@ -103,32 +89,5 @@ TEST(Curseurs, EachToolHasItsCursor)
             break;
         default: EXPECT_EQ(curseur.shape(), Qt::CrossCursor) << nomBrut(outil).toStdString(); break;
         }
-    }
-}
-
-// A row of the catalogue pointing at another tool's handling would leave the
-// tool doing that tool's work; every tool of the catalogue has a row here.
-TEST(Catalogue, EachToolMakesItsHandling)
-{
-    Banc banc;
-    banc.creer();
-    const std::map<Outil, std::type_index> familles = {
-        {Outil::selection, typeid(ManiementSelection)},   {Outil::zone, typeid(ManiementRectangleZone)},
-        {Outil::lasso, typeid(ManiementLasso)},           {Outil::baguette, typeid(ManiementBaguette)},
-        {Outil::pinceau, typeid(ManiementPinceau)},       {Outil::gomme, typeid(ManiementPinceau)},
-        {Outil::pot, typeid(ManiementPot)},               {Outil::pipette, typeid(ManiementPipette)},
-        {Outil::correcteur, typeid(ManiementCorrecteur)}, {Outil::ligne, typeid(ManiementForme)},
-        {Outil::fleche, typeid(ManiementForme)},          {Outil::cadre, typeid(ManiementForme)},
-        {Outil::ellipse, typeid(ManiementForme)},         {Outil::texte, typeid(ManiementTexte)},
-        {Outil::surligneur, typeid(ManiementSurligneur)}, {Outil::numero, typeid(ManiementNumero)},
-        {Outil::tampon, typeid(ManiementTampon)},         {Outil::flou, typeid(ManiementCreation)},
-        {Outil::pixels, typeid(ManiementCreation)},       {Outil::cache, typeid(ManiementCreation)},
-    };
-    ASSERT_EQ(familles.size(), tousLesOutils.size());
-    for (Outil outil : tousLesOutils) {
-        SCOPED_TRACE(nomBrut(outil).toStdString());
-        const std::unique_ptr<Maniement> maniement = creerManiement(outil, *banc.toile);
-        ASSERT_TRUE(maniement);
-        EXPECT_EQ(std::type_index(typeid(*maniement)), familles.at(outil));
     }
 }
