@@ -69,13 +69,15 @@ QDBusMessage appelApplication(const QString& methode, const QVariantList& argume
 }
 
 // Whether the program's main thread answers a call (an action it does not
-// declare comes back as an error, from its own code).
+// declare comes back as an error, from its own code). It answers once what
+// was asked before is done: ten thousand failed openings take a sanitized
+// program tens of seconds on a busy machine, hence a bound of minutes.
 testing::AssertionResult repond()
 {
     const QDBusMessage reponse = QDBusConnection::sessionBus().call(
         appelApplication(QStringLiteral("ActivateAction"),
                          {QStringLiteral("aucune"), QVariantList(), QVariantMap()}),
-        QDBus::Block, 60000);
+        QDBus::Block, 240000);
     if (reponse.type() == QDBusMessage::ErrorMessage
         && reponse.errorName() == QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"))
         return testing::AssertionSuccess();
