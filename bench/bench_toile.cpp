@@ -362,7 +362,9 @@ using Appel = FroidChaud::Appel;  // a timing's wall seconds and CPU
 void glisser(benchmark::State& etat, std::optional<std::pair<double, double>>& froid)
 {
     static SceneGlisser& s = *new SceneGlisser;
-    const QPointF prise = s.cadre.a;
+    // On the frame's bottom edge, away from its handles: once the frame is
+    // chosen, a press on its corner would take the handle and resize it.
+    const QPointF prise = s.cadre.a + QPointF(50, 0);
     bool premier = !froid;
     if (premier) {
         s.souris(QEvent::MouseButtonPress, s.autre.a, Qt::LeftButton, Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include "engine/affichage/Couche.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -179,6 +180,58 @@ void dessinerReduite(QPainter& painter, const QImage& image, const QRectF& dedan
     }
 }
 
+// Whether two paths have the same elements, to a millionth of a unit.
+bool memesChemins(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.elementCount() != b.elementCount())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element ea = a.elementAt(i), eb = b.elementAt(i);
+        if (ea.type != eb.type || std::abs(ea.x - eb.x) > 1e-6 || std::abs(ea.y - eb.y) > 1e-6)
+            return false;
+    }
+    return true;
+}
+
+// Whether the premultiplied image is all transparent in `zone`.
+bool transparent(const QImage& image, const QRect& zone)
+{
+    for (int y = zone.top(); y <= zone.bottom(); ++y) {
+        const auto* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(ligne + zone.left(), ligne + zone.right() + 1, [](QRgb p) { return p != 0; }))
+            return false;
+    }
+    return true;
+}
+
+// The parts of the image that show something, as runs of 32 by 32 tiles in
+// each band of 32 rows: blitting only those skips the transparent inside of
+// an outline, and keeps each blit small enough that the painter does not
+// hand it to its thread pool, whose wake-ups cost more than these pixels.
+std::vector<QRect> morceauxVisibles(const QImage& image)
+{
+    constexpr int cote = 32;
+    const int largeur = image.width();
+    std::vector<QRect> morceaux;
+    for (int y = 0; y < image.height(); y += cote) {
+        const int hauteur = std::min(cote, image.height() - y);
+        int debut = -1;
+        for (int x = 0;; x += cote) {
+            const bool fin = x >= largeur;
+            const bool visible = !fin && !transparent(image, QRect(x, y, std::min(cote, largeur - x), hauteur));
+            if (visible && debut < 0)
+                debut = x;
+            if (!visible && debut >= 0) {
+                morceaux.emplace_back(debut, y, std::min(x, largeur) - debut, hauteur);
+                debut = -1;
+            }
+            if (fin)
+                break;
+        }
+    }
+    return morceaux;
+}
+
 }  // namespace
 
 std::shared_ptr<Couche> Couche::creer() { return std::shared_ptr<Couche>(new Couche()); }
@@ -259,6 +312,10 @@ void Couche::setForme(std::optional<Forme> forme)
     // Only what the shape covered and covers changes: an outline moving over
     // a large overlay repaints around itself, not the whole overlay.
     const Rectangle avant = etendueForme();
+    formeDeplacee_ = forme_ && forme && !forme_->chemin.isEmpty() && !forme->chemin.isEmpty()
+                     && forme_->remplissage == forme->remplissage && forme_->trait == forme->trait
+                     && memesChemins(forme_->chemin.translated(-QPointF(forme_->chemin.elementAt(0))),
+                                     forme->chemin.translated(-QPointF(forme->chemin.elementAt(0))));
     forme_ = std::move(forme);
     for (const Rectangle& r : {avant, etendueForme()})
         if (!r.estNul())
@@ -434,20 +491,77 @@ void Couche::dessinerSoi(QPainter& painter, const QColorTransform* conversion) c
     // Contents known transparent (a layer's tiles not painted yet) draw nothing.
     if (!contenu().isNull() && contenu().cacheKey() != cleTransparente_)
         dessinerContenu(painter, bornes, conversion ? contenuConverti(*conversion) : contenu());
-    if (forme_) {
-        // A copy of our own: painting a path caches data in it, and several
-        // threads may paint the tree at once (the canvas renders in bands).
-        QPainterPath chemin;
-        chemin.addPath(forme_->chemin);
-        chemin.setFillRule(Qt::WindingFill);
-        if (forme_->remplissage)
-            peintre.qt().fillPath(chemin, convertie(*forme_->remplissage, conversion));
-        if (forme_->trait) {
-            StyleTrait trait = *forme_->trait;
-            trait.couleur = convertie(trait.couleur, conversion);
-            peintre.tracer(chemin, trait);
-        }
+    if (forme_ && !(conversion && dessinerFormeRastree(painter, *conversion)))
+        dessinerForme(painter, conversion);
+}
+
+void Couche::dessinerForme(QPainter& painter, const QColorTransform* conversion) const
+{
+    // A copy of our own: painting a path caches data in it, and several
+    // threads may paint the tree at once (the canvas renders in bands).
+    QPainterPath chemin;
+    chemin.addPath(forme_->chemin);
+    chemin.setFillRule(Qt::WindingFill);
+    Peintre peintre(painter);
+    if (forme_->remplissage)
+        peintre.qt().fillPath(chemin, convertie(*forme_->remplissage, conversion));
+    if (forme_->trait) {
+        StyleTrait trait = *forme_->trait;
+        trait.couleur = convertie(trait.couleur, conversion);
+        peintre.tracer(chemin, trait);
     }
+}
+
+bool Couche::dessinerFormeRastree(QPainter& painter, const QColorTransform& conversion) const
+{
+    const QTransform appareil = painter.deviceTransform();
+    // A texture or gradient lies on the device, not on the path: it would not move with it.
+    if (!formeDeplacee_ || appareil.type() > QTransform::TxScale || forme_->chemin.isEmpty()
+        || (forme_->remplissage && forme_->remplissage->style() != Qt::SolidPattern))
+        return false;
+    const QPointF premier = forme_->chemin.elementAt(0);
+    const QPointF surAppareil = appareil.map(premier);
+    const QPointF entier(std::floor(surAppareil.x()), std::floor(surAppareil.y()));
+    const QPointF phase = surAppareil - entier;
+    const QTransform echelle(appareil.m11(), 0, 0, appareil.m22(), 0, 0);
+    const QPainterPath relatif = forme_->chemin.translated(-premier);
+    const auto proches = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) < 1e-6; };
+    const FormeRastree* r = formeRastree_ ? &*formeRastree_ : nullptr;
+    if (!r || r->echelle != echelle || !proches(r->phase, phase) || r->conversion != &conversion
+        || r->remplissage != forme_->remplissage || r->trait != forme_->trait || !memesChemins(r->relatif, relatif)) {
+        const QTransform placement = echelle * QTransform::fromTranslate(phase.x(), phase.y());
+        const double debord = forme_->trait ? forme_->trait->largeur : 0;
+        const QRect zone = placement.mapRect(relatif.controlPointRect().adjusted(-debord, -debord, debord, debord))
+                               .toAlignedRect()
+                               .adjusted(-2, -2, 2, 2);
+        QImage image(zone.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHints(painter.renderHints());
+            p.setTransform(placement * QTransform::fromTranslate(-zone.x(), -zone.y()));
+            Couche copie;
+            copie.forme_ = Forme{relatif, forme_->remplissage, forme_->trait};
+            copie.dessinerForme(p, &conversion);
+        }
+        std::vector<QRect> morceaux = morceauxVisibles(image);
+        formeRastree_ = FormeRastree{relatif,         echelle,
+                                     phase,           &conversion,
+                                     forme_->remplissage, forme_->trait,
+                                     std::move(image), std::move(morceaux),
+                                     QPointF(zone.topLeft())};
+        r = &*formeRastree_;
+    }
+    // Pixel for pixel, whatever the window's scale.
+    const double ratio = painter.device()->devicePixelRatioF();
+    formeRastree_->image.setDevicePixelRatio(ratio);
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const QRect& morceau : r->morceaux)
+        painter.drawImage((entier + r->origine + morceau.topLeft()) / ratio, r->image, morceau);
+    painter.restore();
+    return true;
 }
 
 const QImage& Couche::contenuConverti(const QColorTransform& conversion) const

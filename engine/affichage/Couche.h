@@ -125,6 +125,11 @@ private:
     bool touche(const Rectangle& expose) const;  // whether the frame meets `expose` (parent coordinates)
     void signaler(const Rectangle& local);
     void dessinerSoi(QPainter& painter, const QColorTransform* conversion) const;
+    void dessinerForme(QPainter& painter, const QColorTransform* conversion) const;
+    // Draws a shape that moved from `formeRastree_`, made again when it does
+    // not fit; false for any other shape, or when the device transform does
+    // more than scale and translate.
+    bool dessinerFormeRastree(QPainter& painter, const QColorTransform& conversion) const;
     void dessinerContenu(QPainter& painter, const Rectangle& bornes, const QImage& contenu) const;
     const QImage& contenuConverti(const QColorTransform& conversion) const;
     void rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal,
@@ -138,6 +143,26 @@ private:
     // contents image it was made from (it changes with every write).
     mutable QImage converti_;
     mutable qint64 cleConverti_ = 0;
+    // The shape rasterised at one device scale and sub-pixel position of its
+    // first point, blitted again while it only moves by whole device pixels
+    // (a selection dragged): stroking its dashes anew at every paint is
+    // costly. Kept only when painting with a conversion (on the main thread).
+    struct FormeRastree {
+        QPainterPath relatif;  // the path less its first point
+        QTransform echelle;    // device transform less its translation
+        QPointF phase;         // the first point on the device, less its whole pixels
+        const QColorTransform* conversion;
+        std::optional<QBrush> remplissage;
+        std::optional<StyleTrait> trait;
+        QImage image;
+        std::vector<QRect> morceaux;  // the parts of it that show something
+        QPointF origine;  // the image's corner from the first point's whole pixel
+    };
+    mutable std::optional<FormeRastree> formeRastree_;
+    // Whether the last new shape was the one before it moved: only such a
+    // shape is rasterised, not one that changes at every step (a rubber band
+    // pulled, an object resized), whose raster would serve once.
+    bool formeDeplacee_ = false;
     std::shared_ptr<const QImage> vivant_;
     // The cache key of the contents image last known all transparent: every
     // write to an image changes its key, so the knowledge lapses with it.

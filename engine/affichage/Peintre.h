@@ -25,6 +25,8 @@ struct StyleTrait {
     double limiteOnglet = 10;
     std::vector<double> tirets;
     double phaseTirets = 0;
+
+    bool operator==(const StyleTrait&) const = default;
 };
 
 // The one painter of the engine. It draws into a raster in y-up drawing

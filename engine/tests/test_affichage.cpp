@@ -512,6 +512,59 @@ TEST(Couche, ShapeIsDrawnOverContentsWithDashesAndMayOverflowItsFrame)
     EXPECT_EQ(forme->echelleContenu(), 2.5);
 }
 
+// A shape painted with a conversion is kept as pixels and blitted again
+// while it only moves: after a move, by whole or part pixels, at a scale
+// and on a device with its own pixel ratio, it shows the pixels it shows
+// drawn afresh.
+TEST(Couche, AMovedShapeShowsThePixelsItShowsDrawnAfresh)
+{
+    struct Cas {
+        QPointF deplacement;
+        double echelle, ratio;
+    };
+    const QColorTransform identite;
+    StyleTrait trait;
+    trait.couleur = QColor(20, 120, 250);
+    trait.largeur = 1.5;
+    trait.tirets = {5, 4};
+    for (const Cas& cas : {Cas{{3, -2}, 1, 1}, Cas{{0.5, 0.25}, 1, 1}, Cas{{7, 1}, 1.5, 1}, Cas{{2.5, 3}, 1, 2}}) {
+        auto racine = Couche::creer();
+        racine->setCadre(Rectangle(0, 0, 60, 40));
+        auto forme = Couche::creer();
+        forme->setCadre(Rectangle(0, 0, 60, 40));
+        racine->ajouter(forme);
+        const auto poser = [&](QPointF coin) {
+            QPainterPath chemin;
+            chemin.addRect(QRectF(coin, QSizeF(30, 20)));
+            chemin.addEllipse(QRectF(coin - QPointF(4.5, 4.5), QSizeF(9, 9)));
+            forme->setForme(Couche::Forme{chemin, QBrush(QColor(255, 255, 255, 128)), trait});
+        };
+        const auto rendre = [&](const QColorTransform* conversion) {
+            QImage cible = contexteBitmap(int(60 * cas.echelle * cas.ratio), int(40 * cas.echelle * cas.ratio));
+            cible.setDevicePixelRatio(cas.ratio);
+            QPainter p(&cible);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setTransform(QTransform(cas.echelle, 0, 0, -cas.echelle, 0.25, 40 * cas.echelle));
+            racine->rendre(p, Rectangle(0, 0, 60, 40), conversion);
+            return cible;
+        };
+        poser({9.25, 8});
+        poser({10.25, 8});
+        rendre(&identite);
+        poser(QPointF(10.25, 8) + cas.deplacement);
+        const QImage garde = rendre(&identite), afresh = rendre(nullptr);
+        int ecarts = 0;
+        for (int y = 0; y < afresh.height(); ++y)
+            for (int x = 0; x < afresh.width(); ++x) {
+                const Pixel a = lirePixel(garde, x, y), b = lirePixel(afresh, x, y);
+                ecarts += std::abs(a.r - b.r) > 2 || std::abs(a.v - b.v) > 2 || std::abs(a.b - b.b) > 2
+                          || std::abs(a.a - b.a) > 2;
+            }
+        EXPECT_EQ(ecarts, 0) << cas.deplacement.x() << ", " << cas.deplacement.y() << " at " << cas.echelle << " × "
+                             << cas.ratio;
+    }
+}
+
 TEST(FileManuelle, RunsPostedTasksInOrderAndTellsTheMainThread)
 {
     FileManuelle file;
