@@ -201,6 +201,42 @@ void peuplerPoolQt()
     });
 }
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* adresse);
+extern "C" void __tsan_release(void* adresse);
+#endif
+
+// One task handed to a pool thread. Qt hands it over under its own futex
+// locks, which ThreadSanitizer cannot see: the hand-over is declared to it,
+// or everything the task holds (made here, used and freed there) would look
+// raced. Made whole before the pool sees it.
+class TacheDeFond : public QRunnable {
+public:
+    TacheDeFond(std::function<void()> tache, std::shared_ptr<QPromise<void>> promesse, Attente attente)
+        : tache_(std::move(tache)), promesse_(std::move(promesse)), attente_(attente)
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_release(this);
+#endif
+    }
+
+    void run() override
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(this);
+#endif
+        if (attente_ == Attente::personne)
+            passerEnArrierePlan();
+        tache_();
+        promesse_->finish();
+    }
+
+private:
+    std::function<void()> tache_;
+    std::shared_ptr<QPromise<void>> promesse_;
+    Attente attente_;
+};
+
 }  // namespace
 
 QFuture<void> enArrierePlan(std::function<void()> tache, Attente attente)
@@ -210,12 +246,7 @@ QFuture<void> enArrierePlan(std::function<void()> tache, Attente attente)
     auto promesse = std::make_shared<QPromise<void>>();
     QFuture<void> fin = promesse->future();
     promesse->start();
-    fileTravaux(attente).start([tache = std::move(tache), promesse, attente] {
-        if (attente == Attente::personne)
-            passerEnArrierePlan();
-        tache();
-        promesse->finish();
-    });
+    fileTravaux(attente).start(new TacheDeFond(std::move(tache), std::move(promesse), attente));
     return fin;
 }
 
