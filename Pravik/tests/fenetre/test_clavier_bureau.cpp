@@ -3,6 +3,7 @@
 // group of buttons act on the button they mark. What the program made is
 // read back from the file it saves.
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "Accessibilite.h"
@@ -16,13 +17,19 @@ using namespace pravik::bureau;
 
 class ClavierBureau : public ::testing::Test {
 protected:
-    // The middle of the control named `nom` on the screen, once the program shows it.
-    QPoint centre(const QString& nom)
+    // The middle of the control named `nom` of `fenetre` on the screen, once
+    // the program shows it and has heard where the window manager put the
+    // window: a program busy at start learns its window's place a moment
+    // after the window shows, and a control read before then stands elsewhere.
+    QPoint centre(const QString& fenetre, const QString& nom)
     {
         std::optional<Element> lu;
         attendre([&] {
             lu = accessibilite.programme(pravik.processus.processId());
-            return lu && lu->trouver(nom);
+            const QRect place = cadreFenetre(fenetre);
+            return lu && lu->trouver(nom) && std::ranges::any_of(lu->enfants, [&](const Element& e) {
+                return accessibilite.cadre(e) == place;
+            });
         });
         const Element* trouve = lu ? lu->trouver(nom) : nullptr;
         return trouve ? accessibilite.cadre(*trouve).center() : QPoint();
@@ -51,7 +58,7 @@ TEST_F(ClavierBureau, UnClicSurUnOutilRendLeClavierALaFeuille)
 {
     const QString fenetre = nouvelleFeuilleDepuisAccueil();
     ASSERT_FALSE(fenetre.isEmpty());
-    const QPoint selection = centre(QStringLiteral("Sélection"));
+    const QPoint selection = centre(fenetre, QStringLiteral("Sélection"));
     ASSERT_FALSE(selection.isNull());
     ASSERT_TRUE(touches(fenetre, {QStringLiteral("shift+Tab")}));
     cliquer(selection);
@@ -71,7 +78,7 @@ TEST_F(ClavierBureau, EntreeSurUneCarteFaitSaFeuille)
 {
     const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
     ASSERT_FALSE(accueil.isEmpty());
-    const QPoint largeur = centre(QStringLiteral("Largeur"));
+    const QPoint largeur = centre(accueil, QStringLiteral("Largeur"));
     ASSERT_FALSE(largeur.isNull());
     cliquer(largeur);
     ASSERT_TRUE(touches(accueil, {QStringLiteral("shift+Tab"), QStringLiteral("Down"), QStringLiteral("Return")}));
