@@ -126,12 +126,13 @@ TEST_P(FrancaisBureau, LesDialoguesEtLeMenuDesChampsParlentFrancais)
 
     // A text field's menu, in the home window's size fields.
     ASSERT_TRUE(touches(fenetre, {QStringLiteral("ctrl+n")}));
-    ASSERT_FALSE(attendreFenetre(QStringLiteral("^Bienvenue$")).isEmpty());
+    const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
+    ASSERT_FALSE(accueil.isEmpty());
     const Element* largeur = nullptr;
     ASSERT_TRUE(attendre([&] {
         programme = lu();
         largeur = programme ? programme->trouver(QStringLiteral("Largeur")) : nullptr;
-        return largeur != nullptr;
+        return largeur && accessibilite.placeConnue(*programme, cadreFenetre(accueil));
     }));
     const QPoint champ = accessibilite.cadre(*largeur).center();
     xdotool({QStringLiteral("mousemove"), QString::number(champ.x()), QString::number(champ.y()),
@@ -217,12 +218,13 @@ TEST(DialoguesBureau, UnDoubleClicSurUnPaquetOuvreLeDocument)
     Programme pravik(QStringLiteral(PRAVIK_PROGRAMME), {}, dossier.path());
     const QString fenetre = nouvelleFeuilleDepuisAccueil();
     ASSERT_TRUE(insister(fenetre, QStringLiteral("ctrl+o"), [] { return !fenetres(QStringLiteral("^Ouvrir$")).isEmpty(); }));
+    const QString dialogue = fenetres(QStringLiteral("^Ouvrir$")).value(0);
     const Element* paquet = nullptr;
     std::optional<Element> programme;
     ASSERT_TRUE(attendre([&] {
         programme = accessibilite.programme(pravik.processus.processId());
         paquet = programme ? programme->trouver(QStringLiteral("Essai.pravik")) : nullptr;
-        return paquet != nullptr;
+        return paquet && accessibilite.placeConnue(*programme, cadreFenetre(dialogue));
     }));
     const QPoint point = accessibilite.cadre(*paquet).center();
     xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),

@@ -185,6 +185,11 @@ QRect Accessibilite::cadre(const Element& element)
     return {x, y, largeur, hauteur};
 }
 
+bool Accessibilite::placeConnue(const Element& programme, const QRect& place)
+{
+    return std::ranges::any_of(programme.enfants, [&](const Element& fenetre) { return cadre(fenetre) == place; });
+}
+
 QString Accessibilite::texte(const Element& element)
 {
     return appeler(element.adresse, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1})

@@ -60,6 +60,11 @@ public:
     std::optional<Element> programme(qint64 pid);
     // Where `element` stands on the screen.
     QRect cadre(const Element& element);
+    // Whether `programme` (a program as read) reckons one of its windows at
+    // `place` on the screen, where the X server has it: a program learns
+    // where the window manager put a new window a moment after it shows, and
+    // its controls read before then stand where the window first was.
+    bool placeConnue(const Element& programme, const QRect& place);
     // The text `element` holds, a text field's, as a screen reader reads it.
     QString texte(const Element& element);
     // The name of the element at `a` now, and whether it shows: one call

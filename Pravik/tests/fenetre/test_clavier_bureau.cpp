@@ -3,7 +3,6 @@
 // group of buttons act on the button they mark. What the program made is
 // read back from the file it saves.
 #include <QTemporaryDir>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "Accessibilite.h"
@@ -26,10 +25,7 @@ protected:
         std::optional<Element> lu;
         attendre([&] {
             lu = accessibilite.programme(pravik.processus.processId());
-            const QRect place = cadreFenetre(fenetre);
-            return lu && lu->trouver(nom) && std::ranges::any_of(lu->enfants, [&](const Element& e) {
-                return accessibilite.cadre(e) == place;
-            });
+            return lu && lu->trouver(nom) && accessibilite.placeConnue(*lu, cadreFenetre(fenetre));
         });
         const Element* trouve = lu ? lu->trouver(nom) : nullptr;
         return trouve ? accessibilite.cadre(*trouve).center() : QPoint();
