@@ -85,10 +85,11 @@ void fermer(QPointer<pravik::FenetreDocument> fenetre)
     attendre([&] { return fenetre.isNull(); });
 }
 
-void ouvrirJusquAPremiereImage(benchmark::State& etat, banc::Occupation occupation)
+// Opens the window `ouvrir` gives at each run of the case: the time to its
+// first paint is the case's figure, and the time until it shows its drawing
+// whole is answered.
+banc::Temps ouvertures(benchmark::State& etat, const std::function<pravik::FenetreDocument*()>& ouvrir)
 {
-    QTemporaryDir dossier;
-    const QString paquet = creerPaquet(dossier);
     std::vector<double> entiers;
     {
         banc::FroidChaud temps(etat);
@@ -98,7 +99,7 @@ void ouvrirJusquAPremiereImage(benchmark::State& etat, banc::Occupation occupati
             QElapsedTimer depuisOuverture;
             temps.mesurer([&] {
                 depuisOuverture.start();
-                fenetre = pravik::ControleurDocuments::partage().ouvrir(paquet);
+                fenetre = ouvrir();
                 fenetre->editeur().vue().installEventFilter(&peinture);
                 attendre([&] { return peinture.peinte; });
             });
@@ -112,9 +113,18 @@ void ouvrirJusquAPremiereImage(benchmark::State& etat, banc::Occupation occupati
     etat.counters["dessin_entier_froid_ms"] = *entier.froid;
     if (entier.chaud)
         etat.counters["dessin_entier_chaud_ms"] = *entier.chaud;
+    return entier;
+}
+
+void ouvrirJusquAPremiereImage(benchmark::State& etat, banc::Occupation occupation)
+{
+    QTemporaryDir dossier;
+    const QString paquet = creerPaquet(dossier);
+    const banc::Temps entier =
+        ouvertures(etat, [&] { return pravik::ControleurDocuments::partage().ouvrir(paquet); });
     std::printf("Opening a 6000×4000 package of 3 layers and 30 objects (%s, %d cores): its stored preview shown cold "
-                "%s, warm %s (target 500 ms); the whole drawing shown (every layer decoded, painted at the fit zoom) "
-                "cold %s, warm %s\n",
+                "%s, warm %s (target 500 ms); the whole drawing shown (every layer decoded, its blur boxes made, "
+                "painted at the fit zoom) cold %s, warm %s\n",
                 texte(occupation).c_str(), banc::coeursDuCas(etat),
                 banc::ecrire(banc::compteur(etat.counters, "froid_ms"), 0, "ms").c_str(),
                 banc::ecrire(banc::compteur(etat.counters, "chaud_ms"), 0, "ms").c_str(),
@@ -127,27 +137,18 @@ void ouvrirToutAvantLaPremiereImage(benchmark::State& etat, banc::Occupation occ
 {
     QTemporaryDir dossier;
     const QString paquet = creerPaquet(dossier);
-    {
-        banc::FroidChaud temps(etat);
-        for (auto _ : etat) {
-            QPointer<pravik::FenetreDocument> fenetre;
-            Peinture peinture;
-            temps.mesurer([&] {
-                auto ouvert = pravik::DocumentPravik::ouvrir(paquet);
-                fenetre = new pravik::FenetreDocument(std::move(ouvert->document));
-                fenetre->show();
-                fenetre->editeur().vue().installEventFilter(&peinture);
-                attendre([&] { return peinture.peinte; });
-            });
-            fermer(fenetre);
-        }
-    }  // the figures are set here
-    etat.counters["cible_ms"] = 500;
+    const banc::Temps entier = ouvertures(etat, [&] {
+        auto ouvert = pravik::DocumentPravik::ouvrir(paquet);
+        auto* fenetre = new pravik::FenetreDocument(std::move(ouvert->document));
+        fenetre->show();
+        return fenetre;
+    });
     std::printf("Reference: the same package opened with every layer decoded before its window shows (%s, %d cores): "
-                "shown cold %s, warm %s (target 500 ms)\n",
+                "shown cold %s, warm %s (target 500 ms); whole (its blur boxes made) cold %s, warm %s\n",
                 texte(occupation).c_str(), banc::coeursDuCas(etat),
                 banc::ecrire(banc::compteur(etat.counters, "froid_ms"), 0, "ms").c_str(),
-                banc::ecrire(banc::compteur(etat.counters, "chaud_ms"), 0, "ms").c_str());
+                banc::ecrire(banc::compteur(etat.counters, "chaud_ms"), 0, "ms").c_str(),
+                banc::ecrire(entier.froid, 0, "ms").c_str(), banc::ecrire(entier.chaud, 0, "ms").c_str());
 }
 
 // The longest time the main thread went without turning its event loop

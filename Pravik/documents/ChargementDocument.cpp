@@ -37,9 +37,11 @@ void ChargementDocument::recevoir()
         emit echoue(decode.erreur().message);
         return;
     }
-    document_.completer(std::move(*decode));
+    document_.completer(std::move(*decode), [moi = QPointer(this)] {
+        if (moi)
+            emit moi->termine();
+    });
     resultat_.reset();
-    emit termine();
 }
 
 }  // namespace pravik

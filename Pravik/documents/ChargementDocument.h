@@ -30,7 +30,7 @@ public:
     bool enCours() const { return enCours_; }
 
 signals:
-    // The drawing is whole.
+    // The drawing is whole and the canvas shows it.
     void termine();
     // What the opening's alert says (a photo damaged past its header, memory
     // running out); the drawing stays empty.

@@ -334,12 +334,12 @@ Editeur& DocumentPravik::editeur()
         editeur_ = std::make_unique<Editeur>(*pravik_);
         editeur_->setDossierDocument(dossier());
         if (aDecoder_ && aDecoder_->apercu)
-            editeur_->vue().objets().definirChargement(aDecoder_->apercu);
+            editeur_->vue().objets().definirChargement(*aDecoder_->apercu);
     }
     return *editeur_;
 }
 
-void DocumentPravik::completer(std::unique_ptr<moteur::Pravik> decode)
+void DocumentPravik::completer(std::unique_ptr<moteur::Pravik> decode, std::function<void()> installe)
 {
     // A photo's background is known once its pixels are, and its sides may
     // differ from its header's when its orientation turns it.
@@ -349,11 +349,13 @@ void DocumentPravik::completer(std::unique_ptr<moteur::Pravik> decode)
     // The file's bytes, kept for the decoding, are freed on a worker: giving
     // back a large package's memory would hold the window up for milliseconds.
     moteur::enArrierePlan([decodage = std::exchange(aDecoder_, nullptr)] {});
-    if (!editeur_)
+    if (!editeur_) {
+        installe();
         return;
+    }
     if (!memeTaille)
         editeur_->vue().objets().adapterTaille();
-    editeur_->vue().objets().definirChargement(std::nullopt);
+    editeur_->vue().objets().installerElements(std::move(installe));
 }
 
 void DocumentPravik::montrerEsquisse(const QImage& esquisse)

@@ -60,8 +60,9 @@ public:
     const std::shared_ptr<const Decodage>& aDecoder() const { return aDecoder_; }
     // The drawing decoded: its sides, background, elements and pictures go
     // into the document's drawing, which stays the same object, and its
-    // canvas shows them in place of what stood for them.
-    void completer(std::unique_ptr<moteur::Pravik> decode);
+    // canvas shows them in place of what stood for them, then `installe` is
+    // called (later, once the canvas has rendered its objects on a worker).
+    void completer(std::unique_ptr<moteur::Pravik> decode, std::function<void()> installe);
     // The reduced picture made while decoding stands for the drawing. When
     // it is the sheet turned (a photo whose orientation turns it), the sheet
     // turns with it.

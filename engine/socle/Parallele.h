@@ -22,12 +22,12 @@ int coeursDisponibles();
 // pool while waiting on such work would, with one thread in the pool, wait
 // for tasks queued behind itself. Two threads at the least: a save and an
 // opening may run at once.
-// Work no one waits for (the source of a blur box, ready when it is ready)
+// Work no one waits for (giving back the memory of a finished opening)
 // runs below the priority of the thread that shows the window, and so does
 // the parallel work it hands to enParallele: on a busy machine the window
 // keeps answering while it works, taking the cores it needs first. Work the
-// user waits for (the document being opened, the save under way) runs at the
-// window's own priority, on threads of its own that are never lowered: on a
+// user waits for (the document being opened, the save under way, the source
+// of a blur box) runs at the window's own priority, on threads of its own that are never lowered: on a
 // busy machine it takes its share of the cores as the window does, not a
 // tenth of it.
 enum class Attente { personne, utilisateur };

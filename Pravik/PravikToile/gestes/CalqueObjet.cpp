@@ -105,22 +105,36 @@ void CalqueObjet::rendreTout(std::vector<Commande>& commandes)
     }, 1);
 }
 
-void CalqueObjet::rendreEnArrierePlan(std::vector<Commande> commandes)
+void CalqueObjet::rendreEnArrierePlan(const std::vector<CalqueObjet*>& calques, std::function<void()> poses)
+{
+    std::vector<Commande> commandes;
+    commandes.reserve(calques.size());
+    for (CalqueObjet* calque : calques)
+        commandes.push_back(calque->commande());
+    rendreEnArrierePlan(std::move(commandes), std::move(poses));
+}
+
+void CalqueObjet::rendreEnArrierePlan(std::vector<Commande> commandes, std::function<void()> poses)
 {
     // Off the main thread, so that the view stays usable, blurred a moment;
     // at the window's priority, since the user waits for it to sharpen (lower,
     // a busy machine kept the view blurred for seconds).
     auto partagees = std::make_shared<std::vector<Commande>>(std::move(commandes));
-    moteur::enArrierePlan([partagees] {
+    moteur::enArrierePlan([partagees, poses = std::move(poses)] {
+        bool rendues = true;
         try {
             rendreTout(*partagees);
         } catch (const std::bad_alloc&) {
-            return;  // memory short: the layers keep their stretched pictures
+            rendues = false;  // memory short: the layers keep the pictures they have
         }
-        moteur::filePrincipale().poster([partagees] {
-            moteur::Lot lot;
-            for (Commande& commande : *partagees)
-                poser(commande);
+        moteur::filePrincipale().poster([partagees, rendues, poses] {
+            if (rendues) {
+                moteur::Lot lot;
+                for (Commande& commande : *partagees)
+                    poser(commande);
+            }
+            if (poses)
+                poses();
         });
     }, moteur::Attente::utilisateur);
 }

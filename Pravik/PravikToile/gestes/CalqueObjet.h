@@ -42,6 +42,10 @@ public:
     // the layer has been changed or rendered again meanwhile, so that a
     // late result never covers a newer one. The others are shown on return.
     static void redessinerEnsemble(const std::vector<CalqueObjet*>& calques);
+    // Renders each of `calques` on a background thread, then shows them all
+    // at once from the main thread's queue and calls `poses` there, whether
+    // or not some results were dropped as stale (or memory ran short).
+    static void rendreEnArrierePlan(const std::vector<CalqueObjet*>& calques, std::function<void()> poses);
     // The object rendered at contents scale `echelle` with `ressources`. It
     // reads nothing else, so that several layers may be rendered at once on
     // other threads while the main thread waits.
@@ -61,7 +65,7 @@ private:
     // Whether the contents show the object as it stands at another scale.
     bool seulementFlou() const;
     static void rendreTout(std::vector<Commande>& commandes);
-    static void rendreEnArrierePlan(std::vector<Commande> commandes);
+    static void rendreEnArrierePlan(std::vector<Commande> commandes, std::function<void()> poses = {});
     // Shows a finished rendering, unless the layer changed since it was asked for.
     static void poser(Commande& commande);
 

@@ -44,7 +44,10 @@ void EffetsToile::demander(const moteur::Objet& boite)
 {
     // A blur of a large box reads and filters millions of pixels: both run
     // on a worker thread from a copy of the drawing taken now, and the
-    // answer comes back through the main queue.
+    // answer comes back through the main queue. At the window's priority:
+    // the box shows what it hides only once its source is made, and the
+    // user waits for that (lower, a busy machine kept an opened drawing's
+    // boxes unmade for seconds).
     auto jeton = std::make_shared<const int>(0);
     std::weak_ptr<const int> suivi = jeton;
     demandes_.insert_or_assign(boite.id, Demande{boite.rect(), std::move(jeton)});
@@ -56,7 +59,8 @@ void EffetsToile::demander(const moteur::Objet& boite)
                 if (soi)
                     soi->recevoir(id, suivi, std::move(ressources));
             });
-        });
+        },
+        moteur::Attente::utilisateur);
 }
 
 void EffetsToile::recevoir(const QUuid& id, const std::weak_ptr<const int>& jeton, moteur::Ressources ressources)

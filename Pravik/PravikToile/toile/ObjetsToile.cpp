@@ -128,15 +128,20 @@ void ObjetsToile::adapterTaille()
 // paint layers and the placed images: an adjustment sheet's while the sheet
 // is open, and a package's stored one while its files are being decoded.
 
+void ObjetsToile::cacherSousApercu(bool apercu)
+{
+    for (const auto& calque : vue_.pravik().calques())
+        calque->calque()->setCachee(apercu || !calque->visible());
+    for (const auto& [id, calque] : calquesObjets_)
+        if (calque->objet().genre == moteur::Genre::image)
+            calque->couche()->setCachee(apercu || vue_.texte().idEnEdition() == id);
+}
+
 void ObjetsToile::definirApercu(std::optional<QImage> image)
 {
     const moteur::Pravik& pravik = vue_.pravik();
     moteur::Lot lot;
-    for (const auto& calque : pravik.calques())
-        calque->calque()->setCachee(image || !calque->visible());
-    for (const auto& [id, calque] : calquesObjets_)
-        if (calque->objet().genre == moteur::Genre::image)
-            calque->couche()->setCachee(image.has_value() || vue_.texte().idEnEdition() == id);
+    cacherSousApercu(image.has_value());
     if (!image) {
         calqueApercu_->retirerDuParent();
         return;
@@ -153,16 +158,24 @@ void ObjetsToile::definirApercu(std::optional<QImage> image)
         contenu_->ajouter(couche);
 }
 
-void ObjetsToile::definirChargement(std::optional<QImage> apercu)
+void ObjetsToile::definirChargement(const QImage& apercu) { definirApercu(apercu); }
+
+void ObjetsToile::installerElements(std::function<void()> installes)
 {
-    const bool fini = !apercu;
-    definirApercu(std::move(apercu));
-    if (!fini)
-        return;
-    synchroniserCalques();
+    // Before the layers are made, so that each blur box's source is asked
+    // for once, from the drawing as it came in.
     rafraichirEffets();
-    vue_.affichage().toutRepeindre();
-    vue_.historique().appelerSurModification();
+    // Meanwhile the paint layers that came in wait under the preview, unpainted.
+    if (apercuAffiche())
+        cacherSousApercu(true);
+    synchroniser([soi = QPointer(this), installes = std::move(installes)] {
+        if (!soi)
+            return;
+        soi->definirApercu(std::nullopt);
+        soi->vue_.affichage().toutRepeindre();
+        soi->vue_.historique().appelerSurModification();
+        installes();
+    });
 }
 
 void ObjetsToile::insererApercu(std::vector<std::shared_ptr<Couche>>& couches) const
@@ -189,12 +202,14 @@ std::shared_ptr<CalqueObjet> ObjetsToile::nouveauCalqueObjet(const moteur::Objet
     });
 }
 
-void ObjetsToile::synchroniserCalques()
+void ObjetsToile::synchroniserCalques() { synchroniser({}); }
+
+void ObjetsToile::synchroniser(std::function<void()> poses)
 {
     moteur::Pravik& pravik = vue_.pravik();
     std::vector<std::shared_ptr<Couche>> couches;
     std::set<QUuid> vus;
-    std::vector<CalqueObjet*> aRedessiner;
+    std::vector<CalqueObjet*> aRedessiner, nouveaux;
     moteur::Lot lot;
     for (const auto& element : pravik.elements) {
         if (const auto calque = element.calque()) {
@@ -214,7 +229,7 @@ void ObjetsToile::synchroniserCalques()
             // Drawn once, at the scale it is shown at.
             if (const auto s = echelleAChanger(*calque))
                 calque->couche()->setEchelleContenu(*s);
-            aRedessiner.push_back(calque.get());
+            (poses ? nouveaux : aRedessiner).push_back(calque.get());
         }
         calque->couche()->setCachee(vue_.texte().idEnEdition() == objet.id
                                     || (apercuAffiche() && objet.genre == moteur::Genre::image));
@@ -248,6 +263,11 @@ void ObjetsToile::synchroniserCalques()
     ids.removeIf([&pravik](const QUuid& id) { return !pravik.objet(id); });
     edition.definirIdsSelection(ids);
     edition.mettreAJourSelection();
+
+    if (!nouveaux.empty())
+        CalqueObjet::rendreEnArrierePlan(nouveaux, std::move(poses));
+    else if (poses)
+        poses();
 }
 
 void ObjetsToile::rafraichirEffets()

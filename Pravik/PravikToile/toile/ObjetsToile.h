@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QUuid>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,8 +60,12 @@ public:
     bool apercuAffiche() const { return calqueApercu_->parent() != nullptr; }
     // A document whose files are still being decoded: `apercu`, the preview
     // its package stores, stands for the drawing, stretched over the sheet.
-    // None: the drawing's elements came in; they show in its place.
-    void definirChargement(std::optional<QImage> apercu);
+    void definirChargement(const QImage& apercu);
+    // The drawing's elements came in: they show in place of the preview once
+    // their object layers are rendered, on a worker, and then `installes`
+    // is called. The window answers meanwhile, and the preview stays whole
+    // rather than the drawing showing without its objects.
+    void installerElements(std::function<void()> installes);
 
     // --- Object layers.
     void synchroniserCalques() override;
@@ -82,9 +87,16 @@ public:
 
 private:
     void creerArbre();
+    // Hides the paint layers and the placed images while a preview stands
+    // for them; shows them, each by its own visibility, when none does.
+    void cacherSousApercu(bool apercu);
     // Puts the preview node into the element nodes, above the topmost paint layer.
     void insererApercu(std::vector<std::shared_ptr<moteur::Couche>>& couches) const;
     std::shared_ptr<CalqueObjet> nouveauCalqueObjet(const moteur::Objet& objet);
+    // Follows the element list. With `poses`, the layers made for new objects
+    // are rendered on a worker and `poses` is called once they show; without,
+    // they are rendered before it returns.
+    void synchroniser(std::function<void()> poses);
     void placerCalque(const moteur::Objet& objet);
 
     VueToile& vue_;

@@ -15,6 +15,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AvecFenetre.h"
 #include "Attente.h"
 #include "PreferencesTemporaires.h"
@@ -50,6 +52,33 @@ std::unique_ptr<moteur::Pravik> dessinTest()
     d->elements.emplace_back(Objet::creer(Genre::flou, {300, 200}, {700, 500}, Teinte::noir(), 0, 0));
     return d;
 }
+
+// Counts the canvas's paints, while `fenetre` loads with its drawing
+// already in, that did not show the preview alone.
+class PeinturesPendantLeChargement : public QObject {
+public:
+    explicit PeinturesPendantLeChargement(FenetreDocument& fenetre) : fenetre_(fenetre)
+    {
+        fenetre.editeur().vue().installEventFilter(this);
+    }
+    int sansApercu = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evenement) override
+    {
+        const moteur::Pravik& pravik = fenetre_.document().pravik();
+        if (evenement->type() != QEvent::Paint || !fenetre_.chargement() || pravik.elements.empty())
+            return false;
+        const auto calques = pravik.calques();
+        if (!fenetre_.editeur().vue().objets().apercuAffiche()
+            || !std::ranges::all_of(calques, [](const auto& c) { return c->calque()->cachee(); }))
+            ++sansApercu;
+        return false;
+    }
+
+private:
+    FenetreDocument& fenetre_;
+};
 
 class Chargement : public AvecFenetre {
 protected:
@@ -94,7 +123,20 @@ TEST_F(Chargement, LApercuSAfficheAussitotPuisLeDessinLuEgaleCeluiLuDUnCoup)
     EXPECT_EQ(vue.objets().calqueApercu()->cadre(), moteur::Rectangle(0, 0, 1200, 800));
     EXPECT_TRUE(fenetre->document().pravik().elements.empty());
 
+    // The drawing comes in before its objects are rendered: until they are,
+    // every paint shows the preview whole, no paint layer through it; once
+    // the window says the loading is over, every object shows its picture.
+    PeinturesPendantLeChargement peintures(*fenetre);
+    bool objetsRendusALaFin = false;
+    QObject::connect(fenetre->chargement(), &ChargementDocument::termine, [&] {
+        objetsRendusALaFin = !vue.objets().apercuAffiche() && !vue.objets().calquesObjets().empty()
+                             && std::ranges::none_of(vue.objets().calquesObjets(), [](const auto& paire) {
+                                    return paire.second->couche()->contenu().isNull();
+                                });
+    });
     ASSERT_TRUE(charge());
+    EXPECT_TRUE(objetsRendusALaFin);
+    EXPECT_EQ(peintures.sansApercu, 0);
     EXPECT_FALSE(vue.objets().apercuAffiche());
     EXPECT_EQ(fenetre->document().pravik().elements.size(), 4u);
     EXPECT_EQ(fenetre->document().pravik().aplatir(), aplatiLuDUnCoup(paquet));

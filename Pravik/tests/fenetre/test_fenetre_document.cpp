@@ -189,7 +189,7 @@ protected:
         std::optional<bool> reussi;
         QObject::connect(&f, &FenetreDocument::enregistrementTermine, [&](bool r) { reussi = r; });
         touches();
-        QTest::qWaitFor([&] { return reussi.has_value() || HasFailure(); }, 30000);
+        static_cast<void>(QTest::qWaitFor([&] { return reussi.has_value() || HasFailure(); }, 30000));
         return reussi.value_or(false);
     }
     // The sheet's background in the package read back; none when it does not read.
