@@ -27,9 +27,9 @@ int coeursDisponibles();
 // the parallel work it hands to enParallele: on a busy machine the window
 // keeps answering while it works, taking the cores it needs first. Work the
 // user waits for (the document being opened, the save under way, the source
-// of a blur box) runs at the window's own priority, on threads of its own that are never lowered: on a
-// busy machine it takes its share of the cores as the window does, not a
-// tenth of it.
+// of a blur box) runs at the window's own priority, on threads of its own
+// that are never lowered: on a busy machine it takes its share of the cores
+// as the window does, not a tenth of it.
 enum class Attente { personne, utilisateur };
 QFuture<void> enArrierePlan(std::function<void()> tache, Attente attente = Attente::personne);
 // Waits until every task handed to enArrierePlan has run.
