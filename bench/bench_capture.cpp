@@ -170,12 +170,20 @@ public:
     }
     ~Assistant()
     {
-        kill(pid_, SIGTERM);
+        if (!fini_)
+            kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
+    }
+    // Whether it has left (and is reaped).
+    bool parti()
+    {
+        fini_ = fini_ || waitpid(pid_, nullptr, WNOHANG) == pid_;
+        return fini_;
     }
 
 private:
     pid_t pid_ = 0;
+    bool fini_ = false;
 };
 
 // Captures made by each assistant started, the first of them cold.
@@ -184,20 +192,23 @@ constexpr int capturesParAssistant = 6;
 // Starts an assistant and waits until it holds the shortcut, then for the
 // rest of its start-up: the first press is the one a user makes a few
 // seconds after logging in. The milliseconds from its launch to the shortcut
-// held (to 50 ms or so: each look takes the shortcut for a moment, and one
-// at the assistant's own taking makes it fail); none when it never takes it.
+// held (to 50 ms or so); none when it never takes it. Each look takes the
+// shortcut for a moment: one at the very moment the assistant takes it makes
+// the assistant leave (the shortcut is taken), and it is started again.
 std::optional<double> demarrerAssistant(Connexion& x, std::optional<Assistant>& assistant)
 {
-    assistant.reset();
-    const auto lance = Horloge::now();
-    assistant.emplace();
-    for (int essai = 0; essai < 400; ++essai) {
-        if (x.combinaisonTenue(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, deux)) {
-            const double ms = std::chrono::duration<double, std::milli>(Horloge::now() - lance).count();
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            return ms;
+    for (int lancement = 0; lancement < 3; ++lancement) {
+        assistant.reset();
+        const auto lance = Horloge::now();
+        assistant.emplace();
+        for (int essai = 0; essai < 400 && !assistant->parti(); ++essai) {
+            if (x.combinaisonTenue(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, deux)) {
+                const double ms = std::chrono::duration<double, std::milli>(Horloge::now() - lance).count();
+                std::this_thread::sleep_for(std::chrono::seconds(3));
+                return ms;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return std::nullopt;
 }
