@@ -192,10 +192,14 @@ ResultatFichier<QByteArray> lirePhoto(const PhotoVerifiee& photo)
     return octets;
 }
 
-ResultatFichier<std::unique_ptr<moteur::Pravik>> decoderPhoto(const PhotoVerifiee& photo)
+// The photo's bytes when they were read already (for its sketch), read
+// otherwise.
+using OctetsLus = std::optional<ResultatFichier<QByteArray>>;
+
+ResultatFichier<std::unique_ptr<moteur::Pravik>> decoderPhoto(const PhotoVerifiee& photo, OctetsLus lus = {})
 {
     try {
-        const auto octets = lirePhoto(photo);
+        const auto octets = lus ? std::move(*lus) : lirePhoto(photo);
         if (!octets)
             return octets.erreur();
         auto image = moteur::CodecImage::image(*octets);
@@ -213,11 +217,11 @@ ResultatFichier<std::unique_ptr<moteur::Pravik>> decoderPhoto(const PhotoVerifie
 // The photo at about the size a window shows it whole, where its reader
 // gets it for a fraction of the whole decoding (a 24 Mpx JPEG is read at a
 // quarter of its sides, a sixteenth of the work). Whatever fails here, the
-// decoding reports.
-std::optional<QImage> esquisserPhoto(const PhotoVerifiee& photo)
+// decoding reports. The bytes read are left in `lus` for the decoding.
+std::optional<QImage> esquisserPhoto(const PhotoVerifiee& photo, OctetsLus& lus)
 {
     try {
-        const auto octets = lirePhoto(photo);
+        const auto& octets = lus.emplace(lirePhoto(photo));
         if (!octets || !moteur::CodecImage::apercuRapide(*octets))
             return std::nullopt;
         auto image = moteur::CodecImage::apercu(*octets, QSize(800, 800));
@@ -276,9 +280,13 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& ch
                                                                             verifiee->cotes->height(),
                                                                             moteur::Fond::blanc, 1.0),
                                            true, absolu));
+            // The sketch then the decoding, one after the other on the
+            // loading worker: the file is read once, for both.
+            auto lus = std::make_shared<OctetsLus>();
             photo->aDecoder_ = std::make_shared<const Decodage>(
-                Decodage{std::nullopt, [verifiee = *verifiee] { return decoderPhoto(verifiee); },
-                         [verifiee = *verifiee] { return esquisserPhoto(verifiee); }});
+                Decodage{std::nullopt,
+                         [verifiee = *verifiee, lus] { return decoderPhoto(verifiee, std::move(*lus)); },
+                         [verifiee = *verifiee, lus] { return esquisserPhoto(verifiee, *lus); }});
         } else {
             auto dessin = decoderPhoto(*verifiee);
             if (!dessin)
