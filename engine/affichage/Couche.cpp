@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/socle/Parallele.h"
+
 namespace moteur {
 
 namespace {
@@ -178,6 +180,18 @@ void dessinerReduite(QPainter& painter, const QImage& image, const QRectF& dedan
         }
         painter.drawImage(QPoint(cible.left(), haut), tampon, reduite);
     }
+}
+
+// How many times contents of `pixels` drawn over a frame of `cadre` units,
+// at `echelleX` by `echelleY` device pixels a unit, may be halved and still
+// be reduced (or drawn one to one). From the frame's size, it is the same for
+// every tile of a layer at one zoom: neighbours are drawn from copies halved
+// alike.
+int foisReduite(QSize pixels, const Rectangle& cadre, double echelleX, double echelleY)
+{
+    const double reduction =
+        std::min(pixels.width() / (cadre.largeur * echelleX), pixels.height() / (cadre.hauteur * echelleY));
+    return int(std::floor(std::log2(reduction) + 1e-9));
 }
 
 // Whether two paths have the same elements, to a millionth of a unit.
@@ -606,7 +620,8 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
     }
     // Nearest applies to magnification only; a reduced image is always smoothed.
     const bool lisse = !filtreProche_ || contenu.width() > exact.width();
-    const double sx = pasFixe(contenu.width() / exact.width()), sy = pasFixe(contenu.height() / exact.height());
+    const QImage image = reductionPour(contenu, bornes, t, painter.device()->devicePixelRatio());
+    const double sx = pasFixe(image.width() / exact.width()), sy = pasFixe(image.height() / exact.height());
     const QRectF source((cible.left() - exact.left()) * sx, (cible.top() - exact.top()) * sy, cible.width() * sx,
                         cible.height() * sy);
     // Source pixels to device pixels: the source's corner on the target's.
@@ -621,26 +636,58 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
         // column unpainted, a line through which the sheet or what lies
         // beneath shows. There the part is stretched to just past that
         // centre; elsewhere the picture stays where the frame puts it.
-        const QRectF dedans = source.intersected(QRectF(contenu.rect()));
+        const QRectF dedans = source.intersected(QRectF(image.rect()));
         const QRectF couvert = painter.transform().mapRect(dedans);
         const QRectF etendu = couvrirCentres(couvert, cible);
         if (etendu != couvert)
             painter.setTransform(placement(dedans, etendu));
-        // On a device of its own scale (a widget under a desktop scale),
-        // the target's pixels are not the device's: reduced into them first,
-        // the image would be enlarged again, blurred.
-        if (contenu.width() > exact.width() && painter.device()->devicePixelRatio() == 1)
-            dessinerReduite(painter, contenu, dedans, cible.toRect());
+        // Still reduced by more than half (contents whose halved copies
+        // cannot be made), the image is reduced along whole rows first. Not
+        // on a device of its own scale (a widget under a desktop scale):
+        // the target's pixels are not the device's, and reduced into them
+        // first, the image would be enlarged again, blurred.
+        if (image.width() > 2 * exact.width() && painter.device()->devicePixelRatio() == 1)
+            dessinerReduite(painter, image, dedans, cible.toRect());
         else
-            painter.drawImage(dedans, contenu, dedans);
+            painter.drawImage(dedans, image, dedans);
     } else {
         // Scaled without smoothing, QPainter steps through the source from
         // the top of the clip, so that a row's pixels would depend on where
         // the area painted began (the canvas repaints parts of the view in
         // bands): as a brush, each row is taken from its own position.
-        painter.fillRect(source, QBrush(contenu));
+        painter.fillRect(source, QBrush(image));
     }
     painter.restore();
+}
+
+QImage Couche::reductionPour(const QImage& contenu, const Rectangle& bornes, const QTransform& t, double ratio) const
+{
+    const int fois = foisReduite(contenu.size(), bornes, t.m11() * ratio, -t.m22() * ratio);
+    return fois >= 1 ? reductions_.niveau(contenu, fois) : contenu;
+}
+
+std::function<void()> Couche::preparationReductions(double echelle) const
+{
+    struct Preparation {
+        std::shared_ptr<const Couche> couche;
+        QImage contenu;
+        int fois;
+    };
+    std::vector<Preparation> preparations;
+    const std::function<void(const Couche&)> parcourir = [&](const Couche& couche) {
+        const QImage& contenu = couche.contenu();
+        if (const int fois = contenu.isNull() ? 0 : foisReduite(contenu.size(), couche.cadre_, echelle, echelle); fois >= 1)
+            preparations.push_back({couche.shared_from_this(), contenu, fois});
+        for (const auto& enfant : couche.enfants_)
+            parcourir(*enfant);
+    };
+    parcourir(*this);
+    return [preparations = std::move(preparations)] {
+        enParallele(int(preparations.size()), [&](int debut, int fin) {
+            for (int i = debut; i < fin; ++i)
+                preparations[i].couche->reductions_.niveau(preparations[i].contenu, preparations[i].fois);
+        });
+    };
 }
 
 QImage Couche::rendreEnImage(int largeur, int hauteur) const

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/affichage/Peintre.h"
+#include "engine/affichage/Reductions.h"
 #include "engine/socle/Rectangle.h"
 
 namespace moteur {
@@ -111,6 +112,12 @@ public:
     // Whether the node and its subtree show nothing: hidden, fully faded, or
     // nothing but contents known transparent.
     bool invisible() const;
+    // The work of making beforehand the halved copies of the subtree's
+    // contents (hidden nodes' included) that drawing it at `echelle` device
+    // pixels a unit takes, so that its first paint there does not make
+    // them. It may run on any thread while the tree changes: contents
+    // changed since are halved again when drawn.
+    std::function<void()> preparationReductions(double echelle) const;
 
 private:
     friend class Lot;
@@ -131,6 +138,11 @@ private:
     // more than scale and translate.
     bool dessinerFormeRastree(QPainter& painter, const QColorTransform& conversion) const;
     void dessinerContenu(QPainter& painter, const Rectangle& bornes, const QImage& contenu) const;
+    // What to draw of `contenu` over `bornes` under the device transform `t`
+    // at the device's pixel ratio: the contents, or a copy of them halved as
+    // many times as the drawing reduces them by half, so that what is left
+    // reduces them by less than half.
+    QImage reductionPour(const QImage& contenu, const Rectangle& bornes, const QTransform& t, double ratio) const;
     const QImage& contenuConverti(const QColorTransform& conversion) const;
     void rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal,
                                 const QColorTransform* conversion) const;
@@ -143,6 +155,7 @@ private:
     // contents image it was made from (it changes with every write).
     mutable QImage converti_;
     mutable qint64 cleConverti_ = 0;
+    Reductions reductions_;
     // The shape rasterised at one device scale and sub-pixel position of its
     // first point, blitted again while it only moves by whole device pixels
     // (a selection dragged): stroking its dashes anew at every paint is

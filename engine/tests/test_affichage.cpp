@@ -6,6 +6,7 @@
 #include <functional>
 #include <latch>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 #include <thread>
@@ -422,6 +423,51 @@ TEST(Couche, ScaledContentsShowTheSamePixelsWhereverTheRepaintBegins)
                     }
                 }
         }
+}
+
+// Far out, contents show the average of the pixels each device pixel covers
+// (not a sample of them, which would show the stripes as black), odd sizes
+// included, and what is written into them in place shows at the next paint.
+TEST(Couche, ContentsFarOutShowTheAverageOfThePixelsTheyCover)
+{
+    for (const int cote : {256, 250}) {
+        // A white column every four: a quarter of white.
+        auto rayures = std::make_shared<QImage>(cote, cote, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < cote; ++y)
+            for (int x = 0; x < cote; ++x)
+                rayures->setPixel(x, y, x % 4 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        auto racine = Couche::creer();
+        auto tuile = Couche::creer();
+        tuile->setCadre(Rectangle(0, 0, cote, cote));
+        tuile->setContenuVivant(rayures);
+        racine->ajouter(tuile);
+        // The grey levels of the device pixels inside the tile, but for the
+        // last two, which an odd size's last column and row, averaged with
+        // themselves, reach into.
+        const auto niveaux = [&](double zoom) {
+            const int pixels = int(cote * zoom);
+            QImage image(pixels, pixels, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QPainter p(&image);
+            p.setTransform(QTransform(zoom, 0, 0, -zoom, 0, cote * zoom));
+            racine->rendre(p, Rectangle(0, 0, cote, cote));
+            std::set<int> vus;
+            for (int y = 0; y < pixels - 2; ++y)
+                for (int x = 0; x < pixels - 2; ++x)
+                    vus.insert(qRed(image.pixel(x, y)) == qBlue(image.pixel(x, y)) ? qRed(image.pixel(x, y)) : -1);
+            return vus;
+        };
+        for (const double zoom : {0.25, 0.125, 1.0 / 16}) {
+            SCOPED_TRACE(std::to_string(cote) + " pixels at " + std::to_string(zoom));
+            const auto vus = niveaux(zoom);
+            ASSERT_FALSE(vus.empty());
+            EXPECT_GE(*vus.begin(), 63);
+            EXPECT_LE(*vus.rbegin(), 65);
+        }
+        rayures->fill(Qt::white);
+        tuile->contenuChange(Rectangle(0, 0, cote, cote));
+        EXPECT_EQ(niveaux(0.25), std::set<int>{255});
+    }
 }
 
 // Drawn over pixels of another colour space, a tree converts its background,
