@@ -15,6 +15,8 @@
 #include "SoclevaUI/temps/Clock.h"
 #include "design-tokens/Tokens.h"
 #include "engine/raster/Raster.h"
+#include "engine/socle/FilePrincipale.h"
+#include "engine/socle/Parallele.h"
 
 namespace pravik {
 
@@ -168,14 +170,33 @@ void ObjetsToile::installerElements(std::function<void()> installes)
     // Meanwhile the paint layers that came in wait under the preview, unpainted.
     if (apercuAffiche())
         cacherSousApercu(true);
-    synchroniser([soi = QPointer(this), installes = std::move(installes)] {
-        if (!soi)
+    // Off the main thread, the object layers are rendered, and the paint
+    // layers' halved copies that this zoom draws them from are made (the
+    // first paint of a large drawing far out would make them, the window
+    // waiting): the drawing shows when both are done.
+    auto aFaire = std::make_shared<int>(2);
+    const auto fait = [soi = QPointer(this), aFaire, installes = std::move(installes)] {
+        if (--*aFaire > 0 || !soi)
             return;
         soi->definirApercu(std::nullopt);
         soi->vue_.affichage().toutRepeindre();
         soi->vue_.historique().appelerSurModification();
         installes();
-    });
+    };
+    const double echelle = zoom_ * echelleFenetre().value_or(1);
+    std::vector<std::function<void()>> preparations;
+    for (const auto& calque : vue_.pravik().calques())
+        preparations.push_back(calque->calque()->preparationReductions(echelle));
+    moteur::enArrierePlan([preparations = std::move(preparations), fait] {
+        try {
+            for (const auto& preparer : preparations)
+                preparer();
+        } catch (const std::bad_alloc&) {
+            // memory short: the copies are made when drawn, if they can be
+        }
+        moteur::filePrincipale().poster(fait);
+    }, moteur::Attente::utilisateur);
+    synchroniser(fait);
 }
 
 void ObjetsToile::insererApercu(std::vector<std::shared_ptr<Couche>>& couches) const
@@ -336,13 +357,16 @@ double ObjetsToile::echelleContenu(double zoom, std::optional<double> echelleFen
     return std::max(s, 0.25);
 }
 
-std::optional<double> ObjetsToile::echelleAChanger(const CalqueObjet& calque) const
+std::optional<double> ObjetsToile::echelleFenetre() const
 {
     const QWindow* fenetre = vue_.window()->windowHandle();
-    const std::optional<double> echelleFenetre =
-        fenetre ? std::optional<double>(fenetre->devicePixelRatio()) : std::nullopt;
+    return fenetre ? std::optional<double>(fenetre->devicePixelRatio()) : std::nullopt;
+}
+
+std::optional<double> ObjetsToile::echelleAChanger(const CalqueObjet& calque) const
+{
     const auto cadre = calque.couche()->cadre();
-    const double s = echelleContenu(zoom_, echelleFenetre, std::max(cadre.largeur, cadre.hauteur));
+    const double s = echelleContenu(zoom_, echelleFenetre(), std::max(cadre.largeur, cadre.hauteur));
     if (std::abs(calque.couche()->echelleContenu() - s) <= 0.01)
         return std::nullopt;
     return s;

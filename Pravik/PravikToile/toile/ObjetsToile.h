@@ -87,6 +87,8 @@ public:
 
 private:
     void creerArbre();
+    // The window's device pixel ratio; nothing before it has a native window.
+    std::optional<double> echelleFenetre() const;
     // Hides the paint layers and the placed images while a preview stands
     // for them; shows them, each by its own visibility, when none does.
     void cacherSousApercu(bool apercu);
