@@ -194,6 +194,37 @@ int foisReduite(QSize pixels, const Rectangle& cadre, double echelleX, double ec
     return int(std::floor(std::log2(reduction) + 1e-9));
 }
 
+// Puts back, when it ends, what drawing a node changes of the painter: its
+// transform, opacity and smoothing hints. QPainter::save would copy its whole
+// state, its clip region with it, for each of the thousands of tiles of a
+// large drawing.
+class EtatRendu {
+public:
+    explicit EtatRendu(QPainter& painter)
+        : painter_(painter), transformation_(painter.transform()), opacite_(painter.opacity()),
+          indications_(painter.renderHints())
+    {
+    }
+    ~EtatRendu()
+    {
+        painter_.setTransform(transformation_);
+        if (painter_.opacity() != opacite_)
+            painter_.setOpacity(opacite_);
+        if (const auto ajoutees = painter_.renderHints() & ~indications_)
+            painter_.setRenderHints(ajoutees, false);
+        if (const auto otees = indications_ & ~painter_.renderHints())
+            painter_.setRenderHints(otees, true);
+    }
+    EtatRendu(const EtatRendu&) = delete;
+    EtatRendu& operator=(const EtatRendu&) = delete;
+
+private:
+    QPainter& painter_;
+    const QTransform transformation_;
+    const qreal opacite_;
+    const QPainter::RenderHints indications_;
+};
+
 // Whether two paths have the same elements, to a millionth of a unit.
 bool memesChemins(const QPainterPath& a, const QPainterPath& b)
 {
@@ -458,7 +489,7 @@ void Couche::rendre(QPainter& painter, const Rectangle& expose, const QColorTran
     const Rectangle exposeLocal = expose.decale(-cadre_.x, -cadre_.y);
     if (enfants_.empty() && !etendue().coupe(exposeLocal))
         return;
-    painter.save();
+    const EtatRendu etat(painter);
     painter.translate(cadre_.x, cadre_.y);
     if (opacite_ < 1 && !enfants_.empty()) {
         // Group opacity: the node and its children are composed first, then
@@ -484,7 +515,6 @@ void Couche::rendre(QPainter& painter, const Rectangle& expose, const QColorTran
         painter.setOpacity(painter.opacity() * opacite_);
         rendreContenuEtEnfants(painter, exposeLocal, conversion);
     }
-    painter.restore();
 }
 
 void Couche::rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal,
@@ -499,9 +529,8 @@ void Couche::rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLo
 void Couche::dessinerSoi(QPainter& painter, const QColorTransform* conversion) const
 {
     const Rectangle bornes(0, 0, cadre_.largeur, cadre_.hauteur);
-    Peintre peintre(painter);
     if (fond_)
-        peintre.remplirRect(bornes, convertie(*fond_, conversion));
+        Peintre(painter).remplirRect(bornes, convertie(*fond_, conversion));
     // Contents known transparent (a layer's tiles not painted yet) draw nothing.
     if (!contenu().isNull() && contenu().cacheKey() != cleTransparente_)
         dessinerContenu(painter, bornes, conversion ? contenuConverti(*conversion) : contenu());
@@ -609,13 +638,12 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
                        QPointF(arrondi(exact.right()), arrondi(exact.bottom())));
     if (cible.isEmpty())
         return;
-    painter.save();
+    const EtatRendu etat(painter);
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (cible.size() == QSizeF(contenu.size())) {
         // One to one: a plain copy, placed on whole pixels.
         painter.drawImage(cible.topLeft(), contenu);
-        painter.restore();
         return;
     }
     // Nearest applies to magnification only; a reduced image is always smoothed.
@@ -657,7 +685,6 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
         // bands): as a brush, each row is taken from its own position.
         painter.fillRect(source, QBrush(image));
     }
-    painter.restore();
 }
 
 QImage Couche::reductionPour(const QImage& contenu, const Rectangle& bornes, const QTransform& t, double ratio) const
