@@ -51,8 +51,9 @@ void remplir(Banc& banc)
 }
 
 // What the widget must show, under the canvas's transform, around it the
-// colour the canvas paints there, shown in sRGB. Reduced: the engine's flatten,
-// smoothed. Magnified, where a flatten would blur the objects: the white sheet
+// colour the canvas paints there, shown in sRGB. Reduced: the engine's flatten
+// averaged (by Qt) down to the sheet's size on screen, each pixel the average
+// of those it covers, then placed. Magnified, where a flatten would blur the objects: the white sheet
 // and each element in order, a paint layer's pixels as they are (nearest) and
 // an object drawn by the renderer at that scale.
 QImage reference(VueToile& toile, const moteur::Pravik& pravik, const QImage& aplati, const QColor& autour)
@@ -69,7 +70,8 @@ QImage reference(VueToile& toile, const moteur::Pravik& pravik, const QImage& ap
         peintre.remplirRect(feuille, Qt::white);
         const auto ressources = pravik.ressources();
         if (toile.objets().zoom() < 1) {
-            peintre.dessinerImage(aplati, feuille);
+            const QSize ecran = toile.versEcran().mapRect(feuille.versQRectF()).size().toSize();
+            peintre.dessinerImage(aplati.scaled(ecran, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), feuille);
         } else {
             for (const auto& element : pravik.elements) {
                 if (const auto calque = element.calque())
@@ -137,11 +139,19 @@ TEST(ToileBureau, ALargeDrawingOpensFittedAndShowsTheFlattenAtEveryZoom)
     EXPECT_NEAR(centre.x(), toile.width() / 2.0, 0.5);
     EXPECT_NEAR(centre.y(), toile.height() / 2.0, 0.5);
 
+    // How far the view may stray from the reference: on average, and as the
+    // share of pixels off by more than 24. Far out, the view reduces each
+    // tile from its copies halved (averaged) down to less than half, the
+    // reference the whole flatten at once, and objects are drawn from
+    // pictures of their own a quarter of their size at the least: their
+    // edges differ a little. A line of seams along the tiles' edges would
+    // cover some 4 % of the sheet at fit, 16 % at 5 %.
     struct Cas {
         const char* nom;
         double zoom;
+        double moyen, part;
     };
-    for (const Cas& cas : {Cas{"ajuste", ajuste}, Cas{"800", 8}, Cas{"5", 0.05}}) {
+    for (const Cas& cas : {Cas{"ajuste", ajuste, 0.5, 0.01}, Cas{"800", 8, 0.5, 0.001}, Cas{"5", 0.05, 3, 0.04}}) {
         SCOPED_TRACE(cas.nom);
         if (cas.zoom != fenetre->grossissement())
             fenetre->zoomer(cas.zoom, false, true);
@@ -167,8 +177,7 @@ TEST(ToileBureau, ALargeDrawingOpensFittedAndShowsTheFlattenAtEveryZoom)
         garder(attendu, QString("aplati-%1").arg(cas.nom));
         const QRect feuille = toile.versEcran().mapRect(QRectF(0, 0, 6000, 4000)).toAlignedRect();
         const Ecart e = ecart(vu, attendu, feuille);
-        // Small enough that one line of seams between tiles fails.
-        EXPECT_LT(e.moyen, 0.5);
-        EXPECT_LT(e.part, 0.001);
+        EXPECT_LT(e.moyen, cas.moyen);
+        EXPECT_LT(e.part, cas.part);
     }
 }
