@@ -279,10 +279,11 @@ protected:
         // The list as found once: a search of the windows while another
         // window goes away may come back empty.
         QStringList vus;
+        // When the picker never comes, what the assistant wrote says why.
         ASSERT_TRUE(attendre([&] {
             vus = selecteursVisibles();
             return !vus.isEmpty();
-        })) << declencheur;
+        })) << declencheur << "\n" << assistant_.readAllStandardError().toStdString();
         EXPECT_EQ(geometrie(vus.first()), pravik::bureau::ecranDuBureau) << declencheur;
         ASSERT_TRUE(attendre([&] {
             touches({QStringLiteral("Escape")});
