@@ -109,7 +109,9 @@ TEST(DetourageReseau, FindsSubjectsCutByTheFrame)
 // Where the network blurs the subject into a ground of its own colours (the
 // rug all around the cat, the grass as spotted as the big cat's legs) or fills
 // the gaps of a thin subject with the wall seen through them (the chair's back,
-// between a plant's stems), the colours decide. Two draws of each scene: what
+// between a plant's stems), the colours decide; a part it leaves out for a
+// more salient one (the jumper below a child's face, knitted in the
+// wallpaper's hues) it finds at a second look. Two draws of each scene: what
 // holds for one holds for the other.
 TEST(DetourageReseau, FindsTexturedAndThinSubjects)
 {
@@ -120,7 +122,8 @@ TEST(DetourageReseau, FindsTexturedAndThinSubjects)
     const Cas cas[] = {{{"tabby cat on a woven rug", scenes::chatSurTapis}, 0.9},
                        {{"bentwood chair", scenes::chaise}, 0.9},
                        {{"potted plant", scenes::plante}, 0.9},
-                       {{"spotted cat in dry grass", scenes::felinTachete}, 0.8}};
+                       {{"spotted cat in dry grass", scenes::felinTachete}, 0.8},
+                       {{"child in a patterned jumper", scenes::enfantMotifs}, 0.8}};
     for (const auto& [piege, iouMinimale] : cas) {
         for (const quint32 tirage : {0, 1}) {
             const auto s = piege.scene(1224, 816, tirage);

@@ -53,6 +53,24 @@ constexpr float seuilSujet = 0.9f;
 constexpr double partBande = 0.03;
 constexpr float seuilBande = 0.02f;
 constexpr int iterationsCouleurs = 3;
+// What the first look is taken to be sure of, where the second one starts
+// from and what it must carry on.
+constexpr float seuilPremierRegard = 0.5f;
+// The second look (see suiteDuSujet): where it starts, as a share of the
+// height of what the network was sure of, counted from its top; the blur
+// that closes the holes its answer leaves and the gap a part it finds may
+// leave to what the first look was sure of, as shares of the picture's
+// shorter side; from what blurred answer a pixel continues the subject, and
+// from what answer it is sure; the least a part must add, as a share of
+// what the first look was sure of; and how far apart (Bhattacharyya
+// distance of their colour histograms) the part and the background must be.
+constexpr double partDebutSecondRegard = 0.75;
+constexpr double partLissageSuite = 0.02;
+constexpr double partEcartSuite = 0.1;
+constexpr float seuilSuite = 0.3f;
+constexpr float seuilSuiteSure = 0.5f;
+constexpr double partSuiteMinimale = 0.2;
+constexpr double distanceCouleursMinimale = 0.3;
 
 // A lifting allocates and frees tens of megabytes, in blocks of a few hundred
 // kilobytes (the network's working buffers) to a few megabytes (the edge
@@ -136,12 +154,14 @@ std::optional<cv::Mat> entreeReseau(const cv::Mat& copie)
 
 // GrabCut's labels for a picture of `sujet`'s size: the pixels of `sujet`
 // (non-zero) start on the subject's side, the others of `bande` on the
-// background's, and those beyond `bande` stay background.
-cv::Mat etiquettesDeDepart(const cv::Mat& sujet, const cv::Mat& bande)
+// background's, those beyond `bande` stay background, and those of `sur`
+// stay subject.
+cv::Mat etiquettesDeDepart(const cv::Mat& sujet, const cv::Mat& bande, const cv::Mat& sur)
 {
     cv::Mat etiquettes(sujet.size(), CV_8U, cv::Scalar(cv::GC_PR_BGD));
     etiquettes.setTo(cv::GC_PR_FGD, sujet);
     etiquettes.setTo(cv::GC_BGD, bande == 0);
+    etiquettes.setTo(cv::GC_FGD, sur);
     return etiquettes;
 }
 
@@ -161,21 +181,30 @@ cv::Mat etiquettesDeDepart(const cv::Mat& sujet, const cv::Mat& bande)
 // a spotted pelt's legs and edges into grass of the same spots; at full
 // size, the same colours tell them apart. The result is 0 or 1, softened
 // afterwards by the edges' refinement.
-void recouperParCouleurs(const cv::Mat& copie, cv::Mat& reponse)
+//
+// The pixels of `suite` (see suiteDuSujet) above `seuilSuiteSure` stay
+// subject: the part the network found at its second look has the colours of
+// the ground (a jumper knitted in the wallpaper's hues), which would win it
+// back at once; kept, it teaches the subject its colours, and the cut brings
+// in what joins it (the neck between the jumper and the head).
+void recouperParCouleurs(const cv::Mat& copie, cv::Mat& reponse, const cv::Mat& suite)
 {
     const cv::Size moitie((copie.cols + 1) / 2, (copie.rows + 1) / 2);
-    cv::Mat couleursMoitie, reponseMoitie;
+    cv::Mat couleursMoitie, reponseMoitie, suiteMoitie;
     cv::cvtColor(redimensionnee(copie, moitie), couleursMoitie, cv::COLOR_BGRA2BGR);
     cv::resize(reponse, reponseMoitie, moitie, 0, 0, cv::INTER_AREA);
+    cv::resize(suite, suiteMoitie, moitie, 0, 0, cv::INTER_AREA);
     const int rayon = std::max(1, int(std::lround(partBande * std::min(moitie.width, moitie.height))));
     cv::Mat bandeMoitie;
     cv::dilate(reponseMoitie > seuilBande, bandeMoitie,
                cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * rayon + 1, 2 * rayon + 1)));
-    cv::Mat etiquettesMoitie = etiquettesDeDepart(reponseMoitie >= seuilSujet, bandeMoitie);
+    cv::Mat etiquettesMoitie =
+        etiquettesDeDepart(reponseMoitie >= seuilSujet, bandeMoitie, suiteMoitie >= seuilSuiteSure);
     // Each side's colours are a mixture of five; a side of fewer pixels has
     // nothing to learn (and nothing to recut: no subject, or no background).
     constexpr int composantes = 5;
-    const int sujetDit = cv::countNonZero(etiquettesMoitie == cv::GC_PR_FGD);
+    const int sujetDit =
+        cv::countNonZero((etiquettesMoitie == cv::GC_PR_FGD) | (etiquettesMoitie == cv::GC_FGD));
     if (sujetDit < composantes || int(etiquettesMoitie.total()) - sujetDit < composantes)
         return;
     // The colour models start from k-means, drawn from the thread's generator:
@@ -189,7 +218,7 @@ void recouperParCouleurs(const cv::Mat& copie, cv::Mat& reponse)
     cv::Mat sujetDepart, bande;
     cv::resize(sujetMoitie, sujetDepart, copie.size(), 0, 0, cv::INTER_NEAREST);
     cv::resize(bandeMoitie, bande, copie.size(), 0, 0, cv::INTER_NEAREST);
-    cv::Mat etiquettes = etiquettesDeDepart(sujetDepart, bande);
+    cv::Mat etiquettes = etiquettesDeDepart(sujetDepart, bande, suite >= seuilSuiteSure);
     // With the colours learnt, one round settles the cut. It runs within the
     // band's bounds, and the row of background around them that its edge
     // pixels lean on: beyond, all is background already, and the cut's graph
@@ -203,22 +232,124 @@ void recouperParCouleurs(const cv::Mat& copie, cv::Mat& reponse)
     sujet.convertTo(reponse, CV_32F, 1.0 / 255);
 }
 
-// The network's answer on the analysed copy, its margins left out, sharpened by the
-// contrast curve and brought onto the copy's edges, as 8-bit samples.
-cv::Mat reponseAffinee(const cv::Mat& carte, const cv::Mat& copie)
+// The network's answer (`carte`, for the input made by entreeReseau) on the
+// picture `vue` it was given, its margins left out, as floats from 0 to 1.
+cv::Mat reponseSur(const cv::Mat& carte, cv::Size vue)
 {
-    const cv::Rect place = placeDansLEntree(copie.size());
+    const cv::Rect place = placeDansLEntree(vue);
     cv::Mat encadree;
     cv::resize(cv::Mat(cote, cote, CV_32F, const_cast<float*>(carte.ptr<float>())), encadree,
-               cv::Size(copie.cols + 2 * place.x, copie.rows + 2 * place.y), 0, 0, cv::INTER_LINEAR);
-    cv::Mat reponse = encadree(place).clone();
+               cv::Size(vue.width + 2 * place.x, vue.height + 2 * place.y), 0, 0, cv::INTER_LINEAR);
+    return encadree(place).clone();
+}
+
+// Where the network looks a second time, on the analysed copy: from three
+// quarters down what it was sure of (`reponse` above one half) to the bottom
+// of the picture, across its width. Nothing when it was sure of nothing, or
+// when what lies below is too thin a strip to show it anything.
+std::optional<cv::Rect> secondRegard(const cv::Mat& reponse)
+{
+    const cv::Rect sur = cv::boundingRect(reponse > seuilPremierRegard);
+    if (sur.empty())
+        return std::nullopt;
+    const int haut = sur.y + int(std::lround(partDebutSecondRegard * sur.height));
+    const cv::Rect vue(0, haut, reponse.cols, reponse.rows - haut);
+    if (vue.height < std::min(reponse.cols, reponse.rows) / 5)
+        return std::nullopt;
+    return vue;
+}
+
+// The colours of the pixels of `a` and those of `b` (masks on `copie`) as
+// far apart as their histograms are, from 0 (the same) to 1.
+double distanceCouleurs(const cv::Mat& copie, const cv::Mat& a, const cv::Mat& b)
+{
+    cv::Mat couleurs;
+    cv::cvtColor(copie, couleurs, cv::COLOR_BGRA2BGR);
+    const int canaux[] = {0, 1, 2}, cases[] = {8, 8, 8};
+    const float plage[] = {0, 256};
+    const float* plages[] = {plage, plage, plage};
+    cv::Mat histogrammeA, histogrammeB;
+    cv::calcHist(&couleurs, 1, canaux, a, histogrammeA, 3, cases, plages);
+    cv::calcHist(&couleurs, 1, canaux, b, histogrammeB, 3, cases, plages);
+    return cv::compareHist(histogrammeA, histogrammeB, cv::HISTCMP_BHATTACHARYYA);
+}
+
+// The parts of the second look's answer (`lissee`, on `vue`) that carry on
+// what the first look was sure of (`sur`), as a mask on the analysed copy:
+// those found near it (`disque` is the gap allowed: the network seldom
+// marks the neck between a jumper and a face), beyond its frame (inside,
+// the first look saw the whole and knows better: the shadow below a
+// teapot), and large beside it (not the blur of an edge the first look
+// drew).
+cv::Mat partiesProlongeant(const cv::Mat& lissee, const cv::Mat& sur, cv::Rect vue, const cv::Mat& disque)
+{
+    cv::Mat parties;
+    const int nombre = cv::connectedComponents(lissee > seuilSuite, parties, 8, CV_32S);
+    cv::Mat presDuSur, horsDuCadre(sur.size(), CV_8U, cv::Scalar(255));
+    cv::dilate(sur, presDuSur, disque);
+    horsDuCadre(cv::boundingRect(sur)).setTo(0);
+    const double minimum = partSuiteMinimale * cv::countNonZero(sur);
+    cv::Mat prolongeant = cv::Mat::zeros(sur.size(), CV_8U);
+    for (int partie = 1; partie < nombre; ++partie) {
+        const cv::Mat dedans = parties == partie;
+        if (cv::countNonZero(dedans & presDuSur(vue)) == 0)
+            continue;
+        const cv::Mat ajoutee = dedans & horsDuCadre(vue);
+        if (cv::countNonZero(ajoutee) >= minimum)
+            prolongeant(vue).setTo(255, ajoutee);
+    }
+    return prolongeant;
+}
+
+// What the network's second look adds to the subject on `copie`, as floats from
+// 0 to 1: sure from `seuilSuiteSure` on, faint (`seuilSuite`) where the colours
+// are to decide (empty: nothing). The network answers for the most salient
+// thing it sees and lets the rest go: a child's face before a wallpaper takes
+// all of its answer, and the jumper below, knitted in the wallpaper's hues,
+// gets none, whatever the framing. Shown the part below the face only, it finds
+// the jumper. `reponse` is the first look's answer on the copy, `seconde` the
+// second's on `vue`, blurred whole to close the holes the part's pattern leaves
+// in it. What it finds counts where it carries on the first look, and where its
+// colours set it apart from the background (shown a strip of dry grass below a
+// spotted cat, the network can mark the grass).
+cv::Mat suiteDuSujet(const cv::Mat& copie, const cv::Mat& reponse, const cv::Mat& seconde, cv::Rect vue)
+{
+    const int cotePetit = std::min(copie.cols, copie.rows);
+    cv::Mat lissee;
+    cv::GaussianBlur(seconde, lissee, cv::Size(), partLissageSuite * cotePetit);
+    const int ecart = std::max(1, int(std::lround(partEcartSuite * cotePetit)));
+    const cv::Mat disque = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * ecart + 1, 2 * ecart + 1));
+    const cv::Mat sur = reponse > seuilPremierRegard;
+    const cv::Mat ajout = partiesProlongeant(lissee, sur, vue, disque);
+    if (cv::countNonZero(ajout) == 0 ||
+        distanceCouleurs(copie, ajout, (reponse < plancher) & ~ajout) < distanceCouleursMinimale)
+        return {};
+    // Around the part, as far as the gap allowed, the subject continues
+    // faintly: within the colour cut's reach, the colours decide the neck
+    // between the part and what the first look was sure of, and the edges
+    // the second look drew short (a shoulder).
+    cv::Mat autour;
+    cv::dilate(ajout, autour, disque);
+    cv::Mat suite = cv::Mat::zeros(copie.size(), CV_32F);
+    suite.setTo(seuilSuite, autour & ~sur);
+    cv::Mat(cv::min(lissee / seuilSuiteSure, 1.0)).copyTo(suite(vue), ajout(vue));
+    return suite;
+}
+
+// The answers of the network's two looks (the second one's possibly
+// empty) brought together on the analysed copy, sharpened by the contrast
+// curve and brought onto the copy's edges, as 8-bit samples.
+cv::Mat reponseAffinee(cv::Mat reponse, const cv::Mat& suite, const cv::Mat& copie)
+{
     cv::Mat couleurs;
     cv::cvtColor(copie, couleurs, cv::COLOR_BGRA2BGR);
     couleurs.convertTo(couleurs, CV_32FC3, 1.0 / 255);
     // The curve first: the filter then works on what will be the mask, and a
     // faint answer the curve drops (a shadow, a reflection) cannot come back.
     reponse = cv::min(cv::max((reponse - plancher) / etendue, 0.0), 1.0);
-    recouperParCouleurs(copie, reponse);
+    const cv::Mat suiteOuRien = suite.empty() ? cv::Mat::zeros(copie.size(), CV_32F) : suite;
+    reponse = cv::max(reponse, suiteOuRien);
+    recouperParCouleurs(copie, reponse, suiteOuRien);
     affinerBords(couleurs, reponse);
     cv::Mat echantillons;
     reponse.convertTo(echantillons, CV_8U, 255);  // rounds and saturates
@@ -234,7 +365,35 @@ public:
     std::optional<QImage> reponse(const QImage& image, int coeurs) override
     {
         const cv::Mat copie = copieAnalysee(image);
-        const auto entree = entreeReseau(copie);
+        const auto reponse = reponseSurVue(copie, coeurs);
+        if (!reponse)
+            return std::nullopt;
+        cv::Mat suite;
+        if (const auto vue = secondRegard(*reponse))
+            if (const auto seconde = reponseSurVue(copie(*vue).clone(), coeurs))
+                suite = suiteDuSujet(copie, *reponse, *seconde, *vue);
+        const cv::Mat echantillons = reponseAffinee(*reponse, suite, copie);
+        QImage petite(echantillons.cols, echantillons.rows, QImage::Format_Grayscale8);
+        for (int y = 0; y < echantillons.rows; ++y)
+            std::copy_n(echantillons.ptr<uchar>(y), echantillons.cols, petite.scanLine(y));
+        return petite;
+    }
+
+    // The interpolation gives the mask its soft edges.
+    void agrandir(const QImage& reponse, QImage& gris) override
+    {
+        const cv::Mat petite(reponse.height(), reponse.width(), CV_8UC1, const_cast<uchar*>(reponse.constBits()),
+                             std::size_t(reponse.bytesPerLine()));
+        cv::Mat grand(gris.height(), gris.width(), CV_8UC1, gris.bits(), std::size_t(gris.bytesPerLine()));
+        cv::resize(petite, grand, grand.size(), 0, 0, cv::INTER_LINEAR);
+    }
+
+private:
+    // The network's answer on `vue` (see reponseSur); nothing for a black or
+    // transparent picture, or when the network is missing or fails.
+    std::optional<cv::Mat> reponseSurVue(const cv::Mat& vue, int coeurs)
+    {
+        const auto entree = entreeReseau(vue);
         if (!entree)
             return std::nullopt;
         cv::Mat carte;
@@ -259,23 +418,9 @@ public:
             qWarning("Détourage : réponse du modèle d'une forme inattendue");
             return std::nullopt;
         }
-        const cv::Mat echantillons = reponseAffinee(carte, copie);
-        QImage petite(echantillons.cols, echantillons.rows, QImage::Format_Grayscale8);
-        for (int y = 0; y < echantillons.rows; ++y)
-            std::copy_n(echantillons.ptr<uchar>(y), echantillons.cols, petite.scanLine(y));
-        return petite;
+        return reponseSur(carte, vue.size());
     }
 
-    // The interpolation gives the mask its soft edges.
-    void agrandir(const QImage& reponse, QImage& gris) override
-    {
-        const cv::Mat petite(reponse.height(), reponse.width(), CV_8UC1, const_cast<uchar*>(reponse.constBits()),
-                             std::size_t(reponse.bytesPerLine()));
-        cv::Mat grand(gris.height(), gris.width(), CV_8UC1, gris.bits(), std::size_t(gris.bytesPerLine()));
-        cv::resize(petite, grand, grand.size(), 0, 0, cv::INTER_LINEAR);
-    }
-
-private:
     struct Reseau {
         cv::dnn::Net net;
         // The fused output, the network's finest answer; the others are its
