@@ -703,7 +703,8 @@ std::function<void()> Couche::preparationReductions(double echelle) const
     std::vector<Preparation> preparations;
     const std::function<void(const Couche&)> parcourir = [&](const Couche& couche) {
         const QImage& contenu = couche.contenu();
-        if (const int fois = contenu.isNull() ? 0 : foisReduite(contenu.size(), couche.cadre_, echelle, echelle); fois >= 1)
+        const int fois = contenu.isNull() ? 0 : foisReduite(contenu.size(), couche.cadre_, echelle, echelle);
+        if (fois >= 1)
             preparations.push_back({couche.shared_from_this(), contenu, fois});
         for (const auto& enfant : couche.enfants_)
             parcourir(*enfant);

@@ -55,9 +55,10 @@ QImage Reductions::niveau(const QImage& image, int niveau) const
         niveaux_.clear();
         cle_ = image.cacheKey();
     }
-    while (int(niveaux_.size()) < niveau)
+    const int fois = std::max(niveau, 1);
+    while (int(niveaux_.size()) < fois)
         niveaux_.push_back(moitie(niveaux_.empty() ? image : niveaux_.back()));
-    return niveaux_[std::max(niveau, 1) - 1];
+    return niveaux_[fois - 1];
 }
 
 }  // namespace moteur
