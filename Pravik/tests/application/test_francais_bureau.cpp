@@ -128,13 +128,8 @@ TEST_P(FrancaisBureau, LesDialoguesEtLeMenuDesChampsParlentFrancais)
     ASSERT_TRUE(touches(fenetre, {QStringLiteral("ctrl+n")}));
     const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
     ASSERT_FALSE(accueil.isEmpty());
-    const Element* largeur = nullptr;
-    ASSERT_TRUE(attendre([&] {
-        programme = lu();
-        largeur = programme ? programme->trouver(QStringLiteral("Largeur")) : nullptr;
-        return largeur && accessibilite.placeConnue(*programme, cadreFenetre(accueil));
-    }));
-    const QPoint champ = accessibilite.cadre(*largeur).center();
+    const QPoint champ = accessibilite.centre(pravik->processus.processId(), QStringLiteral("Largeur"), accueil);
+    ASSERT_FALSE(champ.isNull());
     xdotool({QStringLiteral("mousemove"), QString::number(champ.x()), QString::number(champ.y()),
              QStringLiteral("click"), QStringLiteral("3")});
     // Its last item, in either language, its shortcut after it.
@@ -219,14 +214,8 @@ TEST(DialoguesBureau, UnDoubleClicSurUnPaquetOuvreLeDocument)
     const QString fenetre = nouvelleFeuilleDepuisAccueil();
     ASSERT_TRUE(insister(fenetre, QStringLiteral("ctrl+o"), [] { return !fenetres(QStringLiteral("^Ouvrir$")).isEmpty(); }));
     const QString dialogue = fenetres(QStringLiteral("^Ouvrir$")).value(0);
-    const Element* paquet = nullptr;
-    std::optional<Element> programme;
-    ASSERT_TRUE(attendre([&] {
-        programme = accessibilite.programme(pravik.processus.processId());
-        paquet = programme ? programme->trouver(QStringLiteral("Essai.pravik")) : nullptr;
-        return paquet && accessibilite.placeConnue(*programme, cadreFenetre(dialogue));
-    }));
-    const QPoint point = accessibilite.cadre(*paquet).center();
+    const QPoint point = accessibilite.centre(pravik.processus.processId(), QStringLiteral("Essai.pravik"), dialogue);
+    ASSERT_FALSE(point.isNull());
     xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
     EXPECT_FALSE(attendreFenetre(QStringLiteral("^Essai")).isEmpty());

@@ -1,4 +1,5 @@
 #include "Accessibilite.h"
+#include "ProgrammeBureau.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
@@ -185,9 +186,19 @@ QRect Accessibilite::cadre(const Element& element)
     return {x, y, largeur, hauteur};
 }
 
-bool Accessibilite::placeConnue(const Element& programme, const QRect& place)
+QPoint Accessibilite::centre(qint64 pid, const QString& nom, const QString& fenetre)
 {
-    return std::ranges::any_of(programme.enfants, [&](const Element& fenetre) { return cadre(fenetre) == place; });
+    const QRect place = cadreFenetre(fenetre);
+    std::optional<Element> lu;
+    const auto placee = [&] {
+        return std::ranges::any_of(lu->enfants, [&](const Element& f) { return cadre(f) == place; });
+    };
+    if (!attendre([&] {
+            lu = programme(pid);
+            return lu && lu->trouver(nom) && placee();
+        }))
+        return {};
+    return cadre(*lu->trouver(nom)).center();
 }
 
 QString Accessibilite::texte(const Element& element)

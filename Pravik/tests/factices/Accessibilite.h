@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -60,11 +61,13 @@ public:
     std::optional<Element> programme(qint64 pid);
     // Where `element` stands on the screen.
     QRect cadre(const Element& element);
-    // Whether `programme` (a program as read) reckons one of its windows at
-    // `place` on the screen, where the X server has it: a program learns
+    // The middle on the screen of the control named `nom` of the program of
+    // process `pid`, once the program shows it and reckons its window
+    // `fenetre` (an X window) where the X server has it: a program learns
     // where the window manager put a new window a moment after it shows, and
-    // its controls read before then stand where the window first was.
-    bool placeConnue(const Element& programme, const QRect& place);
+    // its controls read before then stand where the window first was. A
+    // null point when that never comes.
+    QPoint centre(qint64 pid, const QString& nom, const QString& fenetre);
     // The text `element` holds, a text field's, as a screen reader reads it.
     QString texte(const Element& element);
     // The name of the element at `a` now, and whether it shows: one call

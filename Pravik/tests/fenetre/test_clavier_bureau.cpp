@@ -16,21 +16,6 @@ using namespace pravik::bureau;
 
 class ClavierBureau : public ::testing::Test {
 protected:
-    // The middle of the control named `nom` of `fenetre` on the screen, once
-    // the program shows it and has heard where the window manager put the
-    // window: a program busy at start learns its window's place a moment
-    // after the window shows, and a control read before then stands elsewhere.
-    QPoint centre(const QString& fenetre, const QString& nom)
-    {
-        std::optional<Element> lu;
-        attendre([&] {
-            lu = accessibilite.programme(pravik.processus.processId());
-            return lu && lu->trouver(nom) && accessibilite.placeConnue(*lu, cadreFenetre(fenetre));
-        });
-        const Element* trouve = lu ? lu->trouver(nom) : nullptr;
-        return trouve ? accessibilite.cadre(*trouve).center() : QPoint();
-    }
-
     // The drawing of `fenetre`, saved under the test's folder and read back.
     std::unique_ptr<moteur::Pravik> enregistre(const QString& fenetre)
     {
@@ -54,7 +39,7 @@ TEST_F(ClavierBureau, UnClicSurUnOutilRendLeClavierALaFeuille)
 {
     const QString fenetre = nouvelleFeuilleDepuisAccueil();
     ASSERT_FALSE(fenetre.isEmpty());
-    const QPoint selection = centre(fenetre, QStringLiteral("Sélection"));
+    const QPoint selection = accessibilite.centre(pravik.processus.processId(), QStringLiteral("Sélection"), fenetre);
     ASSERT_FALSE(selection.isNull());
     ASSERT_TRUE(touches(fenetre, {QStringLiteral("shift+Tab")}));
     cliquer(selection);
@@ -74,7 +59,7 @@ TEST_F(ClavierBureau, EntreeSurUneCarteFaitSaFeuille)
 {
     const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
     ASSERT_FALSE(accueil.isEmpty());
-    const QPoint largeur = centre(accueil, QStringLiteral("Largeur"));
+    const QPoint largeur = accessibilite.centre(pravik.processus.processId(), QStringLiteral("Largeur"), accueil);
     ASSERT_FALSE(largeur.isNull());
     cliquer(largeur);
     ASSERT_TRUE(touches(accueil, {QStringLiteral("shift+Tab"), QStringLiteral("Down"), QStringLiteral("Return")}));
