@@ -123,20 +123,26 @@ inline bool touches(const QString& fenetre, const QStringList& noms)
     return true;
 }
 
-// Presses `touche` in `fenetre` until `effet` holds, at most three times.
-// Only for keys whose repeat does no harm (saving, quitting): a program still
-// busy elsewhere may take a while to answer, and the key is sent again only
-// when its effect has not shown for a long time.
-inline bool insister(const QString& fenetre, const QString& touche, const std::function<bool()>& effet)
+// Presses `noms` in `fenetre` until `effet` holds, at most three times.
+// Only for keys whose repeat does no harm (saving, quitting, copying): a
+// program still busy elsewhere, or still opening its document, may take a
+// while to answer or let keys go by, and they are sent again only when their
+// effect has not shown for a long time.
+inline bool insister(const QString& fenetre, const QStringList& noms, const std::function<bool()>& effet)
 {
     for (int essai = 0; essai < 3; ++essai) {
         if (effet())
             return true;
-        touches(fenetre, {touche});
+        touches(fenetre, noms);
         if (attendre(effet, 30))
             return true;
     }
     return false;
+}
+
+inline bool insister(const QString& fenetre, const QString& touche, const std::function<bool()>& effet)
+{
+    return insister(fenetre, QStringList{touche}, effet);
 }
 
 // A program started without a file greets with the home window: Return there

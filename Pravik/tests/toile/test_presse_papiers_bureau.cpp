@@ -93,8 +93,9 @@ TEST(PressePapiersBureau, DesObjetsCopiesDUneFenetreSeCollentDansUneAutre)
     Programme pravik(QStringLiteral(PRAVIK_PROGRAMME), {source});
     const QString premiere = attendreFenetre(QStringLiteral("^Objets"));
     ASSERT_FALSE(premiere.isEmpty());
-    touches(premiere, {QStringLiteral("ctrl+alt+a"), QStringLiteral("ctrl+c")});
-    ASSERT_TRUE(attendreType(QStringLiteral("application/x-fr.tulza.pravik.objets")));
+    // The window maps before its package is in, and takes keys only then.
+    ASSERT_TRUE(insister(premiere, {QStringLiteral("ctrl+alt+a"), QStringLiteral("ctrl+c")},
+                         [] { return typesPressePapiers().contains(QStringLiteral("application/x-fr.tulza.pravik.objets")); }));
     // Other programs get a picture of the objects.
     EXPECT_TRUE(typesPressePapiers().contains(QStringLiteral("image/png")));
 
