@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 
 #include <algorithm>
+#include <utility>
 
 namespace pravik::bureau {
 
@@ -188,17 +189,20 @@ QRect Accessibilite::cadre(const Element& element)
 
 QPoint Accessibilite::centre(qint64 pid, const QString& nom, const QString& fenetre)
 {
-    const QRect place = cadreFenetre(fenetre);
-    std::optional<Element> lu;
-    const auto placee = [&] {
-        return std::ranges::any_of(lu->enfants, [&](const Element& f) { return cadre(f) == place; });
-    };
+    // The window manager may still move or size the window, and the program
+    // lay it out again, after both agree once: the middle is taken when two
+    // reads in a row find it at the same place.
+    QPoint precedent, milieu;
     if (!attendre([&] {
-            lu = programme(pid);
-            return lu && lu->trouver(nom) && placee();
+            const QRect place = cadreFenetre(fenetre);
+            const std::optional<Element> lu = programme(pid);
+            const Element* controle = lu ? lu->trouver(nom) : nullptr;
+            const bool placee = lu && std::ranges::any_of(lu->enfants, [&](const Element& f) { return cadre(f) == place; });
+            precedent = std::exchange(milieu, controle && placee ? cadre(*controle).center() : QPoint());
+            return !milieu.isNull() && milieu == precedent;
         }))
         return {};
-    return cadre(*lu->trouver(nom)).center();
+    return milieu;
 }
 
 QString Accessibilite::texte(const Element& element)
