@@ -20,7 +20,7 @@ const QString racine = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString interfaceElement = QStringLiteral("org.a11y.atspi.Accessible");
 const QString registre = QStringLiteral("org.a11y.atspi.Registry");
 // Bits of the first word of an element's states.
-constexpr quint32 coche = 1u << 4, visible = 1u << 30;
+constexpr quint32 coche = 1u << 4, focus = 1u << 12, visible = 1u << 30;
 
 QDBusMessage appelerSur(const QDBusConnection& bus, const Adresse& a, const QString& interface, const QString& methode,
                         const QVariantList& arguments)
@@ -262,6 +262,7 @@ Element Accessibilite::lire(const Adresse& a)
     Element element{nom(a),
                     appeler(a, interfaceElement, QStringLiteral("GetRoleName")).arguments().value(0).toString(),
                     false,
+                    false,
                     {},
                     a};
     for (const Adresse& enfant : enfants(a)) {
@@ -270,6 +271,7 @@ Element Accessibilite::lire(const Adresse& a)
             continue;
         element.enfants.push_back(lire(enfant));
         element.enfants.back().coche = e & coche;
+        element.enfants.back().focus = e & focus;
     }
     return element;
 }

@@ -30,6 +30,7 @@ struct Element {
     QString nom;
     QString role;        // as assistive technology says it: "push button", "slider"…
     bool coche = false;  // a checked box, tool button or switch
+    bool focus = false;  // holds the keyboard
     std::vector<Element> enfants;
     Adresse adresse;
 

@@ -26,6 +26,18 @@ protected:
         return relu;
     }
 
+    // Waits until an element the program shows answers `critere`. With a
+    // screen reader on, the program takes a key only once the desktop's
+    // accessibility registry has seen it: a click sent after a key may come
+    // before it, so a key's effect is awaited before the mouse moves on.
+    bool montre(const std::function<bool(const Element&)>& critere)
+    {
+        return attendre([&] {
+            const auto lu = accessibilite.programme(pravik.processus.processId());
+            return lu && lu->trouver(critere);
+        });
+    }
+
     QTemporaryDir dossier;
     Accessibilite accessibilite;  // on before the program starts, as a screen reader would be
     Programme pravik{QStringLiteral(PRAVIK_PROGRAMME), {}, dossier.path()};
@@ -42,8 +54,10 @@ TEST_F(ClavierBureau, UnClicSurUnOutilRendLeClavierALaFeuille)
     const QPoint selection = accessibilite.centre(pravik.processus.processId(), QStringLiteral("Sélection"), fenetre);
     ASSERT_FALSE(selection.isNull());
     ASSERT_TRUE(touches(fenetre, {QStringLiteral("shift+Tab")}));
+    ASSERT_TRUE(montre([](const Element& e) { return e.focus && e.nom == QStringLiteral("Outils"); }));
     cliquer(selection);
     ASSERT_TRUE(touches(fenetre, {QStringLiteral("r")}));
+    ASSERT_TRUE(montre([](const Element& e) { return e.coche && e.nom == QStringLiteral("Rectangle"); }));
     const QPoint milieu = cadreFenetre(fenetre).center();
     glisser({milieu - QPoint(80, 40), milieu, milieu + QPoint(80, 40)});
 
