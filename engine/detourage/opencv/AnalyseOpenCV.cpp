@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <malloc.h>
 #include <memory>
 #include <mutex>
@@ -368,11 +369,7 @@ public:
         const auto reponse = reponseSurVue(copie, coeurs);
         if (!reponse)
             return std::nullopt;
-        cv::Mat suite;
-        if (const auto vue = secondRegard(*reponse))
-            if (const auto seconde = reponseSurVue(copie(*vue).clone(), coeurs))
-                suite = suiteDuSujet(copie, *reponse, *seconde, *vue);
-        const cv::Mat echantillons = reponseAffinee(*reponse, suite, copie);
+        const cv::Mat echantillons = affineeApresSecondRegard(copie, *reponse, coeurs);
         QImage petite(echantillons.cols, echantillons.rows, QImage::Format_Grayscale8);
         for (int y = 0; y < echantillons.rows; ++y)
             std::copy_n(echantillons.ptr<uchar>(y), echantillons.cols, petite.scanLine(y));
@@ -389,6 +386,28 @@ public:
     }
 
 private:
+    // The first look's `reponse` on `copie` refined, with what the second
+    // look adds. Most pictures gain nothing from the second look: their
+    // answer refined without it is made on a thread of its own while the
+    // network looks again (the colour cut runs on one core, the network on
+    // all of them), and made again only when the second look adds a part.
+    cv::Mat affineeApresSecondRegard(const cv::Mat& copie, const cv::Mat& reponse, int coeurs)
+    {
+        const auto vue = secondRegard(reponse);
+        if (!vue)
+            return reponseAffinee(reponse, {}, copie);
+        // The refining writes into the answer it is given: a copy of its own.
+        auto sansSuite = std::async(std::launch::async, [&copie, propre = reponse.clone()] {
+            return reponseAffinee(propre, {}, copie);
+        });
+        cv::Mat suite;
+        if (const auto seconde = reponseSurVue(copie(*vue).clone(), coeurs))
+            suite = suiteDuSujet(copie, reponse, *seconde, *vue);
+        if (suite.empty())
+            return sansSuite.get();
+        return reponseAffinee(reponse, suite, copie);  // the answer without the part is waited for on the way out
+    }
+
     // The network's answer on `vue` (see reponseSur); nothing for a black or
     // transparent picture, or when the network is missing or fails.
     std::optional<cv::Mat> reponseSurVue(const cv::Mat& vue, int coeurs)
