@@ -187,6 +187,16 @@ QRect Accessibilite::cadre(const Element& element)
     return {x, y, largeur, hauteur};
 }
 
+std::optional<Element> Accessibilite::lireQuand(qint64 pid, const std::function<bool(const Element&)>& critere)
+{
+    std::optional<Element> lu;
+    attendre([&] {
+        lu = programme(pid);
+        return lu && critere(*lu);
+    });
+    return lu;
+}
+
 QPoint Accessibilite::centre(qint64 pid, const QString& nom, const QString& fenetre)
 {
     // The window manager may still move or size the window, and the program

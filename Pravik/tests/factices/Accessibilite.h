@@ -60,6 +60,9 @@ public:
     // What the program of process `pid` shows: its windows and its popup
     // menus below it; none while it has published nothing.
     std::optional<Element> programme(qint64 pid);
+    // The same, read again until `critere` holds of it; as last read when
+    // that never comes.
+    std::optional<Element> lireQuand(qint64 pid, const std::function<bool(const Element&)>& critere);
     // Where `element` stands on the screen.
     QRect cadre(const Element& element);
     // The middle on the screen of the control named `nom` of the program of

@@ -32,10 +32,9 @@ protected:
     // before it, so a key's effect is awaited before the mouse moves on.
     bool montre(const std::function<bool(const Element&)>& critere)
     {
-        return attendre([&] {
-            const auto lu = accessibilite.programme(pravik.processus.processId());
-            return lu && lu->trouver(critere);
-        });
+        const auto lu = accessibilite.lireQuand(pravik.processus.processId(),
+                                                [&](const Element& p) { return p.trouver(critere) != nullptr; });
+        return lu && lu->trouver(critere);
     }
 
     QTemporaryDir dossier;

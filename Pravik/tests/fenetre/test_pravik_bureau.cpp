@@ -367,18 +367,6 @@ TEST(PravikBureau, QuitterDemandePourChaqueDocumentModifie)
 
 namespace {
 
-// What the program shows, as a screen reader reads it, once `critere` holds.
-std::optional<Element> lireQuand(Accessibilite& accessibilite, const Programme& programme,
-                                 const std::function<bool(const Element&)>& critere)
-{
-    std::optional<Element> lu;
-    attendre([&] {
-        lu = accessibilite.programme(programme.processus.processId());
-        return lu && critere(*lu);
-    });
-    return lu;
-}
-
 bool controle(const Element& e, const QString& nom)
 {
     static const QStringList roles = {QStringLiteral("push button"), QStringLiteral("toggle button"),
@@ -401,16 +389,17 @@ TEST(PravikBureau, ChaqueControleEstNommeEtLeClavierResteALaToile)
 {
     Accessibilite accessibilite;  // on before the program starts, as a screen reader would be
     ProgrammePravik pravik({});
+    const qint64 pid = pravik.processus.processId();
     const QString accueil = attendreFenetre(QStringLiteral("^Bienvenue$"));
     ASSERT_FALSE(accueil.isEmpty());
-    auto lu = lireQuand(accessibilite, pravik, [](const Element& p) { return !p.enfants.empty(); });
+    auto lu = accessibilite.lireQuand(pid, [](const Element& p) { return !p.enfants.empty(); });
     ASSERT_TRUE(lu);
     EXPECT_EQ(lu->controlesSansNom(), QStringList()) << "accueil";
 
     ASSERT_TRUE(touches(accueil, {QStringLiteral("Return")}));
     const QString fenetre = attendreFenetre(QStringLiteral("^Sans titre"));
     ASSERT_TRUE(activer(fenetre));
-    lu = lireQuand(accessibilite, pravik, [](const Element& p) { return p.trouver(QStringLiteral("Zoom avant")); });
+    lu = accessibilite.lireQuand(pid, [](const Element& p) { return p.trouver(QStringLiteral("Zoom avant")); });
     ASSERT_TRUE(lu && lu->trouver(QStringLiteral("Zoom avant"))) << (lu ? lu->noms().join(QLatin1Char('|')).toStdString() : "");
     EXPECT_EQ(lu->controlesSansNom(), QStringList()) << "document";
 
@@ -430,7 +419,7 @@ TEST(PravikBureau, ChaqueControleEstNommeEtLeClavierResteALaToile)
     };
     for (const Cas& c : cas) {
         const QString nom = QString::fromUtf8(c.controle);
-        lu = lireQuand(accessibilite, pravik, [&](const Element& p) {
+        lu = accessibilite.lireQuand(pid, [&](const Element& p) {
             return p.trouver([&](const Element& e) { return controle(e, nom); });
         });
         const Element* trouve = lu ? lu->trouver([&](const Element& e) { return controle(e, nom); }) : nullptr;
@@ -439,13 +428,13 @@ TEST(PravikBureau, ChaqueControleEstNommeEtLeClavierResteALaToile)
         ASSERT_FALSE(cadre.isEmpty()) << c.controle;
         cliquer(cadre.center());
         ASSERT_TRUE(touches(fenetre, {QString::fromLatin1(c.touche)}));
-        EXPECT_TRUE(lireQuand(accessibilite, pravik, [&](const Element& p) {
+        EXPECT_TRUE(accessibilite.lireQuand(pid, [&](const Element& p) {
             return outilChoisi(p, QString::fromUtf8(c.outil));
         })) << c.controle;
     }
 
     // The layers panel, shown by the last tab, names its controls too.
-    lu = lireQuand(accessibilite, pravik, [](const Element& p) { return p.trouver(QStringLiteral("Nouveau calque")); });
+    lu = accessibilite.lireQuand(pid, [](const Element& p) { return p.trouver(QStringLiteral("Nouveau calque")); });
     ASSERT_TRUE(lu && lu->trouver(QStringLiteral("Nouveau calque")));
     EXPECT_EQ(lu->controlesSansNom(), QStringList()) << "calques";
 }
