@@ -428,9 +428,9 @@ TEST(PravikBureau, ChaqueControleEstNommeEtLeClavierResteALaToile)
         ASSERT_FALSE(cadre.isEmpty()) << c.controle;
         cliquer(cadre.center());
         ASSERT_TRUE(touches(fenetre, {QString::fromLatin1(c.touche)}));
-        EXPECT_TRUE(accessibilite.lireQuand(pid, [&](const Element& p) {
-            return outilChoisi(p, QString::fromUtf8(c.outil));
-        })) << c.controle;
+        const QString outil = QString::fromUtf8(c.outil);
+        const auto apres = accessibilite.lireQuand(pid, [&](const Element& p) { return outilChoisi(p, outil); });
+        EXPECT_TRUE(apres && outilChoisi(*apres, outil)) << c.controle;
     }
 
     // The layers panel, shown by the last tab, names its controls too.
