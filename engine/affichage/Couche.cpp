@@ -595,14 +595,17 @@ bool Couche::dessinerFormeRastree(QPainter& painter, const QColorTransform& conv
                                      QPointF(zone.topLeft())};
         r = &*formeRastree_;
     }
-    // Pixel for pixel, whatever the window's scale.
-    const double ratio = painter.device()->devicePixelRatioF();
-    formeRastree_->image.setDevicePixelRatio(ratio);
+    // Pixel for pixel, whatever the window's scale. What the painter does
+    // without a transform of its own is not always the identity on the
+    // device: a widget inside a window paints into the window's buffer,
+    // shifted to where it lies in it.
+    formeRastree_->image.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.resetTransform();
+    const QTransform versLogique = painter.deviceTransform().inverted();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const QRect& morceau : r->morceaux)
-        painter.drawImage((entier + r->origine + morceau.topLeft()) / ratio, r->image, morceau);
+        painter.drawImage(versLogique.map(entier + r->origine + morceau.topLeft()), r->image, morceau);
     painter.restore();
     return true;
 }

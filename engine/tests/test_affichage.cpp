@@ -558,22 +558,56 @@ TEST(Couche, ShapeIsDrawnOverContentsWithDashesAndMayOverflowItsFrame)
     EXPECT_EQ(forme->echelleContenu(), 2.5);
 }
 
+// A device whose origin lies at `coin` (logical units) of the image it
+// paints into, as a widget's does in its window's buffer.
+class DansUneFenetre final : public QPaintDevice {
+public:
+    DansUneFenetre(QImage& image, QPoint coin) : image_(image), coin_(coin) {}
+    QPaintEngine* paintEngine() const override { return image_.paintEngine(); }
+
+protected:
+    QPaintDevice* redirected(QPoint* decalage) const override
+    {
+        *decalage = -coin_;
+        return &image_;
+    }
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return image_.width();
+        case PdmHeight: return image_.height();
+        case PdmDepth: return image_.depth();
+        case PdmDpiX: return image_.logicalDpiX();
+        case PdmDpiY: return image_.logicalDpiY();
+        case PdmDevicePixelRatio: return int(image_.devicePixelRatio());
+        case PdmDevicePixelRatioScaled: return int(image_.devicePixelRatio() * devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    QImage& image_;
+    QPoint coin_;
+};
+
 // A shape painted with a conversion is kept as pixels and blitted again
-// while it only moves: after a move, by whole or part pixels, at a scale
-// and on a device with its own pixel ratio, it shows the pixels it shows
-// drawn afresh.
+// while it only moves: after a move, by whole or part pixels, at a scale,
+// on a device with its own pixel ratio and on one placed inside another, it
+// shows the pixels it shows drawn afresh.
 TEST(Couche, AMovedShapeShowsThePixelsItShowsDrawnAfresh)
 {
     struct Cas {
         QPointF deplacement;
         double echelle, ratio;
+        QPoint coin;
     };
     const QColorTransform identite;
     StyleTrait trait;
     trait.couleur = QColor(20, 120, 250);
     trait.largeur = 1.5;
     trait.tirets = {5, 4};
-    for (const Cas& cas : {Cas{{3, -2}, 1, 1}, Cas{{0.5, 0.25}, 1, 1}, Cas{{7, 1}, 1.5, 1}, Cas{{2.5, 3}, 1, 2}}) {
+    for (const Cas& cas : {Cas{{3, -2}, 1, 1, {}}, Cas{{0.5, 0.25}, 1, 1, {}}, Cas{{7, 1}, 1.5, 1, {}},
+                           Cas{{2.5, 3}, 1, 2, {}}, Cas{{3, -2}, 1, 1, {13, 7}}, Cas{{2.5, 3}, 1.5, 2, {5, 9}}}) {
         auto racine = Couche::creer();
         racine->setCadre(Rectangle(0, 0, 60, 40));
         auto forme = Couche::creer();
@@ -586,9 +620,11 @@ TEST(Couche, AMovedShapeShowsThePixelsItShowsDrawnAfresh)
             forme->setForme(Couche::Forme{chemin, QBrush(QColor(255, 255, 255, 128)), trait});
         };
         const auto rendre = [&](const QColorTransform* conversion) {
-            QImage cible = contexteBitmap(int(60 * cas.echelle * cas.ratio), int(40 * cas.echelle * cas.ratio));
+            QImage cible = contexteBitmap(int((60 * cas.echelle + cas.coin.x()) * cas.ratio),
+                                          int((40 * cas.echelle + cas.coin.y()) * cas.ratio));
             cible.setDevicePixelRatio(cas.ratio);
-            QPainter p(&cible);
+            DansUneFenetre fenetre(cible, cas.coin);
+            QPainter p(&fenetre);
             p.setRenderHint(QPainter::Antialiasing);
             p.setTransform(QTransform(cas.echelle, 0, 0, -cas.echelle, 0.25, 40 * cas.echelle));
             racine->rendre(p, Rectangle(0, 0, 60, 40), conversion);
@@ -607,7 +643,7 @@ TEST(Couche, AMovedShapeShowsThePixelsItShowsDrawnAfresh)
                           || std::abs(a.a - b.a) > 2;
             }
         EXPECT_EQ(ecarts, 0) << cas.deplacement.x() << ", " << cas.deplacement.y() << " at " << cas.echelle << " × "
-                             << cas.ratio;
+                             << cas.ratio << " from " << cas.coin.x() << ", " << cas.coin.y();
     }
 }
 
