@@ -15,6 +15,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "engine/detourage/opencv/AffinageBords.h"
+#include "engine/detourage/opencv/DecoupageOpenCV.h"
 
 namespace moteur {
 
@@ -423,7 +424,7 @@ private:
                 return std::nullopt;
             // OpenCV sizes its workers once, when it starts; the engine follows the
             // cores the process may use now.
-            if (cv::getNumThreads() != coeurs)
+            if (DecoupageOpenCV::installe().fils() != coeurs)
                 cv::setNumThreads(coeurs);
             try {
                 r->net.setInput(*entree);
