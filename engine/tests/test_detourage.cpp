@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "AffiniteRestreinte.h"
 #include "Echantillons.h"
 #include "JeuDetourage.h"
 #include "ScenesDetourage.h"
@@ -220,12 +221,17 @@ TEST(DetourageReseau, PicturesWithoutSubjectGiveNothing)
         EXPECT_FALSE(detourer(image, segmenteurSysteme())) << nom;
 }
 
-TEST(DetourageReseau, TwoThreadsAtOnceGetTheSameMask)
+// The network shares its work among the cores the process may use at each
+// lifting: one thread on one core, another at the same time on all of them.
+TEST(DetourageReseau, TwoThreadsAtOnceOnAnyCoresGetTheSameMask)
 {
     const auto s = scenes::animal(600, 400);
     SegmenteurReseau segmenteur;
     std::optional<Masque> premier, second;
-    std::thread autre([&] { second = detourer(s.image, segmenteur); });
+    std::thread autre([&] {
+        const AffiniteRestreinte unCoeur(1);
+        second = detourer(s.image, segmenteur);
+    });
     premier = detourer(s.image, segmenteur);
     autre.join();
     ASSERT_TRUE(premier && second);

@@ -362,7 +362,13 @@ cv::Mat reponseAffinee(cv::Mat reponse, const cv::Mat& suite, const cv::Mat& cop
 // once and then every answer is nothing.
 class AnalyseOpenCV final : public AnalyseReseau {
 public:
-    explicit AnalyseOpenCV(QString cheminModele) : cheminModele_(std::move(cheminModele)) { garderLesBlocsLiberes(); }
+    explicit AnalyseOpenCV(QString cheminModele) : cheminModele_(std::move(cheminModele))
+    {
+        garderLesBlocsLiberes();
+        // Before the module's first OpenCV call: the backend is not to be
+        // changed while a loop may run.
+        DecoupageOpenCV::installe();
+    }
 
     std::optional<QImage> reponse(const QImage& image, int coeurs) override
     {
