@@ -317,6 +317,7 @@ void Couche::setContenu(const QImage& image, const Rectangle& change)
 {
     contenu_ = image;
     vivant_.reset();
+    echelleFaite_ = echelleContenu_;
     contenuChange(change);
 }
 
@@ -330,6 +331,7 @@ void Couche::setContenuVivant(std::shared_ptr<const QImage> image, const Rectang
 {
     vivant_ = std::move(image);
     contenu_ = QImage();
+    echelleFaite_ = echelleContenu_;
     contenuChange(change);
 }
 
@@ -692,6 +694,8 @@ void Couche::dessinerContenu(QPainter& painter, const Rectangle& bornes, const Q
 
 QImage Couche::reductionPour(const QImage& contenu, const Rectangle& bornes, const QTransform& t, double ratio) const
 {
+    if (echelleFaite_ != echelleContenu_)
+        return contenu;
     const int fois = foisReduite(contenu.size(), bornes, t.m11() * ratio, -t.m22() * ratio);
     return fois >= 1 ? reductions_.niveau(contenu, fois) : contenu;
 }

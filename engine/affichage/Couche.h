@@ -141,7 +141,8 @@ private:
     // What to draw of `contenu` over `bornes` under the device transform `t`
     // at the device's pixel ratio: the contents, or a copy of them halved as
     // many times as the drawing reduces them by half, so that what is left
-    // reduces them by less than half.
+    // reduces them by less than half. Contents made at another scale than
+    // the node's are drawn as they are (see echelleFaite_).
     QImage reductionPour(const QImage& contenu, const Rectangle& bornes, const QTransform& t, double ratio) const;
     const QImage& contenuConverti(const QColorTransform& conversion) const;
     void rendreContenuEtEnfants(QPainter& painter, const Rectangle& exposeLocal,
@@ -181,6 +182,13 @@ private:
     // write to an image changes its key, so the knowledge lapses with it.
     mutable qint64 cleTransparente_ = 0;
     double echelleContenu_ = 1;
+    // The scale the contents were made at, when they were set. Another one
+    // than the node's: they stand in, stretched, until their owner replaces
+    // them (an object layer after a zoom, while its sharp picture is made).
+    // Halved copies of them would be work thrown away with them, made while
+    // the window waits (far out after a close view, 200 objects' pictures
+    // made for the close view).
+    double echelleFaite_ = 1;
     std::optional<Forme> forme_;
     bool filtreProche_ = false;
     std::optional<QColor> fond_;

@@ -457,13 +457,23 @@ TEST(Couche, ContentsFarOutShowTheAverageOfThePixelsTheyCover)
                     vus.insert(qRed(image.pixel(x, y)) == qBlue(image.pixel(x, y)) ? qRed(image.pixel(x, y)) : -1);
             return vus;
         };
-        for (const double zoom : {0.25, 0.125, 1.0 / 16}) {
+        const auto moyenne = [&](double zoom) {
             SCOPED_TRACE(std::to_string(cote) + " pixels at " + std::to_string(zoom));
             const auto vus = niveaux(zoom);
             ASSERT_FALSE(vus.empty());
             EXPECT_GE(*vus.begin(), 63);
             EXPECT_LE(*vus.rbegin(), 65);
-        }
+        };
+        for (const double zoom : {0.25, 0.125, 1.0 / 16})
+            moyenne(zoom);
+        // Contents made at another scale than the node's stand in for the
+        // ones being made (an object's picture after a zoom): drawn as they
+        // are, over the whole frame. Once made again, the average shows again.
+        tuile->setEchelleContenu(2);
+        EXPECT_FALSE(niveaux(0.125).contains(-1));
+        tuile->setContenu(rayures->copy());
+        moyenne(0.125);
+        tuile->setContenuVivant(rayures);
         rayures->fill(Qt::white);
         tuile->contenuChange(Rectangle(0, 0, cote, cote));
         EXPECT_EQ(niveaux(0.25), std::set<int>{255});
