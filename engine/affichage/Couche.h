@@ -64,7 +64,9 @@ public:
     // then answered without reading its pixels, until they are written.
     void savoirTransparent();
     // Pixels of the contents image per unit of the frame: the image is always
-    // drawn over the whole frame; the scale says how finely it was made.
+    // drawn over the whole frame; the scale says how finely it was made. Set
+    // to another scale, until new contents are set, those in place stand in
+    // for them.
     double echelleContenu() const { return echelleContenu_; }
     void setEchelleContenu(double echelle) { echelleContenu_ = echelle; }
     const std::optional<Forme>& forme() const { return forme_; }
@@ -186,8 +188,8 @@ private:
     // than the node's: they stand in, stretched, until their owner replaces
     // them (an object layer after a zoom, while its sharp picture is made).
     // Halved copies of them would be work thrown away with them, made while
-    // the window waits (far out after a close view, 200 objects' pictures
-    // made for the close view).
+    // the window waits (zoomed far out from a close view, every object's
+    // picture made for the close view).
     double echelleFaite_ = 1;
     std::optional<Forme> forme_;
     bool filtreProche_ = false;
