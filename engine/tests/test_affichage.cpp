@@ -2,6 +2,7 @@
 
 #include <QColorSpace>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <atomic>
 #include <functional>
 #include <latch>
@@ -19,6 +20,7 @@
 #include "engine/socle/FilePrincipale.h"
 #include "engine/socle/Parallele.h"
 #include "engine/affichage/Peintre.h"
+#include "engine/affichage/Reductions.h"
 #include "engine/socle/Rectangle.h"
 #include "engine/raster/Raster.h"
 
@@ -423,6 +425,46 @@ TEST(Couche, ScaledContentsShowTheSamePixelsWhereverTheRepaintBegins)
                     }
                 }
         }
+}
+
+// Each pixel of a halved copy is the rounded average of the 2 by 2 it
+// covers, channel by channel, an odd last row or column averaged with
+// itself; the copy halved again likewise, at widths that leave pairs over
+// after whole groups of four, and none.
+TEST(Reductions, EachPixelIsTheRoundedAverageOfTheFourItCovers)
+{
+    const auto moitieAttendue = [](const QImage& image) {
+        QImage moitie((image.width() + 1) / 2, (image.height() + 1) / 2, image.format());
+        for (int y = 0; y < moitie.height(); ++y)
+            for (int x = 0; x < moitie.width(); ++x) {
+                const int xs[] = {2 * x, std::min(2 * x + 1, image.width() - 1)};
+                const int ys[] = {2 * y, std::min(2 * y + 1, image.height() - 1)};
+                quint32 pixel = 0;
+                for (int decalage = 0; decalage < 32; decalage += 8) {
+                    int somme = 2;
+                    for (const int ya : ys)
+                        for (const int xa : xs)
+                            somme += int(image.pixel(xa, ya) >> decalage & 0xFF);
+                    pixel |= quint32(somme / 4) << decalage;
+                }
+                moitie.setPixel(x, y, pixel);
+            }
+        return moitie;
+    };
+    QRandomGenerator hasard(7);
+    for (const QSize taille : {QSize(37, 23), QSize(64, 5), QSize(18, 18), QSize(3, 1)}) {
+        QImage image(taille, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int alpha = int(hasard.bounded(256));
+                image.setPixel(x, y, qRgba(int(hasard.bounded(alpha + 1)), int(hasard.bounded(alpha + 1)),
+                                           int(hasard.bounded(alpha + 1)), alpha));
+            }
+        const Reductions reductions;
+        const QImage une = moitieAttendue(image);
+        EXPECT_EQ(reductions.niveau(image, 1), une) << taille.width() << " by " << taille.height();
+        EXPECT_EQ(reductions.niveau(image, 2), moitieAttendue(une)) << taille.width() << " by " << taille.height();
+    }
 }
 
 // Far out, contents show the average of the pixels each device pixel covers
