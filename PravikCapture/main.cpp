@@ -2,6 +2,7 @@
 // a second launch asks the running one for a capture and exits.
 #include "PravikCapture/Annotation/PanneauxOuverts.h"
 #include "PravikCapture/Texte/ReconnaisseurTesseract.h"
+#include "engine/socle/Parallele.h"
 #include "engine/detourage/Detourage.h"
 #include "SoclevaUI/focus/FocusRing.h"
 #include "Pravik/icones/Icones.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv)
         "ouvert, il lui demande une capture."};
     if (const auto code = pravik::ligneDeCommande::repondre(argc, argv, programme))
         return *code;
+
+    // Short time slices, asked before any thread starts, so that every
+    // thread of the program runs in them.
+    moteur::fixerTrancheCourte(true);
 
     // Numbers, dates and sizes in French, as the interface's texts are.
     socleva::installFrenchLocale();

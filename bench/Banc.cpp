@@ -237,6 +237,8 @@ BouclesOccupees::BouclesOccupees(int nombre, int nice)
         const pid_t fils = vfork();
         if (fils == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // Another program's: the kernel's slices, not the bench's.
+            moteur::fixerTrancheCourte(false);
             setpriority(PRIO_PROCESS, 0, nice);
             execl("/bin/sh", "sh", "-c", "while :; do :; done", static_cast<char*>(nullptr));
             _exit(127);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Banc.h"
+#include "engine/socle/Parallele.h"
 #include "engine/calques/CalquePeinture.h"
 #include "engine/raster/Raster.h"
 
@@ -100,6 +101,7 @@ void copieSimple(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
+    moteur::fixerTrancheCourte(true);  // as the programs run, before any thread starts
     const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
     banc::deuxFois("PoserRestaurer_4096", poserRestaurer, manuel);
     banc::deuxFois("ReferenceQPainter_CopieDessinRetour_4096", referencePoserRestaurer, manuel);

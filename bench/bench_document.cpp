@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Banc.h"
+#include "engine/socle/Parallele.h"
 #include "Pravik/documents/ChargementDocument.h"
 #include "Battement.h"
 #include "GrandDessin.h"
@@ -244,6 +245,7 @@ void enregistrerSansBloquer(benchmark::State& etat, banc::Occupation occupation)
 
 int main(int argc, char** argv)
 {
+    moteur::fixerTrancheCourte(true);  // as the programs run, before any thread starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const banc::Occupation occupation = banc::lireOccupation(argc, argv);

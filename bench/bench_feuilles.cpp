@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "Banc.h"
+#include "engine/socle/Parallele.h"
 #include "Battement.h"
 #include "Photo.h"
 #include "PreferencesTemporaires.h"
@@ -67,6 +68,7 @@ void apercuLumiere(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
+    moteur::fixerTrancheCourte(true);  // as the programs run, before any thread starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     pravik::PreferencesTemporaires preferences;

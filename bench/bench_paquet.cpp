@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "Banc.h"
+#include "engine/socle/Parallele.h"
 #include "GrandDessin.h"
 #include "engine/modele/Pravik.h"
 #include "engine/raster/Raster.h"
@@ -311,6 +312,7 @@ void aplatir(benchmark::State& etat, QSize taille)
 
 int main(int argc, char** argv)
 {
+    moteur::fixerTrancheCourte(true);  // as the programs run, before any thread starts
     // Text objects need the application's fonts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -405,6 +405,7 @@ void resumeJeux()
 
 int main(int argc, char** argv)
 {
+    moteur::fixerTrancheCourte(true);  // as the programs run, before any thread starts
     const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
     // Up to a second a call: a fixed few calls keep a warm figure beside the
     // first, where the library would stop at one.

@@ -1,6 +1,7 @@
 // The light-and-colours preview: one filter pass over a flattened picture of
 // 2048 pixels on its long side, as a slider move costs it (target: < 30 ms).
 #include "Banc.h"
+#include "engine/socle/Parallele.h"
 #include "Photo.h"
 #include "engine/reglages/Reglages.h"
 
@@ -33,6 +34,7 @@ void ajustementAuto(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
+    moteur::fixerTrancheCourte(true);  // as the programs run, before any thread starts
     const auto manuel = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
     banc::deuxFois("ApercuReglages_2048x1536", apercuReglages, manuel);
     banc::deuxFois("AjustementAuto_2048x1536", ajustementAuto, manuel);

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "Banc.h"
+#include "engine/socle/Parallele.h"
 #include "engine/objets/Objet.h"
 #include "engine/affichage/Peintre.h"
 #include "engine/raster/Raster.h"
@@ -125,6 +126,7 @@ void touche500Textes(benchmark::State& etat)
 
 int main(int argc, char** argv)
 {
+    moteur::fixerTrancheCourte(true);  // as the programs run, before any thread starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);  // fonts for the text layout
     photo();  // made once, outside the timings

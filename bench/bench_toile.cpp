@@ -52,6 +52,7 @@
 #include <optional>
 
 #include "Banc.h"
+#include "engine/socle/Parallele.h"
 #include "Pravik/panneauCalques/PanneauCalques.h"
 #include "Pravik/documents/Editeur.h"
 #include "engine/modele/Pravik.h"
@@ -809,6 +810,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    moteur::fixerTrancheCourte(true);  // as the programs run, before any thread starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -242,6 +242,7 @@ void memoireAnnulation(benchmark::State& etat, std::size_t pas)
 
 int main(int argc, char** argv)
 {
+    moteur::fixerTrancheCourte(true);  // as the programs run, before any thread starts
     const auto reglage = [](benchmark::internal::Benchmark* b) { b->UseManualTime(); };
     banc::deuxFois("Trait_2000points_4000x3000", [](benchmark::State& etat) { trait(etat, false); }, reglage);
     banc::deuxFois("Gomme_2000points_4000x3000", [](benchmark::State& etat) { trait(etat, true); }, reglage);

@@ -16,6 +16,7 @@
 #include "Pravik/accueil/Accueil.h"
 #include "Pravik/application/InstanceUnique.h"
 #include "Pravik/application/PravikApp.h"
+#include "engine/socle/Parallele.h"
 #include "engine/detourage/Detourage.h"
 #include "Pravik/documents/CheminOctets.h"
 #include "Pravik/fenetre/BarreMenus.h"
@@ -39,6 +40,10 @@ int main(int argc, char** argv)
         "est déjà ouvert, c’est lui qui les ouvre."};
     if (const auto code = pravik::ligneDeCommande::repondre(argc, argv, programme))
         return *code;
+
+    // Short time slices, asked before any thread starts, so that every
+    // thread of the program runs in them.
+    moteur::fixerTrancheCourte(true);
 
     // Numbers, dates and sizes in French, as the interface's texts are.
     socleva::installFrenchLocale();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -17,6 +18,8 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -132,6 +135,38 @@ int coeursPour(const std::optional<cpu_set_t>& ensemble)
 int coeursDisponibles()
 {
     return coeursPour(affinite());
+}
+
+namespace {
+
+// The attributes of sched_setattr(2), which the C library does not declare.
+struct AttributsOrdonnancement {
+    std::uint32_t taille;
+    std::uint32_t politique;
+    std::uint64_t drapeaux;
+    std::int32_t nice;
+    std::uint32_t priorite;
+    std::uint64_t tranche;  // sched_runtime: for the fair policies, the slice in ns (0: the kernel's)
+    std::uint64_t echeance, periode;
+    std::uint32_t utilisationMin, utilisationMax;
+};
+
+// A tenth of a millisecond, the shortest slice the kernel grants: the
+// kernel's own is some 3 ms, which a woken thread could wait before a busy
+// program left the core.
+constexpr std::uint64_t trancheCourte = 100'000;
+
+}  // namespace
+
+void fixerTrancheCourte(bool courte)
+{
+    AttributsOrdonnancement attributs{};
+    attributs.taille = sizeof attributs;
+    if (syscall(SYS_sched_getattr, 0, &attributs, sizeof attributs, 0) != 0)
+        return;
+    attributs.drapeaux = 0;
+    attributs.tranche = courte ? trancheCourte : 0;
+    syscall(SYS_sched_setattr, 0, &attributs, 0);
 }
 
 namespace {

@@ -13,6 +13,16 @@ namespace moteur {
 // restricting it later takes effect at once.
 int coeursDisponibles();
 
+// Short time slices for the calling thread and the threads it starts from
+// then on (`courte`), or the kernel's own again. On a busy machine a thread
+// of ours that wakes (a worker handed bands, the window handed an event)
+// then takes its core from a program that has had its turn at once, not at
+// the end of that program's slice, and a band whose thread was put aside
+// resumes sooner; the share of the cores each program gets is unchanged.
+// The programs ask for it before starting any thread. Kernels before 6.12
+// have no such slices and keep their own.
+void fixerTrancheCourte(bool courte);
+
 // Runs `tache` on a thread of the programs' long tasks that wait on image
 // work (saving and decoding documents, the sources of blur boxes), and
 // answers a future that finishes once it has run.

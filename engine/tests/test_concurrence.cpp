@@ -13,7 +13,10 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <cstdint>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 #include "AffiniteRestreinte.h"
@@ -314,4 +317,40 @@ TEST(Concurrence, ABandHeldUpHoldsBackLittleOfTheWork)
     ASSERT_TRUE(retenue);
     EXPECT_EQ(faits, n - *retenue);
     EXPECT_LE(*retenue, n / 4) << "half of an even share of two threads";
+}
+
+// The short slices a thread asks for pass to the threads it starts from then
+// on (the programs ask before starting any), and asked back, the kernel's
+// own slice returns (the bench's busy loops are other programs).
+TEST(Concurrence, ShortSlicesPassToTheThreadsStartedAfterwards)
+{
+    // sched_getattr(2)'s attributes; sched_runtime is the fair policies' slice.
+    struct Attributs {
+        std::uint32_t taille, politique;
+        std::uint64_t drapeaux;
+        std::int32_t nice;
+        std::uint32_t priorite;
+        std::uint64_t tranche, echeance, periode;
+        std::uint32_t utilisationMin, utilisationMax;
+    };
+    const auto tranche = [] {
+        Attributs a{};
+        a.taille = sizeof a;
+        return syscall(SYS_sched_getattr, 0, &a, sizeof a, 0) == 0 ? std::optional(a.tranche) : std::nullopt;
+    };
+    std::optional<std::uint64_t> avant, demandee, heritee, rendue;
+    std::thread([&] {
+        avant = tranche();
+        fixerTrancheCourte(true);
+        demandee = tranche();
+        std::thread([&] { heritee = tranche(); }).join();
+        fixerTrancheCourte(false);
+        rendue = tranche();
+    }).join();
+    ASSERT_TRUE(avant && demandee && heritee && rendue);
+    if (*demandee == *avant)
+        GTEST_SKIP() << "a kernel without slices of a thread's own (before 6.12)";
+    EXPECT_EQ(*demandee, 100'000u);
+    EXPECT_EQ(*heritee, *demandee);
+    EXPECT_EQ(*rendue, *avant);
 }
