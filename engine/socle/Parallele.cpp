@@ -13,6 +13,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <array>
 #include <memory>
 #include <pthread.h>
@@ -156,17 +157,32 @@ struct AttributsOrdonnancement {
 // program left the core.
 constexpr std::uint64_t trancheCourte = 100'000;
 
-}  // namespace
-
-void fixerTrancheCourte(bool courte)
+// The calling thread's attributes; none when they cannot be read.
+std::optional<AttributsOrdonnancement> attributsDuFil()
 {
     AttributsOrdonnancement attributs{};
     attributs.taille = sizeof attributs;
     if (syscall(SYS_sched_getattr, 0, &attributs, sizeof attributs, 0) != 0)
+        return std::nullopt;
+    return attributs;
+}
+
+}  // namespace
+
+void fixerTrancheCourte(bool courte)
+{
+    auto attributs = attributsDuFil();
+    if (!attributs)
         return;
-    attributs.drapeaux = 0;
-    attributs.tranche = courte ? trancheCourte : 0;
-    syscall(SYS_sched_setattr, 0, &attributs, 0);
+    attributs->drapeaux = 0;
+    attributs->tranche = courte ? trancheCourte : 0;
+    syscall(SYS_sched_setattr, 0, &*attributs, 0);
+}
+
+std::optional<std::uint64_t> trancheDuFil()
+{
+    const auto attributs = attributsDuFil();
+    return attributs ? std::optional(attributs->tranche) : std::nullopt;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,9 @@ int coeursDisponibles();
 // The programs ask for it before starting any thread. Kernels before 6.12
 // have no such slices and keep their own.
 void fixerTrancheCourte(bool courte);
+// The calling thread's time slice in nanoseconds, as the kernel tells it;
+// none when it cannot be read.
+std::optional<std::uint64_t> trancheDuFil();
 
 // Runs `tache` on a thread of the programs' long tasks that wait on image
 // work (saving and decoding documents, the sources of blur boxes), and

@@ -15,8 +15,6 @@
 #include <thread>
 #include <cstdint>
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <vector>
 
 #include "AffiniteRestreinte.h"
@@ -324,28 +322,14 @@ TEST(Concurrence, ABandHeldUpHoldsBackLittleOfTheWork)
 // own slice returns (the bench's busy loops are other programs).
 TEST(Concurrence, ShortSlicesPassToTheThreadsStartedAfterwards)
 {
-    // sched_getattr(2)'s attributes; sched_runtime is the fair policies' slice.
-    struct Attributs {
-        std::uint32_t taille, politique;
-        std::uint64_t drapeaux;
-        std::int32_t nice;
-        std::uint32_t priorite;
-        std::uint64_t tranche, echeance, periode;
-        std::uint32_t utilisationMin, utilisationMax;
-    };
-    const auto tranche = [] {
-        Attributs a{};
-        a.taille = sizeof a;
-        return syscall(SYS_sched_getattr, 0, &a, sizeof a, 0) == 0 ? std::optional(a.tranche) : std::nullopt;
-    };
     std::optional<std::uint64_t> avant, demandee, heritee, rendue;
     std::thread([&] {
-        avant = tranche();
+        avant = trancheDuFil();
         fixerTrancheCourte(true);
-        demandee = tranche();
-        std::thread([&] { heritee = tranche(); }).join();
+        demandee = trancheDuFil();
+        std::thread([&] { heritee = trancheDuFil(); }).join();
         fixerTrancheCourte(false);
-        rendue = tranche();
+        rendue = trancheDuFil();
     }).join();
     ASSERT_TRUE(avant && demandee && heritee && rendue);
     if (*demandee == *avant)
