@@ -73,6 +73,14 @@ void attendre(const std::function<bool()>& condition)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Until the window's canvas has painted once.
+void attendrePremiereImage(pravik::FenetreDocument& fenetre)
+{
+    Peinture peinture;
+    fenetre.editeur().vue().installEventFilter(&peinture);
+    attendre([&] { return peinture.peinte; });
+}
+
 // Until the window shows its drawing whole: its layers in, its blur boxes
 // made, everything painted.
 bool installee(pravik::FenetreDocument& fenetre)
@@ -96,13 +104,11 @@ banc::Temps ouvertures(benchmark::State& etat, const std::function<pravik::Fenet
         banc::FroidChaud temps(etat);
         for (auto _ : etat) {
             QPointer<pravik::FenetreDocument> fenetre;
-            Peinture peinture;
             QElapsedTimer depuisOuverture;
             temps.mesurer([&] {
                 depuisOuverture.start();
                 fenetre = ouvrir();
-                fenetre->editeur().vue().installEventFilter(&peinture);
-                attendre([&] { return peinture.peinte; });
+                attendrePremiereImage(*fenetre);
             });
             attendre([&] { return installee(*fenetre); });
             entiers.push_back(depuisOuverture.nsecsElapsed() / 1e6);
@@ -185,7 +191,9 @@ void noterArrets(benchmark::State& etat, const std::vector<double>& arrets, cons
 
 // The longest stall of the window while it settles in, just opened, as
 // `pendant` measures it: its layers coming in, its first paint of them, the
-// boxes' sources.
+// boxes' sources. It starts once the window shows (its canvas painted once),
+// when a user can first act on it: the window's first frame is the opening's
+// own figure.
 void arretsALOuverture(benchmark::State& etat, const char* quoi, banc::Occupation occupation,
                        const std::function<double(pravik::FenetreDocument&, const QTemporaryDir&)>& pendant)
 {
@@ -195,6 +203,7 @@ void arretsALOuverture(benchmark::State& etat, const char* quoi, banc::Occupatio
     banc::FroidChaud temps(etat);
     for (auto _ : etat) {
         QPointer<pravik::FenetreDocument> fenetre = pravik::ControleurDocuments::partage().ouvrir(paquet);
+        attendrePremiereImage(*fenetre);
         temps.mesurer([&] { arrets.push_back(pendant(*fenetre, dossier)); });
         fermer(fenetre);
     }
