@@ -1,9 +1,9 @@
 // A document window as a user meets it: opening a large package until its
 // window has painted once (its stored preview) and until its layers are in,
 // and saving it while the window keeps answering, right after opening and
-// once the window has settled. Each case runs quiet, then beside
-// `--boucles=N` (8 by default) busy loops niced by `--boucles_nice=K` (0 by
-// default).
+// once the window has settled; and closing it once settled. Each case runs
+// quiet, then beside `--boucles=N` (8 by default) busy loops niced by
+// `--boucles_nice=K` (0 by default).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -250,6 +250,26 @@ void enregistrerSansBloquer(benchmark::State& etat, banc::Occupation occupation)
     fermer(fenetre);
 }
 
+// Closing a window that has settled: the memory of its layers goes back.
+void fermerFenetreInstallee(benchmark::State& etat, banc::Occupation occupation)
+{
+    QTemporaryDir dossier;
+    const QString paquet = creerPaquet(dossier);
+    std::vector<double> arrets;
+    banc::FroidChaud temps(etat);
+    for (auto _ : etat) {
+        QPointer<pravik::FenetreDocument> fenetre = pravik::ControleurDocuments::partage().ouvrir(paquet);
+        attendre([&] { return installee(*fenetre); });
+        temps.mesurer([&] {
+            banc::Battement battement;
+            battement.demarrer();
+            fermer(fenetre);
+            arrets.push_back(battement.arretMax());
+        });
+    }
+    noterArrets(etat, arrets, "closed once settled, until gone", occupation);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -269,7 +289,8 @@ int main(int argc, char** argv)
               std::pair{"Reference_ouvrir_tout_avant_la_premiere_image", &ouvrirToutAvantLaPremiereImage},
               std::pair{"Premier_enregistrement_a_l_ouverture", &premierEnregistrement},
               std::pair{"Arrivee_des_calques_sans_enregistrement", &arriveeDesCalques},
-              std::pair{"Enregistrer_fenetre_installee", &enregistrerSansBloquer}})
+              std::pair{"Enregistrer_fenetre_installee", &enregistrerSansBloquer},
+              std::pair{"Fermer_fenetre_installee", &fermerFenetreInstallee}})
             banc::deuxFois(std::string(nom) + "_6000x4000_3calques_30objets" + boucles, occupe(condition, cas), manuel);
     }
     return banc::executer(argc, argv);

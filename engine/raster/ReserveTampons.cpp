@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <cstring>
+#include <utility>
 #include <new>
 #include <sys/mman.h>
 
@@ -29,11 +30,14 @@ void* ReserveTampons::prendre(bool vierge)
     bool froid = false;
     {
         std::lock_guard garde(verrou_);
-        if (chauds_.empty() && froids_.empty())
+        if (chauds_.empty() && enTrop_.empty() && froids_.empty())
             agrandir();
         if (!chauds_.empty()) {
             tampon = chauds_.back();
             chauds_.pop_back();
+        } else if (!enTrop_.empty()) {
+            tampon = enTrop_.back();  // still warm: its release is not needed after all
+            enTrop_.pop_back();
         } else {
             tampon = froids_.back();
             froids_.pop_back();
@@ -53,6 +57,17 @@ void* ReserveTampons::prendre(bool vierge)
     return tampon;
 }
 
+ReserveTampons::~ReserveTampons()
+{
+    {
+        std::lock_guard garde(verrou_);
+        fin_ = true;
+    }
+    aLiberer_.notify_one();
+    if (liberateur_.joinable())
+        liberateur_.join();
+}
+
 void ReserveTampons::rendre(void* tampon)
 {
     std::lock_guard garde(verrou_);
@@ -60,14 +75,32 @@ void ReserveTampons::rendre(void* tampon)
         chauds_.push_back(tampon);
         return;
     }
-    ::madvise(tampon, taille, MADV_DONTNEED);  // private anonymous pages: zero when touched again
-    froids_.push_back(tampon);
+    enTrop_.push_back(tampon);
+    if (!liberateur_.joinable())
+        liberateur_ = std::thread([this] { liberer(); });
+    aLiberer_.notify_one();
+}
+
+void ReserveTampons::liberer()
+{
+    std::unique_lock garde(verrou_);
+    for (;;) {
+        aLiberer_.wait(garde, [this] { return fin_ || !enTrop_.empty(); });
+        if (enTrop_.empty())
+            return;
+        const std::vector<void*> lot = std::exchange(enTrop_, {});
+        garde.unlock();
+        for (void* tampon : lot)
+            ::madvise(tampon, taille, MADV_DONTNEED);  // private anonymous pages: zero when touched again
+        garde.lock();
+        froids_.insert(froids_.end(), lot.begin(), lot.end());
+    }
 }
 
 std::size_t ReserveTampons::chauds() const
 {
     std::lock_guard garde(verrou_);
-    return chauds_.size();
+    return chauds_.size() + enTrop_.size();
 }
 
 std::size_t ReserveTampons::froids() const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace moteur {
@@ -13,7 +15,10 @@ namespace moteur {
 // large mappings of ordinary pages (huge pages stall the first touch while
 // the kernel compacts memory); returned buffers stay warm up to a bound,
 // beyond which their pages go back to the system (the address range is kept
-// and comes back zeroed). Safe to use from any thread.
+// and comes back zeroed). Giving pages back costs a system call per buffer,
+// tens of milliseconds when a large drawing's tiles go at once (its window
+// closed): a thread of the reserve's own does it, and the thread that gave
+// them back goes on. Safe to use from any thread.
 class ReserveTampons {
 public:
     static constexpr std::size_t taille = std::size_t(256) << 10;
@@ -22,6 +27,7 @@ public:
     static ReserveTampons& commune();
 
     explicit ReserveTampons(std::size_t chaudsMax) : chaudsMax_(chaudsMax) {}
+    ~ReserveTampons();
     ReserveTampons(const ReserveTampons&) = delete;
     ReserveTampons& operator=(const ReserveTampons&) = delete;
 
@@ -38,11 +44,16 @@ public:
 
 private:
     void agrandir();  // maps a new block of buffers, all cold
+    void liberer();   // the releasing thread: gives back the pages of those in excess
 
     const std::size_t chaudsMax_;
     mutable std::mutex verrou_;
     std::vector<void*> chauds_;  // most recently returned last
     std::vector<void*> froids_;  // zero pages, not in memory
+    std::vector<void*> enTrop_;  // past the warm bound, their pages still in memory until released
+    std::condition_variable aLiberer_;
+    bool fin_ = false;
+    std::thread liberateur_;  // started at the first buffer in excess
 };
 
 }  // namespace moteur

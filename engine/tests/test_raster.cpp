@@ -7,6 +7,8 @@
 #include "engine/tests/Processus.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -93,6 +95,18 @@ TEST(Raster, ForeignImagesAreConvertedToEngineFormatAndSpace)
 
 namespace {
 
+// Whether `condition` came true within a bound no busy machine reaches.
+bool attendre(const std::function<bool()>& condition)
+{
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > limite)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 bool toutAZero(const void* tampon)
 {
     const auto* octets = static_cast<const unsigned char*>(tampon);
@@ -113,16 +127,17 @@ TEST(ReserveTampons, ReusesWarmBuffersAndHandsTheRestBackZeroed)
     EXPECT_EQ(encore, premier);
     EXPECT_TRUE(toutAZero(encore));
 
-    // Past two warm buffers, one given back loses its pages: it comes back
-    // zeroed even when no clearing is asked for.
+    // Past two warm buffers, one given back loses its pages (on the
+    // reserve's own thread): it comes back zeroed even when no clearing is
+    // asked for.
     void* autres[] = {encore, reserve.prendre(false), reserve.prendre(false)};
     for (void* t : autres)
         std::memset(t, 0xCD, ReserveTampons::taille);
     const std::size_t froids = reserve.froids();
     for (void* t : autres)
         reserve.rendre(t);
+    EXPECT_TRUE(attendre([&] { return reserve.froids() == froids + 1; }));
     EXPECT_EQ(reserve.chauds(), 2u);
-    EXPECT_EQ(reserve.froids(), froids + 1);
     reserve.prendre(false);
     reserve.prendre(false);
     void* froid = reserve.prendre(false);
@@ -156,14 +171,15 @@ TEST(ReserveTampons, NoBufferServesTwoHoldersAtOnce)
         f.join();
     EXPECT_EQ(std::count(abimes.begin(), abimes.end(), 0), 8);
     // How many were held at once depends on the scheduling (threads run one
-    // after another hold three): the bound holds whatever it was.
-    EXPECT_LE(reserve.chauds(), 4u);
+    // after another hold three): the bound holds whatever it was, once the
+    // reserve's thread has released the excess.
+    EXPECT_TRUE(attendre([&] { return reserve.chauds() <= 4u; }));
     std::vector<void*> tenus(6);
     for (void*& t : tenus)
         t = reserve.prendre(false);
     for (void* t : tenus)
         reserve.rendre(t);
-    EXPECT_EQ(reserve.chauds(), 4u);
+    EXPECT_TRUE(attendre([&] { return reserve.chauds() == 4u; }));
 
     // An image whose pixels are still shared keeps its buffer out of the reserve.
     QImage tuile = contexteBitmap(256, 256);
