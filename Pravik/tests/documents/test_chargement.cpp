@@ -54,12 +54,14 @@ std::unique_ptr<moteur::Pravik> dessinTest()
 }
 
 // Counts the canvas's paints, while `fenetre` loads with its drawing
-// already in, that did not show the preview alone.
+// already in and until it says the loading is over, that did not show the
+// preview alone.
 class PeinturesPendantLeChargement : public QObject {
 public:
     explicit PeinturesPendantLeChargement(FenetreDocument& fenetre) : fenetre_(fenetre)
     {
         fenetre.editeur().vue().installEventFilter(this);
+        connect(fenetre.chargement(), &ChargementDocument::termine, this, [this] { termine_ = true; });
     }
     int sansApercu = 0;
 
@@ -67,7 +69,7 @@ protected:
     bool eventFilter(QObject*, QEvent* evenement) override
     {
         const moteur::Pravik& pravik = fenetre_.document().pravik();
-        if (evenement->type() != QEvent::Paint || !fenetre_.chargement() || pravik.elements.empty())
+        if (evenement->type() != QEvent::Paint || termine_ || pravik.elements.empty())
             return false;
         const auto calques = pravik.calques();
         if (!fenetre_.editeur().vue().objets().apercuAffiche()
@@ -78,6 +80,7 @@ protected:
 
 private:
     FenetreDocument& fenetre_;
+    bool termine_ = false;
 };
 
 class Chargement : public AvecFenetre {
