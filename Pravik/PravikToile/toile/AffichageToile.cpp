@@ -115,8 +115,8 @@ bool AffichageToile::pinceauAuRepos() const
 
 void AffichageToile::preparerPinceau()
 {
-    if (pinceauAuRepos())
-        cache_->preparer(placement(), calqueVise());
+    if (pinceauAuRepos() && cache_->preparer(placement(), calqueVise()))
+        minuteurPinceau_.start();
 }
 
 void AffichageToile::outilChange()

@@ -20,6 +20,8 @@ namespace {
 // wake-ups cost more than such work on a busy machine: the cache paints and
 // copies at most this many rows at a time.
 constexpr int rangeesParBande = 64;
+// The pixels of the levels made ahead at each turn of the event loop.
+constexpr int pixelsParPreparation = 1 << 16;
 
 // An area of the widget in device pixels, those it touches.
 QRect enPixels(const QRect& zone, double dpr)
@@ -140,6 +142,9 @@ void CacheAffichage::rendre(const Placement& placement)
     adapter(placement);
     rendreZone(sale_.region(), false);
     sale_.vider();
+    // What this paint changed may lie above the band the levels were made
+    // down to: they are made again from the top.
+    rangeePreparee_ = 0;
 }
 
 void CacheAffichage::montrer(QPainter& p, const QRegion& region) const
@@ -153,21 +158,33 @@ void CacheAffichage::montrer(QPainter& p, const QRegion& region) const
         }
 }
 
-void CacheAffichage::preparer(const Placement& placement, const moteur::CalquePtr& vise)
+bool CacheAffichage::preparer(const Placement& placement, const moteur::CalquePtr& vise)
 {
     // Before the display image is made at this size, nothing is kept.
     if (!placement_ || placement_->taille != placement.taille || placement_->dpr != placement.dpr)
-        return;
+        return false;
     adapter(placement);
     if (vise != calquePeint_ || (!vise && !niveauxAuSommet_)) {
         peindreSur(vise);
         niveauxAuSommet_ = !vise;
+        rangeePreparee_ = 0;
     }
-    rendreZone(QRect(QPoint(0, 0), placement.taille), true);
+    // A band of whole bands of rows, some 64k pixels, each call: the view
+    // whole held the window up for several milliseconds, tens on a busy
+    // machine. Whole bands keep to the levels' cells, which a band renders
+    // whole or not at all.
+    const int rangees =
+        std::max(1, (pixelsParPreparation / std::max(1, image_.width())) / rangeesParBande) * rangeesParBande;
+    rendrePixels(QRect(0, rangeePreparee_, image_.width(), rangees) & image_.rect(), true);
+    rangeePreparee_ += rangees;
+    if (rangeePreparee_ < image_.height())
+        return true;
+    rangeePreparee_ = 0;
     // Under a layer still to come, its tiles show nothing: the second
     // level is the first.
     if (niveauxAuSommet_ && sousTraits_.image().size() != dessous_.image().size())
         sousTraits_.copier(dessous_);
+    return false;
 }
 
 void CacheAffichage::rendreZone(const QRegion& zone, bool niveauxSeuls)
@@ -179,9 +196,14 @@ void CacheAffichage::rendreZone(const QRegion& zone, bool niveauxSeuls)
         for (const QRect& r : zone)
             pixels += enPixels(r, dpr);
     }
-    pixels &= image_.rect();
+    rendrePixels(pixels & image_.rect(), niveauxSeuls);
+}
+
+void CacheAffichage::rendrePixels(const QRegion& pixels, bool niveauxSeuls)
+{
     if (pixels.isEmpty())
         return;
+    const double dpr = image_.devicePixelRatio();
     const QRect bornes = pixels.boundingRect();
     qint64 aire = 0;
     for (const QRect& r : pixels)

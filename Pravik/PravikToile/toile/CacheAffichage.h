@@ -89,14 +89,16 @@ public:
     // Renders ahead the levels that the next stroke on `vise` will copy
     // (none: a stroke that adds a layer on top), when the display image has
     // been rendered under `placement`; the display image itself is left as
-    // it is.
-    void preparer(const Placement& placement, const moteur::CalquePtr& vise);
+    // it is. A band of rows at a time, from the top down: true while bands
+    // remain, to be asked for at the next turn of the event loop.
+    bool preparer(const Placement& placement, const moteur::CalquePtr& vise);
 
 private:
     // Makes the display image fit `placement`: made anew at another size,
     // everything rendered again under another transform or surround.
     void adapter(const Placement& placement);
     void rendreZone(const QRegion& zone, bool niveauxSeuls);
+    void rendrePixels(const QRegion& pixels, bool niveauxSeuls);  // `pixels` within the display image
     // Keeps the levels under `noeud`, the node of `calque` when it is a paint layer.
     void garderSous(const std::shared_ptr<moteur::Couche>& noeud, const moteur::CalquePtr& calque);
     void observerAPart(const std::shared_ptr<moteur::Couche>& noeud, Provenance provenance);
@@ -123,6 +125,7 @@ private:
     std::optional<std::size_t> placeNiveaux_;
     Niveau dessous_;
     Niveau sousTraits_;
+    int rangeePreparee_ = 0;  // the top row (device pixels) of the band of levels made ahead next
     // No painted layer yet, the levels hold the whole view: what will lie
     // under a layer the next stroke adds on top.
     bool niveauxAuSommet_ = false;

@@ -103,6 +103,14 @@ struct Scene {
         return std::nullopt;
     }
 
+    // The levels made ahead for a stroke on `vise`, band after band as the
+    // idle canvas makes them.
+    void preparer(const moteur::CalquePtr& vise)
+    {
+        while (cache.preparer(placement, vise)) {
+        }
+    }
+
     // The view painted whole under the placement: a cache of its own, new.
     QImage entiere() const
     {
@@ -181,7 +189,7 @@ TEST(CacheAffichage, StrokesOverKeptLevelsAreShownAsTheViewPaintedWhole)
             SCOPED_TRACE(nom(c) + (prepare ? ", levels made ahead" : ""));
             Scene scene(c);
             if (prepare)
-                scene.cache.preparer(scene.placement, scene.rouge);
+                scene.preparer(scene.rouge);
             const auto dessus = scene.peindre(scene.rouge, {30, 40}, {370, 260});
             EXPECT_FALSE(dessus) << *dessus;
             const auto dessous = scene.peindre(scene.bleu, {370, 40}, {30, 260});
@@ -199,13 +207,20 @@ TEST(CacheAffichage, ChangesWhileTheLevelsAreMadeAheadAreShownAsTheViewPaintedWh
         Scene scene(c);
         // The levels made while idle, then what lies under the painted
         // layer changes before any paint, and they are made again.
-        scene.cache.preparer(scene.placement, scene.rouge);
+        scene.preparer(scene.rouge);
         scene.forme->setCadre(Rectangle(150, 100, 120, 90));
-        scene.cache.preparer(scene.placement, scene.rouge);
+        scene.preparer(scene.rouge);
         EXPECT_FALSE(scene.difference()) << *scene.difference();
+        // Made ahead in part only (the first band), when a change under the
+        // painted layer comes, then a stroke across the view.
+        scene.forme->setCadre(Rectangle(60, 40, 120, 90));
+        EXPECT_TRUE(scene.cache.preparer(scene.placement, scene.rouge));
+        scene.forme->setCadre(Rectangle(200, 180, 120, 90));
+        auto enPartie = scene.peindre(scene.rouge, {20, 280}, {380, 20});
+        EXPECT_FALSE(enPartie) << *enPartie;
         // A change under it, then one of its own tiles, between a
         // preparation and the stroke.
-        scene.cache.preparer(scene.placement, scene.rouge);
+        scene.preparer(scene.rouge);
         scene.bleu->calque()->setOpacite(0.5);
         scene.rouge->poser(moteur::contexteBitmap(largeur, hauteur), Rectangle(0, 0, 100, 100),
                            moteur::ModeFusion::copie);
@@ -218,13 +233,13 @@ TEST(CacheAffichage, ChangesWhileTheLevelsAreMadeAheadAreShownAsTheViewPaintedWh
 
         // Levels made for a layer yet to come on top, then that layer added
         // empty and painted.
-        scene.cache.preparer(scene.placement, nullptr);
+        scene.preparer(nullptr);
         auto nouveau = moteur::CalquePeinture::creer(QUuid::createUuid(), largeur, hauteur);
         scene.contenu->ajouter(nouveau->calque());
         trait = scene.peindre(nouveau, {50, 250}, {350, 50});
         EXPECT_FALSE(trait) << *trait;
         // Made ahead under one placement, painted under another.
-        scene.cache.preparer(scene.placement, nouveau);
+        scene.preparer(nouveau);
         scene.placement.versEcran.translate(3.5, -2.25);
         trait = scene.peindre(nouveau, {50, 50}, {350, 250});
         EXPECT_FALSE(trait) << *trait;
