@@ -90,6 +90,8 @@ bool installee(pravik::FenetreDocument& fenetre)
 
 void fermer(QPointer<pravik::FenetreDocument> fenetre)
 {
+    if (!fenetre)
+        return;
     fenetre->close();
     attendre([&] { return fenetre.isNull(); });
 }
@@ -189,12 +191,15 @@ void noterArrets(benchmark::State& etat, const std::vector<double>& arrets, cons
                 banc::ecrire(chaud, 0, "ms").c_str());
 }
 
-// The longest stall of the window while it settles in, just opened, as
-// `pendant` measures it: its layers coming in, its first paint of them, the
-// boxes' sources. It starts once the window shows (its canvas painted once),
-// when a user can first act on it: the window's first frame is the opening's
-// own figure.
-void arretsALOuverture(benchmark::State& etat, const char* quoi, banc::Occupation occupation,
+// From when a window of the package is measured: once it shows (its canvas
+// painted once), when a user can first act on it (the window's first frame
+// is the opening's own figure), or once it shows its drawing whole.
+enum class Depart { premiereImage, installee };
+
+// The longest stall of a window of the package opened afresh at each run, as
+// `pendant` measures it from `depart` on: while it settles in, its layers
+// coming in, its first paint of them, the boxes' sources; or as it closes.
+void arretsDesFenetres(benchmark::State& etat, const char* quoi, banc::Occupation occupation, Depart depart,
                        const std::function<double(pravik::FenetreDocument&, const QTemporaryDir&)>& pendant)
 {
     QTemporaryDir dossier;
@@ -203,7 +208,10 @@ void arretsALOuverture(benchmark::State& etat, const char* quoi, banc::Occupatio
     banc::FroidChaud temps(etat);
     for (auto _ : etat) {
         QPointer<pravik::FenetreDocument> fenetre = pravik::ControleurDocuments::partage().ouvrir(paquet);
-        attendrePremiereImage(*fenetre);
+        if (depart == Depart::premiereImage)
+            attendrePremiereImage(*fenetre);
+        else
+            attendre([&] { return installee(*fenetre); });
         temps.mesurer([&] { arrets.push_back(pendant(*fenetre, dossier)); });
         fermer(fenetre);
     }
@@ -213,7 +221,7 @@ void arretsALOuverture(benchmark::State& etat, const char* quoi, banc::Occupatio
 // The first save, asked as soon as the window is open.
 void premierEnregistrement(benchmark::State& etat, banc::Occupation occupation)
 {
-    arretsALOuverture(etat, "saved (Ctrl+S) as soon as opened, until written", occupation,
+    arretsDesFenetres(etat, "saved (Ctrl+S) as soon as opened, until written", occupation, Depart::premiereImage,
                       [](pravik::FenetreDocument& fenetre, const QTemporaryDir& dossier) {
         return arretPendantEnregistrement(fenetre, dossier.filePath(QStringLiteral("Copie.pravik")));
     });
@@ -223,7 +231,8 @@ void premierEnregistrement(benchmark::State& etat, banc::Occupation occupation)
 // stall is the layers' arrival rather than the save.
 void arriveeDesCalques(benchmark::State& etat, banc::Occupation occupation)
 {
-    arretsALOuverture(etat, "just opened, no save, until its layers are in and painted", occupation,
+    arretsDesFenetres(etat, "just opened, no save, until its layers are in and painted", occupation,
+                      Depart::premiereImage,
                       [](pravik::FenetreDocument& fenetre, const QTemporaryDir&) {
         banc::Battement battement;
         battement.demarrer();
@@ -259,21 +268,13 @@ void enregistrerSansBloquer(benchmark::State& etat, banc::Occupation occupation)
 // Closing a window that has settled: the memory of its layers goes back.
 void fermerFenetreInstallee(benchmark::State& etat, banc::Occupation occupation)
 {
-    QTemporaryDir dossier;
-    const QString paquet = creerPaquet(dossier);
-    std::vector<double> arrets;
-    banc::FroidChaud temps(etat);
-    for (auto _ : etat) {
-        QPointer<pravik::FenetreDocument> fenetre = pravik::ControleurDocuments::partage().ouvrir(paquet);
-        attendre([&] { return installee(*fenetre); });
-        temps.mesurer([&] {
-            banc::Battement battement;
-            battement.demarrer();
-            fermer(fenetre);
-            arrets.push_back(battement.arretMax());
-        });
-    }
-    noterArrets(etat, arrets, "closed once settled, until gone", occupation);
+    arretsDesFenetres(etat, "closed once settled, until gone", occupation, Depart::installee,
+                      [](pravik::FenetreDocument& fenetre, const QTemporaryDir&) {
+        banc::Battement battement;
+        battement.demarrer();
+        fermer(&fenetre);
+        return battement.arretMax();
+    });
 }
 
 }  // namespace
