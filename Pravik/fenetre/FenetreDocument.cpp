@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -99,30 +98,6 @@ void habiller(QWidget* fenetre)
     appliquer();
     QObject::connect(&socleva::Appearance::shared(), &socleva::Appearance::changed, fenetre, appliquer);
 }
-
-// Runs `tache` on the main thread once the events posted there so far have
-// been handled, the windows' repaints among them: Qt posts those at the low
-// priority this goes at too, and events of one priority go in turn.
-class ApresLesRepeintes final : public QObject {
-public:
-    ApresLesRepeintes(QObject* parent, std::function<void()> tache) : QObject(parent), tache_(std::move(tache))
-    {
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
-    }
-
-protected:
-    bool event(QEvent* evenement) override
-    {
-        if (evenement->type() != QEvent::User)
-            return QObject::event(evenement);
-        deleteLater();
-        tache_();
-        return true;
-    }
-
-private:
-    std::function<void()> tache_;
-};
 
 }  // namespace
 
@@ -317,11 +292,7 @@ void FenetreDocument::suivreChargement()
     // read yet. Closing the window stays possible.
     centralWidget()->setEnabled(false);
     menuBar()->setEnabled(false);
-    // The drawing the layers make is painted first, and the controls come
-    // back after it: each of the window's two repaints then holds it up for
-    // half as long (together, a busy machine's window stalled for some 80 ms).
-    connect(chargement_, &ChargementDocument::termine, this,
-            [this] { new ApresLesRepeintes(this, [this] { finChargement(); }); });
+    connect(chargement_, &ChargementDocument::termine, this, &FenetreDocument::finChargement);
     // The window goes, and the failure joins the openings' alert, which
     // waits for no answer.
     connect(chargement_, &ChargementDocument::echoue, this, [this](const QString& message) {

@@ -54,14 +54,12 @@ std::unique_ptr<moteur::Pravik> dessinTest()
 }
 
 // Counts the canvas's paints, while `fenetre` loads with its drawing
-// already in and until it says the loading is over, that did not show the
-// preview alone.
+// already in, that did not show the preview alone.
 class PeinturesPendantLeChargement : public QObject {
 public:
     explicit PeinturesPendantLeChargement(FenetreDocument& fenetre) : fenetre_(fenetre)
     {
         fenetre.editeur().vue().installEventFilter(this);
-        connect(fenetre.chargement(), &ChargementDocument::termine, this, [this] { termine_ = true; });
     }
     int sansApercu = 0;
 
@@ -69,7 +67,7 @@ protected:
     bool eventFilter(QObject*, QEvent* evenement) override
     {
         const moteur::Pravik& pravik = fenetre_.document().pravik();
-        if (evenement->type() != QEvent::Paint || termine_ || pravik.elements.empty())
+        if (evenement->type() != QEvent::Paint || !fenetre_.chargement() || pravik.elements.empty())
             return false;
         const auto calques = pravik.calques();
         if (!fenetre_.editeur().vue().objets().apercuAffiche()
@@ -80,7 +78,6 @@ protected:
 
 private:
     FenetreDocument& fenetre_;
-    bool termine_ = false;
 };
 
 class Chargement : public AvecFenetre {
