@@ -237,6 +237,11 @@ void arriveeDesCalques(benchmark::State& etat, banc::Occupation occupation)
         banc::Battement battement;
         battement.demarrer();
         attendre([&] { return installee(fenetre); });
+        // And a moment after: what the window does once its drawing shows
+        // (the brush's levels made ahead) is part of its settling in.
+        QElapsedTimer apres;
+        apres.start();
+        attendre([&] { return apres.elapsed() >= 250; });
         return battement.arretMax();
     });
 }
