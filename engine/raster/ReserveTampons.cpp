@@ -89,12 +89,21 @@ void ReserveTampons::liberer()
         if (enTrop_.empty())
             return;
         const std::vector<void*> lot = std::exchange(enTrop_, {});
+        libereEnCours_ = true;
         garde.unlock();
         for (void* tampon : lot)
             ::madvise(tampon, taille, MADV_DONTNEED);  // private anonymous pages: zero when touched again
         garde.lock();
         froids_.insert(froids_.end(), lot.begin(), lot.end());
+        libereEnCours_ = false;
+        liberes_.notify_all();
     }
+}
+
+void ReserveTampons::attendreLiberation()
+{
+    std::unique_lock garde(verrou_);
+    liberes_.wait(garde, [this] { return enTrop_.empty() && !libereEnCours_; });
 }
 
 std::size_t ReserveTampons::chauds() const

@@ -41,6 +41,8 @@ public:
     // Free buffers whose pages are still in memory, and those given back.
     std::size_t chauds() const;
     std::size_t froids() const;
+    // Returns once the buffers in excess given back so far have lost their pages.
+    void attendreLiberation();
 
 private:
     void agrandir();  // maps a new block of buffers, all cold
@@ -52,6 +54,8 @@ private:
     std::vector<void*> froids_;  // zero pages, not in memory
     std::vector<void*> enTrop_;  // past the warm bound, their pages still in memory until released
     std::condition_variable aLiberer_;
+    std::condition_variable liberes_;  // told when a lot's pages are given back
+    bool libereEnCours_ = false;       // a lot taken from enTrop_ is being released
     bool fin_ = false;
     std::thread liberateur_;  // started at the first buffer in excess
 };

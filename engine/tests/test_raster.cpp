@@ -7,8 +7,6 @@
 #include "engine/tests/Processus.h"
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -95,18 +93,6 @@ TEST(Raster, ForeignImagesAreConvertedToEngineFormatAndSpace)
 
 namespace {
 
-// Whether `condition` came true within a bound no busy machine reaches.
-bool attendre(const std::function<bool()>& condition)
-{
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > limite)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 bool toutAZero(const void* tampon)
 {
     const auto* octets = static_cast<const unsigned char*>(tampon);
@@ -136,7 +122,8 @@ TEST(ReserveTampons, ReusesWarmBuffersAndHandsTheRestBackZeroed)
     const std::size_t froids = reserve.froids();
     for (void* t : autres)
         reserve.rendre(t);
-    EXPECT_TRUE(attendre([&] { return reserve.froids() == froids + 1; }));
+    reserve.attendreLiberation();
+    EXPECT_EQ(reserve.froids(), froids + 1);
     EXPECT_EQ(reserve.chauds(), 2u);
     reserve.prendre(false);
     reserve.prendre(false);
@@ -173,13 +160,15 @@ TEST(ReserveTampons, NoBufferServesTwoHoldersAtOnce)
     // How many were held at once depends on the scheduling (threads run one
     // after another hold three): the bound holds whatever it was, once the
     // reserve's thread has released the excess.
-    EXPECT_TRUE(attendre([&] { return reserve.chauds() <= 4u; }));
+    reserve.attendreLiberation();
+    EXPECT_LE(reserve.chauds(), 4u);
     std::vector<void*> tenus(6);
     for (void*& t : tenus)
         t = reserve.prendre(false);
     for (void* t : tenus)
         reserve.rendre(t);
-    EXPECT_TRUE(attendre([&] { return reserve.chauds() == 4u; }));
+    reserve.attendreLiberation();
+    EXPECT_EQ(reserve.chauds(), 4u);
 
     // An image whose pixels are still shared keeps its buffer out of the reserve.
     QImage tuile = contexteBitmap(256, 256);
