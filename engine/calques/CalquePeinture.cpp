@@ -496,8 +496,10 @@ void CalquePeinture::preparerTuile(int index)
 void CalquePeinture::finirGomme(int index, Retouche& retouche)
 {
     Tuile& tuile = tuiles_[std::size_t(index)];
-    retouche.noter(index, tuile.ctx);
-    tuile.ctx = std::move(*tuile.gommee);
+    if (*tuile.gommee != tuile.ctx) {  // the eraser may have passed over nothing but transparency
+        retouche.noter(index, tuile.ctx);
+        tuile.ctx = std::move(*tuile.gommee);
+    }
     tuile.gommee.reset();
     afficherPareil(tuile);
 }
@@ -523,14 +525,23 @@ void CalquePeinture::fondre(int index, bool majCalque)
     Tuile& tuile = tuiles_[std::size_t(index)];
     if (!tuile.trait)
         return;
-    if (!attente.retouche->contient(index))
-        attente.retouche->noter(index, tuile.ctx);  // the tile before the stroke
+    const QImage avant = tuile.ctx;
+    const bool notee = !attente.retouche->contient(index);
+    if (notee)
+        attente.retouche->noter(index, avant);
     detacher(tuile.ctx);
     {
         Peintre peintre(tuile.ctx);
         peintre.alpha(attente.opacite);
         peintre.interpolation(false);  // one to one: see poser()
         peintre.dessinerImage(*tuile.trait, Rectangle(0, 0, tuile.rect.largeur, tuile.rect.hauteur));
+    }
+    // A stroke that only grazed the tile (the faint rim of its edge rounded
+    // away) left its pixels as they were: the tile keeps its former buffer,
+    // and the record does not keep it, a step holding only what it changed.
+    if (notee && tuile.ctx == avant) {
+        tuile.ctx = avant;
+        attente.retouche->oublier(index);
     }
     if (majCalque)
         montrerFonte(tuile);

@@ -17,6 +17,7 @@ public:
     bool estVide() const { return images_.empty(); }
     bool contient(int index) const { return images_.count(index) != 0; }
     void noter(int index, const QImage& image) { images_[index] = image; }
+    void oublier(int index) { images_.erase(index); }
 
 private:
     std::map<int, QImage> images_;

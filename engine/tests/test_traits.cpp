@@ -331,38 +331,50 @@ TEST_F(Traits, UndoRightAfterAStrokeRestoresTheExactFormerBytes)
 }
 
 // Long segments, as a fast hand draws at a small zoom, whose boxes take in
-// tiles they never cross: the record keeps the former pixels of the tiles
-// the stroke changed, as they were (not copies), and of no other.
+// tiles they never cross, and strokes that paint over tiles without
+// changing a pixel there: the record keeps the former pixels of the tiles
+// the stroke changed, as they were (not copies), and of no other; a tile
+// left as it was keeps its buffer.
 TEST_F(Traits, ARecordKeepsOnlyTheTilesTheStrokeChanged)
 {
-    struct Cas { bool gomme; std::vector<QPointF> points; };
+    struct Cas {
+        bool gomme;
+        std::vector<QPointF> points;
+        double opacite = 1;
+        QColor fond = QColor(0, 0, 255);
+    };
     const Cas cas[] = {
         {false, {{30, 30}, {1000, 740}}},
         {true, {{30, 30}, {1000, 740}}},
         {false, {{30, 30}, {400, 700}, {700, 60}, {1000, 700}}},
+        {false, {{30, 30}, {1000, 740}}, 0.001},                 // too faint to change a pixel
+        {true, {{30, 30}, {1000, 740}}, 1, Qt::transparent},     // erasing nothing
     };
     for (const Cas& c : cas) {
         auto l = calque(1024, 768);  // 4 × 3 tiles
         QImage plein = contexteBitmap(1024, 768);
-        plein.fill(QColor(0, 0, 255));
+        plein.fill(c.fond);
         l->poser(plein, Rectangle(0, 0, 1024, 768), ModeFusion::copie);
         l->calque();
         std::vector<QImage> avant;
         for (const auto& t : l->tuiles())
             avant.push_back(t.ctx);
 
-        l->debutTrait(c.points.front(), 1, Pinceau{{1, 0, 0, 1}, 12, 1, c.gomme});
+        l->debutTrait(c.points.front(), 1, Pinceau{{1, 0, 0, 1}, 12, c.opacite, c.gomme});
         for (std::size_t i = 1; i < c.points.size(); ++i)
             l->ajouterAuTrait(c.points[i], 1);
-        const auto r = l->finTrait();
+        const auto r = l->finTrait();  // none when nothing was erased
         file.executerTout();
-        ASSERT_TRUE(r);
 
         std::set<int> changees, gardees;
-        for (std::size_t i = 0; i < avant.size(); ++i)
-            if (!memesPixels(l->tuiles()[i].ctx, avant[i]))
+        for (std::size_t i = 0; i < avant.size(); ++i) {
+            const QImage& maintenant = l->tuiles()[i].ctx;
+            if (!memesPixels(maintenant, avant[i]))
                 changees.insert(int(i));
-        for (const auto& [i, image] : r->images()) {
+            else
+                EXPECT_EQ(maintenant.constBits(), avant[i].constBits()) << i;
+        }
+        for (const auto& [i, image] : r ? r->images() : std::map<int, QImage>{}) {
             gardees.insert(i);
             EXPECT_EQ(image.constBits(), avant[std::size_t(i)].constBits()) << i;
         }
