@@ -108,7 +108,6 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
     Editeur& e = editeur();
     e.vue().historique().setAnnulations(annulations_);
     connect(annulations_, &Annulations::change, this, [this] {
-        ++generation_;
         mettreAJourTitre();
         mettreAJourBadge();
     });
@@ -254,7 +253,7 @@ void FenetreDocument::enregistrerVers(const QString& chemin, std::function<void(
     // the package is made and written on a worker while editing goes on.
     auto instantane = std::make_shared<moteur::Instantane>(document_->instantane());
     auto resultat = std::make_shared<std::optional<moteur::ResultatFichier<moteur::Avertissements>>>();
-    enCours_ = {chemin, generation_, std::move(ensuite), resultat};
+    enCours_ = {chemin, annulations_->etat(), std::move(ensuite), resultat};
     enregistrement_.setFuture(moteur::enArrierePlan(
         [instantane, resultat, chemin] { resultat->emplace(DocumentPravik::ecrire(*instantane, chemin)); },
         moteur::Attente::utilisateur));
@@ -272,7 +271,7 @@ void FenetreDocument::finEnregistrement()
         return;
     }
     document_->setFichier(fini.chemin);
-    generationEnregistree_ = fini.generation;
+    etatEnregistre_ = fini.etat;
     mettreAJourTitre();
     ControleurDocuments::partage().noterRecent(fini.chemin);
     for (const QString& avertissement : *resultat)
@@ -325,12 +324,14 @@ void FenetreDocument::revenir()
     if (reponse != QMessageBox::Ok)
         return;
     if (ControleurDocuments::partage().relire(document_->fichier(), this)) {
-        generationEnregistree_ = generation_;
+        etatEnregistre_ = annulations_->etat();
         close();
     }
 }
 
 FeuilleReglageVue* FenetreDocument::feuille() const { return feuille_; }
+
+bool FenetreDocument::modifie() const { return annulations_->etat() != etatEnregistre_; }
 
 void FenetreDocument::presenterFeuille()
 {

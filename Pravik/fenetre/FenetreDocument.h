@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,7 +46,9 @@ public:
     QLabel* badge() const { return badge_; }
     // The adjustment sheet shown while the window's Atelier names one.
     FeuilleReglageVue* feuille() const;
-    bool modifie() const { return generation_ != generationEnregistree_; }
+    // Whether the content differs from the one last saved (or opened), as the
+    // undo history tells: undoing back to it leaves the document unchanged.
+    bool modifie() const;
     // From the request (a save asked while the document's files are still
     // being decoded waits for them) until the outcome has been handled.
     bool enregistrementEnCours() const { return enCours_.resultat != nullptr || bool(enregistrementDiffere_); }
@@ -94,14 +97,12 @@ private:
     socleva::NoticeToast* toast_ = nullptr;
     QPointer<FeuilleReglageVue> feuille_;
 
-    // Every change of the undo history is one generation; the document is
-    // clean while the generation is the one last saved.
-    quint64 generation_ = 0;
-    quint64 generationEnregistree_ = 0;
+    // The undo history's state last saved.
+    std::uint64_t etatEnregistre_ = 0;
 
     struct Enregistrement {
         QString chemin;
-        quint64 generation = 0;
+        std::uint64_t etat = 0;  // the undo history's state written
         std::function<void()> ensuite;
         // Written by the worker, read once it has finished.
         std::shared_ptr<std::optional<moteur::ResultatFichier<moteur::Avertissements>>> resultat;

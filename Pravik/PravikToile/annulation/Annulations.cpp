@@ -29,12 +29,21 @@ void Annulations::enregistrer(const void* cible, std::function<void()> action)
         // Outside any group each registration is a step of its own, which
         // stays the one named until the next group begins.
         if (!groupeOuvert_ || profondeur_ == 0)
-            annuler_.push_back({});
+            annuler_.push_back({{}, {}, etat_, etat_});
         groupeOuvert_ = true;
         retablir_.clear();
+        annuler_.back().apres = etat_ = ++etats_;
     }
     ++enregistrements_;
     pileEnCours().back().pas.push_back({cible, std::move(action)});
+    emit change();
+}
+
+void Annulations::prolonger()
+{
+    if (mode_ != Mode::normal || annuler_.empty())
+        return;
+    annuler_.back().apres = etat_ = ++etats_;
     emit change();
 }
 
@@ -93,11 +102,12 @@ void Annulations::rejouer(std::vector<Groupe>& depuis, std::vector<Groupe>& vers
     depuis.pop_back();
     // The inverse group collects what the actions register while they run;
     // it keeps the name unless an action names it otherwise.
-    vers.push_back({groupe.nom, {}});
+    vers.push_back({groupe.nom, {}, groupe.avant, groupe.apres});
     mode_ = mode;
     for (auto it = groupe.pas.rbegin(); it != groupe.pas.rend(); ++it)
         it->action();
     mode_ = Mode::normal;
+    etat_ = mode == Mode::annulation ? groupe.avant : groupe.apres;
     if (vers.back().pas.empty())
         vers.pop_back();
     emit change();

@@ -22,6 +22,9 @@ namespace pravik {
 // one registered while redoing goes back to the undo side, so that each undo
 // step can put its own inverse in place and undo and redo alternate for ever.
 // Any other new action forgets what could be redone.
+//
+// The history also tells which state of the document its content is in, so
+// that undoing back to the state last saved leaves the document unchanged.
 class Annulations : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +44,13 @@ public:
     QString nomRetablissement() const;
     bool enAnnulation() const { return mode_ == Mode::annulation; }
     bool enRetablissement() const { return mode_ == Mode::retablissement; }
+
+    // The state the document's content is in: every change makes a new one,
+    // and undoing (redoing) a step returns to the state before (after) it.
+    std::uint64_t etat() const { return etat_; }
+    // The last step now leads further: a change merged into it without
+    // registering anything (a slider still being dragged).
+    void prolonger();
 
     // Undoes (redoes) the last group; does nothing when there is none, or when
     // called from inside an undo or redo.
@@ -71,6 +81,7 @@ private:
     struct Groupe {
         QString nom;
         std::vector<Pas> pas;
+        std::uint64_t avant = 0, apres = 0;  // the states the group leads from and to
     };
     enum class Mode { normal, annulation, retablissement };
 
@@ -87,6 +98,7 @@ private:
     int profondeur_ = 0;         // groups held, nested ones included
     bool groupeOuvert_ = false;  // the top undo group is the one being built
     std::uint64_t enregistrements_ = 0;
+    std::uint64_t etat_ = 0, etats_ = 0;  // the current state, the last one made
 };
 
 // Holds the undo group of one user action from its construction to its end:

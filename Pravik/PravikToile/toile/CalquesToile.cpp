@@ -71,7 +71,7 @@ void CalquesToile::definirOpaciteCalque(const CalquePtr& calque, double opacite)
     // soon they follow the change, or the step would be lost.
     Annulations* annulations = vue_.historique().annulations();
     const bool restauration = annulations && (annulations->enAnnulation() || annulations->enRetablissement());
-    if (annulations && (restauration || !vue_.historique().fusionneAvecPrecedente(nomOpacite, ids, maintenant))) {
+    if (annulations && (restauration || !vue_.historique().fusionner(nomOpacite, ids, maintenant))) {
         annulations->enregistrer(&vue_, [this, calque, ancienne] { definirOpaciteCalque(calque, ancienne); });
         annulations->setNomAction(nomOpacite);
     }

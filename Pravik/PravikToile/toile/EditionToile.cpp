@@ -160,7 +160,7 @@ void EditionToile::modifierSelection(const QString& nom, const std::function<voi
 
     HistoriqueToile& historique = vue_.historique();
     const double maintenant = socleva::Clock::current().now();
-    if (!historique.fusionneAvecPrecedente(nom, idsSelection_, maintenant))
+    if (!historique.fusionner(nom, idsSelection_, maintenant))
         historique.enregistrerAnnulation(nom, std::move(avant), {});
     historique.noterModif(nom, idsSelection_, maintenant);
     vue_.objets().synchroniserCalques();

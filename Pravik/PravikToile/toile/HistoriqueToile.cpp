@@ -118,11 +118,14 @@ void HistoriqueToile::enregistrerTaille(const moteur::EtatPravik& etat, const QS
     enregistrerEtape(nom, [this, etat, nom] { restaurerTaille(etat, nom); });
 }
 
-bool HistoriqueToile::fusionneAvecPrecedente(const QString& nom, const QList<QUuid>& ids, double maintenant) const
+bool HistoriqueToile::fusionner(const QString& nom, const QList<QUuid>& ids, double maintenant)
 {
     // A clock set back counts as within the window.
-    return derniereModif_ && derniereModif_->nom == nom && derniereModif_->ids == ids &&
-           maintenant - derniereModif_->quand < fenetreFusion;
+    const bool fusion = derniereModif_ && derniereModif_->nom == nom && derniereModif_->ids == ids &&
+                        maintenant - derniereModif_->quand < fenetreFusion;
+    if (fusion && annulations_)
+        annulations_->prolonger();
+    return fusion;
 }
 
 void HistoriqueToile::noterModif(const QString& nom, const QList<QUuid>& ids, double maintenant)

@@ -55,9 +55,10 @@ public:
     void commandeDessinEntier(const QString& nom, const std::function<void(moteur::Pravik&)>& operation);
 
     // Whether an edit named `nom` of `ids` at `maintenant` merges into the
-    // last mergeable one, and the note of the one just made. Any other step
-    // ends the merging.
-    bool fusionneAvecPrecedente(const QString& nom, const QList<QUuid>& ids, double maintenant) const;
+    // last mergeable one (whose step then leads to the drawing as the edit
+    // leaves it), and the note of the one just made. Any other step ends the
+    // merging.
+    bool fusionner(const QString& nom, const QList<QUuid>& ids, double maintenant);
     void noterModif(const QString& nom, const QList<QUuid>& ids, double maintenant);
 
 private:

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "Pravik/PravikToile/annulation/Annulations.h"
@@ -66,6 +67,50 @@ TEST(Annulations, UndoAndRedoAlternateThroughTheInversesTheActionsRegister)
     liste.ajouter(7, "Texte");
     EXPECT_FALSE(a.peutRetablir());
     EXPECT_EQ(a.nomAnnulation(), "Texte");
+}
+
+// The history's state names the content: undo and redo come back to the
+// states the content was in, a new change (merged into the last step or
+// not) makes one never seen, and a target going away leaves it as it is.
+TEST(Annulations, TheStateFollowsTheContentThroughUndoAndRedo)
+{
+    Annulations a;
+    Liste liste{a, {}};
+    const auto vide = a.etat();
+    liste.ajouter(1, "Trait");
+    const auto un = a.etat();
+    {
+        const GroupeAnnulation action(&a);
+        liste.ajouter(2, "Cadre");
+        liste.ajouter(3, "Cadre");
+    }
+    const auto trois = a.etat();
+    EXPECT_EQ((std::set{vide, un, trois}.size()), 3u);
+
+    a.annuler();
+    EXPECT_EQ(a.etat(), un);
+    a.annuler();
+    EXPECT_EQ(a.etat(), vide);
+    a.retablir();
+    a.retablir();
+    EXPECT_EQ(a.etat(), trois);
+
+    liste.valeurs.push_back(4);  // merged into the last step, nothing registered
+    a.prolonger();
+    const auto quatre = a.etat();
+    EXPECT_EQ((std::set{vide, un, trois, quatre}.size()), 4u);
+    a.annuler();
+    EXPECT_EQ(a.etat(), un);
+    a.retablir();
+    EXPECT_EQ(liste.valeurs, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(a.etat(), quatre);
+
+    a.annuler();
+    liste.ajouter(5, "Texte");  // the redo of the merged step is forgotten
+    const auto cinq = a.etat();
+    EXPECT_EQ((std::set{vide, un, trois, quatre, cinq}.size()), 5u);
+    a.retirer(&liste);
+    EXPECT_EQ(a.etat(), cinq);
 }
 
 TEST(Annulations, OneGroupPerUserActionUndoneLastFirst)

@@ -116,6 +116,31 @@ TEST_F(Fenetre, LEtatModifieVaEtVientAvecLEnregistrement)
     EXPECT_EQ(relu->document->pravik().fond, moteur::Fond::transparent);
 }
 
+// Undoing back to the drawing last saved (or opened) leaves the document
+// unchanged; redoing, or undoing past it, changes it again.
+TEST_F(Fenetre, AnnulerJusquALEnregistreRendLeDocumentIntact)
+{
+    FenetreDocument& f = nouvelle();
+    modifier();
+    f.annulations().annuler();
+    EXPECT_FALSE(f.modifie());
+    EXPECT_FALSE(f.isWindowModified());
+    f.annulations().retablir();
+    EXPECT_TRUE(f.isWindowModified());
+
+    f.enregistrerVers(chemin("Plan.pravik"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.enregistrementEnCours(), 30000);
+    f.editeur().definirFond(moteur::Fond::blanc);
+    EXPECT_TRUE(f.isWindowModified());
+    f.annulations().annuler();
+    EXPECT_FALSE(f.modifie());
+    EXPECT_FALSE(f.isWindowModified());
+    f.annulations().annuler();  // before the drawing saved
+    EXPECT_TRUE(f.modifie());
+    f.annulations().retablir();
+    EXPECT_FALSE(f.modifie());
+}
+
 // What is drawn while the package is written is not in it: the document
 // stays changed.
 TEST_F(Fenetre, UnChangementPendantLEnregistrementResteAEnregistrer)

@@ -173,7 +173,8 @@ TEST(AnnulationToile, ActionsHandledInOneTurnStayTwoSteps)
 
 // Each tick of a slider is an action of its own; the canvas still merges the
 // ticks that follow each other within 1.2 s into one step, even those handled
-// in one turn of the event loop.
+// in one turn of the event loop. Each merged tick still changes the
+// history's state: a document saved between two ticks is changed by the next.
 TEST(AnnulationToile, TicksOfOneDragMergeAcrossActions)
 {
     BancAnnulable banc;
@@ -184,18 +185,26 @@ TEST(AnnulationToile, TicksOfOneDragMergeAcrossActions)
         const GroupeAnnulation action(&banc.annulations);
         toile.edition().modifierSelection("Épaisseur", [epaisseur](Objet& o) { o.epaisseur = epaisseur; });
     };
+    const auto etatDepart = banc.annulations.etat();
     tic(3);
     tic(4);  // same turn
+    const auto etatQuatre = banc.annulations.etat();
     banc.horloge.advance(1.1);
     tic(5);
+    EXPECT_NE(banc.annulations.etat(), etatQuatre);
     const Photo serie = photo(banc.pravik);
+    const auto etatSerie = banc.annulations.etat();
     banc.horloge.advance(1.5);
     tic(6);  // too late: a step of its own
     banc.annulations.annuler();
     EXPECT_TRUE(photo(banc.pravik) == serie);
+    EXPECT_EQ(banc.annulations.etat(), etatSerie);
     banc.annulations.annuler();
     EXPECT_TRUE(photo(banc.pravik) == depart);
+    EXPECT_EQ(banc.annulations.etat(), etatDepart);
     EXPECT_FALSE(banc.annulations.peutAnnuler());
+    banc.annulations.retablir();
+    EXPECT_EQ(banc.annulations.etat(), etatSerie);
 }
 
 TEST(AnnulationToile, QuickEditsOfOneKindOnTheSameObjectsMerge)
