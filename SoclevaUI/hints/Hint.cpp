@@ -4,6 +4,7 @@
 #include "SoclevaUI/hints/HintPanel.h"
 #include "SoclevaUI/temps/Clock.h"
 
+#include <QCursor>
 #include <QEvent>
 
 namespace socleva {
@@ -49,7 +50,9 @@ bool Hint::eventFilter(QObject* objet, QEvent* e)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        // A press acts: the bubble goes at once and comes back only with the
+    case QEvent::Wheel:
+        // A press acts, and a turn of the wheel may scroll the view from under
+        // the pointer: the bubble goes at once and comes back only with the
         // next entry of the pointer.
         survol_ = false;
         HintPanel::shared().hide(&ancre_);
@@ -65,8 +68,10 @@ bool Hint::eventFilter(QObject* objet, QEvent* e)
 
 void Hint::montrer()
 {
+    // The pointer may have left without the view being told: a view scrolled
+    // from under a pointer that stays still hears of it at the next move.
     const auto cadre = ancre_.screenFrame();
-    if (!cadre)
+    if (!cadre || !cadre->contains(QCursor::pos()))
         return;
     HintPanel::shared().show(new HintBubble(titre_, detail_, raccourci_, 240), *cadre, bord_ == Edge::bottom, &ancre_,
                              ancre_.window());

@@ -9,11 +9,13 @@
 #include "SoclevaUI/theme/Appearance.h"
 #include "SoclevaUI/theme/Color.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
@@ -81,6 +83,30 @@ TEST_F(Bulles, RienAvantLeReposPuisUneBulleDe240)
     // Leaving hides it at once.
     QTest::mouseMove(&fenetre, QPoint(2, 2));
     ASSERT_TRUE(attendre([&] { return !indice1->hovering(); }));
+    EXPECT_FALSE(HintPanel::shared().isShown());
+}
+
+// A view scrolled from under a pointer that stays still is not told the
+// pointer left: a turn of the wheel hides its bubble, and when the rest ends
+// on a view gone from under the pointer, it shows none.
+TEST_F(Bulles, PasDeBulleQuandLaVueAQuitteLePointeurSansLeSavoir)
+{
+    QTest::mouseMove(un, un->rect().center());
+    ASSERT_TRUE(attendre([&] { return indice1->hovering(); }));
+    horloge.advance(0.4);
+    ASSERT_TRUE(HintPanel::shared().isShown());
+    const QPointF milieu = QRectF(un->rect()).center();
+    QWheelEvent molette(milieu, un->mapToGlobal(milieu), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(un, &molette);
+    EXPECT_FALSE(HintPanel::shared().isShown());
+    horloge.advance(0.4);
+    EXPECT_FALSE(HintPanel::shared().isShown());
+
+    QTest::mouseMove(deux, deux->rect().center());
+    ASSERT_TRUE(attendre([&] { return indice2->hovering(); }));
+    deux->move(deux->x(), deux->y() + deux->height() + 10);
+    horloge.advance(0.4);
     EXPECT_FALSE(HintPanel::shared().isShown());
 }
 
