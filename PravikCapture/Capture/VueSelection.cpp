@@ -15,6 +15,9 @@ namespace capture {
 namespace {
 // A drag smaller than this on either side is a click: the whole display.
 constexpr double coteMin = 4;
+// What dividing by a fractional scale and multiplying back leaves of error,
+// far below a pixel: an edge on a whole pixel stays on it.
+constexpr double bruitEchelle = 1e-6;
 
 QColor voile()
 {
@@ -55,15 +58,27 @@ std::optional<FenetreVisible> VueSelection::fenetreSous(const QPointF& p) const
     return std::nullopt;
 }
 
+double VueSelection::densite() const { return width() > 0 ? double(photo_.width()) / width() : 1; }
+
+// The pointer's position on the photo's pixel grid. At a fractional scale
+// the pointer comes rounded to the point, which may fall between two pixels
+// (at 150 %, 333 points is pixel 499.5): it goes to the nearest one, so that
+// the zone's edges are whole pixels, and its label and its crop one size.
+QPointF VueSelection::surLesPixels(const QPointF& p) const
+{
+    const double s = densite();
+    return {std::round(p.x() * s) / s, std::round(p.y() * s) / s};
+}
+
 QImage VueSelection::image(const QRectF& zone) const
 {
     if (width() <= 0)
         return {};
-    const double s = double(photo_.width()) / width();
-    const int gauche = int(std::floor(zone.left() * s));
-    const int haut = int(std::floor(zone.top() * s));
-    const int droite = int(std::ceil(zone.right() * s));
-    const int bas = int(std::ceil(zone.bottom() * s));
+    const double s = densite();
+    const int gauche = int(std::floor(zone.left() * s + bruitEchelle));
+    const int haut = int(std::floor(zone.top() * s + bruitEchelle));
+    const int droite = int(std::ceil(zone.right() * s - bruitEchelle));
+    const int bas = int(std::ceil(zone.bottom() * s - bruitEchelle));
     const QRect pixels = QRect(QPoint(gauche, haut), QPoint(droite - 1, bas - 1)).intersected(photo_.rect());
     return pixels.isEmpty() ? QImage() : photo_.copy(pixels);
 }
@@ -84,7 +99,7 @@ void VueSelection::mousePressEvent(QMouseEvent* e)
             rendre(*f);
         return;
     }
-    depart_ = p;
+    depart_ = surLesPixels(p);
     zone_.reset();
     update();
 }
@@ -99,7 +114,7 @@ void VueSelection::mouseMoveEvent(QMouseEvent* e)
     }
     if (!depart_ || !(e->buttons() & Qt::LeftButton))
         return;
-    zone_ = QRectF(*depart_, p).normalized().intersected(QRectF(rect()));
+    zone_ = QRectF(*depart_, surLesPixels(p)).normalized().intersected(QRectF(rect()));
     update();
 }
 
@@ -151,7 +166,7 @@ QString VueSelection::etiquette(const QRectF& r) const
     if (modeFenetre_)
         return survol_->titre;
     const double s = window()->windowHandle() ? devicePixelRatioF() : 2;
-    return QStringLiteral("%1 × %2").arg(int(r.width() * s)).arg(int(r.height() * s));
+    return QStringLiteral("%1 × %2").arg(int(r.width() * s + bruitEchelle)).arg(int(r.height() * s + bruitEchelle));
 }
 
 void VueSelection::peindreEssai(QPainter& p, const QRect& zone)

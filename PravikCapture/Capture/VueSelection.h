@@ -50,6 +50,9 @@ private:
     // The rectangle cut out of the dimming: the hovered window or the zone.
     std::optional<QRectF> enEvidence() const;
     QString etiquette(const QRectF& r) const;
+    // The photo's pixels per view point.
+    double densite() const;
+    QPointF surLesPixels(const QPointF& p) const;
 
     const QImage photo_;
     const QPointer<QScreen> ecran_;

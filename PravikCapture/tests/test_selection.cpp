@@ -14,7 +14,7 @@ struct Selecteur {
     QImage photo;
     std::unique_ptr<capture::VueSelection> vue;
 
-    explicit Selecteur(std::vector<capture::FenetreVisible> fenetres = {}, QSize taille = {1440, 900}, int facteur = 2)
+    explicit Selecteur(std::vector<capture::FenetreVisible> fenetres = {}, QSize taille = {1440, 900}, double facteur = 2)
         : photo(taille * facteur, QImage::Format_ARGB32_Premultiplied)
     {
         for (int y = 0; y < photo.height(); ++y) {
@@ -72,6 +72,21 @@ TEST(VueSelection, LeRecadrageSuitLaDensiteDeLaPhoto)
     // Fractional edges grow to whole pixels; a zone outside the photo gives nothing.
     EXPECT_EQ(s.vue->image(QRectF(0.3, 0.3, 1, 1)).size(), QSize(3, 3));
     EXPECT_TRUE(s.vue->image(QRectF(2000, 0, 10, 10)).isNull());
+
+}
+
+// At 150 % the pointer comes rounded to the point, 333 points being pixel
+// 499.5: the zone dragged goes to whole pixels, its crop the size its label
+// shows (its width in points times 1.5), not a pixel more.
+TEST(VueSelection, A150PourCentLaZoneTombeSurLesPixels)
+{
+    Selecteur s({}, {1280, 720}, 1.5);
+    s.glisser({333, 200}, {733, 400});
+    ASSERT_TRUE(s.zone());
+    EXPECT_NEAR(s.zone()->width() * 1.5, 600, 1e-9);
+    const QImage zone = s.vue->image(*s.zone());
+    EXPECT_EQ(zone.size(), QSize(600, 300));
+    EXPECT_EQ(zone.pixel(0, 0), s.photo.pixel(500, 300));
 }
 
 TEST(VueSelection, EnModeFenetreUnClicChoisitLaFenetreDeDevant)
