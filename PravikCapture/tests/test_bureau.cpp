@@ -533,7 +533,17 @@ TEST_F(Bureau, UnRaccourciDejaPrisEstJournaliseEtLAssistantResteUtilisable)
     ASSERT_FALSE(menu.isEmpty());
     const QString texte = texteMontre(QStringLiteral("Raccourci Ctrl+Maj+2 indisponible"));
     EXPECT_TRUE(texte.contains(QStringLiteral("Raccourci Ctrl+Maj+2 indisponible"))) << texte.toStdString();
-    touches({QStringLiteral("Escape")});
+    // The menu gone before the request, as a user sees it go: the program
+    // may read the bus before a key still on its way from the server, and an
+    // Escape meant for the menu would then close the picker the request opens.
+    const auto menuVisible = [&] {
+        return fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("pravik-capture")})
+            .contains(menu);
+    };
+    ASSERT_TRUE(attendre([&] {
+        touches({QStringLiteral("Escape")});
+        return attendre([&] { return !menuVisible(); }, 500);
+    }));
 
     executer(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
                                            QStringLiteral("--dest=fr.tulza.pravik.capture"), QStringLiteral("/fr/tulza/pravik/capture"),
