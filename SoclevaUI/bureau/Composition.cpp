@@ -1,6 +1,7 @@
 #include "SoclevaUI/bureau/Composition.h"
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <QString>
 
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace socleva {
 
@@ -66,6 +68,25 @@ void passPointerThrough(QWidget* fenetre)
     xcb_xfixes_set_window_shape_region(connexion, id, XCB_SHAPE_SK_INPUT, 0, 0, vide);
     xcb_xfixes_destroy_region(connexion, vide);
     xcb_flush(connexion);
+}
+
+bool shapeToPixels(QWidget* fenetre, const QRegion& pixels)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() ||
+        !fenetre->windowHandle() || !fenetre->windowHandle()->handle())
+        return false;
+    std::vector<xcb_rectangle_t> rectangles;
+    for (const QRect& r : pixels)
+        rectangles.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    xcb_connection_t* connexion = x11->connection();
+    const xcb_xfixes_region_t region = xcb_generate_id(connexion);
+    xcb_xfixes_create_region(connexion, region, uint32_t(rectangles.size()), rectangles.data());
+    xcb_xfixes_set_window_shape_region(connexion, xcb_window_t(fenetre->windowHandle()->winId()),
+                                       XCB_SHAPE_SK_BOUNDING, 0, 0, region);
+    xcb_xfixes_destroy_region(connexion, region);
+    xcb_flush(connexion);
+    return true;
 }
 
 void flushToDisplay()

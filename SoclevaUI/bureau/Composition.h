@@ -1,5 +1,6 @@
 #pragma once
 
+class QRegion;
 class QWidget;
 
 namespace socleva {
@@ -14,6 +15,13 @@ bool desktopComposites();
 // what lies beneath, at the window system itself: on X11 its input region is
 // emptied, whatever shape it is given. Nothing elsewhere.
 void passPointerThrough(QWidget* fenetre);
+
+// Cuts `fenetre` (a top-level window) to `pixels`, a region of the screen's
+// own pixels from the window's top-left corner: beyond it, the window beneath
+// shows. A shape given in points (QWidget::setMask) has edges on whole points,
+// and at a scale such as 1.5 they fall up to a pixel off the edge the window
+// paints. On X11 only, once the window exists there; false otherwise.
+bool shapeToPixels(QWidget* fenetre, const QRegion& pixels);
 
 // Sends what the program asked of the X server so far (windows shown, a tray
 // icon's docking) at once, handling no event: the server, the window manager

@@ -1,6 +1,10 @@
 #pragma once
 
-class QPainterPath;
+#include <QPainterPath>
+#include <QtGui/qwindowdefs.h>
+
+class QRegion;
+class QSize;
 class QWidget;
 
 namespace socleva {
@@ -8,8 +12,9 @@ namespace socleva {
 // A window without frame whose shape is not a rectangle (a disc, rounded
 // corners). With a compositing manager it is translucent and smooths its own
 // edge; without one the transparent pixels of a window show black, so it is
-// opaque instead and cut to its shape by the X shape extension: beyond the
-// shape, the window beneath shows. Made before the window is first shown.
+// opaque instead and cut to its shape by the X shape extension, pixel by
+// pixel of the screen: a pixel shows where the shape covers at least half of
+// it, and beyond, the window beneath. Made before the window is first shown.
 class FenetreArrondie {
 public:
     explicit FenetreArrondie(QWidget& fenetre);
@@ -20,9 +25,27 @@ public:
     // The shape in the window's coordinates, again at each change of size.
     void faconner(const QPainterPath& forme);
 
+    // The pixels of a window of `taille` points at `ratio` pixels a point
+    // that `forme` covers at least half of.
+    static QRegion pixelsCouverts(const QPainterPath& forme, QSize taille, double ratio);
+
 private:
+    // The window as it is now cut to the shape, unless it is already: Qt
+    // makes the native window anew on some changes (a new parent), and it
+    // comes uncut.
+    void couper();
+
+    // The native window cut last, and at what scale.
+    struct Coupe {
+        WId fenetre = 0;
+        double ratio = 0;
+        bool operator==(const Coupe&) const = default;
+    };
+
     QWidget& fenetre_;
     bool translucide_;
+    QPainterPath forme_;
+    Coupe coupee_;
 };
 
 }  // namespace socleva
