@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -216,6 +217,9 @@ protected:
             assistant_.kill();
             assistant_.waitForFinished(15000);
         }
+        // What the assistant logged tells why a step it was asked for did not come.
+        if (HasFailure())
+            std::cerr << "journal de l’assistant :\n" << assistant_.readAllStandardError().toStdString();
     }
 
     // Starts the assistant and waits until it is ready: its name on the bus
