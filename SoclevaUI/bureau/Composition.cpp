@@ -50,28 +50,15 @@ bool desktopComposites()
     return selectionPossedee(x11->connection(), "_NET_WM_CM_S" + QByteArray::number(ecranX()));
 }
 
-void passPointerThrough(QWidget* fenetre)
+namespace {
+
+// Sets the region `genre` of the native window of `fenetre` (a shown or made
+// top-level window) to `pixels`, in its own pixels; false where there is no
+// such window on X.
+bool definirRegion(QWidget* fenetre, xcb_shape_sk_t genre, const QRegion& pixels)
 {
     // Only on X itself: other platforms (offscreen) may answer the X11
     // interface without a connection.
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() ||
-        !fenetre->windowHandle())
-        return;
-    xcb_connection_t* connexion = x11->connection();
-    const xcb_xfixes_region_t vide = xcb_generate_id(connexion);
-    xcb_xfixes_create_region(connexion, vide, 0, nullptr);
-    // The native window's own id: Qt makes a window anew when a change of
-    // parent changes the flags it adds itself, and the widget's id is then
-    // that of a window that is gone.
-    const auto id = xcb_window_t(fenetre->windowHandle()->winId());
-    xcb_xfixes_set_window_shape_region(connexion, id, XCB_SHAPE_SK_INPUT, 0, 0, vide);
-    xcb_xfixes_destroy_region(connexion, vide);
-    xcb_flush(connexion);
-}
-
-bool shapeToPixels(QWidget* fenetre, const QRegion& pixels)
-{
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() ||
         !fenetre->windowHandle() || !fenetre->windowHandle()->handle())
@@ -82,11 +69,23 @@ bool shapeToPixels(QWidget* fenetre, const QRegion& pixels)
     xcb_connection_t* connexion = x11->connection();
     const xcb_xfixes_region_t region = xcb_generate_id(connexion);
     xcb_xfixes_create_region(connexion, region, uint32_t(rectangles.size()), rectangles.data());
-    xcb_xfixes_set_window_shape_region(connexion, xcb_window_t(fenetre->windowHandle()->winId()),
-                                       XCB_SHAPE_SK_BOUNDING, 0, 0, region);
+    // The native window's own id: Qt makes a window anew when a change of
+    // parent changes the flags it adds itself, and the widget's id is then
+    // that of a window that is gone.
+    const auto id = xcb_window_t(fenetre->windowHandle()->winId());
+    xcb_xfixes_set_window_shape_region(connexion, id, genre, 0, 0, region);
     xcb_xfixes_destroy_region(connexion, region);
     xcb_flush(connexion);
     return true;
+}
+
+}  // namespace
+
+void passPointerThrough(QWidget* fenetre) { definirRegion(fenetre, XCB_SHAPE_SK_INPUT, QRegion()); }
+
+bool shapeToPixels(QWidget* fenetre, const QRegion& pixels)
+{
+    return definirRegion(fenetre, XCB_SHAPE_SK_BOUNDING, pixels);
 }
 
 void flushToDisplay()
