@@ -25,8 +25,7 @@ namespace {
 // anything is painted in it.
 class SuiviFenetre : public QObject {
 public:
-    SuiviFenetre(QWidget& fenetre, std::function<void()> quand)
-        : QObject(&fenetre), fenetre_(fenetre), quand_(std::move(quand))
+    SuiviFenetre(QWidget& fenetre, std::function<void()> quand) : fenetre_(fenetre), quand_(std::move(quand))
     {
         fenetre_.installEventFilter(this);
         suivreLaFenetre();
@@ -66,8 +65,10 @@ FenetreArrondie::FenetreArrondie(QWidget& fenetre) : fenetre_(fenetre), transluc
 {
     fenetre_.setAttribute(Qt::WA_TranslucentBackground, translucide_);
     if (!translucide_)
-        new SuiviFenetre(fenetre_, [this] { couper(); });
+        suivi_ = std::make_unique<SuiviFenetre>(fenetre_, [this] { couper(); });
 }
+
+FenetreArrondie::~FenetreArrondie() = default;
 
 void FenetreArrondie::faconner(const QPainterPath& forme)
 {

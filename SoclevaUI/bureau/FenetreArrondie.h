@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QPainterPath>
+
+#include <memory>
 #include <QtGui/qwindowdefs.h>
 
+class QObject;
 class QRegion;
 class QSize;
 class QWidget;
@@ -18,6 +21,7 @@ namespace socleva {
 class FenetreArrondie {
 public:
     explicit FenetreArrondie(QWidget& fenetre);
+    ~FenetreArrondie();
 
     // Whether the window is translucent (the desktop composes); otherwise it
     // paints its whole rectangle opaque and the cut makes the edge.
@@ -46,6 +50,8 @@ private:
     bool translucide_;
     QPainterPath forme_;
     Coupe coupee_;
+    // Cuts each new native window as it comes on screen; goes with this.
+    std::unique_ptr<QObject> suivi_;
 };
 
 }  // namespace socleva
