@@ -72,7 +72,6 @@ TEST(VueSelection, LeRecadrageSuitLaDensiteDeLaPhoto)
     // Fractional edges grow to whole pixels; a zone outside the photo gives nothing.
     EXPECT_EQ(s.vue->image(QRectF(0.3, 0.3, 1, 1)).size(), QSize(3, 3));
     EXPECT_TRUE(s.vue->image(QRectF(2000, 0, 10, 10)).isNull());
-
 }
 
 // At 150 % the pointer comes rounded to the point, 333 points being pixel

@@ -59,37 +59,9 @@ private:
     std::function<void()> quand_;
 };
 
-}  // namespace
-
-FenetreArrondie::FenetreArrondie(QWidget& fenetre) : fenetre_(fenetre), translucide_(desktopComposites())
-{
-    fenetre_.setAttribute(Qt::WA_TranslucentBackground, translucide_);
-    if (!translucide_)
-        suivi_ = std::make_unique<SuiviFenetre>(fenetre_, [this] { couper(); });
-}
-
-FenetreArrondie::~FenetreArrondie() = default;
-
-void FenetreArrondie::faconner(const QPainterPath& forme)
-{
-    forme_ = forme;
-    coupee_ = {};
-    couper();
-}
-
-void FenetreArrondie::couper()
-{
-    QWindow* fenetre = fenetre_.windowHandle();
-    if (translucide_ || forme_.isEmpty() || !fenetre || !fenetre->handle())
-        return;
-    const Coupe coupe{fenetre->winId(), fenetre->devicePixelRatio()};
-    if (coupe == coupee_)
-        return;
-    if (shapeToPixels(&fenetre_, pixelsCouverts(forme_, fenetre_.size(), coupe.ratio)))
-        coupee_ = coupe;
-}
-
-QRegion FenetreArrondie::pixelsCouverts(const QPainterPath& forme, QSize taille, double ratio)
+// The pixels of a window of `taille` points at `ratio` pixels a point that
+// `forme` covers at least half of.
+QRegion pixelsCouverts(const QPainterPath& forme, QSize taille, double ratio)
 {
     QImage couverture(int(std::ceil(taille.width() * ratio)), int(std::ceil(taille.height() * ratio)),
                       QImage::Format_Alpha8);
@@ -118,6 +90,36 @@ QRegion FenetreArrondie::pixelsCouverts(const QPainterPath& forme, QSize taille,
     QRegion region;
     region.setRects(runs.data(), int(runs.size()));
     return region;
+}
+
+}  // namespace
+
+FenetreArrondie::FenetreArrondie(QWidget& fenetre) : fenetre_(fenetre), translucide_(desktopComposites())
+{
+    fenetre_.setAttribute(Qt::WA_TranslucentBackground, translucide_);
+    if (!translucide_)
+        suivi_ = std::make_unique<SuiviFenetre>(fenetre_, [this] { couper(); });
+}
+
+FenetreArrondie::~FenetreArrondie() = default;
+
+void FenetreArrondie::faconner(const QPainterPath& forme)
+{
+    forme_ = forme;
+    coupee_ = {};
+    couper();
+}
+
+void FenetreArrondie::couper()
+{
+    QWindow* fenetre = fenetre_.windowHandle();
+    if (translucide_ || forme_.isEmpty() || !fenetre || !fenetre->handle())
+        return;
+    const Coupe coupe{fenetre->winId(), fenetre->devicePixelRatio()};
+    if (coupe == coupee_)
+        return;
+    if (shapeToPixels(&fenetre_, pixelsCouverts(forme_, fenetre_.size(), coupe.ratio)))
+        coupee_ = coupe;
 }
 
 }  // namespace socleva

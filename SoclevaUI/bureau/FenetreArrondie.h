@@ -6,8 +6,6 @@
 #include <QtGui/qwindowdefs.h>
 
 class QObject;
-class QRegion;
-class QSize;
 class QWidget;
 
 namespace socleva {
@@ -28,10 +26,6 @@ public:
     bool translucide() const { return translucide_; }
     // The shape in the window's coordinates, again at each change of size.
     void faconner(const QPainterPath& forme);
-
-    // The pixels of a window of `taille` points at `ratio` pixels a point
-    // that `forme` covers at least half of.
-    static QRegion pixelsCouverts(const QPainterPath& forme, QSize taille, double ratio);
 
 private:
     // The window as it is now cut to the shape, unless it is already: Qt
