@@ -13,10 +13,9 @@ target_link_libraries(OpenCVImgproc INTERFACE ${OPENCV_IMGPROC_LIBRARY} ${OPENCV
 add_library(OpenCVDnn INTERFACE IMPORTED GLOBAL)
 target_link_libraries(OpenCVDnn INTERFACE ${OPENCV_DNN_LIBRARY} OpenCVImgproc)
 
-find_package(TBB REQUIRED)
 add_library(pravik-detourage MODULE detourage/opencv/AnalyseOpenCV.cpp detourage/opencv/AffinageBords.cpp
                                     detourage/opencv/DecoupageOpenCV.cpp)
-target_link_libraries(pravik-detourage PRIVATE OpenCVDnn TBB::tbb Qt6::Core Qt6::Gui)
+target_link_libraries(pravik-detourage PRIVATE OpenCVDnn Qt6::Core Qt6::Gui)
 pravik_module(pravik-detourage LU_PAR MoteurPravik SOURCE detourage/SegmenteurReseau.cpp PREFIXE PRAVIK_MODULE_DETOURAGE)
 
 # The network (U²-Net small, Apache-2.0) and its licence, fetched into the

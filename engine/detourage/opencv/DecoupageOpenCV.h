@@ -13,8 +13,15 @@ namespace moteur {
 // (a network look took four times as long beside eight busy loops as quiet,
 // not twice). This backend runs the loops on as many threads as OpenCV's own
 // does, but tells the layers it has `bandesParFil` times as many: the
-// stripes are finer, the threads that run take the stripes of one put aside,
-// and the task scheduler is asked for no more threads than there are cores.
+// stripes are finer, and the threads that run take the stripes of one put
+// aside.
+//
+// A network look is some hundred and fifty loops of a millisecond each, one
+// after the other. The thread that asks for a loop takes stripes too, then
+// waits for the last ones without leaving its core: put to sleep there, it
+// would queue behind a busy program for its core at every layer, and the
+// look took a fifth longer beside eight busy loops. The other threads sleep
+// between loops and are woken for each.
 class DecoupageOpenCV final : public cv::parallel::ParallelForAPI {
 public:
     static constexpr int bandesParFil = 3;
@@ -36,12 +43,11 @@ public:
 private:
     DecoupageOpenCV();
 
-    // The task scheduler's arena and its threads (kept out of this header:
-    // the scheduler's headers and Qt's keywords clash). A change of the
-    // number of threads puts a new one in place: loops running in the former
-    // one end there.
-    struct Arene;
-    std::atomic<std::shared_ptr<Arene>> arene_;
+    // The threads and the loop they share. A change of the number of
+    // threads puts a new team in place: loops running in the former one end
+    // there.
+    class Equipe;
+    std::atomic<std::shared_ptr<Equipe>> equipe_;
 };
 
 }  // namespace moteur
