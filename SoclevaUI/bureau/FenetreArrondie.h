@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QPainterPath>
-
-#include <memory>
 #include <QtGui/qwindowdefs.h>
+#include <memory>
 
 class QObject;
 class QWidget;

@@ -57,9 +57,11 @@ TEST(DecoupageOpenCV, EveryStripeRunsOnceAndAllTheThreadsTakePartWhateverTheirNu
             const std::lock_guard tenu(verrou);
             places.insert(cv::getThreadNum());
         }, fils);
+        std::set<int> toutes;
+        for (int place = 0; place < fils; ++place)
+            toutes.insert(place);
         EXPECT_EQ(arrives.load(), fils);
-        EXPECT_EQ(places.size(), std::size_t(fils));
-        EXPECT_TRUE(places.empty() || (*places.begin() == 0 && *places.rbegin() == fils - 1));
+        EXPECT_EQ(places, toutes);
     }
 }
 
