@@ -111,6 +111,7 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
         mettreAJourTitre();
         mettreAJourBadge();
     });
+    connect(&e.vue(), &VueToile::saisieChangee, this, &FenetreDocument::mettreAJourTitre);
 
     habiller(this);
     auto* page = new QWidget(this);
@@ -314,6 +315,9 @@ void FenetreDocument::finChargement()
 
 void FenetreDocument::revenir()
 {
+    // Committed now, the text typed goes with the other changes given up,
+    // not into a question when the window closes.
+    editeur().vue().texte().terminerEdition();
     if (document_->fichier().isEmpty() || !modifie())
         return;
     const auto reponse = QMessageBox::warning(
@@ -331,7 +335,10 @@ void FenetreDocument::revenir()
 
 FeuilleReglageVue* FenetreDocument::feuille() const { return feuille_; }
 
-bool FenetreDocument::modifie() const { return annulations_->etat() != etatEnregistre_; }
+bool FenetreDocument::modifie() const
+{
+    return annulations_->etat() != etatEnregistre_ || editeur().vue().texte().saisieModifiee();
+}
 
 void FenetreDocument::presenterFeuille()
 {
@@ -360,6 +367,9 @@ void FenetreDocument::closeEvent(QCloseEvent* evenement)
         evenement->ignore();
         return;
     }
+    // The text being typed is part of the document: in the drawing before
+    // the question, it is saved with the rest, or given up with it.
+    editeur().vue().texte().terminerEdition();
     if (!modifie()) {
         evenement->accept();
         return;

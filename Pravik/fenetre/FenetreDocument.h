@@ -47,7 +47,8 @@ public:
     // The adjustment sheet shown while the window's Atelier names one.
     FeuilleReglageVue* feuille() const;
     // Whether the content differs from the one last saved (or opened), as the
-    // undo history tells: undoing back to it leaves the document unchanged.
+    // undo history tells (undoing back to it leaves the document unchanged),
+    // or by a text being typed on the canvas.
     bool modifie() const;
     // From the request (a save asked while the document's files are still
     // being decoded waits for them) until the outcome has been handled.

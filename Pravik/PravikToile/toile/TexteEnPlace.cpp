@@ -56,6 +56,7 @@ void TexteEnPlace::editerTexte(const Objet& objet, bool nouveau)
     QObject::connect(champ, &QPlainTextEdit::textChanged, champ, [this] {
         // While typing the margin follows the object's own size.
         ajusterChamp(2, brouillon_ ? brouillon_->taillePolice : tailleSansBrouillon);
+        emit vue_.saisieChangee();
     });
     QObject::connect(champ, &ChampTexte::valide, champ, [this] { terminerEdition(); });
     champ_ = champ;
@@ -123,6 +124,13 @@ void TexteEnPlace::terminerEdition()
     }
     if (vue_.window()->isVisible())
         vue_.setFocus(Qt::OtherFocusReason);
+    emit vue_.saisieChangee();
+}
+
+bool TexteEnPlace::saisieModifiee() const
+{
+    // Compared as the commit writes it: spaces alone add nothing.
+    return champ_ && brouillon_ && champ_->toPlainText().trimmed() != brouillon_->texte;
 }
 
 void TexteEnPlace::terminerEditionAPart()

@@ -29,6 +29,10 @@ public:
     // Commits the text being typed as an undo step of its own, apart from
     // the step that follows in the same turn.
     void terminerEditionAPart();
+    // Whether the open field holds what its commit would change in the
+    // drawing: text typed is a change of the document from its first
+    // character, before it is committed.
+    bool saisieModifiee() const;
     // The open field (none outside an edit) and the object it edits.
     ChampTexte* champ() const { return champ_; }
     const std::optional<moteur::Objet>& brouillon() const { return brouillon_; }

@@ -64,6 +64,9 @@ public:
 signals:
     // The drawing changed size (the scroll view follows).
     void tailleChangee();
+    // The text typed in place changed, or its field closed: whether it is a
+    // change not yet in the drawing may have changed with it.
+    void saisieChangee();
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;

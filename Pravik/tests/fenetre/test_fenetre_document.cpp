@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -51,15 +53,18 @@ using namespace pravik;
 
 namespace {
 
-// Answers the next alert with `bouton` as soon as it is shown.
-void repondre(QMessageBox::StandardButton bouton)
+// Answers the next alert with `bouton` as soon as it is shown; its text
+// goes to `texte` when one is given.
+void repondre(QMessageBox::StandardButton bouton, QString* texte = nullptr)
 {
     GardeModales::attendreUneModale();
     auto* attente = new QTimer(qApp);
-    QObject::connect(attente, &QTimer::timeout, attente, [attente, bouton] {
+    QObject::connect(attente, &QTimer::timeout, attente, [attente, bouton, texte] {
         if (auto* alerte = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             attente->deleteLater();
             attente->stop();
+            if (texte)
+                *texte = alerte->text();
             alerte->button(bouton)->click();
         }
     });
@@ -193,18 +198,25 @@ protected:
         Fenetre::TearDown();
         definirBarreMenus(nullptr);
     }
-    // A window on the package at `paquet` (a white sheet), changed once, in front.
-    FenetreDocument& ouvrirModifie(const QString& paquet)
+    // A window on the package at `paquet` (a white sheet of `largeur` by
+    // `hauteur`), in front.
+    FenetreDocument& ouvrir(const QString& paquet, int largeur = 40, int hauteur = 30)
     {
-        EXPECT_TRUE(DocumentPravik::ecrire(moteur::Pravik(40, 30, moteur::Fond::blanc, 1.0).instantane(), paquet));
+        EXPECT_TRUE(DocumentPravik::ecrire(moteur::Pravik(largeur, hauteur, moteur::Fond::blanc, 1.0).instantane(), paquet));
         auto ouvert = DocumentPravik::ouvrir(paquet);
         EXPECT_TRUE(ouvert);
         fenetre = new FenetreDocument(std::move(ouvert->document));
         fenetre->show();
         EXPECT_TRUE(QTest::qWaitFor([this] { return !fenetre->chargement(); }, 30000));
-        modifier();
         fenetre->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(fenetre));
+        return *fenetre;
+    }
+    // The same, changed once.
+    FenetreDocument& ouvrirModifie(const QString& paquet)
+    {
+        ouvrir(paquet);
+        modifier();
         return *fenetre;
     }
     // Waits for the save asked by the keys to end (or for the test to have
@@ -259,6 +271,124 @@ TEST_F(EnregistrementClavier, EnregistrerSousEcritLaOuLeDialogueLeDit)
     EXPECT_EQ(fondLu(chemin("Plan.pravik")), moteur::Fond::blanc);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Copie[*]"));
     EXPECT_FALSE(f.modifie());
+}
+
+namespace {
+
+// The texts of the drawing's text objects.
+QStringList textes(const moteur::Pravik& pravik)
+{
+    QStringList t;
+    for (const moteur::Objet& o : pravik.objets())
+        if (o.genre == moteur::Genre::texte)
+            t << o.texte;
+    return t;
+}
+
+// How many pixels of the image at `chemin` are darker than the white sheet.
+int pixelsSombres(const QString& chemin)
+{
+    const QImage image(chemin);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+}  // namespace
+
+// A text still being typed is part of the document: the title shows the
+// change from its first character, and every way out puts the text into the
+// drawing first. The doors that close ask then about it as about any change
+// (answered Annuler here), saving writes it, the export shows it, and after
+// the export or the print the document is still to save.
+TEST_F(EnregistrementClavier, UnTexteEnCoursDeFrappeSurvitAChaqueSortie)
+{
+    const QString tape = QStringLiteral("Compte rendu du jeudi");
+    const QString png = chemin("Compte rendu.png");
+    // An item of the File menu, by the key this desktop gives it, else chosen.
+    const auto item = [](const QString& titre) {
+        return [titre](FenetreDocument& f) {
+            for (QAction* a : f.menuBar()->findChildren<QAction*>()) {
+                if (QString(a->text()).remove(QLatin1Char('&')) != titre)
+                    continue;
+                if (a->shortcut().isEmpty())
+                    a->trigger();
+                else
+                    QTest::keySequence(QApplication::focusWidget(), a->shortcut());
+                return;
+            }
+            ADD_FAILURE() << "pas d’item " << titre.toStdString();
+        };
+    };
+    enum class Suite { question, enregistre, aEnregistrer };
+    struct Porte {
+        const char* nom;
+        Suite suite;
+        std::function<void(FenetreDocument&)> passer;
+    };
+    const Porte portes[] = {
+        {"fermeture par le gestionnaire de fenêtres", Suite::question,
+         [](FenetreDocument& f) { f.windowHandle()->close(); }},
+        {"Fermer", Suite::question, item(QStringLiteral("Fermer"))},
+        {"Quitter", Suite::question, item(QStringLiteral("Quitter"))},
+        {"Enregistrer", Suite::enregistre,
+         [&](FenetreDocument& f) { EXPECT_TRUE(enregistre(f, [&] { item(QStringLiteral("Enregistrer"))(f); })); }},
+        {"Exporter", Suite::aEnregistrer,
+         [&](FenetreDocument& f) {
+             pendantLeDialogue([&](QFileDialog& d) {
+                 auto* nom = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                 if (!nom || !d.isActiveWindow())
+                     return false;
+                 nom->setText(png);
+                 QTest::keyClick(nom, Qt::Key_Return);
+                 return true;
+             });
+             item(QStringLiteral("Exporter en image…"))(f);
+             EXPECT_GT(pixelsSombres(png), 200);  // the text's letters, black on the white sheet
+         }},
+        {"Imprimer", Suite::aEnregistrer,
+         [&](FenetreDocument& f) {
+             GardeModales::attendreUneModale();
+             QTimer::singleShot(0, qApp, [] {
+                 if (auto* dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                     dialogue->reject();
+             });
+             item(QStringLiteral("Imprimer…"))(f);
+         }},
+    };
+    for (const Porte& porte : portes) {
+        const QString paquet = chemin("Jeudi.pravik");
+        FenetreDocument& f = ouvrir(paquet, 600, 200);
+        VueToile& vue = f.editeur().vue();
+        vue.texte().editerTexte(
+            moteur::Objet::creer(moteur::Genre::texte, {20, 150}, {20, 150}, moteur::Teinte::noir(), 1, 32), true);
+        ASSERT_TRUE(vue.texte().champ()) << porte.nom;
+        QTest::keyClicks(vue.texte().champ(), tape.left(1));
+        EXPECT_TRUE(f.isWindowModified()) << porte.nom;
+        QTest::keyClicks(vue.texte().champ(), tape.mid(1));
+
+        QString question;
+        if (porte.suite == Suite::question)
+            repondre(QMessageBox::Cancel, &question);
+        porte.passer(f);
+
+        EXPECT_FALSE(vue.texte().champ()) << porte.nom;
+        EXPECT_EQ(textes(f.editeur().pravik()), QStringList{tape}) << porte.nom;
+        ASSERT_TRUE(fenetre && f.isVisible()) << porte.nom;
+        EXPECT_EQ(question.contains(QStringLiteral("Enregistrer les modifications")), porte.suite == Suite::question)
+            << porte.nom;
+        // Written by the save alone; after any other door it is still to save.
+        const bool ecrit = porte.suite == Suite::enregistre;
+        auto relu = DocumentPravik::ouvrir(paquet);
+        ASSERT_TRUE(relu) << porte.nom;
+        EXPECT_EQ(textes(relu->document->pravik()), ecrit ? QStringList{tape} : QStringList{}) << porte.nom;
+        EXPECT_EQ(f.isWindowModified(), !ecrit) << porte.nom;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        delete fenetre;
+        QDir(paquet).removeRecursively();
+    }
 }
 
 TEST_F(Fenetre, UnEnregistrementRateLeDitEtLeDocumentResteModifie)
