@@ -137,6 +137,8 @@ void FenetreAnnotation::fermerApresSortie()
 
 void FenetreAnnotation::closeEvent(QCloseEvent* evenement)
 {
+    if (!fermetureVoulue_)
+        vue_->texte().terminerEdition();  // a label being typed is an annotation too
     if (fermetureVoulue_ || !annotationsNonGardees()) {
         fermetureVoulue_ = true;
         evenement->accept();

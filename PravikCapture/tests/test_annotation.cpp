@@ -412,6 +412,19 @@ TEST_F(Annotation, EscapeAsksBeforeLosingAnnotations)
     ASSERT_TRUE(question);
     QTest::mouseClick(bouton(QStringLiteral("Fermer")), Qt::LeftButton);
     ASSERT_TRUE(attendre([&] { return !f->isVisible(); }));
+
+    // A label still being typed is an annotation too: it goes into the
+    // drawing, and the question comes.
+    const auto etiquette = ouvrir();
+    etiquette->vue().texte().editerTexte(
+        Objet::creer(Genre::texte, {100, 150}, {100, 150}, moteur::Teinte::noir(), 1, 32), true);
+    ASSERT_TRUE(etiquette->vue().texte().champ());
+    QTest::keyClicks(etiquette->vue().texte().champ(), QStringLiteral("Ici"));
+    QTest::mouseClick(&etiquette->contenu().bouton(QStringLiteral("Fermer")), Qt::LeftButton);
+    EXPECT_TRUE(etiquette->findChild<QMessageBox*>(QStringLiteral("abandon")));
+    EXPECT_TRUE(etiquette->isVisible());
+    ASSERT_EQ(etiquette->pravik().objets().size(), 1u);
+    EXPECT_EQ(etiquette->pravik().objets().front().texte, QStringLiteral("Ici"));
 }
 
 TEST_F(Annotation, SavingWritesThePngOrSaysWhyAndStaysOpen)
