@@ -246,14 +246,26 @@ QString paquetVierge(const QTemporaryDir& dossier, const QString& nom)
     return paquet;
 }
 
-// The window of the document `nom`, once a frame is dragged on its sheet
-// and its title shows the change.
-QString ouvrirEtChanger(const QString& nom)
+// What is typed on a sheet with the text tool, and left in its field.
+const QString texteTape = QStringLiteral("Compte rendu du jeudi");
+
+enum class Changement { cadre, texteEnCours };
+
+// The window of the document `nom`, once it is changed and its title shows
+// the change: a frame dragged on its sheet, or a text typed there and still
+// being typed.
+QString ouvrirEtChanger(const QString& nom, Changement changement = Changement::cadre)
 {
     const QString fenetre = attendreFenetre(QStringLiteral("^%1$").arg(nom));
-    EXPECT_TRUE(touches(fenetre, {QStringLiteral("r")}));
     const auto [cx, cy] = milieu(fenetre);
-    glisser({{cx - 80, cy - 40}, {cx, cy}, {cx + 80, cy + 40}});
+    if (changement == Changement::cadre) {
+        EXPECT_TRUE(touches(fenetre, {QStringLiteral("r")}));
+        glisser({{cx - 80, cy - 40}, {cx, cy}, {cx + 80, cy + 40}});
+    } else {
+        EXPECT_TRUE(touches(fenetre, {QStringLiteral("t")}));
+        cliquer({cx - 200, cy - 180});  // above where the question shows
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), texteTape});
+    }
     EXPECT_FALSE(attendreFenetre(QStringLiteral("^%1\\*").arg(nom)).isEmpty());
     return fenetre;
 }
@@ -269,13 +281,16 @@ QString question(const QString& deja = {})
     return vue;
 }
 
-// The question that `fermer` brings in `fenetre`, answered with `touche`.
+// The question that `fermer` brings in `fenetre`, answered with `touche`;
+// the screen photographed as `photo` first when one is named.
 // (Neither key is sent twice: a second Alt+F4 would close the question itself.)
-void repondre(const QString& fenetre, const QString& fermer, const QString& touche)
+void repondre(const QString& fenetre, const QString& fermer, const QString& touche, const QString& photo = {})
 {
     ASSERT_TRUE(touches(fenetre, {fermer}));
     const QString vue = question();
     ASSERT_FALSE(vue.isEmpty());
+    if (!photo.isEmpty())
+        photographier(photo);
     ASSERT_TRUE(touches(vue, {touche}));
 }
 
@@ -289,7 +304,8 @@ std::size_t objetsDe(const QString& chemin)
 }  // namespace
 
 // Closing a changed drawing asks; each answer, given with the keyboard after
-// Ctrl+W or the window manager's close, does what it says to the file.
+// Ctrl+W or the window manager's close, does what it says to the file. A
+// text still being typed is such a change, whatever way out is taken.
 TEST(PravikBureau, FermerUnDessinModifieDemandeEtChaqueReponseFaitCeQuElleDit)
 {
     QTemporaryDir dossier;
@@ -314,17 +330,34 @@ TEST(PravikBureau, FermerUnDessinModifieDemandeEtChaqueReponseFaitCeQuElleDit)
         ASSERT_TRUE(relu);
         EXPECT_TRUE(relu->objets().empty());
     }
-    {
-        ProgrammePravik pravik({paquet});
-        const QString fenetre = ouvrirEtChanger(QStringLiteral("Fermeture"));
-        // Save, the window closed by the window manager: the frame is in the
-        // file once the window has gone.
-        repondre(fenetre, QStringLiteral("alt+F4"), QStringLiteral("Return"));
-        EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^Bienvenue$"))));
+    // Save, from each way out: what was drawn or typed is in the file once
+    // the window, or the program, has gone.
+    const struct {
+        const char* sortie;
+        Changement changement;
+    } cas[] = {
+        {"alt+F4", Changement::cadre},
+        {"alt+F4", Changement::texteEnCours},
+        {"ctrl+w", Changement::texteEnCours},
+        {"ctrl+q", Changement::texteEnCours},
+    };
+    for (const auto& c : cas) {
+        const QString sortie = QString::fromLatin1(c.sortie);
+        const bool texte = c.changement == Changement::texteEnCours;
+        ProgrammePravik pravik({paquetVierge(dossier, QStringLiteral("Fermeture"))});
+        const QString fenetre = ouvrirEtChanger(QStringLiteral("Fermeture"), c.changement);
+        repondre(fenetre, sortie, QStringLiteral("Return"), texte ? QStringLiteral("pravik_texte_") + sortie : QString());
+        if (sortie == QStringLiteral("ctrl+q"))
+            EXPECT_TRUE(pravik.finit()) << c.sortie;
+        else
+            EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^Bienvenue$")))) << c.sortie;
         auto relu = lirePaquet(paquet);
-        ASSERT_TRUE(relu);
-        ASSERT_EQ(relu->objets().size(), 1u);
-        EXPECT_EQ(relu->objets().front().genre, moteur::Genre::cadre);
+        ASSERT_TRUE(relu) << c.sortie;
+        ASSERT_EQ(relu->objets().size(), 1u) << c.sortie;
+        const moteur::Objet& objet = relu->objets().front();
+        EXPECT_EQ(objet.genre, texte ? moteur::Genre::texte : moteur::Genre::cadre) << c.sortie;
+        if (texte)
+            EXPECT_EQ(objet.texte, texteTape) << c.sortie;
     }
 }
 
