@@ -18,7 +18,6 @@
 #include "Pravik/PravikToile/outils/Atelier.h"
 #include "PravikCapture/Texte/LigneLue.h"
 
-class QDBusPendingCallWatcher;
 template <typename T>
 class QFutureWatcher;
 
@@ -29,6 +28,7 @@ class VueToile;
 
 namespace capture {
 
+class AppelPravik;
 class ContenuAnnotation;
 class Reconnaisseur;
 
@@ -180,7 +180,7 @@ private:
     pravik::VueToile* vue_;
     pravik::DefilementToile* defilement_;
     ContenuAnnotation* contenu_;
-    QDBusPendingCallWatcher* remise_ = nullptr;
+    AppelPravik* remise_ = nullptr;  // the hand-off waiting for the program's answer
     // The token of the drawing's last hand-off, and the change it was made at.
     QString jetonRemise_;
     std::uint64_t changementsRemis_ = 0;

@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorSpace>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QUuid>
@@ -133,15 +131,13 @@ void FenetreAnnotation::ouvrirDansPravik()
         signalerEchec(QStringLiteral("La capture n’a pas pu être ouverte dans Tulza Pravik. %1").arg(paquet.erreur().message));
         return;
     }
-    remise_ = new QDBusPendingCallWatcher(remisePravik::demanderOuverture(*paquet, jetonRemise_), this);
-    connect(remise_, &QDBusPendingCallWatcher::finished, this, [this, chemin = *paquet](QDBusPendingCallWatcher* appel) {
-        appel->deleteLater();
+    remise_ = remisePravik::demanderOuverture(*paquet, jetonRemise_, this);
+    connect(remise_, &AppelPravik::fini, this, [this, chemin = *paquet](const QDBusError& erreur) {
         remise_ = nullptr;
         emit remiseChangee(false);
-        const QDBusPendingReply<> reponse = *appel;
-        remisePravik::oublierPaquet(chemin, reponse.error());
-        if (reponse.isError()) {
-            signalerEchec(remisePravik::messageEchec(reponse.error()));
+        remisePravik::oublierPaquet(chemin, erreur);
+        if (erreur.isValid()) {
+            signalerEchec(remisePravik::messageEchec(erreur));
             return;
         }
         if (changeDepuisRemise()) {

@@ -28,12 +28,12 @@ moteur::ResultatFichier<QString> ecrirePaquet(const moteur::Pravik& pravik, cons
     return *chemin;
 }
 
-QDBusPendingCall demanderOuverture(const QString& chemin, const QString& jeton)
+AppelPravik* demanderOuverture(const QString& chemin, const QString& jeton, QObject* parent)
 {
     QDBusMessage appel = QDBusMessage::createMethodCall(pravik::busPravik::service, pravik::busPravik::chemin,
                                                         pravik::busPravik::interfaceDocuments, pravik::busPravik::methodeOuvrirCopie);
     appel << chemin << jeton;
-    return QDBusConnection::sessionBus().asyncCall(appel);
+    return new AppelPravik(appel, parent);
 }
 
 QString messageEchec(const QDBusError& erreur)

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <QDBusError>
-#include <QDBusPendingCall>
 #include <QString>
 
 #include "engine/fichiers/ResultatFichier.h"
 #include "engine/modele/Pravik.h"
+#include "PravikCapture/plateforme/AppelPravik.h"
 
 // Handing an annotated capture to the drawing program: the drawing goes as a
 // package into the assistant's private folder, where every annotation stays
 // an object, and the program is asked over the session bus to open a copy of
-// it as a new untitled document. The bus starts the program when it is not
+// it as a new untitled document. The program is started when it is not
 // running.
 namespace capture::remisePravik {
 
@@ -19,10 +19,11 @@ namespace capture::remisePravik {
 moteur::ResultatFichier<QString> ecrirePaquet(const moteur::Pravik& pravik, const QString& nom);
 
 // Asks the drawing program to open a copy of the package at `chemin`. The
-// answer comes once the program has read it, or with the reason it could not.
-// `jeton` names the hand-off: the program opens one document per token, so a
-// request it answers too late and the user's retry of it make one document.
-QDBusPendingCall demanderOuverture(const QString& chemin, const QString& jeton);
+// answer (AppelPravik::fini) comes once the program has read it, or with the
+// reason it could not. `jeton` names the hand-off: the program opens one
+// document per token, so a request it answers too late and the user's retry
+// of it make one document.
+AppelPravik* demanderOuverture(const QString& chemin, const QString& jeton, QObject* parent);
 
 // What to tell the user when the request failed with `erreur`: the bus's own
 // texts are English and technical, they go to the log only.

@@ -7,6 +7,7 @@
 #include "Pravik/partage/DelaiPreparation.h"
 #include "Pravik/partage/PaletteFramboise.h"
 #include "SoclevaUI/bureau/Composition.h"
+#include "PravikCapture/plateforme/AppelPravik.h"
 #include "PravikCapture/plateforme/DemandeCapture.h"
 #include "PravikCapture/plateforme/Plateau.h"
 #include "PravikCapture/plateforme/RaccourciGlobal.h"
@@ -19,9 +20,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QDebug>
 #include <QProxyStyle>
 
@@ -188,19 +187,15 @@ void Assistant::rouvrir(const QString& chemin)
 
 void Assistant::ouvrirPravik()
 {
-    // The bus starts the drawing program when it is not running, wherever it
-    // is installed, and otherwise brings it forward. Nothing is shown when it
+    // The drawing program is started when it is not running, wherever it
+    // is installed, and otherwise brought forward. Nothing is shown when it
     // cannot; the log says why.
     QDBusMessage appel = QDBusMessage::createMethodCall(pravik::busPravik::service, pravik::busPravik::chemin,
                                                         pravik::busPravik::interfaceApplication, QStringLiteral("Activate"));
     appel << QVariantMap();
-    auto* reponse = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(appel), this);
-    connect(reponse, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher* fini) {
-        fini->deleteLater();
-        if (fini->isError()) {
-            qWarning().noquote() << "Tulza Pravik n’a pas pu être ouvert :" << fini->error().name()
-                                 << fini->error().message();
-        }
+    connect(new AppelPravik(appel, this), &AppelPravik::fini, this, [](const QDBusError& erreur) {
+        if (erreur.isValid())
+            qWarning().noquote() << "Tulza Pravik n’a pas pu être ouvert :" << erreur.name() << erreur.message();
     });
 }
 

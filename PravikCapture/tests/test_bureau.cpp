@@ -295,6 +295,15 @@ protected:
         })) << declencheur;
     }
 
+    // "Ouvrir Tulza Pravik", the last item but one of the tray menu, from
+    // the keyboard.
+    void ouvrirPravikDuMenu()
+    {
+        ASSERT_FALSE(ouvrirMenu().isEmpty());
+        ASSERT_TRUE(attendre([] { return clavierPris(); }));
+        touches({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
+    }
+
     // What the assistant shows, as a screen reader reads it.
     std::optional<pravik::bureau::Element> lu() { return accessibilite_.programme(assistant_.processId()); }
     // The names of what the assistant shows, one a line, once `attendu` is among them.
@@ -691,10 +700,7 @@ TEST_F(Bureau, UneRemiseAPravikArreteDitPourquoiEnFrancaisEtNOuvreQuUnDocument)
     ASSERT_TRUE(bus.pret());
     DeuxLogos logos;
     ASSERT_NO_FATAL_FAILURE(demarrerDevant(logos, bus.adresse()));
-    // "Ouvrir Tulza Pravik", the last item but one, from the keyboard.
-    ASSERT_FALSE(ouvrirMenu().isEmpty());
-    ASSERT_TRUE(attendre([] { return clavierPris(); }));
-    touches({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
+    ASSERT_NO_FATAL_FAILURE(ouvrirPravikDuMenu());
     ASSERT_FALSE(pravik::bureau::attendreFenetre(QStringLiteral("^Bienvenue$")).isEmpty()) << "Tulza Pravik n’a pas démarré";
     const QString pravik = pidSurBus(bus, QStringLiteral("fr.tulza.pravik"));
     ASSERT_FALSE(pravik.isEmpty());
@@ -747,6 +753,37 @@ TEST_F(Bureau, UneRemiseAPravikArreteDitPourquoiEnFrancaisEtNOuvreQuUnDocument)
     ASSERT_TRUE(attendre([&] { return documents().size() == 1; }));
     attendrePravik();
     EXPECT_EQ(documents().size(), 1);
+    EXPECT_TRUE(terminerSurBus(bus, QStringLiteral("fr.tulza.pravik")));
+}
+
+// Nothing installed: the bus knows no ".service" file for the drawing
+// program. The assistant starts the program of its own build itself, from
+// the tray menu and for a hand-off, the program closed each time.
+TEST_F(Bureau, SansFichierDeServiceLAssistantLanceLuiMemePravik)
+{
+    BusPrive bus(QStringLiteral(PRAVIK_SERVICES));
+    ASSERT_TRUE(bus.pret());
+    DeuxLogos logos;
+    ASSERT_NO_FATAL_FAILURE(demarrerDevant(logos, bus.adresse()));
+    const auto programmeSurLeBus = [&] {
+        const QString pid = pidSurBus(bus, QStringLiteral("fr.tulza.pravik"));
+        return pid.isEmpty() ? QString() : QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    };
+    const QString construit = QFileInfo(QStringLiteral(PRAVIK_PROGRAMME)).canonicalFilePath();
+
+    ASSERT_NO_FATAL_FAILURE(ouvrirPravikDuMenu());
+    ASSERT_FALSE(pravik::bureau::attendreFenetre(QStringLiteral("^Bienvenue$")).isEmpty()) << "Tulza Pravik n’a pas démarré";
+    EXPECT_EQ(programmeSurLeBus(), construit);
+    ASSERT_TRUE(terminerSurBus(bus, QStringLiteral("fr.tulza.pravik")));
+    ASSERT_TRUE(attendre([&] { return programmeSurLeBus().isEmpty(); })) << "Tulza Pravik ne s’est pas fermé";
+
+    const QString panneau = capturerZone();
+    ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
+    dessinerFleche(panneau);
+    ASSERT_TRUE(cliquerBouton(QStringLiteral("Ouvrir dans Tulza Pravik")));
+    EXPECT_TRUE(attendre([&] { return !visible(panneau); }, 120000)) << texteMontre(QString()).toStdString();
+    EXPECT_FALSE(pravik::bureau::attendreFenetre(QStringLiteral("^Sans titre")).isEmpty()) << "pas de document remis";
+    EXPECT_EQ(programmeSurLeBus(), construit);
     EXPECT_TRUE(terminerSurBus(bus, QStringLiteral("fr.tulza.pravik")));
 }
 
