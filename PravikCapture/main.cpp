@@ -27,7 +27,7 @@
 int main(int argc, char** argv)
 {
     const pravik::ligneDeCommande::Programme programme{
-        "pravik-capture", "Capture d’Tulza Pravik", PRAVIK_VERSION, "",
+        "pravik-capture", "Capture de Tulza Pravik", PRAVIK_VERSION, "",
         "Assistant de capture d’écran, dans la zone de notification\u00a0: Ctrl+Maj+2 capture\n"
         "une zone ou une fenêtre et l’ouvre pour l’annoter. Lancé alors qu’il est déjà\n"
         "ouvert, il lui demande une capture."};
@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tulza"));
     // Trays title the assistant's icon with the application's name; it also
     // names the assistant's own settings file, apart from the drawing program's.
-    QApplication::setApplicationName(QStringLiteral("Capture d’Tulza Pravik"));
+    QApplication::setApplicationName(QStringLiteral("Capture de Tulza Pravik"));
     QApplication::setApplicationVersion(QStringLiteral(PRAVIK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("fr.tulza.pravik.capture"));
     // Qt's own dialogs, menus and key names speak French, whatever the system's language.

@@ -70,7 +70,7 @@ QByteArray entree()
 {
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
-                          "Name=Capture d’Tulza Pravik\n"
+                          "Name=Capture de Tulza Pravik\n"
                           "Comment=Assistant de capture d’écran de Pravik\n"
                           "Exec=%1\n"
                           "Icon=fr.tulza.pravik.capture\n"

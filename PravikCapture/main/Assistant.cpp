@@ -149,9 +149,9 @@ void Assistant::installerMenus()
     menu_.addSeparator();
     menu_.addAction(QStringLiteral("Ouvrir Tulza Pravik"), this, &Assistant::ouvrirPravik);
     menu_.addSeparator();
-    menu_.addAction(QStringLiteral("Quitter la capture d’Tulza Pravik"), qApp, &QCoreApplication::quit);
+    menu_.addAction(QStringLiteral("Quitter la capture de Tulza Pravik"), qApp, &QCoreApplication::quit);
 
-    plateforme_.plateau.installer(icone, QStringLiteral("Capture d’Tulza Pravik (%1)").arg(texteRaccourci), &menu_);
+    plateforme_.plateau.installer(icone, QStringLiteral("Capture de Tulza Pravik (%1)").arg(texteRaccourci), &menu_);
 }
 
 void Assistant::remplirCapturesRecentes(QMenu* menu)

@@ -99,11 +99,11 @@ TEST_F(AssistantTest, LeLancementMetLeMenuEnPlaceSansOuvrirDeFenetre)
                                     QStringLiteral("—"),
                                     QStringLiteral("Ouvrir Tulza Pravik"),
                                     QStringLiteral("—"),
-                                    QStringLiteral("Quitter la capture d’Tulza Pravik"),
+                                    QStringLiteral("Quitter la capture de Tulza Pravik"),
                                 }));
     EXPECT_NE(action(a.menu(), QStringLiteral("Captures récentes"))->menu(), nullptr);
     EXPECT_EQ(plateau.menu, &a.menu());
-    EXPECT_EQ(plateau.infobulle, QStringLiteral("Capture d’Tulza Pravik (Ctrl+Maj+2)"));
+    EXPECT_EQ(plateau.infobulle, QStringLiteral("Capture de Tulza Pravik (Ctrl+Maj+2)"));
     EXPECT_FALSE(plateau.icone.isNull());
     // Trays that look icons up by name draw the symbolic one in their colours.
     EXPECT_EQ(plateau.icone.name(), pravik::icones::nomSymbolique());

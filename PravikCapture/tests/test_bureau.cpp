@@ -442,7 +442,7 @@ TEST_F(Bureau, LeMenuDuPlateauSAfficheEnFrancaisEtQuitterTermineLAssistant)
     const QString texte = texteMontre(QStringLiteral("Quitter la capture"));
     for (const char* item : {"Capturer une zone", "Ctrl+Maj+2", "Capturer dans 3 secondes", "Capturer dans 5 secondes",
                              "Refaire la dernière zone", "Captures récentes", "Ouvrir Tulza Pravik",
-                             "Quitter la capture d’Tulza Pravik"}) {
+                             "Quitter la capture de Tulza Pravik"}) {
         EXPECT_TRUE(texte.contains(QString::fromUtf8(item))) << item << " absent de :\n" << texte.toStdString();
     }
 

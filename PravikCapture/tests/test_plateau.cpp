@@ -64,7 +64,7 @@ TEST(PlateauStatusNotifier, LElementNommeLIconeSymboliqueEtLAssistant)
     const QString element = veilleur.elements().constFirst();
     EXPECT_EQ(propriete(bus, element, QStringLiteral("IconName")).toString(),
               QStringLiteral("fr.tulza.pravik.capture-symbolic"));
-    EXPECT_EQ(propriete(bus, element, QStringLiteral("Title")).toString(), QStringLiteral("Capture d’Tulza Pravik"));
+    EXPECT_EQ(propriete(bus, element, QStringLiteral("Title")).toString(), QStringLiteral("Capture de Tulza Pravik"));
     assistant.terminate();
     if (!assistant.waitForFinished(30000)) {
         assistant.kill();

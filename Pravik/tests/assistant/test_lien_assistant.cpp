@@ -94,6 +94,8 @@ TEST_F(LienAssistant, LInterrupteurEcritEtRetireLEntreeDeDemarrage)
     const QByteArray entree = entreeDemarrage();
     EXPECT_TRUE(entree.startsWith("[Desktop Entry]\n")) << entree.toStdString();
     EXPECT_TRUE(entree.contains("\nExec=")) << entree.toStdString();
+    // Named as the desktop's menus name the assistant.
+    EXPECT_TRUE(entree.contains("\nName=Capture de Tulza Pravik\n")) << entree.toStdString();
     EXPECT_EQ(coupe(), QStringLiteral("false"));
 
     interrupteur->trigger();

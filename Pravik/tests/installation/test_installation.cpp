@@ -177,7 +177,7 @@ TEST_F(Installation, AideEtVersionSansAffichage)
     const struct {
         const char* programme;
         const char* titre;
-    } programmes[] = {{"pravik", "Pravik"}, {"pravik-capture", "Capture d’Tulza Pravik"}};
+    } programmes[] = {{"pravik", "Pravik"}, {"pravik-capture", "Capture de Tulza Pravik"}};
     for (const auto& p : programmes) {
         const QString chemin = prefixe_ + QStringLiteral("/bin/") + QLatin1String(p.programme);
         const Sortie aide = lancer(chemin, {QStringLiteral("--help")}, sansAffichage);
