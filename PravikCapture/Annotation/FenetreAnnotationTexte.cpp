@@ -26,7 +26,11 @@ void FenetreAnnotation::lireTexte(std::function<void(std::vector<LigneLue>)> sui
         reconnaisseur_ = ReconnaisseurTesseract::partage();
     // The worker holds the recogniser and the picture: it may outlive the panel.
     const std::shared_ptr<Reconnaisseur> reconnaisseur = reconnaisseur_;
-    const QImage image = pravik_->imageSousMasques();
+    QImage image = pravik_->imageSousMasques();
+    // A capture shows 96 of its points to the inch, as the desktop counts them.
+    const int parMetre = qRound(96 * pravik_->echelle / 0.0254);
+    image.setDotsPerMeterX(parMetre);
+    image.setDotsPerMeterY(parMetre);
     lecture_ = new QFutureWatcher<std::vector<LigneLue>>(this);
     connect(lecture_, &QFutureWatcherBase::finished, this, [this, suite = std::move(suite)] {
         std::vector<LigneLue> lignes = lecture_->result();

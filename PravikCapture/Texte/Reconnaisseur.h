@@ -16,6 +16,7 @@ public:
     // The lines of text in `image` (a drawing's raster: its first row is the
     // top of the drawing), in the recogniser's order, with their boxes in
     // drawing pixels, y up. Empty when nothing is read or reading fails.
+    // The picture's resolution is its dots per metre.
     // Safe to call from any thread.
     virtual std::vector<LigneLue> lire(const QImage& image) = 0;
 };

@@ -79,6 +79,8 @@ QImage ReconnaisseurTesseract::enGris(const QImage& image)
 {
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage gris(source.size(), QImage::Format_Grayscale8);
+    gris.setDotsPerMeterX(image.dotsPerMeterX());
+    gris.setDotsPerMeterY(image.dotsPerMeterY());
     for (int y = 0; y < source.height(); ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         uchar* ligne = gris.scanLine(y);

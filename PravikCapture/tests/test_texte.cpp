@@ -13,12 +13,16 @@
 
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
+
+#include <unistd.h>
 
 namespace {
 
@@ -452,6 +456,36 @@ TEST(Tesseract, WhatFollowsTheSharedPreparationFindsItsEnginesLoaded)
     std::future<int> lu = charges.get_future();
     ASSERT_EQ(lu.wait_for(std::chrono::minutes(2)), std::future_status::ready);
     EXPECT_EQ(lu.get(), 1 + capture::ReconnaisseurTesseract::moteursPrepares);
+}
+
+// Tesseract says on the standard error whatever it had to guess: told the
+// picture's resolution, at 100 % as at 200 %, it guesses nothing, in the
+// page or in its regions.
+TEST(Tesseract, AReadingWritesNothingOnTheStandardError)
+{
+    capture::ReconnaisseurTesseract tesseract;
+    std::vector<Ecrit> ecrits;
+    const QImage pages[] = {mail(ecrits), colonnes(2, 12, 30)};
+    tesseract.lire(pages[0]);  // what loading the engine may say is not a reading's
+    std::fflush(stderr);
+    QTemporaryFile journal;
+    ASSERT_TRUE(journal.open());
+    const int erreurs = ::dup(STDERR_FILENO);
+    ASSERT_GE(::dup2(journal.handle(), STDERR_FILENO), 0);
+    for (const QImage& page : pages)
+        for (const double echelle : {1.0, 2.0}) {
+            QImage image = page;
+            image.setDotsPerMeterX(qRound(96 * echelle / 0.0254));
+            image.setDotsPerMeterY(qRound(96 * echelle / 0.0254));
+            tesseract.lire(image);
+        }
+    std::fflush(stderr);
+    ::dup2(erreurs, STDERR_FILENO);
+    ::close(erreurs);
+    // The file was written through the standard error's descriptor, which shares its offset.
+    ASSERT_TRUE(journal.seek(0));
+    EXPECT_EQ(journal.readAll().toStdString(), "");
+    EXPECT_FALSE(tesseract.regionsLues().empty());  // the columns were read by regions
 }
 
 TEST(Tesseract, ABlankOrEmptyPictureReadsNothing)

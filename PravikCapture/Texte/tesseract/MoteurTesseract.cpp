@@ -8,6 +8,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 namespace capture {
 
 namespace {
@@ -30,6 +32,9 @@ void lectureSurCeFil()
     if (niveauxActifsMax)
         niveauxActifsMax(0);  // no parallel region is active: each runs on its one thread
 }
+
+// The resolutions Tesseract takes as they are, in pixels per inch.
+constexpr int resolutionMin = 71, resolutionMax = 2400;
 
 struct PixDetruit {
     void operator()(Pix* pix) const { pixDestroy(&pix); }
@@ -93,8 +98,10 @@ public:
         }
         api_.SetImage(gris.constBits() + zone.y() * gris.bytesPerLine() + zone.x(), zone.width(), zone.height(), 1,
                       int(gris.bytesPerLine()));
-        // Screens have no physical resolution; this is the one Tesseract assumes.
-        api_.SetSourceResolution(70);
+        // The picture's own resolution. Given its lowest credible one (70),
+        // Tesseract would guess another from the size of the letters, and say
+        // so on the standard error at every page and region.
+        api_.SetSourceResolution(std::clamp(qRound(gris.dotsPerMeterY() * 0.0254), resolutionMin, resolutionMax));
         api_.imposerSeuil(std::move(seuil));
         return true;
     }
