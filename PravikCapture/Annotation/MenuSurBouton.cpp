@@ -4,22 +4,29 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <cmath>
+
 #include "engine/polices/Police.h"
 
 namespace capture {
 
 namespace {
 
-// A 14-point disc of the colour with a faint black rim.
-QIcon pastille(const QColor& couleur)
+// A 14-point disc of the colour with a rim of the menu's text colour at
+// 55 %: it stands out at 3:1 or more from the light menu and from the dark
+// one alike, around the palest swatch as around the darkest. Drawn at the
+// screen's own pixel ratio, so the rim stays sharp at 150 % too.
+QIcon pastille(const QColor& couleur, QColor bord, qreal ratio)
 {
-    QPixmap image(28, 28);
-    image.setDevicePixelRatio(2);
+    const int cote = int(std::ceil(14 * ratio));
+    QPixmap image(cote, cote);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(couleur);
-    p.setPen(QPen(QColor(0, 0, 0, 38), 1));
+    bord.setAlphaF(0.55f);
+    p.setPen(QPen(bord, 1));
     p.drawEllipse(QRectF(0.5, 0.5, 13, 13));
     return QIcon(image);
 }
@@ -45,7 +52,7 @@ std::unique_ptr<QMenu> MenuSurBouton::menu(const Liste& liste)
         item->setChecked(choix->coche);
         item->setEnabled(choix->actif);
         if (choix->couleur)
-            item->setIcon(pastille(*choix->couleur));
+            item->setIcon(pastille(*choix->couleur, menu->palette().color(QPalette::WindowText), menu->devicePixelRatioF()));
         // A stamp's symbol shows in colour, as on the capture.
         if (moteur::symbolesSeuls(choix->titre))
             item->setFont(moteur::policeSymboles(13));

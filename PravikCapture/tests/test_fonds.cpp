@@ -7,9 +7,12 @@
 #include "PravikCapture/Annotation/ContenuAnnotation.h"
 #include "PravikCapture/Annotation/FondsCapture.h"
 #include "engine/raster/Raster.h"
+#include "SoclevaUI/theme/Color.h"
+#include "SoclevaUI/theme/QtPalette.h"
 #include "Pravik/PravikToile/toile/ChampTexte.h"
 #include "Pravik/PravikToile/toile/DefilementToile.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -246,6 +249,34 @@ TEST_F(Annotation, TheFirstGroupEndsWithTheBackgroundMenuAndThePin)
     EXPECT_EQ(noms.mid(0, 4), attendus);
     EXPECT_EQ(groupe.itemAt(4)->widget(), &f->contenu().indicateurOccupe());
     EXPECT_EQ(groupe.itemAt(5)->widget(), &f->contenu().ligneMessage());
+}
+
+// On the light menu and on the dark one, each swatch of the background menu
+// shows its edge, the palest as the darkest: where the menu shows the rim,
+// it stands out at 3:1 at least from the menu.
+TEST_F(Annotation, TheBackgroundSwatchesShowTheirEdgeOnLightAndDarkMenus)
+{
+    const auto f = ouvrir();
+    const QPalette palette = QApplication::palette();
+    for (const bool sombre : {false, true}) {
+        QApplication::setPalette(socleva::qtWidgetsPalette(sombre));
+        const auto menu = capture::MenuSurBouton::menu(capture::BoutonFond::menu(*f, f->fondActuel()));
+        const QColor fond = menu->palette().color(QPalette::Window);
+        for (int i = 0; i < 5; ++i) {
+            const QIcon icone = menu->actions()[2 + i]->icon();
+            const QImage image = icone.pixmap(QSize(14, 14), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(image.size(), QSize(14, 14));
+            // The top of the disc, where the rim lies over the menu.
+            const QColor bord = image.pixelColor(7, 0);
+            const double a = bord.alphaF();
+            const QColor vu = QColor::fromRgbF(float(bord.redF() * a + fond.redF() * (1 - a)),
+                                               float(bord.greenF() * a + fond.greenF() * (1 - a)),
+                                               float(bord.blueF() * a + fond.blueF() * (1 - a)));
+            EXPECT_GE(socleva::Color::contrastRatio(vu, fond), 3.0)
+                << pixelsDesFonds[i].nom.toStdString() << (sombre ? ", dark" : ", light");
+        }
+    }
+    QApplication::setPalette(palette);
 }
 
 // The button reads the present background, also after undo; its menu ticks
