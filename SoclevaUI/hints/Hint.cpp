@@ -4,14 +4,59 @@
 #include "SoclevaUI/hints/HintPanel.h"
 #include "SoclevaUI/temps/Clock.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPoint>
 
 namespace socleva {
 
 namespace {
+
 constexpr double repos = 0.35;
-}
+
+// The pop-up menus of the process, as hints need them: one opening hides the
+// hint shown (the menu covers its control), and where the pointer was when
+// the last one closed. A menu chosen from closes over whatever control lies
+// beneath the pointer, which the pointer then enters without moving: its
+// hint waits for the pointer to move, as if it had come there.
+class MenusOuverts final : public QObject {
+public:
+    static MenusOuverts& partage()
+    {
+        static MenusOuverts* unique = [] {
+            auto* m = new MenusOuverts;
+            qApp->installEventFilter(m);
+            return m;
+        }();
+        return *unique;
+    }
+
+    // Whether a menu is open, or the pointer has not moved since the last closed.
+    bool couvrent() const { return QApplication::activePopupWidget() || (ferme_ && QCursor::pos() == *ferme_); }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove && ferme_ &&
+            static_cast<QMouseEvent*>(e)->globalPosition().toPoint() != *ferme_)
+            ferme_.reset();
+        else if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && objet->isWidgetType() &&
+            static_cast<QWidget*>(objet)->windowType() == Qt::Popup) {
+            if (e->type() == QEvent::Show)
+                HintPanel::shared().hide(HintPanel::shared().owner());
+            else
+                ferme_ = QCursor::pos();
+        }
+        return false;
+    }
+
+private:
+    std::optional<QPoint> ferme_;
+};
+
+}  // namespace
 
 Hint* Hint::attach(QWidget* vue, QString titre, QString detail, std::optional<QString> raccourci, Edge bord)
 {
@@ -29,6 +74,7 @@ Hint::Hint(QWidget* vue, QString titre, QString detail, std::optional<QString> r
     vue->setAccessibleDescription(detail_);
     vue->setAttribute(Qt::WA_Hover);
     vue->installEventFilter(this);
+    MenusOuverts::partage();
 }
 
 Hint::~Hint() { HintPanel::shared().hide(&ancre_); }
@@ -38,11 +84,13 @@ bool Hint::eventFilter(QObject* objet, QEvent* e)
     switch (e->type()) {
     case QEvent::Enter:
         survol_ = true;
-        // Never cancelled: when the rest ends it checks the pointer is still there.
-        Clock::current().after(repos, this, [this] {
-            if (survol_)
-                montrer();
-        });
+        attendreRepos();
+        break;
+    case QEvent::HoverMove:
+        // The pointer moves on the control, and the hint did not show at
+        // the end of the last rest (a menu covered the control then).
+        if (survol_ && !enRepos_ && HintPanel::shared().owner() != &ancre_)
+            attendreRepos();
         break;
     case QEvent::Leave:
         survol_ = false;
@@ -66,8 +114,21 @@ bool Hint::eventFilter(QObject* objet, QEvent* e)
     return QObject::eventFilter(objet, e);
 }
 
+void Hint::attendreRepos()
+{
+    enRepos_ = true;
+    // Never cancelled: when the rest ends it checks the pointer is still there.
+    Clock::current().after(repos, this, [this] {
+        enRepos_ = false;
+        if (survol_)
+            montrer();
+    });
+}
+
 void Hint::montrer()
 {
+    if (MenusOuverts::partage().couvrent())
+        return;
     // The pointer may have left without the view being told: a view scrolled
     // from under a pointer that stays still hears of it at the next move.
     const auto cadre = ancre_.screenFrame();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QScreen>
 #include <QPushButton>
 #include <QTest>
@@ -108,6 +109,40 @@ TEST_F(Bulles, PasDeBulleQuandLaVueAQuitteLePointeurSansLeSavoir)
     deux->move(deux->x(), deux->y() + deux->height() + 10);
     horloge.advance(0.4);
     EXPECT_FALSE(HintPanel::shared().isShown());
+}
+
+// A menu opened over a control hides its hint, and none shows while it is
+// open. Chosen from, the menu closes over the control beneath the pointer:
+// the pointer enters it without moving, and its hint waits for it to move.
+TEST_F(Bulles, UnMenuOuvertParDessusCacheLaBulleJusquAuPointeurQuiBouge)
+{
+    QTest::mouseMove(deux, deux->rect().center());
+    ASSERT_TRUE(attendre([&] { return indice2->hovering(); }));
+    horloge.advance(0.4);
+    ASSERT_TRUE(HintPanel::shared().isShown());
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Bleu ciel"));
+    menu.popup(deux->mapToGlobal(deux->rect().center()) - QPoint(4, 4));
+    EXPECT_FALSE(HintPanel::shared().isShown());
+    ASSERT_TRUE(exposee(&menu));
+    QEnterEvent dessous(QPointF(deux->rect().center()), QPointF(deux->rect().center()),
+                        QPointF(deux->mapToGlobal(deux->rect().center())));
+    QApplication::sendEvent(deux, &dessous);
+    horloge.advance(0.4);
+    EXPECT_FALSE(HintPanel::shared().isShown()) << "bulle sous le menu ouvert";
+
+    menu.hide();
+    QApplication::sendEvent(deux, &dessous);  // what the server sends once the menu is gone
+    horloge.advance(0.4);
+    EXPECT_FALSE(HintPanel::shared().isShown()) << "bulle sous le pointeur resté où le menu s’est fermé";
+
+    QTest::mouseMove(deux, deux->rect().center() + QPoint(3, 0));
+    ASSERT_TRUE(attendre([&] {
+        horloge.advance(0.4);
+        return HintPanel::shared().isShown();
+    })) << "pas de bulle une fois le pointeur bougé";
+    EXPECT_EQ(HintPanel::shared().owner(), &indice2->anchor());
 }
 
 TEST_F(Bulles, UneVueNeCachePasLaBulleDUneAutre)
