@@ -17,6 +17,10 @@ namespace capture {
 
 namespace {
 
+// How long a program started here is given to take its name on the bus: a
+// busy machine can take tens of seconds to start it.
+constexpr int attenteNomMs = 60000;
+
 // The bus could not start the program: it knows no ".service" file for its
 // name, or the one it knows did not start it.
 bool pasDemarre(const QDBusError& erreur)

@@ -22,21 +22,16 @@ public:
     // then deletes itself.
     AppelPravik(const QDBusMessage& appel, QObject* parent);
 
-    // The drawing program the assistant starts: the one beside it, else the
-    // one where its build puts it, both found from the assistant's own
-    // location; empty when neither is there.
-    static QString programme();
-
-    // How long a program started here is given to take its name on the bus:
-    // a busy machine can take tens of seconds to start it.
-    static constexpr int attenteNomMs = 60000;
-
 signals:
     // The program's answer: no error (QDBusError::isValid() false) when it
     // took the call. When the program could not be started, the bus's refusal.
     void fini(const QDBusError& erreur);
 
 private:
+    // The drawing program the assistant starts: the one beside it, else the
+    // one where its build puts it, both found from the assistant's own
+    // location; empty when neither is there.
+    static QString programme();
     void envoyer();
     void lancer(const QDBusError& refus);
     void terminer(const QDBusError& erreur);
