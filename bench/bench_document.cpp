@@ -1,11 +1,13 @@
 // A document window as a user meets it: opening a large package until its
 // window has painted once (its stored preview) and until its layers are in,
 // and saving it while the window keeps answering, right after opening and
-// once the window has settled; and closing it once settled. Each case runs
-// quiet, then beside `--boucles=N` (8 by default) busy loops niced by
-// `--boucles_nice=K` (0 by default).
+// once the window has settled; closing it once settled; and refusing a file
+// of zeros named like a photo. Each case runs quiet, then beside
+// `--boucles=N` (8 by default) busy loops niced by `--boucles_nice=K` (0 by
+// default).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <functional>
@@ -276,6 +278,28 @@ void fermerFenetreInstallee(benchmark::State& etat, banc::Occupation occupation)
     });
 }
 
+// A file of 2 000 MB of zeros named like a photo, at the door a user opens
+// it by: known as no image from its first bytes and refused, in memory
+// ("pic_Mo") and time that do not grow with the file. Targets: under 2 s,
+// under 400 MB.
+void refuserDesZeros(benchmark::State& etat, banc::Occupation)
+{
+    QTemporaryDir dossier;
+    const QString zeros = dossier.filePath(QStringLiteral("vacances.png"));
+    if (!QFile(zeros).open(QIODevice::WriteOnly) || !QFile::resize(zeros, qint64(2000) << 20))
+        std::abort();
+    banc::FroidChaud temps(etat);
+    std::int64_t pic = 0;
+    for (auto _ : etat)
+        temps.mesurer([&] {
+            pic = std::max(pic, banc::picPendant([&] {
+                if (pravik::ControleurDocuments::partage().essayerOuvrir(zeros))
+                    std::abort();
+            }));
+        });
+    etat.counters["pic_Mo"] = double(pic) / double(1 << 20);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -298,6 +322,7 @@ int main(int argc, char** argv)
               std::pair{"Enregistrer_fenetre_installee", &enregistrerSansBloquer},
               std::pair{"Fermer_fenetre_installee", &fermerFenetreInstallee}})
             banc::deuxFois(std::string(nom) + "_6000x4000_3calques_30objets" + boucles, occupe(condition, cas), manuel);
+        banc::deuxFois("Refuser_2000Mo_de_zeros" + boucles, occupe(condition, refuserDesZeros), manuel);
     }
     return banc::executer(argc, argv);
 }

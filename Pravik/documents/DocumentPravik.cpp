@@ -97,24 +97,30 @@ bool fichierDuNoyau(int fd)
     }
 }
 
-// The sides a photo file announces, read from its header alone.
-std::optional<QSize> cotesAnnoncees(QFile& fichier)
+// How far into a photo file its format is told: every signature lies in
+// its first bytes, and most headers within them.
+constexpr qint64 octetsDeTete = qint64(1) << 16;
+
+// The sides a photo file of `format` announces, read from its header alone;
+// `debut` is the file's start.
+std::optional<QSize> cotesAnnoncees(QFile& fichier, const QByteArray& format, const QByteArray& debut)
 {
-    std::optional<QSize> cotes;
     // The engine's own reading of a header (HEIC's included) from the file's
     // start: most often within its first 64 KiB, within 1 MiB past large
     // metadata. Read rather than peeked: a peek of a mebibyte goes through
     // the file's buffer, which costs the window tens of milliseconds.
-    for (const qint64 debut : {qint64(1) << 16, qint64(1) << 20}) {
-        cotes = moteur::CodecImage::taille(fichier.read(debut));
+    std::optional<QSize> cotes = moteur::CodecImage::taille(debut);
+    if (!cotes && fichier.size() > octetsDeTete) {
+        cotes = moteur::CodecImage::taille(fichier.read(qint64(1) << 20));
         fichier.seek(0);
-        if (cotes || fichier.size() <= debut)
-            break;
     }
-    // Else Qt's reader, which seeks to the header where it lies.
-    if (!cotes)
-        if (QImageReader lecteur(&fichier); lecteur.size().isValid())
+    // Else Qt's reader of that format alone, which seeks to the header where it lies.
+    if (!cotes && format != "heic") {
+        QImageReader lecteur(&fichier, format);
+        lecteur.setAutoDetectImageFormat(false);
+        if (lecteur.size().isValid())
             cotes = lecteur.size();
+    }
     fichier.seek(0);
     return cotes;
 }
@@ -144,7 +150,8 @@ struct PhotoVerifiee {
 
 // Checks a photo, refusing at once what cannot be one: a missing or
 // forbidden file, a pipe or a device (which would block or never end), a
-// header announcing sides past the limits, and a file larger than its
+// file whose first bytes are of no image format read, a header that cannot
+// be read or announces sides past the limits, and a file larger than its
 // header's sides allow. Only the header is read.
 ResultatFichier<PhotoVerifiee> verifierPhoto(const QString& chemin)
 {
@@ -159,7 +166,16 @@ ResultatFichier<PhotoVerifiee> verifierPhoto(const QString& chemin)
     QFile fichier;
     if (!fichier.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return illisible(chemin, moteur::causeFichier(fichier, moteur::Acces::lecture));
-    const auto cotes = cotesAnnoncees(fichier);
+    const QByteArray debut = fichier.read(octetsDeTete);
+    fichier.seek(0);
+    const auto format = moteur::CodecImage::format(debut);
+    if (!format)
+        return fichierCorrompu(chemin);
+    const auto cotes = cotesAnnoncees(fichier, *format, debut);
+    // Qt's readers decode nothing whose header they cannot read; a HEIC
+    // file's boxes may lie past its start, and it is then read whole.
+    if (!cotes && *format != "heic")
+        return fichierCorrompu(chemin);
     if (cotes)
         if (auto refus = moteur::LimitesDecodage{}.refuserDocument(
                 cotes->width(), cotes->height(), QStringLiteral("«\u00a0%1\u00a0»").arg(nomDe(chemin))))
@@ -274,7 +290,8 @@ ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& ch
             return verifiee.erreur();
         std::unique_ptr<DocumentPravik> photo;
         // A sheet of the sides its header gives stands for the photo; without
-        // them, nothing can, and it is decoded at once (most often refused).
+        // them (a HEIC file whose boxes lie past its start), nothing can, and
+        // it is decoded at once.
         if (lecture == Lecture::apercuDabord && verifiee->cotes) {
             photo.reset(new DocumentPravik(std::make_unique<moteur::Pravik>(verifiee->cotes->width(),
                                                                             verifiee->cotes->height(),

@@ -71,6 +71,14 @@ int limiteAllocationQt()
     return int(std::clamp<std::int64_t>(megaoctets, 1, INT32_MAX));
 }
 
+// The name of the format read besides HEIC that the device's content shows,
+// empty for any other.
+QByteArray formatQt(QIODevice* appareil)
+{
+    const QByteArray format = QImageReader::imageFormat(appareil);
+    return std::find(formatsLus.begin(), formatsLus.end(), format) != formatsLus.end() ? format : QByteArray();
+}
+
 // Qt's reader over the bytes, for the formats read besides HEIC; its header
 // is not read yet.
 struct LecteurQt {
@@ -82,9 +90,8 @@ struct LecteurQt {
     {
         tampon.setData(donnees);
         tampon.open(QIODevice::ReadOnly);
-        const QByteArray format = QImageReader::imageFormat(&tampon);
-        lisible = std::find(formatsLus.begin(), formatsLus.end(), format) != formatsLus.end()
-                  && (format != "png" || morceauxPngEntiers(donnees));
+        const QByteArray format = formatQt(&tampon);
+        lisible = !format.isEmpty() && (format != "png" || morceauxPngEntiers(donnees));
         lecteur.setDevice(&tampon);
         lecteur.setFormat(format);
         lecteur.setDecideFormatFromContent(false);
@@ -223,6 +230,17 @@ bool CodecImage::apercuRapide(const QByteArray& donnees)
 std::optional<QSize> CodecImage::taille(const QByteArray& donnees)
 {
     return heif::reconnait(donnees) ? heif::taille(donnees) : tailleQt(donnees);
+}
+
+std::optional<QByteArray> CodecImage::format(const QByteArray& debut)
+{
+    if (heif::reconnait(debut))
+        return QByteArrayLiteral("heic");
+    QBuffer tampon;
+    tampon.setData(debut);
+    tampon.open(QIODevice::ReadOnly);
+    const QByteArray format = formatQt(&tampon);
+    return format.isEmpty() ? std::nullopt : std::optional(format);
 }
 
 ResultatFichier<QByteArray> CodecImage::encoder(const QImage& image, const QString& type, double qualite)

@@ -75,6 +75,12 @@ struct CodecImage {
     // pixel; nothing for bytes image() would not read.
     static std::optional<QSize> taille(const QByteArray& donnees);
 
+    // The format among those image() reads that the first bytes of a file
+    // show (its signature lies in them): Qt's reader name ("png", "jpeg",
+    // "gif", "bmp", "tiff", "webp") or "heic"; nothing for bytes of none, so
+    // that such a file is refused without reading the rest of it.
+    static std::optional<QByteArray> format(const QByteArray& debut);
+
     // The image encoded as `type` (one of typesImage). The quality in 0...1
     // is used by the lossy formats only (JPEG, HEIC). Fails with
     // ecritureInconnue for any other type or when the writer fails.

@@ -2,6 +2,7 @@
 
 #include "engine/fichiers/CauseFichier.h"
 #include "engine/fichiers/CheminOctets.h"
+#include "engine/paquet/NomsPaquet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,6 +129,19 @@ Restes restesDe(const QString& chemin)
 
 // ---- Reading -----------------------------------------------------------
 
+// What the file at `relatif` in a package is to its user, in the reason a
+// package too large is refused for: %1 its size, %2 the most a file holds.
+QString tropGros(const QString& relatif)
+{
+    if (relatif.startsWith(nomsPaquet::calques + QLatin1Char('/')))
+        return QStringLiteral("un de ses calques occupe %1 (un calque en occupe au plus %2)");
+    if (relatif.startsWith(nomsPaquet::images + QLatin1Char('/')))
+        return QStringLiteral("une de ses images occupe %1 (une image en occupe au plus %2)");
+    if (relatif == nomsPaquet::apercu)
+        return QStringLiteral("son aperçu occupe %1 (un aperçu en occupe au plus %2)");
+    return QStringLiteral("un de ses fichiers occupe %1 (un fichier en occupe au plus %2)");
+}
+
 // Reading runs twice over the tree: first measuring it from the entries'
 // metadata alone, so that a folder or a file too large is refused before a
 // byte of it is read, then reading it (checked again: it may have grown).
@@ -186,8 +200,7 @@ struct Lecture {
         QString exces;
         if (taille > limites.octetsParFichier)
             exces = relatif.isEmpty() ? QStringLiteral("il dépasse %1").arg(enOctets(limites.octetsParFichier))
-                                      : QStringLiteral("son fichier «\u00a0%1\u00a0» dépasse %2")
-                                            .arg(nomAffichable(relatif), enOctets(limites.octetsParFichier));
+                                      : tropGros(relatif).arg(enOctets(taille), enOctets(limites.octetsParFichier));
         else if (total > limites.octetsEnTout)
             exces = QStringLiteral("il dépasse %1").arg(enOctets(limites.octetsEnTout));
         if (!exces.isEmpty())

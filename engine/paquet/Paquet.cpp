@@ -1,5 +1,4 @@
-// The .pravik package: a folder holding "document.json", one PNG per paint
-// layer in "calques", the object bitmaps in "images" and "apercu.png".
+// The .pravik package (NomsPaquet.h) made from a drawing and read into one.
 #include <QFileInfo>
 #include <QJsonArray>
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "engine/fichiers/CodecImage.h"
 #include "engine/fichiers/LecteurPng.h"
 #include "engine/modele/Pravik.h"
+#include "engine/paquet/NomsPaquet.h"
 #include "engine/paquet/OuverturePaquet.h"
 #include "engine/socle/Parallele.h"
 #include "engine/raster/Raster.h"
@@ -17,10 +17,6 @@ namespace moteur {
 
 namespace {
 
-const QString nomDocument = QStringLiteral("document.json");
-const QString nomCalques = QStringLiteral("calques");
-const QString nomImages = QStringLiteral("images");
-const QString nomApercu = QStringLiteral("apercu.png");
 const QString typePeinture = QStringLiteral("peinture");
 const QString typeObjet = QStringLiteral("objet");
 
@@ -220,7 +216,7 @@ ResultatFichier<OuverturePaquet::Plan> planifier(const Enveloppe& paquet, const 
     const auto* entrees = paquet.entrees();
     if (!entrees || entrees->empty())
         return designation.corrompu(QStringLiteral("ce n’est pas un dossier de document"));
-    const auto document = entrees->find(nomDocument);
+    const auto document = entrees->find(nomsPaquet::document);
     if (document == entrees->end() || !document->second.contenu())
         return designation.corrompu(QStringLiteral("«\u00a0document.json\u00a0» manque"));
     const auto illisible = [&](const ErreurJson& erreur) {
@@ -248,7 +244,7 @@ ResultatFichier<OuverturePaquet::Plan> planifier(const Enveloppe& paquet, const 
     LimitesDecodage limitesCalque;
     limitesCalque.coteMax = int(std::max(t.largeur, t.hauteur));
     limitesCalque.pixelsMax = t.largeur * t.hauteur;
-    const auto& calques = entreesDe(*entrees, nomCalques);
+    const auto& calques = entreesDe(*entrees, nomsPaquet::calques);
     std::int64_t pixels = 0;
     for (const ElementFichier& f : t.elements) {
         const bool peinture = f.type == typePeinture;
@@ -260,7 +256,7 @@ ResultatFichier<OuverturePaquet::Plan> planifier(const Enveloppe& paquet, const 
         if (peinture)
             pixels += pixelsDuCalque(t.largeur, t.hauteur);
     }
-    for (const auto& [nom, entree] : entreesDe(*entrees, nomImages)) {
+    for (const auto& [nom, entree] : entreesDe(*entrees, nomsPaquet::images)) {
         const auto id = uuidDepuis(QFileInfo(nom).completeBaseName());
         const auto taille = id && entree.contenu() ? CodecImage::taille(*entree.contenu()) : std::nullopt;
         if (!taille || limites.refuser(taille->width(), taille->height()))
@@ -284,7 +280,7 @@ ResultatFichier<OuverturePaquet::Plan> planifier(const Enveloppe& paquet, const 
 std::optional<QImage> apercuDe(const Enveloppe& paquet)
 {
     constexpr int coteApercu = 512;
-    const auto it = paquet.entrees()->find(nomApercu);
+    const auto it = paquet.entrees()->find(nomsPaquet::apercu);
     if (it == paquet.entrees()->end() || !it->second.contenu())
         return std::nullopt;
     const QByteArray& octets = *it->second.contenu();
@@ -380,10 +376,10 @@ ResultatFichier<Enveloppe> Pravik::paquet(const Instantane& s)
     if (!images)
         return images.erreur();
     return Enveloppe::dossier({
-        {nomDocument, Enveloppe::fichier(*json)},
-        {nomCalques, Enveloppe::dossier(std::move(calques))},
-        {nomImages, std::move(*images)},
-        {nomApercu, Enveloppe::fichier(std::move(**apercu))},
+        {nomsPaquet::document, Enveloppe::fichier(*json)},
+        {nomsPaquet::calques, Enveloppe::dossier(std::move(calques))},
+        {nomsPaquet::images, std::move(*images)},
+        {nomsPaquet::apercu, Enveloppe::fichier(std::move(**apercu))},
     });
 }
 

@@ -198,6 +198,23 @@ TEST(CodecImage, BytesThatAreNotAnImageDecodeToAnError)
         EXPECT_EQ(codeDe(octets), C::lectureCorrompue) << octets.left(40).toStdString();
 }
 
+// A file is known from its first bytes, so that one of no format read is
+// refused without reading the rest of it.
+TEST(CodecImage, AFormatIsKnownFromItsFirstBytes)
+{
+    const struct {
+        const char* fichier;
+        const char* format;
+    } connus[] = {{"entrelace.png", "png"}, {"progressif.jpg", "jpeg"}, {"pages-lzw.tif", "tiff"},
+                  {"anime.gif", "gif"},      {"perte.webp", "webp"},     {"scene.bmp", "bmp"},
+                  {"scene.heic", "heic"}};
+    for (const auto& c : connus)
+        EXPECT_EQ(CodecImage::format(fixture(c.fichier).left(64)), QByteArray(c.format)) << c.fichier;
+    for (const QByteArray& octets : {QByteArray(), QByteArray(1 << 16, '\0'), QByteArray("Liste de courses : pain, lait.\n"),
+                                     QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>")})
+        EXPECT_EQ(CodecImage::format(octets), std::nullopt) << octets.left(40).toStdString();
+}
+
 TEST(CodecImage, ImpossibleOrHugeHeadersAreRefusedBeforeAllocating)
 {
     using C = ErreurFichier::Code;

@@ -91,6 +91,38 @@ TEST(Enveloppe, AFailedSaveLeavesThePreviousPackageWhole)
     EXPECT_EQ(entreesDe(tmp.path()), QStringList{"dessin.pravik"});
 }
 
+// A package refused for one file too large says which part of the drawing
+// it is, never the name of a file inside it.
+TEST(Enveloppe, AnOversizedFileIsToldAsWhatItHolds)
+{
+    const QByteArray gros(7000, 'x');
+    const struct {
+        Enveloppe paquet;
+        QString raison;
+    } cas[] = {
+        {Enveloppe::dossier({{"calques", Enveloppe::dossier({{"F5A6.png", Enveloppe::fichier(gros)}})}}),
+         QStringLiteral("un de ses calques occupe 6,84\u00a0ko (un calque en occupe au plus 5,86\u00a0ko)")},
+        {Enveloppe::dossier({{"images", Enveloppe::dossier({{"F5A6.png", Enveloppe::fichier(gros)}})}}),
+         QStringLiteral("une de ses images occupe 6,84\u00a0ko (une image en occupe au plus 5,86\u00a0ko)")},
+        {Enveloppe::dossier({{"apercu.png", Enveloppe::fichier(gros)}}),
+         QStringLiteral("son aperçu occupe 6,84\u00a0ko (un aperçu en occupe au plus 5,86\u00a0ko)")},
+        {Enveloppe::dossier({{"document.json", Enveloppe::fichier(gros)}}),
+         QStringLiteral("un de ses fichiers occupe 6,84\u00a0ko (un fichier en occupe au plus 5,86\u00a0ko)")},
+    };
+    Enveloppe::Limites petites;
+    petites.octetsParFichier = 6000;
+    for (const auto& c : cas) {
+        QTemporaryDir tmp;
+        const QString chemin = tmp.filePath("Plan.pravik");
+        ASSERT_TRUE(c.paquet.ecrire(chemin));
+        const auto lu = Enveloppe::lire(chemin, petites);
+        ASSERT_FALSE(lu);
+        EXPECT_EQ(lu.erreur().code, ErreurFichier::Code::lectureTropGrande);
+        EXPECT_EQ(lu.erreur().message,
+                  QStringLiteral("«\u00a0Plan.pravik\u00a0» est trop volumineux pour être ouvert\u00a0: %1.").arg(c.raison));
+    }
+}
+
 TEST(Enveloppe, ReadingRefusesOversizedFilesAndWritingUnsafeNames)
 {
     QTemporaryDir tmp;

@@ -197,10 +197,19 @@ TEST(DocumentOuvrir, LaRaisonDUnRefusEstDite)
     const QString bombe = dossier.filePath(QStringLiteral("bombe.png"));
     ecrireOctets(bombe, pngAnnoncant(60000, 60000));
     ASSERT_TRUE(QFile::resize(bombe, qint64(3) << 30));
-    // 2 000 000 000 × 2 000 000 000 in a hundred bytes: its pixels count past
-    // what 64 bits hold.
+    // 2 000 000 000 × 2 000 000 000 in a hundred bytes, in a format the
+    // program does not open: known as none from its first bytes, never sized.
     const QString svg = dossier.filePath(QStringLiteral("bombe-svg.png"));
     ecrireOctets(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000000000\" height=\"2000000000\"/>");
+    // 2 000 MB of zeros, under the cap of a file without a header, and the
+    // same behind a PNG signature: no header to read, nothing of them decoded.
+    const QString zeros = dossier.filePath(QStringLiteral("vacances.png"));
+    ecrireOctets(zeros, {});
+    ASSERT_TRUE(QFile::resize(zeros, qint64(2000) << 20));
+    const QString signatureSeule = dossier.filePath(QStringLiteral("signature.png"));
+    ecrireOctets(signatureSeule, QByteArray("\x89PNG\r\n\x1a\n", 8));
+    ASSERT_TRUE(QFile::resize(signatureSeule, qint64(2000) << 20));
+    const QString illisible = QStringLiteral("ce n’est pas une image lisible");
 
     struct Cas {
         QString chemin;
@@ -214,15 +223,17 @@ TEST(DocumentOuvrir, LaRaisonDUnRefusEstDite)
         {QStringLiteral("/dev/zero"), ErreurFichier::Code::lectureImpossible,
          QStringLiteral("ce n’est pas un fichier ordinaire")},
         {gros, ErreurFichier::Code::lectureTropGrande, QStringLiteral("trop volumineux")},
-        {grosDossier, ErreurFichier::Code::lectureTropGrande, QStringLiteral("trop volumineux")},
+        {grosDossier, ErreurFichier::Code::lectureTropGrande,
+         QStringLiteral("trop volumineux pour être ouvert\u00a0: une de ses images occupe 3\u00a0Go (une image en "
+                        "occupe au plus 1,06\u00a0Go).")},
         {dossierQuelconque, ErreurFichier::Code::lectureCorrompue, QStringLiteral("n’est pas un document Pravik")},
         {QStringLiteral("/proc/self/status"), ErreurFichier::Code::lectureImpossible,
          QStringLiteral("ce n’est pas un fichier ordinaire")},
         {bombe, ErreurFichier::Code::lectureTropGrande,
          QStringLiteral("est trop grand pour être ouvert\u00a0: 60\u202F000 × 60\u202F000 pixels")},
-        {svg, ErreurFichier::Code::lectureTropGrande,
-         QStringLiteral("est trop grand pour être ouvert\u00a0: 2\u202F000\u202F000\u202F000 × "
-                        "2\u202F000\u202F000\u202F000 pixels")},
+        {svg, ErreurFichier::Code::lectureCorrompue, illisible},
+        {zeros, ErreurFichier::Code::lectureCorrompue, illisible},
+        {signatureSeule, ErreurFichier::Code::lectureCorrompue, illisible},
     };
     const qint64 avant = moteur::memoireMaximale();
     for (const Cas& c : cas) {
