@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Pravik/documents/ChargementDocument.h"
 #include "Pravik/documents/DialoguesFichiers.h"
 #include "Pravik/documents/DocumentPravik.h"
 #include "Pravik/documents/RecentsBureau.h"
@@ -106,8 +107,14 @@ moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::essayerOuvrir(con
     auto ouvert = DocumentPravik::ouvrir(chemin, DocumentPravik::Lecture::apercuDabord);
     if (!ouvert)
         return ouvert.erreur();
-    noterRecent(cible);
-    return montrer(std::move(*ouvert));
+    // Only a document that opened is recent: one whose pixels come after
+    // its window is noted once they are in, never when they fail.
+    FenetreDocument* fenetre = montrer(std::move(*ouvert));
+    if (ChargementDocument* chargement = fenetre->chargement())
+        connect(chargement, &ChargementDocument::termine, this, [this, cible] { noterRecent(cible); });
+    else
+        noterRecent(cible);
+    return fenetre;
 }
 
 moteur::ResultatFichier<FenetreDocument*> ControleurDocuments::ouvrirCopie(const QString& chemin, const QString& jeton)

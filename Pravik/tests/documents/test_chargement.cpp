@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include "Pravik/fenetre/ControleurDocuments.h"
 #include "Pravik/documents/DocumentPravik.h"
 #include "Pravik/documents/Editeur.h"
+#include "Pravik/documents/RecentsBureau.h"
 #include "Pravik/fenetre/FenetreDocument.h"
 #include "engine/objets/Objet.h"
 #include "Pravik/PravikToile/outils/Atelier.h"
@@ -323,6 +325,9 @@ TEST_F(ChargementPhoto, LaFenetreSOuvreAvantLesPixelsPuisLaPhotoEntreCommeLueDUn
         EXPECT_EQ(fenetre->badge()->text(), FenetreDocument::texteBadge(c.finale.width(), c.finale.height(),
                                                                          c.fond == moteur::Fond::transparent));
         EXPECT_FALSE(fenetre->modifie());
+        // Opened: now a recent document.
+        ControleurDocuments::partage().attendreRecents();
+        EXPECT_EQ(ControleurDocuments::partage().recents().value(0), QFileInfo(chemin).canonicalFilePath());
         fenetre->close();
         ASSERT_TRUE(attendreQue([this] { return fenetre.isNull(); }));
     }
@@ -397,6 +402,10 @@ TEST_F(ChargementPhoto, UnePhotoAbimeeApresSonEnTeteFermeSaFenetreEtLeDit)
     EXPECT_EQ(alerte->windowTitle(), QStringLiteral("Ouverture impossible"));
     EXPECT_TRUE(alerte->text().contains(QStringLiteral("Abîmée.png"))) << alerte->text().toStdString();
     alerte->close();
+    // It did not open: neither the program's recent documents nor the desktop's list it.
+    ControleurDocuments::partage().attendreRecents();
+    EXPECT_TRUE(ControleurDocuments::partage().recents().isEmpty());
+    EXPECT_FALSE(QFile::exists(recentsBureau::fichier()));
 }
 
 }  // namespace
