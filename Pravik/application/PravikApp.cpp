@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 #include "Pravik/accueil/Accueil.h"
@@ -40,7 +39,7 @@ void ajouterArgument(PravikApp::Demande& demande, const QString& argument)
     else if (const QString chemin = cheminDepuisUri(argument); !chemin.isEmpty())
         demande.fichiers.append(chemin);
     else if (!argument.startsWith(QLatin1Char('-')))
-        demande.fichiers.append(QFileInfo(argument).absoluteFilePath());
+        demande.fichiers.append(cheminAbsolu(argument));
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ QStringList PravikApp::versUris(const Demande& demande)
 {
     QStringList uris;
     for (const QString& fichier : demande.fichiers)
-        uris.append(uriDuChemin(QFileInfo(fichier).absoluteFilePath()));
+        uris.append(uriDuChemin(cheminAbsolu(fichier)));
     return uris + demande.requetes;
 }
 

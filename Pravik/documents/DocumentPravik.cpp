@@ -262,7 +262,7 @@ QString nomSansExtension(const QString& chemin)
 {
     const QString nom = QFileInfo(chemin).fileName();
     const qsizetype point = nom.lastIndexOf(QLatin1Char('.'));
-    return point > 0 ? nom.left(point) : nom;
+    return cheminAffichable(point > 0 ? nom.left(point) : nom);
 }
 
 bool estPaquet(const QString& chemin)
@@ -283,7 +283,7 @@ DocumentPravik::~DocumentPravik() = default;
 
 ResultatFichier<DocumentPravik::Ouvert> DocumentPravik::ouvrir(const QString& chemin, Lecture lecture)
 {
-    const QString absolu = QFileInfo(chemin).absoluteFilePath();
+    const QString absolu = cheminAbsolu(chemin);
     if (!estPaquet(absolu)) {
         auto verifiee = verifierPhoto(absolu);
         if (!verifiee)

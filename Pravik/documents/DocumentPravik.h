@@ -113,7 +113,8 @@ struct DocumentPravik::Ouvert {
     moteur::Avertissements avertissements;
 };
 
-// The file name without its last extension: "scan.2024.tiff" gives "scan.2024".
+// The file name without its last extension, as the desktop shows it:
+// "scan.2024.tiff" gives "scan.2024".
 QString nomSansExtension(const QString& chemin);
 
 // Whether a path names a document package rather than an image file.

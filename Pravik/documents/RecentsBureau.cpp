@@ -7,7 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QUrl>
+
+#include "Pravik/documents/CheminOctets.h"
 
 namespace pravik::recentsBureau {
 
@@ -95,7 +96,7 @@ bool noter(const QString& xbel, const QString& chemin, const QString& typeMime, 
     racine.setAttribute(QStringLiteral("xmlns:mime"), espaceMime);
 
     const QString date = quand.toUTC().toString(Qt::ISODateWithMs);
-    QDomElement entree = signet(racine, QUrl::fromLocalFile(chemin).toString(QUrl::FullyEncoded));
+    QDomElement entree = signet(racine, uriDuChemin(chemin));
     if (!entree.hasAttribute(QStringLiteral("added")))
         entree.setAttribute(QStringLiteral("added"), date);
     entree.setAttribute(QStringLiteral("modified"), date);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/fichiers/CheminOctets.h"
+
 namespace moteur {
 
 Q_LOGGING_CATEGORY(journalFichiers, "pravik.fichiers")
@@ -79,7 +81,7 @@ QString causeFichier(const QFileDevice& fichier, Acces acces)
                                    : QStringLiteral("le système n’a pas pu l’écrire");
 }
 
-QString nomAffichable(const QString& nom)
+QString nomRaccourci(const QString& nom)
 {
     constexpr qsizetype garde = 40;  // characters kept at each end
     if (nom.size() <= 2 * garde + 1)
@@ -92,5 +94,7 @@ QString nomAffichable(const QString& nom)
         ++fin;
     return nom.left(debut) + QStringLiteral("…") + nom.mid(fin);
 }
+
+QString nomAffichable(const QString& nom) { return nomRaccourci(cheminAffichable(nom)); }
 
 }  // namespace moteur

@@ -24,6 +24,9 @@ QString causeFichier(const QFileDevice& fichier, Acces acces);
 // A file name short enough for a message: a name from outside can be of
 // any length, and a label that holds megabytes freezes the interface. Long
 // names keep their start and end around an ellipsis.
+QString nomRaccourci(const QString& nom);
+// The name shortened so, shown as the desktop shows it (cheminAffichable()):
+// what a message says of a file.
 QString nomAffichable(const QString& nom);
 
 }  // namespace moteur

@@ -7,6 +7,14 @@ namespace {
 // A byte b (0x80 and above: below, bytes are always text) is U+DC00 + b.
 constexpr char16_t baseEchappe = 0xDC00;
 
+// Whether the character at `i` stands for a byte that is not UTF-8: an
+// escape, not the low half of a surrogate pair.
+bool estEchappe(const QString& chemin, qsizetype i)
+{
+    const char16_t c = chemin.at(i).unicode();
+    return c >= baseEchappe + 0x80 && c <= baseEchappe + 0xFF && (i == 0 || !chemin.at(i - 1).isHighSurrogate());
+}
+
 // The length of the well-formed UTF-8 sequence at `i`, 0 when there is none.
 int sequenceUtf8(const QByteArray& octets, qsizetype i)
 {
@@ -55,17 +63,23 @@ QByteArray octetsDuChemin(const QString& chemin)
     octets.reserve(chemin.size());
     qsizetype debut = 0;  // start of the text not yet written
     for (qsizetype i = 0; i < chemin.size(); ++i) {
-        const char16_t c = chemin.at(i).unicode();
-        const bool echappe = c >= baseEchappe + 0x80 && c <= baseEchappe + 0xFF
-                             && (i == 0 || !chemin.at(i - 1).isHighSurrogate());
-        if (!echappe)
+        if (!estEchappe(chemin, i))
             continue;
         octets += QStringView(chemin).mid(debut, i - debut).toUtf8();
-        octets += char(c - baseEchappe);
+        octets += char(chemin.at(i).unicode() - baseEchappe);
         debut = i + 1;
     }
     octets += QStringView(chemin).mid(debut).toUtf8();
     return octets;
+}
+
+QString cheminAffichable(const QString& chemin)
+{
+    QString texte = chemin;
+    for (qsizetype i = 0; i < texte.size(); ++i)
+        if (estEchappe(chemin, i))
+            texte[i] = QChar::ReplacementCharacter;
+    return texte;
 }
 
 }  // namespace moteur

@@ -13,4 +13,9 @@ namespace moteur {
 QString cheminDepuisOctets(const QByteArray& octets);
 QByteArray octetsDuChemin(const QString& chemin);
 
+// A path or a name carried so, as the desktop shows it (GLib's display name
+// of a file name, which the file manager shows): each byte that is not UTF-8
+// as U+FFFD. For showing only: the file is not found again by it.
+QString cheminAffichable(const QString& chemin);
+
 }  // namespace moteur

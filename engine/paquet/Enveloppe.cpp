@@ -83,7 +83,8 @@ const QString suffixeAncien = QStringLiteral(".ancien");
 
 QString prefixeTemporaire(const QString& chemin)
 {
-    return QStringLiteral(".%1.enregistrement-").arg(nomDe(chemin));
+    // The name's own bytes: the leftovers are found again by it.
+    return QStringLiteral(".%1.enregistrement-").arg(nomRaccourci(QFileInfo(chemin).fileName()));
 }
 
 // Whether a running save holds the temporary folder (its lock is taken).

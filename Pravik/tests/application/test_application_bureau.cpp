@@ -7,15 +7,22 @@
 #include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 #include "BusPrive.h"
 #include "ProgrammeBureau.h"
+#include "Pravik/documents/CheminOctets.h"
 #include "Pravik/documents/DocumentPravik.h"
+#include "Pravik/documents/RecentsBureau.h"
 #include "engine/raster/Raster.h"
 
 namespace {
@@ -193,6 +200,49 @@ TEST(ApplicationBureau, UnNomDeVingtMegaoctetsEstRefuse)
     EXPECT_TRUE(fenetres(QStringLiteral("^Sans titre")).isEmpty());
     EXPECT_TRUE(fenetres(QStringLiteral("^Ouverture impossible$")).isEmpty());
     EXPECT_EQ(pravik.processus.state(), QProcess::Running);
+}
+
+// The doors at launch, as a user types them in a folder: a relative name
+// that is not UTF-8 opens and its title shows it as the desktop does; a file
+// of 2 000 MB of zeros and a PNG cut short are refused and, never having
+// opened, are in neither the program's recent documents nor the desktop's.
+TEST(ApplicationBureau, UnNomRelatifSOuvreEtCeQuiEstRefuseNEstPasRecent)
+{
+    QTemporaryDir dossier;
+    const QByteArray cafe = QFile::encodeName(dossier.path()) + "/caf\xe9-\xe8.png";
+    ASSERT_EQ(::rename(QFile::encodeName(photo(dossier, QStringLiteral("cafe.png"))).constData(), cafe.constData()), 0);
+    const QString zeros = dossier.filePath(QStringLiteral("vacances.png"));
+    QFile(zeros).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::resize(zeros, qint64(2000) << 20));
+    const QString tronquee = photo(dossier, QStringLiteral("tronquee.png"));
+    ASSERT_TRUE(QFile::resize(tronquee, QFileInfo(tronquee).size() / 2));
+
+    // Through a shell: QProcess would pass the name as text, which it is not.
+    Programme pravik(QStringLiteral("sh"),
+                     {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'caf\\351-\\350.png')\" vacances.png tronquee.png"),
+                      QStringLiteral(PRAVIK_PROGRAMME)},
+                     dossier.path());
+    const QString fenetre = attendreFenetre(QStringLiteral("^caf"));
+    ASSERT_FALSE(fenetre.isEmpty());
+    EXPECT_EQ(xdotool({QStringLiteral("getwindowname"), fenetre}), QStringLiteral("caf\uFFFD-\uFFFD"));
+    EXPECT_FALSE(attendreFenetre(QStringLiteral("^Ouverture impossible$")).isEmpty());
+    EXPECT_TRUE(attendre([] { return fenetres(QStringLiteral("^tronquee")).isEmpty(); }));
+    EXPECT_TRUE(fenetres(QStringLiteral("^vacances")).isEmpty());
+    photographier(QStringLiteral(PRAVIK_CAPTURES), QStringLiteral("application_portes"));
+
+    const auto lu = [](const QString& chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString xbel = pravik::recentsBureau::fichier();
+    ASSERT_TRUE(attendre([&] { return lu(xbel).contains(pravik::uriDuChemin(pravik::cheminDepuisOctets(cafe))); }));
+    const QString reglages = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                             + QStringLiteral("/Tulza/Pravik.conf");
+    for (const QString& refuse : {zeros, tronquee}) {
+        EXPECT_FALSE(lu(xbel).contains(pravik::uriDuChemin(refuse))) << refuse.toStdString();
+        EXPECT_FALSE(lu(reglages).contains(QFileInfo(refuse).fileName())) << refuse.toStdString();
+    }
+    ::unlink(cafe.constData());  // a name QTemporaryDir cannot remove
 }
 
 TEST(ApplicationBureau, UnSecondLancementEtLeBusOuvrentDansLeProgrammeDejaOuvert)

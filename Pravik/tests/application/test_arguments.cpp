@@ -1,9 +1,15 @@
 // What a command line and the desktop's Open ask of the program, and the URIs
 // a second launch forwards.
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Pravik/application/PravikApp.h"
+#include "Pravik/documents/CheminOctets.h"
 #include "Pravik/requetes/RecepteurRequetes.h"
 
 using pravik::PravikApp;
@@ -23,6 +29,33 @@ TEST(Arguments, ChaqueArgumentEstUnFichierOuUneRequete)
                                              QStringLiteral("/tmp/a b.jpeg")}));
     EXPECT_EQ(demande.requetes, (QStringList{QStringLiteral("tulza-pravik://outil/fleche?fichier=%2Ftmp%2Fx.png"),
                                              QStringLiteral("TULZA-PRAVIK:autre")}));
+}
+
+// A name is bytes, and so is the folder it is relative to: neither loses
+// what is not UTF-8 on its way to an absolute path.
+TEST(Arguments, UnNomRelatifQuiNEstPasEnUtf8GardeSesOctets)
+{
+    QTemporaryDir racine;
+    const QByteArray dossier = QFile::encodeName(racine.path()) + "/r\xe9pertoire";
+    ASSERT_EQ(::mkdir(dossier.constData(), 0700), 0);
+    const QByteArray avant = QFile::encodeName(QDir::currentPath());
+    ASSERT_EQ(::chdir(dossier.constData()), 0);
+    struct Cas {
+        QByteArray argument, chemin;
+    };
+    const Cas cas[] = {
+        {"caf\xe9-\xe8.png", dossier + "/caf\xe9-\xe8.png"},
+        {"./sous/../caf\xe9.png", dossier + "/caf\xe9.png"},
+        {"/tmp/\xff.png", "/tmp/\xff.png"},
+    };
+    for (const Cas& c : cas) {
+        const auto demande = PravikApp::lireArguments({pravik::cheminDepuisOctets(c.argument)});
+        ASSERT_EQ(demande.fichiers.size(), 1) << c.argument.toStdString();
+        EXPECT_EQ(pravik::octetsDuChemin(demande.fichiers[0]), c.chemin);
+        // Forwarded to the running program as the same bytes.
+        EXPECT_EQ(PravikApp::lireUris(PravikApp::versUris(demande)).fichiers, demande.fichiers);
+    }
+    ASSERT_EQ(::chdir(avant.constData()), 0);
 }
 
 TEST(Arguments, UnLancementTransmisSeRelitCommeIlAEteDemande)

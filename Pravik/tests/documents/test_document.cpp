@@ -38,11 +38,13 @@ QByteArray lire(const QString& chemin)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Written by the very bytes of its path, whatever their encoding.
 void ecrireOctets(const QString& chemin, const QByteArray& octets)
 {
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(octets);
+    FILE* f = std::fopen(octetsDuChemin(chemin).constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(octets.constData(), 1, std::size_t(octets.size()), f);
+    std::fclose(f);
 }
 
 // A 4 × 4 PNG whose header announces `largeur` × `hauteur`.
@@ -261,13 +263,7 @@ TEST(DocumentOuvrir, UnNomQuiNEstPasEnUtf8SOuvre)
 {
     QTemporaryDir dossier;
     const QByteArray octets = QFile::encodeName(dossier.path()) + "/\xe9t\xe9 \xff.png";
-    {
-        const QByteArray png = *moteur::CodecImage::png(imageTest(6, 5));
-        FILE* f = std::fopen(octets.constData(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(png.constData(), 1, std::size_t(png.size()), f);
-        std::fclose(f);
-    }
+    ecrireOctets(cheminDepuisOctets(octets), *moteur::CodecImage::png(imageTest(6, 5)));
     const QString chemin = cheminDepuisOctets(octets);
     EXPECT_EQ(octetsDuChemin(chemin), octets);
     const QString uri = uriDuChemin(chemin);
@@ -281,6 +277,15 @@ TEST(DocumentOuvrir, UnNomQuiNEstPasEnUtf8SOuvre)
     auto ouvert = DocumentPravik::ouvrir(chemin);
     ASSERT_TRUE(ouvert) << ouvert.erreur().message.toStdString();
     EXPECT_EQ(ouvert->document->pravik().largeur(), 6);
+    // Shown as the desktop shows such a name: each byte that is not UTF-8 as
+    // U+FFFD, in the title as in a message.
+    EXPECT_EQ(ouvert->document->nomAffiche(), QStringLiteral("\uFFFDt\uFFFD \uFFFD"));
+    const QByteArray faux = QFile::encodeName(dossier.path()) + "/caf\xe9.png";
+    ecrireOctets(cheminDepuisOctets(faux), "pas une image");
+    EXPECT_TRUE(DocumentPravik::ouvrir(cheminDepuisOctets(faux))
+                    .erreur()
+                    .message.startsWith(QStringLiteral("Le fichier «\u00a0caf\uFFFD.png\u00a0» ne peut pas être ouvert")));
+    ::unlink(faux.constData());  // a name QTemporaryDir cannot remove
 
     // A package too, saved and opened by the very bytes of its name.
     const QByteArray paquet = QFile::encodeName(dossier.path()) + "/\xff\xfe.pravik";

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "PreferencesTemporaires.h"
+#include "Pravik/documents/CheminOctets.h"
 #include "Pravik/documents/RecentsBureau.h"
 #include "Pravik/fenetre/ControleurDocuments.h"
 
@@ -117,6 +118,23 @@ TEST_F(RecentsBureau, UneListeNeuveAvecLeDocumentSonTypeEtLeProgramme)
     EXPECT_EQ(programme.attribute(QStringLiteral("name")), QStringLiteral("Pravik"));
     EXPECT_EQ(programme.attribute(QStringLiteral("exec")), QStringLiteral("'pravik %u'"));
     EXPECT_EQ(programme.attribute(QStringLiteral("count")), QStringLiteral("1"));
+}
+
+// A document has the URI the desktop's own programs give its name, bytes
+// that are not UTF-8 included: one entry per file in the shared list.
+TEST_F(RecentsBureau, UnNomEstNoteCommeLeBureauLEcrit)
+{
+    const struct {
+        QByteArray chemin;
+        QString href;
+    } cas[] = {
+        {"/home/u/caf\xe9-\xe8.png", QStringLiteral("file:///home/u/caf%E9-%E8.png")},
+        {"/home/u/a'b (1)!$&+,;=:@~#%[c].png", QStringLiteral("file:///home/u/a'b%20(1)!$&+,%3B=:@~%23%25%5Bc%5D.png")},
+    };
+    for (const auto& c : cas) {
+        ASSERT_TRUE(recentsBureau::noter(xbel, cheminDepuisOctets(c.chemin), QStringLiteral("image/png"), maintenant));
+        EXPECT_EQ(signets(racine(xbel), c.href).size(), 1u) << c.href.toStdString();
+    }
 }
 
 TEST_F(RecentsBureau, LesAutresEntreesRestentLaNotreRemonte)
