@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include <sys/stat.h>
@@ -285,7 +286,6 @@ TEST(DocumentOuvrir, UnNomQuiNEstPasEnUtf8SOuvre)
     EXPECT_TRUE(DocumentPravik::ouvrir(cheminDepuisOctets(faux))
                     .erreur()
                     .message.startsWith(QStringLiteral("Le fichier «\u00a0caf\uFFFD.png\u00a0» ne peut pas être ouvert")));
-    ::unlink(faux.constData());  // a name QTemporaryDir cannot remove
 
     // A package too, saved and opened by the very bytes of its name.
     const QByteArray paquet = QFile::encodeName(dossier.path()) + "/\xff\xfe.pravik";
@@ -298,6 +298,8 @@ TEST(DocumentOuvrir, UnNomQuiNEstPasEnUtf8SOuvre)
     ASSERT_TRUE(ouvertPaquet) << ouvertPaquet.erreur().message.toStdString();
     EXPECT_FALSE(ouvertPaquet->document->estPhoto());
     EXPECT_EQ(ouvertPaquet->document->pravik().largeur(), 7);
+    // Names QTemporaryDir cannot remove: it has them as text.
+    std::filesystem::remove_all(QFile::encodeName(dossier.path()).toStdString());
 }
 
 TEST(DocumentEnregistrer, UnePhotoEnregistreeDonneUnPaquetEtLaPhotoResteIntacte)
