@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
+
+#include <QPolygonF>
 
 #include "engine/affichage/Peintre.h"
 #include "engine/raster/Raster.h"
@@ -18,6 +21,33 @@ QImage enGris(const QImage& image) { return moteur::enGris(image, image.width(),
 // Whole-pixel index of a coordinate, truncated toward zero and kept within
 // reach of int so that any rectangle can be scanned safely.
 int indice(double valeur) { return int(std::clamp(std::trunc(valeur), -1e9, 1e9)); }
+
+// The corners of the boundary that the edge leaving grid corner `depart`
+// toward `sens` lies on, going round with the selected pixels (`selectionne`,
+// drawing pixels, y up) on the left. Where two selected pixels touch by a
+// corner only, the way turns left, keeping them apart. Each horizontal edge
+// passed is told to `prendre` by its left end.
+template <class Selection, class Prise>
+QPolygonF contour(const Selection& selectionne, QPoint depart, QPoint sens, const Prise& prendre)
+{
+    // The pixel beside grid corner `c` in the direction `d` (each coordinate ±1).
+    const auto pres = [](QPoint c, QPoint d) { return c + QPoint(d.x() > 0 ? 0 : -1, d.y() > 0 ? 0 : -1); };
+    QPolygonF coins;
+    QPoint c = depart, d = sens;
+    do {
+        if (d.y() == 0)
+            prendre(QPoint(std::min(c.x(), c.x() + d.x()), c.y()));
+        c += d;
+        const QPoint gauche(-d.y(), d.x());
+        const QPoint suivant = !selectionne(pres(c, d + gauche)) ? gauche
+                               : selectionne(pres(c, d - gauche)) ? -gauche
+                                                                  : d;
+        if (suivant != d)
+            coins << c;
+        d = suivant;
+    } while (c != depart || d != sens);
+    return coins;
+}
 
 }  // namespace
 
@@ -129,36 +159,30 @@ QPainterPath Masque::bord() const
         return chemin;
     const QImage gris = enGris(image);
     const int l = gris.width(), h = gris.height();
-    const auto sel = [&](int c, int r) {
-        return c >= 0 && c < l && r >= 0 && r < h && gris.constScanLine(r)[c] >= seuil;
+    const auto selectionne = [&](QPoint p) {
+        return p.x() >= 0 && p.x() < l && p.y() >= 0 && p.y() < h && gris.constScanLine(h - 1 - p.y())[p.x()] >= seuil;
     };
-    // The zone grown by one pixel on every side, kept on the image.
-    const int c0 = std::max(0, indice(zone.minX()) - 1);
-    const int c1 = std::min(l, indice(zone.maxX()) + 1);
-    const int r0 = std::max(0, h - indice(zone.maxY()) - 1);
-    const int r1 = std::min(h, h - indice(zone.minY()) + 1);
-    for (int r = r0; r <= r1; ++r) {
-        const int y = h - r;  // the grid line above memory row r
-        int debut = -1;
-        for (int c = c0; c <= c1; ++c) {
-            const bool bordure = c < c1 && sel(c, r) != sel(c, r - 1);
-            if (bordure && debut < 0)
-                debut = c;
-            if (!bordure && debut >= 0) {
-                chemin.moveTo(debut, y);
-                chemin.lineTo(c, y);
-                debut = -1;
-            }
+    // The zone grown by one pixel on every side, kept on the image: the
+    // horizontal edges on its grid lines, each taken into one outline.
+    const int x0 = std::max(0, indice(zone.minX()) - 1), x1 = std::min(l, indice(zone.maxX()) + 1);
+    const int y0 = std::max(0, indice(zone.minY()) - 1), y1 = std::min(h, indice(zone.maxY()) + 1);
+    if (x1 <= x0 || y1 < y0)
+        return chemin;
+    std::vector<bool> prises(std::size_t(x1 - x0) * std::size_t(y1 - y0 + 1));
+    const auto rang = [&](QPoint p) { return std::size_t(p.y() - y0) * std::size_t(x1 - x0) + std::size_t(p.x() - x0); };
+    const auto prendre = [&](QPoint gauche) {
+        if (gauche.x() >= x0 && gauche.x() < x1 && gauche.y() >= y0 && gauche.y() <= y1)
+            prises[rang(gauche)] = true;
+    };
+    for (int y = y1; y >= y0; --y)
+        for (int x = x0; x < x1; ++x) {
+            const bool dessus = selectionne({x, y});
+            if (dessus == selectionne({x, y - 1}) || prises[rang({x, y})])
+                continue;
+            chemin.addPolygon(dessus ? contour(selectionne, {x, y}, {1, 0}, prendre)
+                                     : contour(selectionne, {x + 1, y}, {-1, 0}, prendre));
+            chemin.closeSubpath();
         }
-        if (r == h)
-            continue;
-        for (int c = c0; c <= c1; ++c) {
-            if (sel(c, r) != sel(c - 1, r)) {
-                chemin.moveTo(c, y);
-                chemin.lineTo(c, y - 1);
-            }
-        }
-    }
     return chemin;
 }
 

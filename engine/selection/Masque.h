@@ -54,9 +54,9 @@ struct Masque {
     // The larger sample of the two (the other scaled to this size when it
     // differs); the zone is the union of both zones.
     Masque plus(const Masque& autre) const;
-    // The selection's outline on pixel corners, in drawing coordinates: one
-    // two-point subpath per segment, horizontal runs merged along each grid
-    // line, vertical ones a pixel long.
+    // The selection's outline along pixel edges, in drawing coordinates: one
+    // closed subpath through the corners of each boundary, so that a dash
+    // pattern runs on along it as along any shape's outline.
     QPainterPath bord() const;
 };
 

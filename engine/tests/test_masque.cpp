@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -19,17 +20,30 @@ QImage grisAvec(int l, int h, std::initializer_list<std::tuple<int, int, int>> p
     return image;
 }
 
-using Segment = std::tuple<double, double, double, double>;
+using Coin = std::pair<double, double>;
 
-std::set<Segment> segments(const QPainterPath& chemin)
+// The closed subpaths of an outline, each as the set of its corners, and
+// whether every subpath ends where it started.
+std::pair<std::set<std::set<Coin>>, bool> contours(const QPainterPath& chemin)
 {
-    std::set<Segment> resultat;
-    for (int i = 0; i + 1 < chemin.elementCount(); ++i) {
-        const auto a = chemin.elementAt(i), b = chemin.elementAt(i + 1);
-        if (a.isMoveTo() && b.isLineTo())
-            resultat.insert({a.x, a.y, b.x, b.y});
+    std::set<std::set<Coin>> resultat;
+    bool fermes = true;
+    std::vector<Coin> courant;
+    const auto finir = [&] {
+        if (courant.empty())
+            return;
+        fermes = fermes && courant.size() > 1 && courant.front() == courant.back();
+        resultat.insert(std::set<Coin>(courant.begin(), courant.end()));
+        courant.clear();
+    };
+    for (int i = 0; i < chemin.elementCount(); ++i) {
+        const auto e = chemin.elementAt(i);
+        if (e.isMoveTo())
+            finir();
+        courant.push_back({e.x, e.y});
     }
-    return resultat;
+    finir();
+    return {resultat, fermes};
 }
 
 }  // namespace
@@ -141,27 +155,41 @@ TEST(Masque, UnionTakesLargerSampleAndUnitesZones)
     EXPECT_EQ(echantillon(a.plus(Masque{double_, Rectangle(0, 0, 8, 8)}).image, 3, 3), 255);
 }
 
-TEST(Masque, OutlineOfSinglePixelIsFourUnitSegments)
+// Each boundary of the selection is one closed path through its corners, so
+// that the ants' dashes run on along it, vertical edges and steps included.
+TEST(Masque, OutlineIsOneClosedPathThroughTheCornersOfEachBoundary)
 {
-    const Masque m{grisAvec(6, 5, {{2, 1, 255}}), Rectangle(2, 1, 1, 1)};
-    EXPECT_EQ(segments(m.bord()),
-              (std::set<Segment>{{2, 2, 3, 2}, {2, 1, 3, 1}, {2, 2, 2, 1}, {3, 2, 3, 1}}));
-
-    // On the image's corner the edges lie on the border lines.
-    const Masque coin{grisAvec(3, 3, {{0, 2, 255}}), Rectangle(0, 2, 1, 1)};
-    EXPECT_EQ(segments(coin.bord()),
-              (std::set<Segment>{{0, 3, 1, 3}, {0, 2, 1, 2}, {0, 3, 0, 2}, {1, 3, 1, 2}}));
-}
-
-TEST(Masque, OutlineMergesHorizontalRunsOnly)
-{
-    QPainterPath rect;
-    rect.addRect(1, 1, 3, 2);
-    const auto m = Masque::forme(rect, QSizeF(6, 5));
-    ASSERT_TRUE(m);
-    EXPECT_EQ(segments(m->bord()), (std::set<Segment>{{1, 3, 4, 3}, {1, 1, 4, 1},
-                                                      {1, 3, 1, 2}, {1, 2, 1, 1},
-                                                      {4, 3, 4, 2}, {4, 2, 4, 1}}));
+    QPainterPath rectangle;
+    rectangle.addRect(1, 1, 3, 2);
+    QImage anneau = toileGrise(5, 5);
+    anneau.fill(255);
+    ecrireEchantillon(anneau, 2, 2, 0);
+    const struct {
+        const char* cas;
+        std::optional<Masque> masque;
+        std::set<std::set<Coin>> attendu;
+    } cas[] = {
+        {"a single pixel", Masque{grisAvec(6, 5, {{2, 1, 255}}), Rectangle(2, 1, 1, 1)},
+         {{{2, 1}, {3, 1}, {3, 2}, {2, 2}}}},
+        {"a pixel in the image's corner, on its border lines", Masque{grisAvec(3, 3, {{0, 2, 255}}), Rectangle(0, 2, 1, 1)},
+         {{{0, 2}, {1, 2}, {1, 3}, {0, 3}}}},
+        {"a rectangle", Masque::forme(rectangle, QSizeF(6, 5)), {{{1, 1}, {4, 1}, {4, 3}, {1, 3}}}},
+        {"a staircase", Masque{grisAvec(4, 4, {{0, 3, 255}, {1, 3, 255}, {1, 2, 255}}), Rectangle(0, 2, 2, 2)},
+         {{{0, 4}, {2, 4}, {2, 2}, {1, 2}, {1, 3}, {0, 3}}}},
+        {"a ring: its outside and its hole", Masque{anneau, Rectangle(0, 0, 5, 5)},
+         {{{0, 0}, {5, 0}, {5, 5}, {0, 5}}, {{2, 2}, {3, 2}, {3, 3}, {2, 3}}}},
+        {"two pixels touching by a corner, kept apart",
+         Masque{grisAvec(4, 4, {{1, 2, 255}, {2, 1, 255}}), Rectangle(1, 1, 2, 2)},
+         {{{1, 2}, {2, 2}, {2, 3}, {1, 3}}, {{2, 1}, {3, 1}, {3, 2}, {2, 2}}}},
+    };
+    for (const auto& [quoi, masque, attendu] : cas) {
+        SCOPED_TRACE(quoi);
+        ASSERT_TRUE(masque);
+        const auto [trouves, fermes] = contours(masque->bord());
+        EXPECT_EQ(trouves, attendu);
+        EXPECT_TRUE(fermes);
+    }
     const Masque sansZone{toileGrise(3, 3), Rectangle::nul()};
     EXPECT_TRUE(sansZone.bord().isEmpty());
 }
+

@@ -5,6 +5,7 @@
 #include "Pravik/PravikToile/outils/Atelier.h"
 #include "Pravik/PravikToile/toile/ImagesToile.h"
 #include "Pravik/PravikToile/toile/VueToile.h"
+#include "SoclevaUI/temps/Clock.h"
 
 namespace pravik {
 
@@ -15,7 +16,7 @@ namespace {
 
 // The dashes move by one 8-point period every half second.
 constexpr int pasFourmis = 8;
-constexpr int intervalleFourmisMs = 500 / pasFourmis;
+constexpr double dureePasFourmis = 0.5 / pasFourmis;
 
 // The smallest rectangle with whole-pixel edges that holds `r`.
 Rectangle integral(const Rectangle& r)
@@ -26,10 +27,7 @@ Rectangle integral(const Rectangle& r)
 
 }  // namespace
 
-ZoneToile::ZoneToile(VueToile& vue) : vue_(vue)
-{
-    QObject::connect(&minuteurFourmis_, &QTimer::timeout, &minuteurFourmis_, [this] { avancerFourmis(); });
-}
+ZoneToile::ZoneToile(VueToile& vue) : vue_(vue) {}
 
 void ZoneToile::definirMasque(std::optional<Masque> masque)
 {
@@ -52,10 +50,9 @@ void ZoneToile::animerFourmis(const std::optional<QPainterPath>& chemin)
     }
     styleFourmis();
     phaseFourmis_ = 0;
+    ++generationFourmis_;  // the steps planned for the former path lapse
     if (chemin)
-        minuteurFourmis_.start(intervalleFourmisMs);
-    else
-        minuteurFourmis_.stop();
+        avancerFourmis(generationFourmis_);
 }
 
 void ZoneToile::styleFourmis()
@@ -73,10 +70,15 @@ void ZoneToile::styleFourmis()
     }
 }
 
-void ZoneToile::avancerFourmis()
+void ZoneToile::avancerFourmis(unsigned generation)
 {
-    phaseFourmis_ = (phaseFourmis_ + 1) % pasFourmis;
-    styleFourmis();
+    socleva::Clock::current().after(dureePasFourmis, &vue_, [this, generation] {
+        if (generation != generationFourmis_)
+            return;
+        phaseFourmis_ = (phaseFourmis_ + 1) % pasFourmis;
+        styleFourmis();
+        avancerFourmis(generation);
+    });
 }
 
 void ZoneToile::inverserMasque()

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QString>
-#include <QTimer>
 #include <optional>
 
 #include "Pravik/PravikToile/gestes/ContexteToile.h"
@@ -39,13 +38,15 @@ public:
     std::optional<moteur::Objet> deplacerZone() override;
 
 private:
-    void avancerFourmis();
+    // Moves the dashes one step further at each step of the interface's
+    // clock, for as long as `generation` is the path shown.
+    void avancerFourmis(unsigned generation);
     std::optional<QImage> imageZone() const;
 
     VueToile& vue_;
     std::optional<moteur::Masque> masque_;
-    QTimer minuteurFourmis_;
     int phaseFourmis_ = 0;  // in screen points
+    unsigned generationFourmis_ = 0;
 };
 
 }  // namespace pravik

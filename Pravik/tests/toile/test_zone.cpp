@@ -5,6 +5,9 @@
 #include <QClipboard>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "BancGestes.h"
 #include "ScenesDetourage.h"
@@ -42,6 +45,49 @@ struct BancZone : BancGestes {
     CalquePtr calque;
 };
 
+// One side of an outline, between two drawing points.
+struct Cote {
+    const char* nom;
+    QPointF de, a;
+};
+
+// Along a side of the marching ants as the canvas painted them, whether
+// each device pixel of its length shows a black dash: some pixel across the
+// side darker than the white line and the white sheet let through. The ends,
+// where the sides meet, are left out.
+std::vector<bool> tiretsLeLong(const QImage& image, const QTransform& versAppareil, const Cote& cote, double dpr)
+{
+    const QPointF a = versAppareil.map(cote.de), b = versAppareil.map(cote.a);
+    const bool enLargeur = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y());
+    const auto le = [&](QPointF p) { return enLargeur ? p.x() : p.y(); };
+    const auto travers = [&](QPointF p) { return enLargeur ? p.y() : p.x(); };
+    const double marge = 6 * dpr;
+    std::vector<bool> tirets;
+    for (int m = int(std::ceil(std::min(le(a), le(b)) + marge)); m <= int(std::floor(std::max(le(a), le(b)) - marge));
+         ++m) {
+        const double t = (m + 0.5 - le(a)) / (le(b) - le(a));
+        const int milieu = int(std::floor(travers(a) + t * (travers(b) - travers(a))));
+        int plusSombre = 255;
+        for (int k = milieu - 3; k <= milieu + 3; ++k) {
+            const QPoint p = enLargeur ? QPoint(m, k) : QPoint(k, m);
+            if (image.rect().contains(p))
+                plusSombre = std::min(plusSombre, qGray(image.pixel(p)));
+        }
+        tirets.push_back(plusSombre < 160);
+    }
+    return tirets;
+}
+
+int plusLongueSuite(const std::vector<bool>& v)
+{
+    int plusLongue = 0, suite = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        suite = i > 0 && v[i] == v[i - 1] ? suite + 1 : 1;
+        plusLongue = std::max(plusLongue, suite);
+    }
+    return plusLongue;
+}
+
 }  // namespace
 
 TEST(ZoneToile, RectangleAndLassoMakeReplaceOrClearTheZone)
@@ -74,6 +120,78 @@ TEST(ZoneToile, RectangleAndLassoMakeReplaceOrClearTheZone)
 
     QTest::keyClick(banc.toile.get(), Qt::Key_Escape);
     EXPECT_FALSE(banc.zone());
+}
+
+// The ants as the canvas paints them, frame after frame of their animation:
+// every side of a rubber band, of the rectangle zone it leaves and of a
+// lasso zone's steep edges is dashed (about half of its length black) and
+// moves, at the fit zoom and at 100 %, at the desktop's scale.
+TEST(ZoneToile, EverySideOfTheAntsIsDashedAndMovesInEveryFrame)
+{
+    BancGestes banc(1920, 1080);
+    const double dpr = banc.toile->devicePixelRatioF();
+    const QPointF bas(500, 400), haut(800, 580);
+    const std::vector<Cote> rectangle = {{"bottom", bas, {haut.x(), bas.y()}},
+                                         {"top", {bas.x(), haut.y()}, haut},
+                                         {"left", bas, {bas.x(), haut.y()}},
+                                         {"right", {haut.x(), bas.y()}, haut}};
+    const QPointF lasso[] = {{420, 320}, {450, 760}, {900, 740}, {870, 330}};
+    const struct {
+        const char* nom;
+        std::function<void()> faire;
+        std::vector<Cote> cotes;
+    } figures[] = {
+        {"a rectangle being dragged",
+         [&] {
+             banc.atelier.setOutil(Outil::zone);
+             banc.presser(bas);
+             banc.glisser((bas + haut) / 2);
+             banc.glisser(haut);
+         },
+         rectangle},
+        {"the rectangle zone", [&] { banc.relacher(haut); }, rectangle},
+        {"a lasso zone",
+         [&] {
+             banc.atelier.setOutil(Outil::lasso);
+             banc.presser(lasso[0]);
+             for (const QPointF& p : lasso)
+                 banc.glisser(p);
+             banc.relacher(lasso[3]);
+         },
+         {{"steep left", lasso[0], lasso[1]}, {"steep right", lasso[3], lasso[2]}}},
+    };
+    for (const bool ajuste : {true, false}) {
+        if (!ajuste) {
+            banc.defilement->zoomer(1, false, true);
+            banc.defilement->defilerVers({350, 250});
+        }
+        QTest::keyClick(banc.toile.get(), Qt::Key_Escape);  // a press inside a zone would lift it
+        for (const auto& figure : figures) {
+            figure.faire();
+            SCOPED_TRACE(std::string(figure.nom) + " at zoom " + std::to_string(banc.toile->objets().zoom()) +
+                         ", scale " + std::to_string(dpr));
+            const QTransform versAppareil = banc.toile->versEcran() * QTransform::fromScale(dpr, dpr);
+            std::vector<std::vector<bool>> avant(figure.cotes.size());
+            for (int pas = 0; pas < 8; ++pas) {
+                if (pas > 0)
+                    banc.horloge.advance(1.0 / 16);  // one step of the dashes
+                const QImage image = banc.toile->grab().toImage();
+                for (std::size_t i = 0; i < figure.cotes.size(); ++i) {
+                    const Cote& cote = figure.cotes[i];
+                    SCOPED_TRACE(std::string(cote.nom) + " side, frame " + std::to_string(pas));
+                    const auto tirets = tiretsLeLong(image, versAppareil, cote, dpr);
+                    ASSERT_GT(tirets.size(), 40u);
+                    const double part = double(std::count(tirets.begin(), tirets.end(), true)) / double(tirets.size());
+                    EXPECT_GT(part, 0.3);
+                    EXPECT_LT(part, 0.7);
+                    EXPECT_LE(plusLongueSuite(tirets), 8 * dpr + 2);  // no dash nor gap longer than a period
+                    if (pas > 0)
+                        EXPECT_NE(tirets, avant[i]) << "the dashes stood still";
+                    avant[i] = tirets;
+                }
+            }
+        }
+    }
 }
 
 TEST(ZoneToile, InvertingNothingSelectsEverythingAndEverythingNothing)
