@@ -94,20 +94,32 @@ TEST(ZoneToile, RectangleAndLassoMakeReplaceOrClearTheZone)
 {
     BancZone banc;
     banc.atelier.setOutil(Outil::zone);
-    banc.tirer({10.4, 10.6}, {20.5, 30.2});
-    EXPECT_EQ(banc.zone(), Rectangle(10, 11, 11, 19));
-    EXPECT_TRUE(banc.atelier.zoneChoisie());
-    EXPECT_FALSE(banc.toile->objets().fourmisNoires()->forme()->chemin.isEmpty());
-
-    banc.touches = Qt::ShiftModifier;
-    banc.tirer({100, 100}, {40, 130});
-    EXPECT_EQ(banc.zone(), Rectangle(40, 100, 60, 60));
-    banc.touches = {};
-
-    banc.tirer({200, 200}, {201.9, 250});  // too narrow: cleared
-    EXPECT_FALSE(banc.zone());
-    EXPECT_FALSE(banc.atelier.zoneChoisie());
-    EXPECT_TRUE(banc.toile->objets().fourmisNoires()->forme()->chemin.isEmpty());
+    // Each drag starts with a zone elsewhere, which it replaces or clears.
+    const struct {
+        QPointF de, a;
+        Qt::KeyboardModifiers touches;
+        std::optional<Rectangle> zone;
+    } traces[] = {
+        {{10.4, 10.6}, {20.5, 30.2}, {}, Rectangle(10, 11, 11, 19)},  // edges to the nearest whole pixel
+        {{100, 100}, {40, 130}, Qt::ShiftModifier, Rectangle(40, 100, 60, 60)},  // squared toward the pointer
+        {{200, 200}, {202, 250}, {}, Rectangle(200, 200, 2, 50)},  // exactly 2 wide: kept
+        {{200, 200}, {250, 202}, {}, Rectangle(200, 200, 50, 2)},  // exactly 2 high: kept
+        {{200, 200}, {201.9, 250}, {}, std::nullopt},  // narrower: cleared
+        {{200, 200}, {250, 201.9}, {}, std::nullopt},
+        {{200, 200}, {200, 200}, {}, std::nullopt},  // a click
+    };
+    for (const auto& [de, a, touches, zone] : traces) {
+        SCOPED_TRACE(QStringLiteral("from (%1, %2) to (%3, %4)").arg(de.x()).arg(de.y()).arg(a.x()).arg(a.y()).toStdString());
+        QPainterPath ailleurs;
+        ailleurs.addRect(500, 300, 50, 50);
+        banc.toile->zone().definirMasque(moteur::Masque::forme(ailleurs, QSizeF(600, 400)));
+        banc.touches = touches;
+        banc.tirer(de, a);
+        banc.touches = {};
+        EXPECT_EQ(banc.zone(), zone);
+        EXPECT_EQ(banc.atelier.zoneChoisie(), zone.has_value());
+        EXPECT_EQ(banc.toile->objets().fourmisNoires()->forme()->chemin.isEmpty(), !zone);
+    }
 
     banc.atelier.setOutil(Outil::lasso);
     banc.tirer({100, 100}, {200, 100});  // three points
