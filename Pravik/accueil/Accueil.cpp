@@ -258,9 +258,9 @@ QWidget* Accueil::creerLigneSurMesure()
     auto* pile = disposition<QVBoxLayout>(bloc, 6);
     auto* ligne = disposition<QHBoxLayout>(nullptr, 8);
     ligne->addWidget(new TexteReglage(QStringLiteral("Sur mesure"), socleva::brumelFont(13, 400), socleva::Velmora::encre()));
-    largeur_ = champ(QStringLiteral("Largeur"), ecrirePixels(1600), ligne, bloc);
+    largeur_ = champ(QStringLiteral("Largeur"), ecrirePixels(largeurRetenue_), ligne, bloc);
     ligne->addWidget(new TexteReglage(QStringLiteral("×"), socleva::brumelFont(13, 400), socleva::Velmora::ardoise()));
-    hauteur_ = champ(QStringLiteral("Hauteur"), ecrirePixels(1000), ligne, bloc);
+    hauteur_ = champ(QStringLiteral("Hauteur"), ecrirePixels(hauteurRetenue_), ligne, bloc);
     ligne->addWidget(new TexteReglage(QStringLiteral("px"), socleva::brumelFont(13, 400), socleva::Velmora::ardoise()));
     creer_ = new socleva::Button(std::make_shared<socleva::BoutonPilule>(false, 32), {QStringLiteral("Créer"), {}});
     pointDAppui(creer_);
@@ -273,7 +273,28 @@ QWidget* Accueil::creerLigneSurMesure()
     message_->setAccessibleName(QStringLiteral("Taille refusée"));
     message_->hide();
     pile->addWidget(message_);
+
+    // A side is read when the field is left (Return, Tab, a click elsewhere);
+    // what the user types next makes the reason shown stale.
+    connect(largeur_, &QLineEdit::editingFinished, this, [this] { retenir(Cote::largeur); });
+    connect(hauteur_, &QLineEdit::editingFinished, this, [this] { retenir(Cote::hauteur); });
+    for (QLineEdit* saisie : {largeur_, hauteur_})
+        connect(saisie, &QLineEdit::textEdited, this, [this] { dire({}); });
     return bloc;
+}
+
+void Accueil::retenir(Cote cote)
+{
+    const bool largeur = cote == Cote::largeur;
+    QLineEdit* saisie = largeur ? largeur_ : hauteur_;
+    std::int64_t& retenue = largeur ? largeurRetenue_ : hauteurRetenue_;
+    const CoteSaisie lu =
+        lireCote(saisie->text(), largeur ? QStringLiteral("La largeur") : QStringLiteral("La hauteur"), retenue);
+    retenue = lu.valeur;
+    if (lu.erreur.isEmpty())
+        return;
+    saisie->setText(ecrirePixels(retenue));
+    dire(lu.erreur);
 }
 
 bool Accueil::transparent() const { return interrupteur_->isChecked(); }
@@ -354,15 +375,9 @@ void Accueil::remplirRecents()
 
 FenetreDocument* Accueil::creerFeuilleSurMesure()
 {
-    const CoteSaisie largeur = lireCote(largeur_->text(), QStringLiteral("La largeur"));
-    const CoteSaisie hauteur = lireCote(hauteur_->text(), QStringLiteral("La hauteur"));
-    if (!largeur.valeur || !hauteur.valeur) {
-        dire(largeur.valeur ? hauteur.erreur : largeur.erreur);
-        (largeur.valeur ? hauteur_ : largeur_)->setFocus();
-        return nullptr;
-    }
-    dire({});
-    FenetreDocument* fenetre = pravik::creerFeuilleSurMesure(*largeur.valeur, *hauteur.valeur, transparent());
+    retenir(Cote::largeur);
+    retenir(Cote::hauteur);
+    FenetreDocument* fenetre = pravik::creerFeuilleSurMesure(largeurRetenue_, hauteurRetenue_, transparent());
     fermerAccueil();
     return fenetre;
 }

@@ -55,7 +55,7 @@ public:
     QLineEdit* champLargeur() const { return largeur_; }
     QLineEdit* champHauteur() const { return hauteur_; }
     Interrupteur* interrupteur() const { return interrupteur_; }
-    // Why the custom size was refused; hidden while there is nothing to say.
+    // Why a side of the custom size was refused; hidden while there is nothing to say.
     QLabel* message() const { return message_; }
     socleva::Button* boutonNouvelleFeuille() const { return nouvelleFeuille_; }
     const QList<socleva::Button*>& cartesFormats() const { return formats_; }
@@ -64,8 +64,9 @@ public:
     MascottePalette* mascotte() const { return mascotte_; }
     Apparition* entreeMascotte() const { return entree_; }
 
-    // A new sheet of the size typed in the custom row, when both sides are
-    // sound; otherwise says why under the row, and makes nothing.
+    // A new sheet of the size in the custom row. A side whose text is no
+    // whole number keeps its former value, which its field shows again; the
+    // reason shows under the row until either field is typed in.
     FenetreDocument* creerFeuilleSurMesure();
     // Opens a recent document. When it cannot be, says why and offers to
     // take it off the list; the home window stays.
@@ -79,6 +80,9 @@ private:
     QWidget* creerEnteteTaille();
     QWidget* creerGrilleFormats();
     QWidget* creerLigneSurMesure();
+    enum class Cote { largeur, hauteur };
+    // Reads a side's field into its value, or shows the value again.
+    void retenir(Cote cote);
     void chargerAccueil();
     void remplirRecents();
     void dire(const QString& erreur);
@@ -89,6 +93,8 @@ private:
     bool apparu_ = false;
     bool imageCollee_ = false;
     bool charge_ = false;
+    std::int64_t largeurRetenue_ = 1600;
+    std::int64_t hauteurRetenue_ = 1000;
 
     QVBoxLayout* page_ = nullptr;
     QScrollArea* defilement_ = nullptr;

@@ -22,15 +22,15 @@ FenetreDocument* demander(double largeur, double hauteur, bool transparent, std:
 
 }  // namespace
 
-CoteSaisie lireCote(const QString& texte, const QString& nom)
+CoteSaisie lireCote(const QString& texte, const QString& nom, std::int64_t ancienne)
 {
+    if (const auto valeur = lirePixels(texte))
+        return {*valeur, {}};
+    const QString reste = QStringLiteral("elle reste à %1.").arg(ecrirePixels(ancienne));
     if (texte.trimmed().isEmpty())
-        return {std::nullopt, QStringLiteral("%1 manque\u00a0: indiquez un nombre de pixels.").arg(nom)};
-    const auto valeur = lirePixels(texte);
-    if (!valeur)
-        return {std::nullopt,
-                QStringLiteral("%1 «\u00a0%2\u00a0» n’est pas un nombre entier de pixels.").arg(nom, texte.trimmed())};
-    return {valeur, {}};
+        return {ancienne, QStringLiteral("%1 manque\u00a0: %2").arg(nom, reste)};
+    return {ancienne, QStringLiteral("%1 «\u00a0%2\u00a0» n’est pas un nombre entier de pixels\u00a0: %3")
+                          .arg(nom, texte.trimmed(), reste)};
 }
 
 FenetreDocument* creerFeuille(const FormatFeuille& format, bool transparent)

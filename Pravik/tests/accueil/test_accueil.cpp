@@ -179,32 +179,68 @@ TEST_F(AccueilTest, LesFormatsSeChoisissentAuClavier)
     }
 }
 
-// Return makes a sheet of the typed size, brought within 1…16 000; what is
-// no size is refused with the reason under the row, nothing is made and the
-// window stays.
-TEST_F(AccueilTest, LaTailleSurMesureEstCreeeOuRefuseeAvecSaRaison)
+// A side typed as no whole number is left as it was: its field shows the
+// former value again, and the reason shows under the row, the window grown
+// for it, until either field is typed in. The sheet made then has the sides
+// the fields show.
+TEST_F(AccueilTest, UnCoteQuiNEstPasUnNombreGardeSaValeurEtDitPourquoi)
 {
+    const QString raisonLargeur = QStringLiteral("La largeur «\u00a0abc\u00a0» n’est pas un nombre entier de pixels\u00a0: elle reste à 800.");
     const struct {
-        const char* largeur;
-        const char* hauteur;
-        const char* raison;
-    } refus[] = {
-        {"abc", "600", "La largeur «\u00a0abc\u00a0» n’est pas un nombre entier de pixels."},
-        {"800", "12,5", "La hauteur «\u00a012,5\u00a0» n’est pas un nombre entier de pixels."},
-        {"", "600", "La largeur manque\u00a0: indiquez un nombre de pixels."},
+        const char* nom;
+        bool largeur;  // the field typed in, else the height's
+        const char* texte;
+        const char* montre;  // what the field shows once left
+        QString raison;      // under the row once the field is left
+    } etapes[] = {
+        {"largeur valable", true, "800", "800", {}},
+        {"lettres", true, "abc", "800", raisonLargeur},
+        // Typing in the other field makes the reason stale: it goes.
+        {"hauteur hors bornes", false, "16001", "16001", {}},
+        {"virgule", false, "12,5", "16\u202f001", QStringLiteral("La hauteur «\u00a012,5\u00a0» n’est pas un nombre entier de pixels\u00a0: elle reste à 16\u202f001.")},
+        {"vide", true, "", "800", QStringLiteral("La largeur manque\u00a0: elle reste à 800.")},
+        // Typing in the field itself too.
+        {"corrigee", true, "640", "640", {}},
     };
     QPointer<Accueil> accueil = montrer();
+    accueil->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(accueil));
     const int hauteurSansMessage = accueil->height();
-    for (const auto& r : refus) {
-        accueil->champLargeur()->setText(QString::fromUtf8(r.largeur));
-        accueil->champHauteur()->setText(QString::fromUtf8(r.hauteur));
-        QTest::keyClick(accueil, Qt::Key_Return);
-        EXPECT_TRUE(accueil->message()->isVisibleTo(accueil));
-        EXPECT_EQ(accueil->message()->text(), QString::fromUtf8(r.raison));
+    for (const auto& e : etapes) {
+        SCOPED_TRACE(e.nom);
+        QLineEdit* champ = e.largeur ? accueil->champLargeur() : accueil->champHauteur();
+        champ->setFocus(Qt::TabFocusReason);
+        champ->selectAll();
+        QTest::keyClick(champ, Qt::Key_Backspace);
+        QTest::keyClicks(champ, QString::fromUtf8(e.texte));
+        EXPECT_FALSE(accueil->message()->isVisibleTo(accueil));
+        QTest::keyClick(champ, Qt::Key_Tab);
+        EXPECT_FALSE(champ->hasFocus());
+        EXPECT_EQ(champ->text(), QString::fromUtf8(e.montre));
+        EXPECT_EQ(accueil->message()->isVisibleTo(accueil), !e.raison.isEmpty());
+        if (!e.raison.isEmpty()) {
+            EXPECT_EQ(accueil->message()->text(), e.raison);
+            EXPECT_GE(accueil->height(), hauteurSansMessage + accueil->message()->height());
+        }
         EXPECT_TRUE(ControleurDocuments::partage().fenetres().isEmpty());
-        // The window grows to show the reason whole.
-        EXPECT_GE(accueil->height(), hauteurSansMessage + accueil->message()->height());
     }
+    // Text typed and not yet left is read by Return as by Tab: the height
+    // goes back to what it was.
+    accueil->champHauteur()->setFocus(Qt::TabFocusReason);
+    accueil->champHauteur()->selectAll();
+    QTest::keyClicks(accueil->champHauteur(), QStringLiteral("douze"));
+    QTest::keyClick(accueil->champHauteur(), Qt::Key_Return);
+    const auto fenetres = ControleurDocuments::partage().fenetres();
+    ASSERT_EQ(fenetres.size(), 1);
+    EXPECT_EQ(fenetres[0]->document().pravik().largeur(), 640);
+    EXPECT_EQ(fenetres[0]->document().pravik().hauteur(), 16000);
+    EXPECT_TRUE(!accueil || !accueil->isVisible());  // closed with its sheet made
+}
+
+// Return makes a sheet of the typed size, brought within 1…16 000.
+TEST_F(AccueilTest, LaTailleSurMesureEstBorneeALaCreation)
+{
+    QPointer<Accueil> accueil;
     const struct {
         const char* largeur;
         const char* hauteur;
@@ -260,7 +296,7 @@ TEST_F(AccueilTest, LesRecentsMontrentLesQuatrePremiersQuiExistent)
 }
 
 // With four recent documents, and the refusal of a paragraph pasted into the
-// width field said under the custom size, the page is taller than the
+// width field said under the custom size once the field is left, the page is taller than the
 // screen: the window, grown while shown, stays within its screen's free area,
 // its frame counted in; the page scrolls beside a scroll bar, keeps its
 // width, and each tile, name and date included, can be brought into view.
@@ -271,8 +307,9 @@ TEST_F(AccueilTest, AvecQuatreRecentsLaFenetreTientDansLEcranEtLaPageDefile)
     QGuiApplication::clipboard()->clear();
 
     Accueil* accueil = montrer();
+    accueil->champLargeur()->setFocus(Qt::TabFocusReason);
     accueil->champLargeur()->setText(QStringLiteral("abc ").repeated(100));
-    QTest::keyClick(accueil->champLargeur(), Qt::Key_Return);
+    QTest::keyClick(accueil->champLargeur(), Qt::Key_Tab);
     ASSERT_TRUE(accueil->message()->isVisible());
     QApplication::processEvents();
 

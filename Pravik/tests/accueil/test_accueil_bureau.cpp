@@ -121,25 +121,24 @@ TEST_F(AccueilBureau, ChaqueFormatFaitSaFeuille)
     EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^MemeTaille"))));
 }
 
-// What is no size is refused with its reason and makes nothing; the home
-// window is still there to take the right one.
-TEST_F(AccueilBureau, UneTailleSurMesureFausseEstRefusee)
+// A width that is no size is left as it was, and makes nothing; the sheet
+// made then has the former width and the height typed.
+TEST_F(AccueilBureau, UneTailleSurMesureFausseGardeLAncienne)
 {
     const Plan plan;
     ProgrammePravik pravik;
     const QRect cadre = accueil();
-    const QPoint largeur = cadre.topLeft() + plan.centre(plan.accueil.champLargeur());
-    const auto saisir = [&](const QString& texte) {
-        cliquer(largeur);
-        EXPECT_TRUE(touches(fenetre, {QStringLiteral("ctrl+a")}));
+    const auto saisir = [&](const QLineEdit* champ, const QString& texte, const QString& touche) {
+        cliquer(cadre.topLeft() + plan.centre(champ));
+        EXPECT_TRUE(touches(fenetre, {QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), texte});
-        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        xdotool({QStringLiteral("key"), touche});
     };
     for (const char* faux : {"douze", "12,5", ""})
-        saisir(QString::fromLatin1(faux));
+        saisir(plan.accueil.champLargeur(), QString::fromLatin1(faux), QStringLiteral("Tab"));
     photographier(QStringLiteral("accueil_taille_refusee"));
-    saisir(QStringLiteral("640"));
-    EXPECT_TRUE(estDeTaille(enregistrer(QStringLiteral("SurMesure")), {640, 1000, false}));
+    saisir(plan.accueil.champHauteur(), QStringLiteral("640"), QStringLiteral("Return"));
+    EXPECT_TRUE(estDeTaille(enregistrer(QStringLiteral("SurMesure")), {1600, 640, false}));
     EXPECT_EQ(fenetres(QStringLiteral("^SurMesure|^Sans titre")).size(), 1);
     EXPECT_TRUE(pravik.quitter(attendreFenetre(QStringLiteral("^SurMesure"))));
 }

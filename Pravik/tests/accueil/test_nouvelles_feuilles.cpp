@@ -67,12 +67,12 @@ TEST(FormatsFeuille, SixPresetsDansLOrdreEtEcranDApresLEcran)
 }
 
 // Any whole number is read as typed (the sheet made of it is clamped);
-// anything else is refused with its reason.
-TEST(CoteSaisie, AccepteTouteTailleEntiereEtDitPourquoiSinon)
+// anything else leaves the side as it was, and says why.
+TEST(CoteSaisie, AccepteTouteTailleEntiereEtGardeLAncienneSinon)
 {
     const struct {
         const char* texte;
-        std::optional<std::int64_t> valeur;
+        std::int64_t valeur;
         const char* motDuMessage;
     } cas[] = {
         {"1600", 1600, ""},
@@ -85,17 +85,21 @@ TEST(CoteSaisie, AccepteTouteTailleEntiereEtDitPourquoiSinon)
         {"-5", -5, ""},
         {"16001", 16001, ""},
         {"99999999999999999999", std::numeric_limits<std::int64_t>::max(), ""},
-        {"abc", std::nullopt, "«\u00a0abc\u00a0» n’est pas un nombre entier"},
-        {"12.5", std::nullopt, "nombre entier"},
-        {"", std::nullopt, "manque"},
+        {"abc", 777, "«\u00a0abc\u00a0» n’est pas un nombre entier"},
+        {"12.5", 777, "nombre entier"},
+        {"", 777, "manque"},
+        {"  ", 777, "manque"},
     };
     for (const auto& c : cas) {
-        const CoteSaisie lu = lireCote(QString::fromUtf8(c.texte), QStringLiteral("La largeur"));
+        const CoteSaisie lu = lireCote(QString::fromUtf8(c.texte), QStringLiteral("La largeur"), 777);
         EXPECT_EQ(lu.valeur, c.valeur) << c.texte;
         EXPECT_TRUE(lu.erreur.contains(QString::fromUtf8(c.motDuMessage))) << lu.erreur.toStdString();
-        EXPECT_EQ(lu.erreur.isEmpty(), c.valeur.has_value()) << c.texte;
-        if (!c.valeur)
+        const bool refuse = *c.motDuMessage != 0;
+        EXPECT_EQ(lu.erreur.isEmpty(), !refuse) << c.texte;
+        if (refuse) {
             EXPECT_TRUE(lu.erreur.startsWith(QStringLiteral("La largeur"))) << lu.erreur.toStdString();
+            EXPECT_TRUE(lu.erreur.endsWith(QStringLiteral("elle reste à 777."))) << lu.erreur.toStdString();
+        }
     }
 }
 
