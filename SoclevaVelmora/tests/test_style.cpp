@@ -8,15 +8,27 @@
 
 using socleva::Color;
 
+// Each colour of the style, light and dark, as the style defines it.
 TEST(Velmora, CouleursClairEtSombre)
 {
-    EXPECT_EQ(socleva::Velmora::encre().resolve(true), QColor(0xEE, 0xF0, 0xF6));
-    EXPECT_EQ(socleva::Velmora::surAction().resolve(true), QColor(0x12, 0x14, 0x1C));
-    EXPECT_EQ(socleva::Velmora::encre().resolve(false), QColor(0x18, 0x19, 0x1B));
-    EXPECT_EQ(socleva::Velmora::surAction().resolve(false), QColor(0xFF, 0xFF, 0xFF));
-    EXPECT_EQ(socleva::Velmora::encre(), socleva::Velmora::action());
-    EXPECT_EQ(socleva::Velmora::nuage().pair().light, socleva::Velmora::filet().pair().light);
-    EXPECT_NE(socleva::Velmora::nuage(), socleva::Velmora::filet());
+    const struct {
+        const char* nom;
+        Color couleur;
+        QRgb clair, sombre;
+    } cas[] = {
+        {"encre", socleva::Velmora::encre(), 0x18191B, 0xEEF0F6},
+        {"ardoise", socleva::Velmora::ardoise(), 0x5C5D61, 0xA3A9BA},
+        {"nuage", socleva::Velmora::nuage(), 0xEEF0EE, 0x1D2333},
+        {"neige", socleva::Velmora::neige(), 0xFAFBFA, 0x0D111C},
+        {"papier", socleva::Velmora::papier(), 0xFFFFFF, 0x161B28},
+        {"filet", socleva::Velmora::filet(), 0xEEF0EE, 0x252B3A},
+        {"action", socleva::Velmora::action(), 0x18191B, 0xEEF0F6},
+        {"surAction", socleva::Velmora::surAction(), 0xFFFFFF, 0x12141C},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(c.couleur.resolve(false), QColor(c.clair)) << c.nom;
+        EXPECT_EQ(c.couleur.resolve(true), QColor(c.sombre)) << c.nom;
+    }
 
     const Color c = socleva::Velmora::couleur(0xFF0000, 0x0000FF);
     EXPECT_EQ(c.resolve(false), QColor(255, 0, 0));
