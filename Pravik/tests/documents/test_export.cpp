@@ -54,14 +54,37 @@ TEST(Export, LaTransparenceSelonLeFormat)
     }
 }
 
-TEST(Export, UneExtensionPdfDonneLePdfVectorielUneInconnueDuPng)
+// Every name the export accepts, whatever its case, writes the bytes of its
+// format, as the first bytes of the file say; a name it does not know, a PNG.
+TEST(Export, ChaqueExtensionEcritSonFormat)
 {
     QTemporaryDir dossier;
     const moteur::Pravik pravik(30, 20, moteur::Fond::blanc, 1);
-    ASSERT_TRUE(ecrireExport(pravik, dossier.filePath(QStringLiteral("a.pdf"))));
-    EXPECT_TRUE(lire(dossier.filePath(QStringLiteral("a.pdf"))).startsWith("%PDF"));
-    ASSERT_TRUE(ecrireExport(pravik, dossier.filePath(QStringLiteral("a.xyz"))));
-    EXPECT_TRUE(lire(dossier.filePath(QStringLiteral("a.xyz"))).startsWith("\x89PNG"));
+    const QByteArray png("\x89PNG\r\n\x1a\n", 8), jpeg("\xff\xd8\xff", 3), tiffLE("II*\0", 4), tiffBE("MM\0*", 4);
+    const struct {
+        const char* nom;
+        QByteArray debut;       // the format's signature at the start…
+        QByteArray debutAutre;  // …or this one (TIFF in either byte order)
+        QByteArray ftyp;        // for HEIF: "ftyp" at byte 4, then one of the brands
+    } cas[] = {
+        {"a.png", png, {}, {}},      {"a.PNG", png, {}, {}},       {"a.jpg", jpeg, {}, {}},
+        {"a.jpeg", jpeg, {}, {}},    {"a.JPEG", jpeg, {}, {}},     {"a.tif", tiffLE, tiffBE, {}},
+        {"a.tiff", tiffLE, tiffBE, {}}, {"a.heic", {}, {}, "heic mif1"}, {"a.heif", {}, {}, "heic mif1"},
+        {"a.pdf", "%PDF-", {}, {}},  {"a.xyz", png, {}, {}},
+    };
+    for (const auto& c : cas) {
+        const QString chemin = dossier.filePath(QString::fromLatin1(c.nom));
+        auto ecrit = ecrireExport(pravik, chemin);
+        ASSERT_TRUE(ecrit) << c.nom << ": " << ecrit.erreur().message.toStdString();
+        const QByteArray octets = lire(chemin);
+        if (!c.ftyp.isEmpty()) {
+            EXPECT_EQ(octets.mid(4, 4), "ftyp") << c.nom;
+            EXPECT_TRUE(c.ftyp.split(' ').contains(octets.mid(8, 4))) << c.nom << ": " << octets.mid(8, 4).toStdString();
+        } else {
+            EXPECT_TRUE(octets.startsWith(c.debut) || (!c.debutAutre.isEmpty() && octets.startsWith(c.debutAutre)))
+                << c.nom << ": " << octets.left(8).toHex().toStdString();
+        }
+    }
 }
 
 TEST(Export, UneEcritureImpossibleEchoueSansLaisserDeFichier)
