@@ -478,6 +478,35 @@ TEST_F(Controles, OngletsAccessiblesEtAuClavier)
     Clock::install(nullptr);
 }
 
+// Each arrow moves from every tab, the first, a middle one and the last,
+// and stops at either end; Home and End go to the ends.
+TEST_F(Controles, LesFlechesVontDUnOngletASonVoisinDepuisChacun)
+{
+    const struct {
+        int depart;
+        Qt::Key touche;
+        int arrivee;
+    } cas[] = {
+        {0, Qt::Key_Right, 1}, {1, Qt::Key_Right, 2}, {2, Qt::Key_Right, 2},
+        {0, Qt::Key_Down, 1},  {1, Qt::Key_Down, 2},  {2, Qt::Key_Down, 2},
+        {2, Qt::Key_Left, 1},  {1, Qt::Key_Left, 0},  {0, Qt::Key_Left, 0},
+        {2, Qt::Key_Up, 1},    {1, Qt::Key_Up, 0},    {0, Qt::Key_Up, 0},
+        {1, Qt::Key_Home, 0},  {1, Qt::Key_End, 2},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(QKeySequence(c.touche).toString().toStdString());
+        SCOPED_TRACE(c.depart);
+        PillTabBar barre(onglets(), c.depart, true);
+        QSignalSpy choix(&barre, &TabBar::selectionChanged);
+        QTest::keyClick(&barre, c.touche);
+        EXPECT_EQ(barre.selection(), c.arrivee);
+        if (c.arrivee != c.depart) {
+            ASSERT_EQ(choix.count(), 1);
+            EXPECT_EQ(choix.at(0).at(0).toInt(), c.arrivee);
+        }
+    }
+}
+
 TEST_F(Controles, RepositAvantLaBulle)
 {
     ManualClock horloge;
