@@ -81,8 +81,9 @@ TEST(Mouvement, ReduireLeMouvement)
 namespace {
 
 // Whether a transition to 1 with `animation` still moved when it said it
-// arrived; `attendre` lets the time go by until it did.
-bool bougeaitEnArrivant(const Animation& animation, const std::function<void(const bool& arrivee)>& attendre)
+// arrived; `attendre` lets the time go by until it did, and tells whether it
+// did.
+bool bougeaitEnArrivant(const Animation& animation, const std::function<bool(const bool& arrivee)>& attendre)
 {
     Transition transition(0.0);
     bool arrivee = false;
@@ -92,8 +93,7 @@ bool bougeaitEnArrivant(const Animation& animation, const std::function<void(con
         bougeait = transition.isMoving();
     });
     transition.animateTo(1.0, animation);
-    attendre(arrivee);
-    EXPECT_TRUE(arrivee);
+    EXPECT_TRUE(attendre(arrivee)) << "la transition n’est jamais arrivée";
     return bougeait;
 }
 
@@ -108,13 +108,16 @@ TEST(Mouvement, UneTransitionArriveeNeBougePlus)
     for (const Animation& animation :
          {Motion::snappy(), Motion::bouncy(), Animation::easeOut(0.0104), Animation::easeOut(0.0303)})
         EXPECT_FALSE(bougeaitEnArrivant(animation, [](const bool& arrivee) {
-            QTest::qWaitFor([&] { return arrivee; }, 60000);
+            return QTest::qWaitFor([&] { return arrivee; }, 60000);
         })) << animation.duration();
 
     // Nor are sums of seconds exact on a test's clock.
     ManualClock horloge;
     Clock::install(&horloge);
     horloge.advance(0.06);
-    EXPECT_FALSE(bougeaitEnArrivant(Motion::snappy(), [&](const bool&) { horloge.advance(1); }));
+    EXPECT_FALSE(bougeaitEnArrivant(Motion::snappy(), [&](const bool& arrivee) {
+        horloge.advance(1);
+        return arrivee;
+    }));
     Clock::install(nullptr);
 }
