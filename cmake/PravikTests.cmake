@@ -7,6 +7,12 @@
 # names the program it runs among its REQUIRED_FILES, from which
 # scripts/sanitizers learns what to build for the tests it runs.
 
+# A desktop test stops at an unanswered modal window (scripts/with-desktop);
+# past this bound, for a hang of any other kind, CTest ends it. A whole test
+# program of the desktop takes minutes on a loaded machine, several times as
+# long under the sanitizers.
+set(PRAVIK_DELAI_BUREAU 1200)
+
 # Compile options of the test programs' own files only: scripts/sanitizers
 # builds them unoptimised (-O0), where they take half the time to build, while
 # the code under test keeps its optimisation.
@@ -32,7 +38,7 @@ function(pravik_test nom)
     target_compile_definitions(${nom} PRIVATE PRAVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     if(T_DESKTOP)
         add_test(NAME ${nom} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop $<TARGET_FILE:${nom}>)
-        set_tests_properties(${nom} PROPERTIES LABELS desktop)
+        set_tests_properties(${nom} PROPERTIES LABELS desktop TIMEOUT ${PRAVIK_DELAI_BUREAU})
     else()
         add_test(NAME ${nom} COMMAND ${nom})
         set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
