@@ -24,6 +24,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -152,6 +153,20 @@ bool terminerSurBus(const BusPrive& bus, const QString& nom)
     executer(QStringLiteral("kill"), {pid});
     return true;
 }
+
+// A program stopped (SIGSTOP) for as long as this lives: continued whatever
+// ends the test, or it would outlive its bus and the desktop.
+class ProgrammeArrete {
+public:
+    explicit ProgrammeArrete(QString pid) : pid_(std::move(pid))
+    {
+        executer(QStringLiteral("kill"), {QStringLiteral("-STOP"), pid_});
+    }
+    ~ProgrammeArrete() { executer(QStringLiteral("kill"), {QStringLiteral("-CONT"), pid_}); }
+
+private:
+    QString pid_;
+};
 
 // The clipboard's PNG, as another program reads it.
 QImage pressePapiers()
@@ -704,7 +719,7 @@ TEST_F(Bureau, UneRemiseAPravikArreteDitPourquoiEnFrancaisEtNOuvreQuUnDocument)
     ASSERT_FALSE(pravik::bureau::attendreFenetre(QStringLiteral("^Bienvenue$")).isEmpty()) << "Tulza Pravik n’a pas démarré";
     const QString pravik = pidSurBus(bus, QStringLiteral("fr.tulza.pravik"));
     ASSERT_FALSE(pravik.isEmpty());
-    executer(QStringLiteral("kill"), {QStringLiteral("-STOP"), pravik});
+    std::optional<ProgrammeArrete> arret(std::in_place, pravik);
     // Returns once the program's main thread has answered a call sent now,
     // so after every request sent before it.
     const auto attendrePravik = [&] {
@@ -738,7 +753,7 @@ TEST_F(Bureau, UneRemiseAPravikArreteDitPourquoiEnFrancaisEtNOuvreQuUnDocument)
     EXPECT_TRUE(affiche.contains(QStringLiteral("ne répond pas"))) << affiche.toStdString();
 
     // Continued, the program takes the late request.
-    executer(QStringLiteral("kill"), {QStringLiteral("-CONT"), pravik});
+    arret.reset();
     attendrePravik();
     const auto documents = [] {
         return fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Sans titre")});
