@@ -7,8 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace capture {
 
@@ -60,12 +62,34 @@ std::optional<FenetreVisible> VueSelection::fenetreSous(const QPointF& p) const
 
 double VueSelection::densite() const { return width() > 0 ? double(photo_.width()) / width() : 1; }
 
-// The pointer's position on the photo's pixel grid. At a fractional scale
-// the pointer comes rounded to the point, which may fall between two pixels
-// (at 150 %, 333 points is pixel 499.5): it goes to the nearest one, so that
-// the zone's edges are whole pixels, and its label and its crop one size.
-QPointF VueSelection::surLesPixels(const QPointF& p) const
+void VueSelection::showEvent(QShowEvent*)
 {
+    if (QWindow* fenetre = window()->windowHandle())
+        fenetre->installEventFilter(this);
+}
+
+bool VueSelection::eventFilter(QObject* objet, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove)
+        pointeurFenetre_ = static_cast<QMouseEvent*>(e)->scenePosition();
+    return QWidget::eventFilter(objet, e);
+}
+
+// Where the pointer is, on the photo's pixel grid. A widget's mouse event
+// carries its position rounded to the point, up to half a point off at a
+// fractional scale (at 150 %, pixel 52 is 34.67 points and comes as 35, pixel
+// 52.5; at 200 %, pixel 51 comes as pixel 52): the window's event it comes
+// from holds it exactly. What floating point leaves of error is rounded off,
+// so that the zone's edges are whole pixels, and its label and its crop one
+// size.
+QPointF VueSelection::pointeur(const QMouseEvent& e)
+{
+    QPointF p = e.position();
+    if (const auto exact = std::exchange(pointeurFenetre_, std::nullopt)) {
+        const QPointF dansLaVue = mapFrom(window(), *exact);
+        if (std::abs(dansLaVue.x() - p.x()) <= 0.5 && std::abs(dansLaVue.y() - p.y()) <= 0.5)
+            p = dansLaVue;
+    }
     const double s = densite();
     return {std::round(p.x() * s) / s, std::round(p.y() * s) / s};
 }
@@ -93,20 +117,20 @@ void VueSelection::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton)
         return;
-    const QPointF p = e->position();
+    const QPointF p = pointeur(*e);
     if (modeFenetre_) {
         if (const auto f = fenetreSous(p))
             rendre(*f);
         return;
     }
-    depart_ = surLesPixels(p);
+    depart_ = p;
     zone_.reset();
     update();
 }
 
 void VueSelection::mouseMoveEvent(QMouseEvent* e)
 {
-    const QPointF p = e->position();
+    const QPointF p = pointeur(*e);
     if (modeFenetre_) {
         survol_ = fenetreSous(p);
         update();
@@ -114,7 +138,7 @@ void VueSelection::mouseMoveEvent(QMouseEvent* e)
     }
     if (!depart_ || !(e->buttons() & Qt::LeftButton))
         return;
-    zone_ = QRectF(*depart_, surLesPixels(p)).normalized().intersected(QRectF(rect()));
+    zone_ = QRectF(*depart_, p).normalized().intersected(QRectF(rect()));
     update();
 }
 

@@ -43,6 +43,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent*) override;
+    // Notes where its window's mouse events put the pointer.
+    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void rendre(const ResultatSelection& r);
@@ -52,7 +55,8 @@ private:
     QString etiquette(const QRectF& r) const;
     // The photo's pixels per view point.
     double densite() const;
-    QPointF surLesPixels(const QPointF& p) const;
+    // The pointer's position in the view, on a whole pixel of the photo.
+    QPointF pointeur(const QMouseEvent& e);
 
     const QImage photo_;
     const QPointer<QScreen> ecran_;
@@ -61,6 +65,9 @@ private:
     std::optional<QRectF> zone_;
     bool modeFenetre_ = false;
     std::optional<FenetreVisible> survol_;
+    // The position of the window's mouse event under way, in the window's
+    // points, unrounded.
+    std::optional<QPointF> pointeurFenetre_;
 };
 
 }  // namespace capture

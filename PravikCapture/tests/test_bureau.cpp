@@ -351,15 +351,29 @@ protected:
         return image;
     }
 
-    // Drags a zone from (50, 50) to (550, 450) on the picker that the
-    // shortcut opens, once the picker shows and holds the input; false when it
-    // never did.
-    bool glisserZone()
+    // On the picker that the shortcut opens, once it shows and holds the
+    // input: the first button pressed at `de` and the pointer taken to `a`
+    // (screen pixels), the button still down; false when it never did.
+    bool tenirZone(QPoint de, QPoint a)
     {
         touches({QStringLiteral("ctrl+shift+2")});
         if (!attendre([] { return !selecteursVisibles().isEmpty() && clavierPris(); }))
             return false;
-        pravik::bureau::glisser({{50, 50}, {300, 250}, {550, 450}});
+        const QPoint milieu = (de + a) / 2;
+        pravik::bureau::xdotool({QStringLiteral("mousemove"), QString::number(de.x()), QString::number(de.y()),
+                                 QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                                 QString::number(milieu.x()), QString::number(milieu.y()), QStringLiteral("mousemove"),
+                                 QString::number(a.x()), QString::number(a.y())});
+        return true;
+    }
+    static void lacher() { pravik::bureau::xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}); }
+    // Drags a zone from (50, 50) to (550, 450) as above; false when the
+    // picker never came.
+    bool glisserZone()
+    {
+        if (!tenirZone({50, 50}, {550, 450}))
+            return false;
+        lacher();
         return true;
     }
     // The assistant started (on `bus` when given) over the two logos shown.
@@ -369,19 +383,20 @@ protected:
         ASSERT_TRUE(attendre(&DeuxLogos::affiches));
         demarrer(bus);
     }
-    // The annotation panel that opens on a zone dragged as above.
-    QString capturerZone()
+    // The annotation panel that a zone let go opens, once it holds the
+    // keyboard (its keys, tool letters and Ctrl+C, need it); empty when it
+    // never did.
+    QString panneauDeCapture()
     {
-        if (!glisserZone())
-            return {};
         QString panneau;
         attendre([&] {
             panneau = fenetres({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Capture$")}).value(0);
             return !panneau.isEmpty();
         });
-        // Its keys (tool letters, Ctrl+C) need it to hold the keyboard.
         return pravik::bureau::activer(panneau) ? panneau : QString();
     }
+    // The annotation panel that opens on a zone dragged as above.
+    QString capturerZone() { return glisserZone() ? panneauDeCapture() : QString(); }
     // Somewhere on the sheet of a panel opened on a 500 × 400 zone: the
     // canvas takes the middle of the panel, a little below its centre, and
     // shows the sheet at least 440 × 350 there.
@@ -432,12 +447,19 @@ protected:
     // larger.
     void assombrirEtAgrandir()
     {
-        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        agrandir(1.5);
+        QProcessEnvironment environnement = assistant_.processEnvironment();
         environnement.insert(QStringLiteral("SOCLEVA_COLOR_SCHEME"), QStringLiteral("dark"));
         environnement.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-        environnement.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
         assistant_.setProcessEnvironment(environnement);
-        echelle_ = 1.5;
+    }
+    // The assistant, once started, `echelle` times larger.
+    void agrandir(double echelle)
+    {
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(echelle));
+        assistant_.setProcessEnvironment(environnement);
+        echelle_ = echelle;
     }
     static bool visible(const QString& fenetre)
     {
@@ -493,24 +515,97 @@ TEST_F(Bureau, LeRaccourciLaDemandeDuBusEtUnSecondLancementOuvrentLeSelecteur)
     EXPECT_EQ(assistant_.state(), QProcess::Running);
 }
 
-TEST_F(Bureau, UneZoneGlisseeDonneExactementLesPixelsDeLEcran)
+// The pixels of `image` that `ecran` shows otherwise from `origine` on
+// (colour only).
+int pixelsDifferents(const QImage& image, const QImage& ecran, QPoint origine)
 {
-    DeuxLogos logos;
-    ASSERT_NO_FATAL_FAILURE(demarrerDevant(logos));
-    const QImage ecran = racine();
-    ASSERT_TRUE(glisserZone());
-    ASSERT_TRUE(attendre([] { return selecteursVisibles().isEmpty(); }));
-
-    const QImage zone = derniereCapture(QSize(500, 400));
-    ASSERT_EQ(zone.size(), QSize(500, 400));
-    EXPECT_TRUE(nomDerniereCapture().endsWith(QStringLiteral("@1x.png"))) << nomDerniereCapture().toStdString();
     int differents = 0;
-    for (int y = 0; y < zone.height(); ++y) {
-        for (int x = 0; x < zone.width(); ++x)
-            differents += (zone.pixel(x, y) & 0xffffff) != (ecran.pixel(50 + x, 50 + y) & 0xffffff);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            differents += (image.pixel(x, y) & 0xffffff) != (ecran.pixel(origine.x() + x, origine.y() + y) & 0xffffff);
     }
-    EXPECT_EQ(differents, 0);
+    return differents;
 }
+
+// Whether the picker, on the screen `montre`, shows the zone `r` of the
+// screen `ecran` as it was: its very pixels inside, and the zone's border or
+// the dimming on every pixel around it (but where the screen was white).
+::testing::AssertionResult montreLaZone(const QImage& montre, const QImage& ecran, const QRect& r)
+{
+    const int dedans = pixelsDifferents(montre.copy(r), ecran, r.topLeft());
+    int autour = 0, intacts = 0;
+    const QRect bord = r.adjusted(-1, -1, 1, 1);
+    for (int y = bord.top(); y <= bord.bottom(); ++y) {
+        for (int x = bord.left(); x <= bord.right(); ++x) {
+            if (r.contains(x, y))
+                continue;
+            ++autour;
+            const QRgb avant = ecran.pixel(x, y);
+            intacts += (montre.pixel(x, y) & 0xffffff) == (avant & 0xffffff) && avant != qRgb(255, 255, 255);
+        }
+    }
+    if (dedans == 0 && intacts == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << dedans << " pixels changés dans la zone, " << intacts << " intacts sur les "
+                                         << autour << " qui l’entourent";
+}
+
+// A zone dragged between odd pixels of the screen, at 100 %, 150 % and
+// 200 % (where they fall between two points), on a picture whose every pixel
+// differs from its neighbours: the picker shows the screen's pixels in the
+// zone from the pixel pressed to the one let go, and the copy holds exactly
+// those, not a column or a row more, less or aside.
+struct ZoneGlissee {
+    double echelle;
+    QPoint de, a;
+};
+
+void PrintTo(const ZoneGlissee& z, std::ostream* os)
+{
+    *os << z.echelle << " : " << z.de.x() << "," << z.de.y() << " → " << z.a.x() << "," << z.a.y();
+}
+
+class ZoneExacte : public Bureau, public ::testing::WithParamInterface<ZoneGlissee> {};
+
+TEST_P(ZoneExacte, LaCopieEstLaZoneQueLeSelecteurMontre)
+{
+    const ZoneGlissee c = GetParam();
+    const QRect zone = QRectF(c.de, c.a).normalized().toRect();
+    agrandir(c.echelle);
+    Motif motif;
+    ASSERT_TRUE(attendre(&Motif::affiche)) << "le motif ne s’est pas affiché";
+    ASSERT_NO_FATAL_FAILURE(demarrer());
+    const QImage ecran = racine();
+
+    ASSERT_TRUE(tenirZone(c.de, c.a));
+    ::testing::AssertionResult montree = ::testing::AssertionFailure();
+    attendre([&] { return bool(montree = montreLaZone(racine(), ecran, zone)); });
+    EXPECT_TRUE(montree);
+    lacher();
+
+    const QString panneau = panneauDeCapture();
+    ASSERT_FALSE(panneau.isEmpty()) << "pas de panneau d’annotation";
+    // Among the recent captures too, at its scale.
+    const QImage recente = derniereCapture(zone.size());
+    ASSERT_EQ(recente.size(), zone.size());
+    EXPECT_EQ(pixelsDifferents(recente, ecran, zone.topLeft()), 0);
+    EXPECT_TRUE(nomDerniereCapture().endsWith(QStringLiteral("@%1x.png").arg(c.echelle))) << nomDerniereCapture().toStdString();
+    ASSERT_TRUE(pravik::bureau::touches(panneau, {QStringLiteral("ctrl+c")}));
+    ASSERT_TRUE(attendre([&] { return !visible(panneau); }));
+    QImage copie;
+    attendre([&] {
+        copie = pressePapiers();
+        return copie.size() == zone.size();
+    });
+    ASSERT_EQ(copie.size(), zone.size());
+    copie = copie.convertedToColorSpace(QColorSpace(QColorSpace::SRgb)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(pixelsDifferents(copie, ecran, zone.topLeft()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ZoneExacte,
+                         ::testing::Values(ZoneGlissee{1, {51, 53}, {551, 453}}, ZoneGlissee{1.5, {49, 55}, {553, 457}},
+                                           ZoneGlissee{2, {551, 453}, {51, 53}}),
+                         [](const auto& info) { return "a" + std::to_string(int(info.param.echelle * 100)) + "pourcent"; });
 
 TEST_F(Bureau, UneFenetreEnPartieCouverteEstCaptureeSeuleEtEchapLaisseLAssistantPret)
 {

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,18 +75,47 @@ TEST(VueSelection, LeRecadrageSuitLaDensiteDeLaPhoto)
     EXPECT_TRUE(s.vue->image(QRectF(2000, 0, 10, 10)).isNull());
 }
 
-// At 150 % the pointer comes rounded to the point, 333 points being pixel
-// 499.5: the zone dragged goes to whole pixels, its crop the size its label
-// shows (its width in points times 1.5), not a pixel more.
-TEST(VueSelection, A150PourCentLaZoneTombeSurLesPixels)
+// A drag on a 1920 × 1080 screen at 150 % and 200 %, from one pixel to
+// another, as the window system delivers it: to the picker's window at the
+// pointer's very position, which the window passes on to the picker rounded
+// to the point (at 150 % pixel 52 is 34.67 points and comes as 35; at 200 %
+// pixel 51 comes as 26). The zone runs from the first pixel to the last one,
+// left of and above the pointer's, and its crop holds the very pixels of the
+// photo there; both sides start and end on pixels between two points.
+TEST(VueSelection, LaZoneGlisseeVaDuPixelDuPointeurAuPixelPres)
 {
-    Selecteur s({}, {1280, 720}, 1.5);
-    s.glisser({333, 200}, {733, 400});
-    ASSERT_TRUE(s.zone());
-    EXPECT_NEAR(s.zone()->width() * 1.5, 600, 1e-9);
-    const QImage zone = s.vue->image(*s.zone());
-    EXPECT_EQ(zone.size(), QSize(600, 300));
-    EXPECT_EQ(zone.pixel(0, 0), s.photo.pixel(500, 300));
+    struct Cas {
+        double facteur;
+        QPoint de, a;
+        QRect pixels;
+    };
+    const Cas cas[] = {
+        {1.5, {52, 31}, {652, 331}, QRect(52, 31, 600, 300)},
+        {1.5, {49, 55}, {553, 457}, QRect(49, 55, 504, 402)},
+        {2, {51, 33}, {551, 433}, QRect(51, 33, 500, 400)},
+        {2, {551, 433}, {51, 33}, QRect(51, 33, 500, 400)},  // bottom right to top left
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(::testing::Message() << c.facteur << " : " << c.de.x() << "," << c.de.y() << " → " << c.a.x() << ","
+                                          << c.a.y());
+        Selecteur s({}, (QSizeF(1920, 1080) / c.facteur).toSize(), c.facteur);
+        s.vue->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(s.vue.get()));
+        QWindow* fenetre = s.vue->windowHandle();
+        const auto envoyer = [&](QEvent::Type type, QPoint pixel, Qt::MouseButtons boutons) {
+            const QPointF point = QPointF(pixel) / c.facteur;
+            QMouseEvent e(type, point, fenetre->mapToGlobal(point), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          boutons, {});
+            QCoreApplication::sendEvent(fenetre, &e);
+        };
+        envoyer(QEvent::MouseButtonPress, c.de, Qt::LeftButton);
+        envoyer(QEvent::MouseMove, c.a, Qt::LeftButton);
+        envoyer(QEvent::MouseButtonRelease, c.a, Qt::NoButton);
+        ASSERT_TRUE(s.zone());
+        const QRectF pixels(s.zone()->topLeft() * c.facteur, s.zone()->size() * c.facteur);
+        EXPECT_TRUE(s.vue->image(*s.zone()) == s.photo.copy(c.pixels))
+            << "zone de " << pixels.width() << " × " << pixels.height() << " en " << pixels.x() << "," << pixels.y();
+    }
 }
 
 TEST(VueSelection, EnModeFenetreUnClicChoisitLaFenetreDeDevant)
