@@ -1,7 +1,7 @@
 // The views of the tools follow the catalogue, row by row: the settings
 // column shows the cards a tool's row names, the palette offers every tool,
 // and the capture strip offers the tools the catalogue places on it, at their
-// places.
+// places, themselves checked against the order the strip must show.
 #include "InterfaceTest.h"
 #include "ToileFactice.h"
 
@@ -84,6 +84,23 @@ TEST_P(VuesDuCatalogue, ChaqueVueSuitLesLignesDuCatalogue)
         EXPECT_EQ(nomBrut(atelier.outil()), nomBrut(o));
     }
     EXPECT_EQ(bande.boutons().size(), dansLaBande);
+}
+
+// The capture strip shows, left to right, the thirteen annotation tools in
+// this order, whatever places the catalogue gives them.
+TEST_P(VuesDuCatalogue, LaBandeDeCaptureMontreSesOutilsDeGaucheADroite)
+{
+    const Outil attendus[] = {Outil::selection, Outil::fleche,     Outil::cadre,  Outil::ellipse, Outil::ligne,
+                              Outil::texte,     Outil::surligneur, Outil::numero, Outil::tampon,  Outil::pinceau,
+                              Outil::flou,      Outil::pixels,     Outil::cache};
+    std::vector<BoutonOutil*> boutons = bande.boutons();
+    std::ranges::sort(boutons, {}, [&](const BoutonOutil* b) { return b->mapTo(&bande, QPoint()).x(); });
+    QStringList montres, ordre;
+    for (const BoutonOutil* b : boutons)
+        montres << nomBrut(b->outil());
+    for (Outil o : attendus)
+        ordre << nomBrut(o);
+    EXPECT_EQ(montres, ordre);
 }
 
 INSTANTIATE_TEST_SUITE_P(, VuesDuCatalogue, ::testing::Values(false), appearance);
