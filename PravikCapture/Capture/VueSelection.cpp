@@ -201,10 +201,26 @@ void VueSelection::peindreEssai(QPainter& p, const QRect& zone)
     p.drawText(zone, Qt::AlignCenter, QStringLiteral("0123456789 × "));
 }
 
+void VueSelection::peindrePhoto(QPainter& p) const
+{
+    const double dpr = devicePixelRatioF();
+    if (photo_.size() != (QSizeF(size()) * dpr).toSize()) {
+        p.drawImage(QRectF(rect()), photo_);
+        return;
+    }
+    // Pixel for pixel, a straight copy: drawn through a fractional scale
+    // (150 %), each pixel would be fetched apart, four times the work of
+    // the first frame.
+    p.save();
+    p.scale(1 / dpr, 1 / dpr);
+    p.drawImage(QPointF(0, 0), photo_);
+    p.restore();
+}
+
 void VueSelection::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(QRectF(rect()), photo_);
+    peindrePhoto(p);
     const auto r = enEvidence();
     if (!r) {
         p.fillRect(rect(), voile());

@@ -53,6 +53,8 @@ private:
     // The rectangle cut out of the dimming: the hovered window or the zone.
     std::optional<QRectF> enEvidence() const;
     QString etiquette(const QRectF& r) const;
+    // The frozen photo over the whole view.
+    void peindrePhoto(QPainter& p) const;
     // The photo's pixels per view point.
     double densite() const;
     // The pointer's position in the view, on a whole pixel of the photo.
