@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "Pravik/documents/ChargementDocument.h"
+#include "Pravik/documents/CheminOctets.h"
 #include "Pravik/documents/DialoguesFichiers.h"
 #include "Pravik/documents/DocumentPravik.h"
 #include "Pravik/documents/RecentsBureau.h"
@@ -23,6 +26,32 @@ namespace pravik {
 namespace {
 
 const QString cleRecents = QStringLiteral("documentsRecents");
+
+// The settings file holds text, which would turn each byte of a name that is
+// not UTF-8 into U+FFFD: the list keeps each document as its "file:" URI.
+QStringList enUris(const QStringList& chemins)
+{
+    QStringList uris;
+    for (const QString& chemin : chemins)
+        uris.append(uriDuChemin(chemin));
+    return uris;
+}
+
+// Lists written before held plain paths, read as they are.
+QStringList enChemins(const QStringList& entrees)
+{
+    QStringList chemins;
+    for (const QString& entree : entrees)
+        chemins.append(entree.startsWith(QLatin1String("file:")) ? cheminDepuisUri(entree) : entree);
+    return chemins;
+}
+
+// Found by the very bytes of its name.
+bool existe(const QString& chemin)
+{
+    struct stat etat{};
+    return ::stat(octetsDuChemin(chemin).constData(), &etat) == 0;
+}
 
 QString normalise(const QString& chemin)
 {
@@ -222,7 +251,7 @@ QStringList ControleurDocuments::recents() const
 {
     QStringList liste;
     for (const QString& chemin : listeRecents())
-        if (QFileInfo::exists(chemin))
+        if (existe(chemin))
             liste.append(chemin);
     return liste;
 }
@@ -259,7 +288,7 @@ QStringList ControleurDocuments::listeRecents() const
             if (ecriture.fichier == reglages.fileName())
                 return ecriture.liste;
     }
-    return reglages.value(cleRecents).toStringList();
+    return enChemins(reglages.value(cleRecents).toStringList());
 }
 
 void ControleurDocuments::ecrireRecents(const QStringList& liste)
@@ -290,7 +319,7 @@ void ControleurDocuments::ecrireEnAttente()
         }
         {
             QSettings reglages(ecriture.fichier, QSettings::NativeFormat);
-            reglages.setValue(cleRecents, ecriture.liste);
+            reglages.setValue(cleRecents, enUris(ecriture.liste));
             reglages.sync();
         }
         std::lock_guard verrou(verrouRecents_);

@@ -6,6 +6,7 @@
 #include "Pravik/accueil/FormatFeuille.h"
 #include "Pravik/accueil/VignetteRecente.h"
 #include "SoclevaUI/buttons/Button.h"
+#include "Pravik/documents/CheminOctets.h"
 #include "Pravik/documents/DocumentPravik.h"
 #include "Pravik/documents/ProchaineFeuille.h"
 #include "engine/modele/Pravik.h"
@@ -21,10 +22,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+
+#include <filesystem>
 
 using namespace pravik;
 
@@ -410,7 +414,10 @@ TEST_F(AccueilTest, LesRecentsSeLisentAussitotEtArriventDansLeurFichier)
     for (const char* nom : {"A.pravik", "B.pravik", "C.pravik"})
         paquets << QFileInfo(ecrirePaquet(dossier.filePath(QString::fromUtf8(nom)))).canonicalFilePath();
     const auto dansLeFichier = [](const QString& fichier) {
-        return QSettings(fichier, QSettings::IniFormat).value(QStringLiteral("documentsRecents")).toStringList();
+        QStringList chemins;
+        for (const QString& uri : QSettings(fichier, QSettings::IniFormat).value(QStringLiteral("documentsRecents")).toStringList())
+            chemins << cheminDepuisUri(uri);
+        return chemins;
     };
     const QString premier = QSettings().fileName();
     auto& controleur = ControleurDocuments::partage();
@@ -429,6 +436,55 @@ TEST_F(AccueilTest, LesRecentsSeLisentAussitotEtArriventDansLeurFichier)
     PreferencesTemporaires::utiliser(preferences.dossier());
     EXPECT_EQ(dansLeFichier(premier), attendus);
     EXPECT_EQ(controleur.recents(), attendus);
+}
+
+// Each document is kept by the bytes of its name: one whose name is not
+// UTF-8 goes into the settings file as its URI, comes back from that file as
+// a restarted program reads it, shows as the file manager shows it and opens
+// from its tile. A list written as plain paths by an earlier version is read
+// as it was, and kept when the next document is noted.
+TEST_F(AccueilTest, LesRecentsGardentLesOctetsDuNomEtLisentLAncienneListe)
+{
+    QTemporaryDir dossier;
+    const QByteArray racine = QFile::encodeName(QFileInfo(dossier.path()).canonicalFilePath());
+    // Names QTemporaryDir cannot remove: it has them as text.
+    const auto nettoyage = qScopeGuard([&] { std::filesystem::remove_all(racine.toStdString()); });
+    const QString latin1 = ecrirePaquet(cheminDepuisOctets(racine + "/caf\xe9 \xff.pravik"));
+    const QStringList anciens{ecrirePaquet(QFile::decodeName(racine + "/Été.pravik")),
+                              ecrirePaquet(QFile::decodeName(racine + "/Plan, 2.pravik"))};
+    QSettings().setValue(QStringLiteral("documentsRecents"), anciens);
+    QSettings().sync();
+    auto& controleur = ControleurDocuments::partage();
+    EXPECT_EQ(controleur.recents(), anciens);
+
+    controleur.noterRecent(latin1);
+    controleur.attendreRecents();
+    const QStringList attendus{latin1, anciens[0], anciens[1]};
+    const QStringList ecrits = QSettings().value(QStringLiteral("documentsRecents")).toStringList();
+    ASSERT_EQ(ecrits.size(), 3);
+    EXPECT_TRUE(ecrits[0].startsWith(QStringLiteral("file:///"))) << ecrits[0].toStdString();
+    EXPECT_TRUE(ecrits[0].endsWith(QStringLiteral("/caf%E9%20%FF.pravik"))) << ecrits[0].toStdString();
+    {
+        // The same file under a name never read: parsed from its bytes.
+        const QString fichier = QSettings().fileName();
+        PreferencesTemporaires relance;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(QSettings().fileName()).path()));
+        ASSERT_TRUE(QFile::copy(fichier, QSettings().fileName()));
+        EXPECT_EQ(controleur.recents(), attendus);
+
+        QGuiApplication::clipboard()->clear();
+        QPointer<Accueil> accueil = montrer();
+        EXPECT_EQ(titres(*accueil), (QStringList{QStringLiteral("caf\uFFFD \uFFFD"), "Été", "Plan, 2"}));
+        accueil->vignettes()[0]->click();
+        ASSERT_EQ(controleur.fenetres().size(), 1);
+        EXPECT_EQ(octetsDuChemin(controleur.fenetres()[0]->document().fichier()), racine + "/caf\xe9 \xff.pravik");
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(accueil.isNull());
+        // Noted again on opening, once.
+        controleur.attendreRecents();
+        EXPECT_EQ(controleur.recents(), attendus);
+    }
+    PreferencesTemporaires::utiliser(preferences.dossier());
 }
 
 // Without reduced motion, the mascot comes in 0.15 s after the window shows
