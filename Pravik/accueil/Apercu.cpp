@@ -1,25 +1,37 @@
 #include "Pravik/accueil/Apercu.h"
 
+#include "Pravik/documents/CheminOctets.h"
+#include "Pravik/documents/DocumentPravik.h"
 #include "engine/fichiers/CodecImage.h"
+#include "engine/paquet/NomsPaquet.h"
 
-#include <QDir>
+#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pravik {
 
 namespace {
 
-// The bytes of a regular file within the engine's size for one file; a
-// symbolic link is not followed, as the engine never follows one in a package.
+// The bytes of a regular file within the engine's size for one file, found
+// by the very bytes of its name; a symbolic link is not followed, as the
+// engine never follows one in a package, and a pipe is not waited on.
 std::optional<QByteArray> lireFichier(const QString& chemin)
 {
-    const QFileInfo info(chemin);
-    if (info.isSymLink() || !info.isFile() || info.size() > moteur::Enveloppe::Limites{}.octetsParFichier)
+    const int fd = ::open(octetsDuChemin(chemin).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
+    struct stat etat{};
+    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode) || etat.st_size > moteur::Enveloppe::Limites{}.octetsParFichier) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile fichier;
+    if (!fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return std::nullopt;
     return fichier.readAll();
 }
@@ -43,17 +55,17 @@ std::optional<QImage> decoder(const QString& chemin)
 
 std::optional<QImage> chargerApercu(const QString& chemin)
 {
-    if (QFileInfo(chemin).isDir())
-        return decoder(QDir(chemin).filePath(QStringLiteral("apercu.png")));
+    if (estPaquet(chemin))
+        return decoder(chemin + QLatin1Char('/') + moteur::nomsPaquet::apercu);
     return decoder(chemin);
 }
 
 QString texteDateRecent(const QString& chemin, const QDate& aujourdhui)
 {
-    const QDateTime modifie = QFileInfo(chemin).lastModified();
-    if (!modifie.isValid())
+    struct stat etat{};
+    if (::stat(octetsDuChemin(chemin).constData(), &etat) != 0)
         return {};
-    const QDate jour = modifie.date();
+    const QDate jour = QDateTime::fromSecsSinceEpoch(etat.st_mtime).date();
     if (jour == aujourdhui)
         return QStringLiteral("Aujourd'hui");
     if (jour == aujourdhui.addDays(-1))

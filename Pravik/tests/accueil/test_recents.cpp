@@ -2,6 +2,8 @@
 
 #include "Pravik/accueil/Apercu.h"
 #include "Pravik/accueil/VignetteRecente.h"
+#include "Pravik/documents/CheminOctets.h"
+#include "engine/fichiers/CodecImage.h"
 #include "engine/modele/Pravik.h"
 #include "engine/raster/Raster.h"
 
@@ -10,8 +12,12 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace pravik;
 
@@ -136,6 +142,26 @@ TEST(Apercus, LaDateDitAujourdhuiHierOuLeJourEtLeMois)
         EXPECT_EQ(texteDateRecent(chemin, aujourdhui), QString::fromUtf8(c.texte));
     }
     EXPECT_EQ(texteDateRecent(dossier.filePath("absent.png"), aujourdhui), QString());
+}
+
+// A name that is not UTF-8 gives its thumbnail and its date all the same:
+// the file is found by the very bytes of its name.
+TEST(Apercus, UnNomQuiNEstPasEnUtf8DonneSonApercuEtSaDate)
+{
+    QTemporaryDir dossier;
+    const QByteArray racine = QFile::encodeName(dossier.path());
+    // Names QTemporaryDir cannot remove: it has them as text.
+    const auto nettoyage = qScopeGuard([&] { std::filesystem::remove_all(racine.toStdString()); });
+    const QString paquet = ecrirePaquet(cheminDepuisOctets(racine + "/caf\xe9.pravik"), 800, 600);
+    const QString png = cheminDepuisOctets(racine + "/\xe9t\xe9.png");
+    std::ofstream(octetsDuChemin(png).toStdString(), std::ios::binary)
+        << moteur::CodecImage::png(QImage(QSize(30, 20), QImage::Format_RGB32))->toStdString();
+    // Written just now, as the folder that holds them was.
+    const QDate jour = QFileInfo(dossier.path()).lastModified().date();
+    for (const QString& chemin : {paquet, png}) {
+        EXPECT_TRUE(chargerApercu(chemin)) << octetsDuChemin(chemin).toStdString();
+        EXPECT_EQ(texteDateRecent(chemin, jour), QStringLiteral("Aujourd'hui")) << octetsDuChemin(chemin).toStdString();
+    }
 }
 
 // A tile shows the placeholder, then its thumbnail once it is made off the
