@@ -6,13 +6,17 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "InterfaceTest.h"
 #include "ProgrammeBureau.h"
 #include "Pravik/accueil/Accueil.h"
+#include "Pravik/documents/CheminOctets.h"
 #include "SoclevaUI/buttons/Button.h"
 #include "Pravik/fenetre/BarreMenus.h"
 #include "Pravik/menus/CommandesApp.h"
@@ -178,9 +182,12 @@ TEST_F(AccueilBureau, LImageCopieeDevientUneFeuille)
 
 // Twenty recent documents, two deleted and one damaged: the tiles show the
 // others that come first, with their thumbnails; the damaged one says why it
-// cannot open, and can be taken off the list.
+// cannot open, and can be taken off the list. The list is read as an earlier
+// version wrote it (plain paths), but for one name that is not UTF-8, which
+// only its URI keeps.
 TEST_F(AccueilBureau, LesRecentsMontrentCeQuiResteEtDisentPourquoiUnAbimeNOuvrePas)
 {
+    const QByteArray racine = QFile::encodeName(QFileInfo(dossier.path()).canonicalFilePath());
     QStringList recents;
     QList<QColor> couleurs;
     for (int i = 0; i < 20; ++i) {
@@ -188,19 +195,24 @@ TEST_F(AccueilBureau, LesRecentsMontrentCeQuiResteEtDisentPourquoiUnAbimeNOuvreP
         QImage image = moteur::contexteBitmap(160, 100);
         image.fill(couleur);
         const moteur::Pravik dessin(image, 1.0);
-        const QString chemin = dossier.filePath(QStringLiteral("Recent %1.pravik").arg(i));
+        const QByteArray nom = i == 3 ? QByteArray("R\xe9" "cent 3") : QStringLiteral("Recent %1").arg(i).toUtf8();
+        const QString chemin = pravik::cheminDepuisOctets(racine + '/' + nom + ".pravik");
         auto paquet = moteur::Pravik::paquet(dessin.instantane());
         ASSERT_TRUE(paquet && paquet->ecrire(chemin));
-        recents << QFileInfo(chemin).canonicalFilePath();
+        recents << chemin;
         couleurs << couleur;
     }
+    // A name QTemporaryDir cannot remove: it has it as text.
+    const auto nettoyage = qScopeGuard([&] { std::filesystem::remove_all(pravik::octetsDuChemin(recents[3]).toStdString()); });
     QDir(recents[0]).removeRecursively();
     QDir(recents[2]).removeRecursively();
     QFile json(recents[1] + QStringLiteral("/document.json"));
     ASSERT_TRUE(json.open(QIODevice::WriteOnly | QIODevice::Truncate));
     json.write("{ abîmé");
     json.close();
-    QSettings().setValue(QStringLiteral("documentsRecents"), recents);
+    QStringList liste = recents;
+    liste[3] = pravik::uriDuChemin(recents[3]);
+    QSettings().setValue(QStringLiteral("documentsRecents"), liste);
     QSettings().sync();
 
     ProgrammePravik pravik;
@@ -234,12 +246,17 @@ TEST_F(AccueilBureau, LesRecentsMontrentCeQuiResteEtDisentPourquoiUnAbimeNOuvreP
         const QImage vu = ecran();
         return procheApercu(vu.pixelColor(apercu(0)), couleurs[3]) && procheApercu(vu.pixelColor(apercu(3)), couleurs[6]);
     }));
-    EXPECT_FALSE(QSettings().value(QStringLiteral("documentsRecents")).toStringList().contains(recents[1]));
+    // Written again by the program, as URIs: the name that is not UTF-8 is kept.
+    const QStringList ecrits = QSettings().value(QStringLiteral("documentsRecents")).toStringList();
+    EXPECT_FALSE(ecrits.contains(pravik::uriDuChemin(recents[1])));
+    EXPECT_TRUE(ecrits.contains(pravik::uriDuChemin(recents[3])));
 
-    // A sound one opens, and the home window goes.
+    // A sound one opens, titled as the file manager shows its name, and the
+    // home window goes.
     cliquer(vignette(0));
-    const QString document = attendreFenetre(QStringLiteral("^Recent 3"));
+    const QString document = attendreFenetre(QStringLiteral("^R.*cent 3"));
     ASSERT_FALSE(document.isEmpty());
+    EXPECT_EQ(xdotool({QStringLiteral("getwindowname"), document}), QStringLiteral("R\uFFFDcent 3"));
     EXPECT_TRUE(attendre([] { return fenetres(QStringLiteral("^Bienvenue$")).isEmpty(); }));
     EXPECT_TRUE(pravik.quitter(document));
 }
