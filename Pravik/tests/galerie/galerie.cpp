@@ -3,6 +3,7 @@
 #include "Pages.h"
 #include "Planche.h"
 
+#include "SoclevaUI/bureau/QtFrench.h"
 #include "SoclevaUI/ressources/Bundle.h"
 #include "SoclevaVelmora/style/Velmora.h"
 #include "SoclevaUI/theme/Appearance.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv)
 {
+    // Numbers and dates as the programs show them ("1 600"), whatever the system's locale.
+    socleva::installFrenchLocale();
     QApplication app(argc, argv);
     const std::optional<QDir> sortie = dossierDeSortie(QStringLiteral("galerie-pravik"));
     if (!sortie)

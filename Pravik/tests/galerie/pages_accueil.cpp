@@ -115,8 +115,10 @@ QWidget* accueil(const QStringList& recents, bool imageCopiee)
 QWidget* accueilRefus()
 {
     auto* fenetre = static_cast<pravik::Accueil*>(accueil({}, false));
+    // The reason shows once the field is left (Tab or a click elsewhere);
+    // "Créer" would make the sheet and close the home window.
     fenetre->champLargeur()->setText(QStringLiteral("douze"));
-    fenetre->creerFeuilleSurMesure();
+    emit fenetre->champLargeur()->editingFinished();
     return fenetre;
 }
 
