@@ -16,10 +16,13 @@
 //   IoU at 1 Mpx).
 // - Subject lifting of the twelve hard pictures of its tests (textured
 //   subjects on grounds of their colours, subjects cut by the frame, thin
-//   parts, several subjects, low contrast), each drawn afresh at 1 and 12 Mpx,
-//   on every core, quiet and beside busy loops: the mean and worst IoU beside
-//   the time of a lifting (targets: mean >= 0.95, none under 0.8, the mean at
-//   1 and 12 Mpx within 0.03; under 1000 ms warm at 12 Mpx on 8 cores).
+//   parts, several subjects, low contrast), and of the twelve it was never
+//   tuned on (people cut at the shoulders and the waist, objects on the
+//   floor, subjects in the background's colours), each drawn afresh at 1 and
+//   12 Mpx, on every core, quiet and beside busy loops: the mean and worst IoU
+//   beside the wall and CPU time of a lifting, and each picture's (targets:
+//   mean >= 0.95, none under 0.8, the mean at 1 and 12 Mpx within 0.03; under
+//   1000 ms warm at 12 Mpx on 8 cores).
 //   `--boucles=N` (8 by default) busy loops run beside the second round, as
 //   processes niced by `--boucles_nice=K` (0 by default); `--tirage=T` (0 by
 //   default) lifts another draw of the pictures (their spots, grain, stems…
@@ -41,6 +44,7 @@
 
 #include "Banc.h"
 #include "JeuDetourage.h"
+#include "JeuDetourageInedit.h"
 #include "ScenesDetourage.h"
 #include "engine/correction/Correcteur.h"
 #include "engine/detourage/Detourage.h"
@@ -336,41 +340,57 @@ void resumeDetourage()
                     grand->second.iou - petit->second.iou);
 }
 
-// What the lifting of the hard pictures measured, by megapixels and busy
-// loops (0: quiet).
-struct JeuMesure {
-    banc::Temps temps;
-    banc::Mesure moyenne, pire;
+// A set of pictures with their true subjects.
+struct JeuDeScenes {
+    const char* nom;
+    const scenes::ScenePiege* scenes;
+    std::size_t nombre;
 };
-std::map<std::pair<int, int>, JeuMesure> jeux;
+const JeuDeScenes jeuxDeScenes[] = {
+    {"hard pictures the lifting was tuned on", scenes::jeuDifficile, std::size(scenes::jeuDifficile)},
+    {"pictures it was never tuned on", scenes::jeuInedit, std::size(scenes::jeuInedit)},
+};
+
+// What the lifting of a set measured, by set, megapixels and busy loops (0:
+// quiet): per picture, its IoU and the wall and CPU time of its lifting.
+struct JeuMesure {
+    banc::Temps temps, cpu;
+    banc::Mesure moyenne, pire;
+    std::vector<double> ious, murs, cpus;
+};
+std::map<std::tuple<std::string, int, int>, JeuMesure> jeux;
 quint32 tirageJeu = 0;
 
-// One iteration per picture of the set, each drawn afresh (untimed) at
+// One iteration per picture of `jeu`, each drawn afresh (untimed) at
 // `largeur` × `hauteur`; the cold figure is the first picture's lifting, the
 // warm one the median of the others'.
-void detourerJeu(benchmark::State& etat, int megapixels, int largeur, int hauteur, banc::Occupation occupation)
+void detourerJeu(benchmark::State& etat, const JeuDeScenes& jeu, int megapixels, int largeur, int hauteur,
+                 banc::Occupation occupation)
 {
     const banc::BouclesOccupees boucles(occupation.boucles, occupation.nice);
-    std::vector<double> ious;
-    JeuMesure& mesure = jeux[{megapixels, occupation.boucles}];
+    JeuMesure& mesure = jeux[{jeu.nom, megapixels, occupation.boucles}];
+    mesure = {};
     {
         banc::FroidChaud chrono(etat);
         for (auto _ : etat) {
-            const auto& piege = scenes::jeuDifficile[ious.size() % std::size(scenes::jeuDifficile)];
+            const auto& piege = jeu.scenes[mesure.ious.size() % jeu.nombre];
             const scenes::Scene scene = piege.scene(largeur, hauteur, tirageJeu);
             std::optional<Masque> masque;
-            chrono.mesurer([&] { masque = detourer(scene.image, segmenteurSysteme()); });
-            ious.push_back(masque ? scenes::iou(masque->image, scene.verite) : 0);
+            const auto appel = chrono.mesurer([&] { masque = detourer(scene.image, segmenteurSysteme()); });
+            mesure.ious.push_back(masque ? scenes::iou(masque->image, scene.verite) : 0);
+            mesure.murs.push_back(appel.secondes * 1e3);
+            mesure.cpus.push_back(appel.compteurs.cpu * 1e3);
         }
     }
     mesure.temps = {banc::compteur(etat.counters, "froid_ms"), banc::compteur(etat.counters, "chaud_ms")};
-    if (ious.size() < std::size(scenes::jeuDifficile))
+    mesure.cpu = {banc::compteur(etat.counters, "cpu_froid_ms"), banc::compteur(etat.counters, "cpu_chaud_ms")};
+    if (mesure.ious.size() < jeu.nombre)
         return;  // not every picture was lifted: no figure for the set
     double somme = 0;
-    for (const double iou : ious)
+    for (const double iou : mesure.ious)
         somme += iou;
-    mesure.moyenne = somme / double(ious.size());
-    mesure.pire = *std::min_element(ious.begin(), ious.end());
+    mesure.moyenne = somme / double(mesure.ious.size());
+    mesure.pire = *std::min_element(mesure.ious.begin(), mesure.ious.end());
     etat.counters["iou_moyen"] = *mesure.moyenne;
     etat.counters["iou_pire"] = *mesure.pire;
 }
@@ -378,26 +398,31 @@ void detourerJeu(benchmark::State& etat, int megapixels, int largeur, int hauteu
 void resumeJeux()
 {
     for (const auto& [cle, m] : jeux) {
-        const auto [megapixels, boucles] = cle;
+        const auto& [nom, megapixels, boucles] = cle;
         const std::string condition = boucles ? "beside " + std::to_string(boucles) + " busy loops" : "quiet";
-        std::printf("Subject lifting of the %zu hard pictures (draw %u) at %d Mpx on %d cores, %s: cold %s, warm %s%s; "
-                    "IoU mean %s (target >= 0.95), worst %s (target >= 0.80)\n",
-                    std::size(scenes::jeuDifficile), tirageJeu, megapixels, moteur::coeursDisponibles(), condition.c_str(),
-                    banc::ecrire(m.temps.froid, 0, "ms").c_str(), banc::ecrire(m.temps.chaud, 0, "ms").c_str(),
+        std::printf("Subject lifting of the %zu %s (draw %u) at %d Mpx on %d cores, %s: cold %s (CPU %s), warm %s "
+                    "(CPU %s)%s; IoU mean %s (target >= 0.95), worst %s (target >= 0.80)\n",
+                    m.ious.size(), nom.c_str(), tirageJeu, megapixels, moteur::coeursDisponibles(), condition.c_str(),
+                    banc::ecrire(m.temps.froid, 0, "ms").c_str(), banc::ecrire(m.cpu.froid, 0, "ms").c_str(),
+                    banc::ecrire(m.temps.chaud, 0, "ms").c_str(), banc::ecrire(m.cpu.chaud, 0, "ms").c_str(),
                     megapixels == 12 ? " (target < 1000 ms warm on 8 cores)" : "", banc::ecrire(m.moyenne, 3).c_str(),
                     banc::ecrire(m.pire, 3).c_str());
+        const JeuDeScenes& jeu = *std::find_if(std::begin(jeuxDeScenes), std::end(jeuxDeScenes),
+                                               [&](const JeuDeScenes& j) { return nom == j.nom; });
+        for (std::size_t i = 0; i < m.ious.size() && i < jeu.nombre; ++i)
+            std::printf("  %-60s IoU %.3f, %5.0f ms (CPU %5.0f ms)\n", jeu.scenes[i].nom, m.ious[i], m.murs[i],
+                        m.cpus[i]);
     }
     for (const auto& [cle, petit] : jeux) {
-        const int boucles = cle.second;
-        const auto grand = jeux.find({12, boucles});
-        if (cle.first != 1 || grand == jeux.end())
+        const auto& [nom, megapixels, boucles] = cle;
+        const auto grand = jeux.find({nom, 12, boucles});
+        if (megapixels != 1 || grand == jeux.end())
             continue;
         const banc::Mesure ecart = petit.moyenne && grand->second.moyenne
                                        ? banc::Mesure(*grand->second.moyenne - *petit.moyenne)
                                        : banc::Mesure();
-        std::printf("Subject lifting of the hard pictures, mean IoU at 12 Mpx minus at 1 Mpx%s: %s (target within "
-                    "0.03)\n",
-                    boucles ? " beside busy loops" : "", banc::ecrire(ecart, 3).c_str());
+        std::printf("Subject lifting of the %s, mean IoU at 12 Mpx minus at 1 Mpx%s: %s (target within 0.03)\n",
+                    nom.c_str(), boucles ? " beside busy loops" : "", banc::ecrire(ecart, 3).c_str());
     }
 }
 
@@ -433,18 +458,17 @@ int main(int argc, char** argv)
         "Detourer_portrait_1Mpx_prepare",
         [](benchmark::State& etat) { detourerPortrait(etat, 1, 1224, 816, true); }, quatreFois);
     const banc::Occupation occupation = banc::lireOccupation(argc, argv);
-    const auto unParImage = [](benchmark::internal::Benchmark* b) {
-        b->UseManualTime()->Iterations(std::size(scenes::jeuDifficile));
-    };
-    // Another draw of the hard pictures (`--tirage=T`): the same subjects, their textures drawn anew.
+    // Another draw of the sets (`--tirage=T`): the same subjects, their textures drawn anew.
     tirageJeu = quint32(std::stoul(banc::prendreOption(argc, argv, "--tirage").value_or("0")));
-    for (const banc::Occupation condition : banc::conditions(occupation))
-        for (const auto& [megapixels, largeur, hauteur] : {std::tuple{1, 1224, 816}, std::tuple{12, 4242, 2828}})
-            banc::surCoeurs("Detourer_jeuDifficile_" + std::to_string(megapixels) + "Mpx/boucles:" +
-                                std::to_string(condition.boucles),
-                            moteur::coeursDisponibles(),
-                            [=](benchmark::State& etat) { detourerJeu(etat, megapixels, largeur, hauteur, condition); },
-                            unParImage);
+    for (const auto& [cas, jeu] : {std::pair{"jeuDifficile", &jeuxDeScenes[0]}, std::pair{"jeuInedit", &jeuxDeScenes[1]}})
+        for (const banc::Occupation condition : banc::conditions(occupation))
+            for (const auto& [megapixels, largeur, hauteur] : {std::tuple{1, 1224, 816}, std::tuple{12, 4242, 2828}})
+                banc::surCoeurs(
+                    std::string("Detourer_") + cas + "_" + std::to_string(megapixels) + "Mpx/boucles:" +
+                        std::to_string(condition.boucles),
+                    moteur::coeursDisponibles(),
+                    [=](benchmark::State& etat) { detourerJeu(etat, *jeu, megapixels, largeur, hauteur, condition); },
+                    [n = jeu->nombre](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(n); });
     const int resultat = banc::executer(argc, argv);
     resumeRemplissages();
     resumeDetourage();
