@@ -11,6 +11,7 @@
 #include "AffiniteRestreinte.h"
 #include "Echantillons.h"
 #include "JeuDetourage.h"
+#include "JeuDetourageInedit.h"
 #include "ScenesDetourage.h"
 #include "engine/detourage/Detourage.h"
 #include "engine/detourage/SegmenteurReseau.h"
@@ -96,14 +97,20 @@ TEST(DetourageReseau, FindsTheSubjectOfPhotoLikePictures)
 }
 
 // A subject cut by the frame is found whole, not only the part of it that
-// stands clear of the edges (the hiker's head without the jacket).
+// stands clear of the edges (the hiker's head without the jacket), whichever
+// edges cut it: shoulders running from the left edge to the right one are
+// no ground.
 TEST(DetourageReseau, FindsSubjectsCutByTheFrame)
 {
-    for (const auto scene : {scenes::randonneurCoupe, scenes::canapeCoupe}) {
+    const scenes::ScenePiege cas[] = {{"hiker cut by the top and right edges", scenes::randonneurCoupe},
+                                      {"sofa cut by the left and bottom edges", scenes::canapeCoupe},
+                                      {"shoulders cut by the left, right and bottom edges", scenes::portraitEpaules},
+                                      {"man cut by the left and bottom edges", scenes::personneBordGauche}};
+    for (const auto& [nom, scene] : cas) {
         const auto s = scene(600, 400, 0);
         const auto masque = detourer(s.image, segmenteurSysteme());
-        ASSERT_TRUE(masque);
-        EXPECT_GE(scenes::iou(masque->image, s.verite), 0.8);
+        ASSERT_TRUE(masque) << nom;
+        EXPECT_GE(scenes::iou(masque->image, s.verite), 0.9) << nom;
     }
 }
 
@@ -286,5 +293,6 @@ TEST(DetourageReseau, LicenceAndAttributionShipWithTheModel)
     const QByteArray texte = avis.readAll();
     EXPECT_TRUE(texte.contains("U²-Net") && texte.contains("Qin") && texte.contains("2020"));
 }
+
 
 

@@ -39,7 +39,11 @@ constexpr double pixelsAnalyses = 250'000;
 // that a salient object stands clear of the frame: a subject cut by the
 // frame's edge (a sofa entering from the left, a bust on the bottom edge) it
 // would mostly drop, keeping what stands clear (the head). Mirrored, the
-// subject continues beyond the edge and stands whole in the middle.
+// subject continues beyond the edge and stands whole in the middle. But a
+// subject that runs across the whole picture (shoulders from the left edge
+// to the right one) becomes an endless band in the mirrors, which the
+// network takes for ground: the picture is also shown as it is framed (see
+// partiesAuBord).
 constexpr double partMarge = 0.1;
 // The recut by colours (see recouperParCouleurs): the answer from which a
 // pixel starts on the subject's side, the band around the answer above
@@ -121,19 +125,19 @@ cv::Mat copieAnalysee(const QImage& image)
 
 // Where the analysed copy lies in the picture the network sees, its margins
 // included.
-cv::Rect placeDansLEntree(cv::Size copie)
+cv::Rect placeDansLEntree(cv::Size copie, double partMarge)
 {
     return {int(std::lround(partMarge * copie.width)), int(std::lround(partMarge * copie.height)), copie.width,
             copie.height};
 }
 
-// The picture as the network takes it: the copy with its mirrored margins,
-// 320 by 320, top row first, as R, G, B planes divided by the picture's
+// The picture as the network takes it: the copy with its mirrored margins
+// (`partMarge` of its sides), 320 by 320, top row first, as R, G, B planes divided by the picture's
 // brightest component and standardised. Nothing for a black or transparent
 // picture, where there is nothing to see.
-std::optional<cv::Mat> entreeReseau(const cv::Mat& copie)
+std::optional<cv::Mat> entreeReseau(const cv::Mat& copie, double partMarge)
 {
-    const cv::Rect place = placeDansLEntree(copie.size());
+    const cv::Rect place = placeDansLEntree(copie.size(), partMarge);
     cv::Mat encadree;
     cv::copyMakeBorder(copie, encadree, place.y, place.y, place.x, place.x, cv::BORDER_REFLECT);
     const cv::Mat petite = redimensionnee(encadree, cv::Size(cote, cote));
@@ -236,13 +240,39 @@ void recouperParCouleurs(const cv::Mat& copie, cv::Mat& reponse, const cv::Mat& 
 
 // The network's answer (`carte`, for the input made by entreeReseau) on the
 // picture `vue` it was given, its margins left out, as floats from 0 to 1.
-cv::Mat reponseSur(const cv::Mat& carte, cv::Size vue)
+cv::Mat reponseSur(const cv::Mat& carte, cv::Size vue, double partMarge)
 {
-    const cv::Rect place = placeDansLEntree(vue);
+    const cv::Rect place = placeDansLEntree(vue, partMarge);
     cv::Mat encadree;
     cv::resize(cv::Mat(cote, cote, CV_32F, const_cast<float*>(carte.ptr<float>())), encadree,
                cv::Size(vue.width + 2 * place.x, vue.height + 2 * place.y), 0, 0, cv::INTER_LINEAR);
     return encadree(place).clone();
+}
+
+// `reponse`, the answer on the picture with its mirrored margins, with the
+// parts of `telleQuelle`, the answer on the picture as it is framed, that
+// run into the frame's edges and meet what `reponse` was sure of: a subject
+// touching the edges is a subject (the shoulders of a close portrait, which
+// the mirrors made a band of ground). Only those: shown without margins, the
+// network also marks what stands clear in the picture (a painting on the
+// wall, a row of cushions), which the mirrors rightly made ground.
+void ajouterPartiesAuBord(cv::Mat& reponse, const cv::Mat& telleQuelle)
+{
+    cv::Mat parties, boites, centres;
+    const int nombre =
+        cv::connectedComponentsWithStats(telleQuelle > seuilPremierRegard, parties, boites, centres, 8, CV_32S);
+    const cv::Mat sur = reponse > seuilPremierRegard;
+    for (int partie = 1; partie < nombre; ++partie) {
+        const cv::Rect boite(boites.at<int>(partie, cv::CC_STAT_LEFT), boites.at<int>(partie, cv::CC_STAT_TOP),
+                             boites.at<int>(partie, cv::CC_STAT_WIDTH), boites.at<int>(partie, cv::CC_STAT_HEIGHT));
+        if (boite == (boite & cv::Rect(1, 1, reponse.cols - 2, reponse.rows - 2)))
+            continue;  // clear of the edges
+        const cv::Mat dedans = parties(boite) == partie;
+        if (cv::countNonZero(dedans & sur(boite)) == 0)
+            continue;
+        cv::Mat ici = reponse(boite);
+        cv::Mat(cv::max(ici, telleQuelle(boite))).copyTo(ici, dedans);
+    }
 }
 
 // Where the network looks a second time, on the analysed copy: from three
@@ -373,9 +403,11 @@ public:
     std::optional<QImage> reponse(const QImage& image, int coeurs) override
     {
         const cv::Mat copie = copieAnalysee(image);
-        const auto reponse = reponseSurVue(copie, coeurs);
+        auto reponse = reponseSurVue(copie, coeurs, partMarge);
         if (!reponse)
             return std::nullopt;
+        if (const auto telleQuelle = reponseSurVue(copie, coeurs, 0))
+            ajouterPartiesAuBord(*reponse, *telleQuelle);
         const cv::Mat echantillons = affineeApresSecondRegard(copie, *reponse, coeurs);
         QImage petite(echantillons.cols, echantillons.rows, QImage::Format_Grayscale8);
         for (int y = 0; y < echantillons.rows; ++y)
@@ -408,18 +440,19 @@ private:
             return reponseAffinee(propre, {}, copie);
         });
         cv::Mat suite;
-        if (const auto seconde = reponseSurVue(copie(*vue).clone(), coeurs))
+        if (const auto seconde = reponseSurVue(copie(*vue).clone(), coeurs, partMarge))
             suite = suiteDuSujet(copie, reponse, *seconde, *vue);
         if (suite.empty())
             return sansSuite.get();
         return reponseAffinee(reponse, suite, copie);  // the answer without the part is waited for on the way out
     }
 
-    // The network's answer on `vue` (see reponseSur); nothing for a black or
-    // transparent picture, or when the network is missing or fails.
-    std::optional<cv::Mat> reponseSurVue(const cv::Mat& vue, int coeurs)
+    // The network's answer on `vue` shown with margins of `partMarge` (see
+    // reponseSur); nothing for a black or transparent picture, or when the
+    // network is missing or fails.
+    std::optional<cv::Mat> reponseSurVue(const cv::Mat& vue, int coeurs, double partMarge)
     {
-        const auto entree = entreeReseau(vue);
+        const auto entree = entreeReseau(vue, partMarge);
         if (!entree)
             return std::nullopt;
         cv::Mat carte;
@@ -444,7 +477,7 @@ private:
             qWarning("Détourage : réponse du modèle d'une forme inattendue");
             return std::nullopt;
         }
-        return reponseSur(carte, vue.size());
+        return reponseSur(carte, vue.size(), partMarge);
     }
 
     struct Reseau {
