@@ -69,7 +69,8 @@ constexpr float seuilPremierRegard = 0.5f;
 // shorter side; from what blurred answer a pixel continues the subject, and
 // from what answer it is sure; the least a part must add, as a share of
 // what the first look was sure of; and how far apart (Bhattacharyya
-// distance of their colour histograms) the part and the background must be.
+// distance of their colour histograms) a part that runs into the view's
+// sides and the background must be.
 constexpr double partDebutSecondRegard = 0.75;
 constexpr double partLissageSuite = 0.02;
 constexpr double partEcartSuite = 0.1;
@@ -312,8 +313,12 @@ double distanceCouleurs(const cv::Mat& copie, const cv::Mat& a, const cv::Mat& b
 // marks the neck between a jumper and a face), beyond its frame (inside,
 // the first look saw the whole and knows better: the shadow below a
 // teapot), and large beside it (not the blur of an edge the first look
-// drew).
-cv::Mat partiesProlongeant(const cv::Mat& lissee, const cv::Mat& sur, cv::Rect vue, const cv::Mat& disque)
+// drew). Those standing clear of the view's left and right sides go to
+// `libres`, the others to `auxCotes`.
+struct Parties {
+    cv::Mat libres, auxCotes;
+};
+Parties partiesProlongeant(const cv::Mat& lissee, const cv::Mat& sur, cv::Rect vue, const cv::Mat& disque)
 {
     cv::Mat parties;
     const int nombre = cv::connectedComponents(lissee > seuilSuite, parties, 8, CV_32S);
@@ -321,14 +326,17 @@ cv::Mat partiesProlongeant(const cv::Mat& lissee, const cv::Mat& sur, cv::Rect v
     cv::dilate(sur, presDuSur, disque);
     horsDuCadre(cv::boundingRect(sur)).setTo(0);
     const double minimum = partSuiteMinimale * cv::countNonZero(sur);
-    cv::Mat prolongeant = cv::Mat::zeros(sur.size(), CV_8U);
+    Parties prolongeant{cv::Mat::zeros(sur.size(), CV_8U), cv::Mat::zeros(sur.size(), CV_8U)};
     for (int partie = 1; partie < nombre; ++partie) {
         const cv::Mat dedans = parties == partie;
         if (cv::countNonZero(dedans & presDuSur(vue)) == 0)
             continue;
         const cv::Mat ajoutee = dedans & horsDuCadre(vue);
-        if (cv::countNonZero(ajoutee) >= minimum)
-            prolongeant(vue).setTo(255, ajoutee);
+        if (cv::countNonZero(ajoutee) < minimum)
+            continue;
+        const cv::Rect boite = cv::boundingRect(dedans);
+        const bool libre = boite.x > 0 && boite.br().x < vue.width;
+        (libre ? prolongeant.libres : prolongeant.auxCotes)(vue).setTo(255, ajoutee);
     }
     return prolongeant;
 }
@@ -341,9 +349,13 @@ cv::Mat partiesProlongeant(const cv::Mat& lissee, const cv::Mat& sur, cv::Rect v
 // gets none, whatever the framing. Shown the part below the face only, it finds
 // the jumper. `reponse` is the first look's answer on the copy, `seconde` the
 // second's on `vue`, blurred whole to close the holes the part's pattern leaves
-// in it. What it finds counts where it carries on the first look, and where its
-// colours set it apart from the background (shown a strip of dry grass below a
-// spotted cat, the network can mark the grass).
+// in it. What it finds counts where it carries on the first look. A part that
+// stands clear of the view's sides is a body below what the first look saw
+// (the jumper), whatever its colours: the network found it where the colours
+// could not, and they have no say. A part that runs into the sides can be the
+// ground the strip shows (shown a strip of dry grass below a spotted cat, or
+// the bricks beside a woman's waist, the network can mark them): it counts
+// only where its colours set it apart from the background.
 cv::Mat suiteDuSujet(const cv::Mat& copie, const cv::Mat& reponse, const cv::Mat& seconde, cv::Rect vue)
 {
     const int cotePetit = std::min(copie.cols, copie.rows);
@@ -352,9 +364,12 @@ cv::Mat suiteDuSujet(const cv::Mat& copie, const cv::Mat& reponse, const cv::Mat
     const int ecart = std::max(1, int(std::lround(partEcartSuite * cotePetit)));
     const cv::Mat disque = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * ecart + 1, 2 * ecart + 1));
     const cv::Mat sur = reponse > seuilPremierRegard;
-    const cv::Mat ajout = partiesProlongeant(lissee, sur, vue, disque);
-    if (cv::countNonZero(ajout) == 0 ||
-        distanceCouleurs(copie, ajout, (reponse < plancher) & ~ajout) < distanceCouleursMinimale)
+    const auto [libres, auxCotes] = partiesProlongeant(lissee, sur, vue, disque);
+    cv::Mat ajout = libres;
+    if (cv::countNonZero(auxCotes) > 0 &&
+        distanceCouleurs(copie, auxCotes, (reponse < plancher) & ~auxCotes) >= distanceCouleursMinimale)
+        ajout |= auxCotes;
+    if (cv::countNonZero(ajout) == 0)
         return {};
     // Around the part, as far as the gap allowed, the subject continues
     // faintly: within the colour cut's reach, the colours decide the neck
