@@ -119,7 +119,9 @@ TEST(DetourageReseau, FindsSubjectsCutByTheFrame)
 // the gaps of a thin subject with the wall seen through them (the chair's back,
 // between a plant's stems), the colours decide; a part it leaves out for a
 // more salient one (the jumper below a child's face, knitted in the
-// wallpaper's hues) it finds at a second look. Two draws of each scene: what
+// wallpaper's hues) it finds at a second look, and a subject the mirrored
+// ground around the picture swallows (a frog on leaves) it finds in the
+// picture as framed. Two draws of each scene: what
 // holds for one holds for the other.
 TEST(DetourageReseau, FindsTexturedAndThinSubjects)
 {
@@ -131,7 +133,8 @@ TEST(DetourageReseau, FindsTexturedAndThinSubjects)
                        {{"bentwood chair", scenes::chaise}, 0.9},
                        {{"potted plant", scenes::plante}, 0.9},
                        {{"spotted cat in dry grass", scenes::felinTachete}, 0.8},
-                       {{"child in a patterned jumper", scenes::enfantMotifs}, 0.8}};
+                       {{"child in a patterned jumper", scenes::enfantMotifs}, 0.8},
+                       {{"green frog on leaves", scenes::grenouille}, 0.9}};
     for (const auto& [piege, iouMinimale] : cas) {
         for (const quint32 tirage : {0, 1}) {
             const auto s = piege.scene(1224, 816, tirage);

@@ -256,13 +256,20 @@ cv::Mat reponseSur(const cv::Mat& carte, cv::Size vue, double partMarge)
 // touching the edges is a subject (the shoulders of a close portrait, which
 // the mirrors made a band of ground). Only those: shown without margins, the
 // network also marks what stands clear in the picture (a painting on the
-// wall, a row of cushions), which the mirrors rightly made ground.
+// wall, a row of cushions), which the mirrors rightly made ground. When the
+// mirrors left it sure of nothing, the picture as framed is all there is to
+// go by: on a ground of leaves, the mirrored leaves all around can swallow a
+// frog of their colours that the network finds at once in the frame alone.
 void ajouterPartiesAuBord(cv::Mat& reponse, const cv::Mat& telleQuelle)
 {
+    const cv::Mat sur = reponse > seuilPremierRegard;
+    if (cv::countNonZero(sur) == 0) {
+        reponse = telleQuelle;
+        return;
+    }
     cv::Mat parties, boites, centres;
     const int nombre =
         cv::connectedComponentsWithStats(telleQuelle > seuilPremierRegard, parties, boites, centres, 8, CV_32S);
-    const cv::Mat sur = reponse > seuilPremierRegard;
     for (int partie = 1; partie < nombre; ++partie) {
         const cv::Rect boite(boites.at<int>(partie, cv::CC_STAT_LEFT), boites.at<int>(partie, cv::CC_STAT_TOP),
                              boites.at<int>(partie, cv::CC_STAT_WIDTH), boites.at<int>(partie, cv::CC_STAT_HEIGHT));
