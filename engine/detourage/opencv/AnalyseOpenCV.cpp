@@ -285,16 +285,24 @@ void ajouterPartiesAuBord(cv::Mat& reponse, const cv::Mat& telleQuelle)
 
 // Where the network looks a second time, on the analysed copy: from three
 // quarters down what it was sure of (`reponse` above one half) to the bottom
-// of the picture, across its width. Nothing when it was sure of nothing, or
-// when what lies below is too thin a strip to show it anything.
+// of the picture, across its width. Nothing when it was sure of nothing, when
+// what lies below is too thin a strip to show it anything, or when the strip
+// holds too little beyond the frame of what it was sure of for any part it
+// found there to count (see partiesProlongeant): a subject standing on the
+// bottom edge across most of the width (a bicycle, a close portrait's
+// shoulders) leaves a look at it nothing to add.
 std::optional<cv::Rect> secondRegard(const cv::Mat& reponse)
 {
-    const cv::Rect sur = cv::boundingRect(reponse > seuilPremierRegard);
-    if (sur.empty())
+    const cv::Mat sur = reponse > seuilPremierRegard;
+    const cv::Rect cadre = cv::boundingRect(sur);
+    if (cadre.empty())
         return std::nullopt;
-    const int haut = sur.y + int(std::lround(partDebutSecondRegard * sur.height));
+    const int haut = cadre.y + int(std::lround(partDebutSecondRegard * cadre.height));
     const cv::Rect vue(0, haut, reponse.cols, reponse.rows - haut);
     if (vue.height < std::min(reponse.cols, reponse.rows) / 5)
+        return std::nullopt;
+    const double horsDuCadre = vue.area() - (vue & cadre).area();
+    if (horsDuCadre < partSuiteMinimale * cv::countNonZero(sur))
         return std::nullopt;
     return vue;
 }
