@@ -155,6 +155,11 @@ FenetreDocument::FenetreDocument(std::unique_ptr<DocumentPravik> document, QWidg
 
 FenetreDocument::~FenetreDocument()
 {
+    // The canvas goes with the document, after this window's own members,
+    // and its history still says it changed on the way: nothing here is
+    // left to hear it.
+    annulations_->disconnect(this);
+    editeur().vue().disconnect(this);
     // A sheet works on the editor, which goes with the document before the children.
     delete feuille_;
     // A save still writing holds only its snapshot, never the drawing.
