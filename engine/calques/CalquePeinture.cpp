@@ -431,28 +431,112 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
     }
 }
 
+namespace {
+
+// The distance from `p` to the rectangle `r` (0 inside it).
+double distanceAuRectangle(QPointF p, const QRectF& r)
+{
+    const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
+    const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+    return std::hypot(dx, dy);
+}
+
+// The distance from `p` to the line segment from `a` to `b`.
+double distanceAuSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double carre = QPointF::dotProduct(ab, ab);
+    const double t = carre > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / carre, 0.0, 1.0) : 0;
+    const QPointF d = p - (a + t * ab);
+    return std::hypot(d.x(), d.y());
+}
+
+// Whether the segment from `a` to `b` meets the rectangle `r` (Liang-Barsky).
+bool segmentCoupe(QPointF a, QPointF b, const QRectF& r)
+{
+    double t0 = 0, t1 = 1;
+    const QPointF d = b - a;
+    const auto borne = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    return borne(-d.x(), a.x() - r.left()) && borne(d.x(), r.right() - a.x()) && borne(-d.y(), a.y() - r.top()) &&
+           borne(d.y(), r.bottom() - a.y());
+}
+
+// The distance from the line segment from `a` to `b` to the rectangle `r`.
+double distanceSegmentRectangle(QPointF a, QPointF b, const QRectF& r)
+{
+    if (segmentCoupe(a, b, r))
+        return 0;
+    return std::min({distanceAuRectangle(a, r), distanceAuRectangle(b, r), distanceAuSegment(r.topLeft(), a, b),
+                     distanceAuSegment(r.topRight(), a, b), distanceAuSegment(r.bottomLeft(), a, b),
+                     distanceAuSegment(r.bottomRight(), a, b)});
+}
+
+// The path as straight pieces, and how far at most the curve strays from
+// them: each curve is cut into as many equal steps as keep it within a
+// quarter of a pixel (a cubic strays at most 3/4 of its largest second
+// difference over the square of the number of steps), 64 at most.
+struct Polyligne {
+    std::vector<QPointF> points;
+    double ecart = 0;
+};
+
+Polyligne aplatir(const QPainterPath& chemin)
+{
+    Polyligne ligne;
+    for (int i = 0; i < chemin.elementCount(); ++i) {
+        const QPainterPath::Element e = chemin.elementAt(i);
+        if (e.isCurveTo() && i + 2 < chemin.elementCount() && !ligne.points.empty()) {
+            const QPointF p0 = ligne.points.back(), p1 = e, p2 = chemin.elementAt(i + 1), p3 = chemin.elementAt(i + 2);
+            const QPointF d1 = p0 - 2 * p1 + p2, d2 = p1 - 2 * p2 + p3;
+            const double courbure = std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
+            const int pas = std::clamp(int(std::ceil(std::sqrt(courbure * 3))), 1, 64);
+            ligne.ecart = std::max(ligne.ecart, courbure * 0.75 / (pas * pas));
+            for (int k = 1; k <= pas; ++k) {
+                const double t = double(k) / pas, u = 1 - t;
+                ligne.points.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+            }
+            i += 2;
+        } else {
+            ligne.points.push_back(e);
+        }
+    }
+    return ligne;
+}
+
+}  // namespace
+
 // The tiles of `zone` that the segment's outline comes within half a pixel
-// of (the painter's own flattening of curves strays less than that): a long
-// diagonal segment's box takes in tiles it never crosses, which would
-// otherwise each get a stroke buffer and a copy kept for undo.
+// of: a long diagonal segment's box takes in tiles it never crosses, which
+// would otherwise each get a stroke buffer and be painted for nothing. The
+// distance is measured from the curve cut into straight pieces, allowed the
+// pieces' stray, so that no tile the outline reaches is left out; a tile
+// taken in that the paint then leaves as it was keeps out of the record when
+// it merges. Measured, not stroked: this runs for every segment.
 std::vector<int> CalquePeinture::tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur,
                                                     const QPainterPath* chemin) const
 {
     std::vector<int> indices = indicesTuiles(zone);
     if (indices.size() <= 1)
         return indices;
-    QPainterPath contour;
-    if (chemin) {
-        QPainterPathStroker trace;
-        trace.setWidth(largeur);
-        trace.setCapStyle(Qt::RoundCap);
-        trace.setJoinStyle(Qt::RoundJoin);
-        contour = trace.createStroke(*chemin);
-    } else {
-        contour.addEllipse(de, largeur / 2, largeur / 2);
-    }
+    Polyligne ligne = chemin ? aplatir(*chemin) : Polyligne{{de}};
+    if (ligne.points.size() == 1)
+        ligne.points.push_back(ligne.points.front());
+    const double portee = largeur / 2 + 0.5 + ligne.ecart;
     std::erase_if(indices, [&](int i) {
-        return !contour.intersects(tuiles_[std::size_t(i)].rect.agrandi(0.5, 0.5).versQRectF());
+        const QRectF tuile = tuiles_[std::size_t(i)].rect.versQRectF();
+        for (std::size_t k = 1; k < ligne.points.size(); ++k)
+            if (distanceSegmentRectangle(ligne.points[k - 1], ligne.points[k], tuile) <= portee)
+                return false;
+        return true;
     });
     return indices;
 }
