@@ -107,6 +107,8 @@ void surCoeurs(const std::string& nom, int coeurs, std::function<void(benchmark:
         etat.counters["fils_lies"] = restriction.fils();
         etat.counters["pool_qt"] = QThreadPool::globalInstance()->maxThreadCount();
         cas(etat);
+        if (const Mesure vue = charge())
+            etat.counters["charge"] = *vue;
     });
     b->Unit(benchmark::kMillisecond);
     if (reglage)
@@ -215,12 +217,16 @@ std::int64_t picPendant(const std::function<void()>& travail)
 
 int executer(int argc, char** argv)
 {
+    const Occupation occupation = lireOccupation(argc, argv, 0);
     std::printf("Cœurs disponibles : %d (chaque cas tourne aussi sur 2). Chaque cas lie tous les fils du processus "
                 "à ses cœurs (« fils_lies ») et limite le pool de fils de Qt à leur nombre (« pool_qt »).\n",
                 moteur::coeursDisponibles());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    if (occupation.boucles > 0)
+        std::printf("Every case runs %s.\n", condition(occupation).c_str());
+    const BouclesOccupees boucles(occupation.boucles, occupation.nice);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
@@ -272,14 +278,34 @@ std::optional<std::string> prendreOption(int& argc, char** argv, const std::stri
     return valeur;
 }
 
-Occupation lireOccupation(int& argc, char** argv)
+Occupation lireOccupation(int& argc, char** argv, int boucles)
 {
-    Occupation o;
+    Occupation o{boucles, 0};
     if (const auto boucles = prendreOption(argc, argv, "--boucles"))
         o.boucles = std::stoi(*boucles);
     if (const auto nice = prendreOption(argc, argv, "--boucles_nice"))
         o.nice = std::stoi(*nice);
     return o;
+}
+
+Mesure charge()
+{
+    double moyenne = 0;
+    std::ifstream charges("/proc/loadavg");
+    if (!(charges >> moyenne))
+        return {};
+    return moyenne;
+}
+
+std::string condition(Occupation occupation)
+{
+    std::string texte = "with no busy loops of its own";
+    if (occupation.boucles > 0) {
+        texte = "beside " + std::to_string(occupation.boucles) + " busy loops";
+        if (occupation.nice != 0)
+            texte += " at nice " + std::to_string(occupation.nice);
+    }
+    return texte + ", load " + ecrire(charge(), 1);
 }
 
 std::vector<Occupation> conditions(Occupation occupation)

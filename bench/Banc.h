@@ -23,7 +23,8 @@ namespace banc {
 // process's affinity set, in milliseconds: every thread of the process is
 // bound to them and Qt's thread pool limited to N threads while it runs
 // (counters "fils_lies" and "pool_qt"), so that no thread an earlier case
-// started on every core flatters its figures. `reglage` (manual timing,
+// started on every core flatters its figures. The machine's load seen when
+// the case ends is its counter "charge". `reglage` (manual timing,
 // units…) applies to it; without it the case uses real time, since the
 // engine's work runs on several threads.
 void surCoeurs(const std::string& nom, int coeurs, std::function<void(benchmark::State&)> cas,
@@ -137,7 +138,10 @@ double mediane(std::vector<double> v);
 std::int64_t picPendant(const std::function<void()>& travail);
 
 // Runs the registered cases after printing the cores they will use; for
-// benches that need a Qt application, create it before calling this.
+// benches that need a Qt application, create it before calling this. Every
+// bench takes `--boucles=N` and `--boucles_nice=K`: one that has not read
+// them itself (lireOccupation) runs all its cases beside those loops, and
+// beside none unless told.
 int executer(int argc, char** argv);
 
 // Busy loops beside a measure: processes (a case may bind every thread of
@@ -154,7 +158,7 @@ private:
     std::vector<int> fils_;
 };
 
-// The busy loops a case runs beside: none (quiet), or `boucles` at `nice`.
+// The busy loops a case runs beside: none of its own, or `boucles` at `nice`.
 struct Occupation {
     int boucles = 8, nice = 0;
 };
@@ -163,11 +167,21 @@ struct Occupation {
 std::optional<std::string> prendreOption(int& argc, char** argv, const std::string& nom);
 
 // Takes the benches' own `--boucles=N` and `--boucles_nice=K` out of the
-// command line (eight loops at nice 0 unless told).
-Occupation lireOccupation(int& argc, char** argv);
+// command line (`boucles` loops at nice 0 unless told).
+Occupation lireOccupation(int& argc, char** argv, int boucles = 8);
 
-// The conditions each case runs in: quiet, then beside the loops asked for
-// (unless none were).
+// The machine's load average over the last minute, as the kernel gives it;
+// none when it cannot be read.
+Mesure charge();
+
+// The conditions a figure was measured in, for the summaries: "beside N busy
+// loops" (at nice K when not 0), or "with no busy loops of its own", then the
+// load seen ("load 6.2"): a bench beside no loops of its own on a loaded
+// machine is not quiet.
+std::string condition(Occupation occupation);
+
+// The conditions each case runs in: beside no loops of its own, then beside
+// the loops asked for (unless none were).
 std::vector<Occupation> conditions(Occupation occupation);
 
 }  // namespace banc

@@ -268,9 +268,7 @@ void raccourciJusquAuSelecteur(benchmark::State& etat, banc::Occupation occupati
     etat.counters["carte_ms"] = banc::mediane(cartes);
     etat.counters["p50_ms"] = banc::mediane(chauds);
     etat.counters["demarrage_ms"] = banc::mediane(demarrages);
-    const std::string condition = occupation.boucles > 0 ? "beside " + std::to_string(occupation.boucles)
-                                                              + " busy loops at nice " + std::to_string(occupation.nice)
-                                                        : "quiet";
+    const std::string condition = banc::condition(occupation);
     std::printf("Ctrl+Maj+2 to the picker mapped and painted on %d cores, %s: cold %.1f ms at the median of %zu fresh "
                 "assistants (worst %.1f), warm %.1f ms at the median (mapped: %.1f ms; target < 100 at the median on 2 "
                 "cores, cold and warm); launch to the shortcut held %.0f ms at the median\n",

@@ -185,9 +185,7 @@ banc::Mesure mediane(const std::vector<double>& v)
 
 void resumer(const char* genre, const Paires& p, banc::Occupation occupation)
 {
-    const std::string condition = occupation.boucles > 0 ? "beside " + std::to_string(occupation.boucles)
-                                                              + " busy loops at nice " + std::to_string(occupation.nice)
-                                                        : "quiet";
+    const std::string condition = banc::condition(occupation);
     std::printf("\"Copier le texte\" on a 1920x1080 page, %s, %s: button (click to clipboard) %s, command line "
                 "(OMP_THREAD_LIMIT=1) on the same PNG right before it %s, ratio of the pairs %s (target <= 1.0), "
                 "%zu pairs\n",
@@ -206,9 +204,8 @@ int entier(const QStringList& arguments, const QString& option, int defaut)
 
 int main(int argc, char** argv)
 {
-    // The whole bench runs in one condition: quiet unless loops are asked for.
-    const banc::Occupation occupation{std::stoi(banc::prendreOption(argc, argv, "--boucles").value_or("0")),
-                                      std::stoi(banc::prendreOption(argc, argv, "--boucles_nice").value_or("0"))};
+    // The whole bench runs in one condition: beside busy loops only when asked for.
+    const banc::Occupation occupation = banc::lireOccupation(argc, argv, 0);
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     const int tours = entier(arguments, QStringLiteral("--tours"), 3);

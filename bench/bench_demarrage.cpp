@@ -371,8 +371,7 @@ void photoAPravikOuvert(benchmark::State& etat, const banc::Occupation occupatio
     etat.counters["feh_chaud_ms"] = *feh.chaud;
     etat.counters["rapport_froid"] = *peinte.froid / *feh.froid;
     etat.counters["rapport_chaud"] = *peinte.chaud / *feh.chaud;
-    const std::string condition =
-        occupation.boucles ? "beside " + std::to_string(occupation.boucles) + " busy loops" : "quiet";
+    const std::string condition = banc::condition(occupation);
     std::printf("6000×4000 JPEG handed to a running pravik (%s, %d cores): window mapped cold %.0f ms, warm %.0f ms at "
                 "the median (target 500 ms); photo painted cold %.0f ms (feh %.0f, %.2f×), warm %.0f ms at the median "
                 "(feh %.0f, %.2f×; target: at most 1.2×)\n",

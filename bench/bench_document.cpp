@@ -2,9 +2,9 @@
 // window has painted once (its stored preview) and until its layers are in,
 // and saving it while the window keeps answering, right after opening and
 // once the window has settled; closing it once settled; and refusing a file
-// of zeros named like a photo. Each case runs quiet, then beside
-// `--boucles=N` (8 by default) busy loops niced by `--boucles_nice=K` (0 by
-// default).
+// of zeros named like a photo. Each case runs beside no busy loops of its
+// own, then beside `--boucles=N` (8 by default) busy loops niced by
+// `--boucles_nice=K` (0 by default).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,12 +52,6 @@ protected:
         return false;
     }
 };
-
-// "quiet" or "beside N busy loops".
-std::string texte(banc::Occupation occupation)
-{
-    return occupation.boucles ? "beside " + std::to_string(occupation.boucles) + " busy loops" : "quiet";
-}
 
 // `cas` with `occupation`'s busy loops running while it does.
 std::function<void(benchmark::State&)> occupe(banc::Occupation occupation,
@@ -136,7 +130,7 @@ void ouvrirJusquAPremiereImage(benchmark::State& etat, banc::Occupation occupati
     std::printf("Opening a 6000×4000 package of 3 layers and 30 objects (%s, %d cores): its stored preview shown cold "
                 "%s, warm %s (target 500 ms); the whole drawing shown (every layer decoded, its blur boxes made, "
                 "painted at the fit zoom) cold %s, warm %s\n",
-                texte(occupation).c_str(), banc::coeursDuCas(etat),
+                banc::condition(occupation).c_str(), banc::coeursDuCas(etat),
                 banc::ecrire(banc::compteur(etat.counters, "froid_ms"), 0, "ms").c_str(),
                 banc::ecrire(banc::compteur(etat.counters, "chaud_ms"), 0, "ms").c_str(),
                 banc::ecrire(entier.froid, 0, "ms").c_str(), banc::ecrire(entier.chaud, 0, "ms").c_str());
@@ -156,7 +150,7 @@ void ouvrirToutAvantLaPremiereImage(benchmark::State& etat, banc::Occupation occ
     });
     std::printf("Reference: the same package opened with every layer decoded before its window shows (%s, %d cores): "
                 "shown cold %s, warm %s (target 500 ms); whole (its blur boxes made) cold %s, warm %s\n",
-                texte(occupation).c_str(), banc::coeursDuCas(etat),
+                banc::condition(occupation).c_str(), banc::coeursDuCas(etat),
                 banc::ecrire(banc::compteur(etat.counters, "froid_ms"), 0, "ms").c_str(),
                 banc::ecrire(banc::compteur(etat.counters, "chaud_ms"), 0, "ms").c_str(),
                 banc::ecrire(entier.froid, 0, "ms").c_str(), banc::ecrire(entier.chaud, 0, "ms").c_str());
@@ -189,7 +183,7 @@ void noterArrets(benchmark::State& etat, const std::vector<double>& arrets, cons
     etat.counters["cible_arret_ms"] = 50;
     std::printf("Longest stall of the window, %s (6000×4000 package of 3 layers and 30 objects, %s, %d cores): cold %s, "
                 "warm %s at the worst (target 50 ms)\n",
-                quoi, texte(occupation).c_str(), banc::coeursDuCas(etat), banc::ecrire(froid, 0, "ms").c_str(),
+                quoi, banc::condition(occupation).c_str(), banc::coeursDuCas(etat), banc::ecrire(froid, 0, "ms").c_str(),
                 banc::ecrire(chaud, 0, "ms").c_str());
 }
 

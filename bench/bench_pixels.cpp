@@ -352,7 +352,7 @@ const JeuDeScenes jeuxDeScenes[] = {
 };
 
 // What the lifting of a set measured, by set, megapixels and busy loops (0:
-// quiet): per picture, its IoU and the wall and CPU time of its lifting.
+// none of its own): per picture, its IoU and the wall and CPU time of its lifting.
 struct JeuMesure {
     banc::Temps temps, cpu;
     banc::Mesure moyenne, pire;
@@ -399,7 +399,7 @@ void resumeJeux()
 {
     for (const auto& [cle, m] : jeux) {
         const auto& [nom, megapixels, boucles] = cle;
-        const std::string condition = boucles ? "beside " + std::to_string(boucles) + " busy loops" : "quiet";
+        const std::string condition = banc::condition({boucles, 0});
         std::printf("Subject lifting of the %zu %s (draw %u) at %d Mpx on %d cores, %s: cold %s (CPU %s), warm %s "
                     "(CPU %s)%s; IoU mean %s (target >= 0.95), worst %s (target >= 0.80)\n",
                     m.ious.size(), nom.c_str(), tirageJeu, megapixels, moteur::coeursDisponibles(), condition.c_str(),

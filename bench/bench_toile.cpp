@@ -15,8 +15,9 @@
 // dirty region) under 2 ms at the 99th percentile, in wall and CPU time.
 // The re-rasterisations, the drag and the strokes run on every core and on
 // 2, their first call (cold) apart from the next ones (warm). The
-// re-rasterisations and the drag run quiet, then beside `--boucles=N` (8 by
-// default) busy loops, processes niced by `--boucles_nice=K` (0 by default).
+// re-rasterisations and the drag run beside no busy loops of their own, then
+// beside `--boucles=N` (8 by default) busy loops, processes niced by
+// `--boucles_nice=K` (0 by default).
 // And a 2000-point brush stroke sent to the canvas as mouse events made
 // beforehand, at fit and at 100 %: under 4 ms per event at the 99th
 // percentile, and the whole stroke, its frames painted at the screen's rate,
@@ -590,7 +591,7 @@ std::function<void(benchmark::State&)> occupe(banc::Occupation occupation, std::
 }
 
 // Registered with the other cases by `main`, on every core and on 2: the
-// re-rasterisations and the drag, quiet and beside `occupation`'s busy loops,
+// re-rasterisations and the drag, beside no loops of their own and beside `occupation`'s busy loops,
 // then the canvas's strokes and the engine's on the same course.
 void enregistrerSurCoeurs(banc::Occupation occupation)
 {
@@ -794,12 +795,11 @@ private:
         const std::size_t debut = nom.find("coeurs:");
         return debut == std::string::npos ? std::string() : nom.substr(debut, nom.find('/', debut) - debut);
     }
-    // "quiet" or "beside N busy loops", from "boucles:N" in a case's name.
+    // The conditions of a case, from "boucles:N" in its name.
     static std::string occupation(const std::string& nom)
     {
         const std::size_t debut = nom.find("boucles:");
-        const int boucles = debut == std::string::npos ? 0 : std::stoi(nom.substr(debut + 8));
-        return boucles ? "beside " + std::to_string(boucles) + " busy loops" : "quiet";
+        return banc::condition({debut == std::string::npos ? 0 : std::stoi(nom.substr(debut + 8)), 0});
     }
 
     std::map<std::string, benchmark::UserCounters> reRasterisation_;  // by name
