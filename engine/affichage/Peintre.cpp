@@ -100,6 +100,14 @@ void Peintre::dessinerImage(const QImage& image, const Rectangle& r)
     painter_->restore();
 }
 
+void Peintre::dessinerPixels(const QImage& image, const QRect& pixels)
+{
+    painter_->save();
+    painter_->resetTransform();
+    painter_->drawImage(pixels.topLeft(), image, pixels);
+    painter_->restore();
+}
+
 void Peintre::remplirImage(const QPainterPath& chemin, const QImage& image, const Rectangle& r)
 {
     // The image's first memory row at the top of the rectangle, as `dessinerImage` lays it.

@@ -58,6 +58,10 @@ public:
     void tracer(const QPainterPath& chemin, const StyleTrait& style);
     void effacerRect(const Rectangle& r);  // makes the pixels transparent, whatever the blend mode
     void dessinerImage(const QImage& image, const Rectangle& r);
+    // Draws the pixels `pixels` (rows counted in memory, top first) of an
+    // image the target's size onto the same pixels of the target, whatever
+    // the painter's transform.
+    void dessinerPixels(const QImage& image, const QRect& pixels);
     // Fills `chemin` with `image` laid over `r`. Unlike a clip followed by
     // `dessinerImage`, the edge is antialiased on any target: the painter
     // drops the soft edge of a clip whose curves lie outside the target.

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/fichiers/LecteurPng.h"
 #include "engine/socle/FilePrincipale.h"
@@ -21,6 +22,31 @@ void detacher(QImage& image)
 {
     if (!image.isDetached())
         image = copieDetachee(image);
+}
+
+// The pixels of an image of `taille` that `zone` (its y-up coordinates)
+// covers, as memory rows and columns; empty when none.
+QRect pixelsDe(const Rectangle& zone, QSize taille)
+{
+    if (zone.estVide())
+        return {};
+    const Rectangle s = zone.standard();
+    const int x0 = std::max(0, int(std::floor(s.x))), x1 = std::min(taille.width(), int(std::ceil(s.x + s.largeur)));
+    const int y0 = std::max(0, int(std::floor(s.y))), y1 = std::min(taille.height(), int(std::ceil(s.y + s.hauteur)));
+    if (x0 >= x1 || y0 >= y1)
+        return {};
+    return QRect(x0, taille.height() - y1, x1 - x0, y1 - y0);
+}
+
+// Whether two images of one size and format hold the same bytes in `pixels`.
+bool memesPixels(const QImage& a, const QImage& b, const QRect& pixels)
+{
+    const int octets = a.depth() / 8;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        if (std::memcmp(a.constScanLine(y) + pixels.x() * octets, b.constScanLine(y) + pixels.x() * octets,
+                        std::size_t(pixels.width() * octets)) != 0)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -614,16 +640,19 @@ void CalquePeinture::fondre(int index, bool majCalque)
     if (notee)
         attente.retouche->noter(index, avant);
     detacher(tuile.ctx);
+    // The buffer is transparent outside the area its stroke painted: only
+    // that area is blended, and compared below.
+    const QRect peints = pixelsDe(tuile.zoneTrait, tuile.ctx.size());
     {
         Peintre peintre(tuile.ctx);
         peintre.alpha(attente.opacite);
         peintre.interpolation(false);  // one to one: see poser()
-        peintre.dessinerImage(*tuile.trait, Rectangle(0, 0, tuile.rect.largeur, tuile.rect.hauteur));
+        peintre.dessinerPixels(*tuile.trait, peints);
     }
     // A stroke that only grazed the tile (the faint rim of its edge rounded
     // away) left its pixels as they were: the tile keeps its former buffer,
     // and the record does not keep it, a step holding only what it changed.
-    if (notee && tuile.ctx == avant) {
+    if (notee && memesPixels(tuile.ctx, avant, peints)) {
         tuile.ctx = avant;
         attente.retouche->oublier(index);
     }
