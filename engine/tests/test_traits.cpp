@@ -428,3 +428,53 @@ TEST_F(Traits, OffTheMainThreadMergesPixelsAndPostsTheTreeRefresh)
     EXPECT_TRUE(traits->enfants().empty());
     EXPECT_TRUE(memesPixels(racine->rendreEnImage(600, 300), l->image()));
 }
+
+// A stroke that winds around tile corners, its edge passing within a pixel
+// or two of tiles it barely reaches: each tile it comes near is painted, so
+// the layer shows the stroke whole, pixel for pixel as painted on one raster.
+TEST_F(Traits, AStrokeAroundTileCornersIsPaintedWholeAcrossTheTiles)
+{
+    std::vector<QPointF> points;
+    for (int i = 0; i <= 48; ++i) {
+        const double t = i * 0.26, rayon = 6 + i * 0.5;
+        points.emplace_back(256 + rayon * std::cos(t), 256 + rayon * std::sin(t));
+    }
+    // Along a tile edge, its rim a fifth of a pixel over it.
+    points.emplace_back(150, 266.3);
+    points.emplace_back(20, 266.3);
+    constexpr double largeur = 21;
+    auto l = calque(512, 512);
+    l->debutTrait(points.front(), 1, brosse(largeur));
+    for (std::size_t i = 1; i < points.size(); ++i)
+        l->ajouterAuTrait(points[i], 1);
+    l->finTrait();
+    file.executerTout();
+
+    QImage attendue = contexteBitmap(512, 512);
+    {
+        Peintre peintre(attendue);
+        const QColor rouge = Teinte{1, 0, 0, 1}.versQColor();
+        peintre.remplirEllipse(Rectangle(points[0].x() - largeur / 2, points[0].y() - largeur / 2, largeur, largeur),
+                               rouge);
+        StyleTrait style;
+        style.couleur = rouge;
+        style.largeur = largeur;
+        style.bouts = Qt::RoundCap;
+        style.jonctions = Qt::RoundJoin;
+        QPointF bout = points[0];
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const QPointF milieu = (points[i - 1] + points[i]) / 2;
+            QPainterPath chemin(bout);
+            if (i == 1)
+                chemin.lineTo(milieu);
+            else
+                chemin.quadTo(points[i - 1], milieu);
+            peintre.tracer(chemin, style);
+            bout = milieu;
+        }
+        QPainterPath fin(bout);
+        fin.lineTo(points.back());
+        peintre.tracer(fin, style);
+    }
+    EXPECT_TRUE(memesPixels(l->image(), attendue));
+}
