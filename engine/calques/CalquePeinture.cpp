@@ -259,6 +259,7 @@ RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, Mo
 {
     Lot lot;
     std::lock_guard verrou(verrou_);
+    fermerPeintres();
     fondreEnAttente();
     illisibles_.reset();
     auto retouche = Retouche::creer();
@@ -288,6 +289,7 @@ RetouchePtr CalquePeinture::restaurer(const Retouche& retouche)
 {
     Lot lot;
     std::lock_guard verrou(verrou_);
+    fermerPeintres();
     // Merging first also completes a brush record that is still filling.
     fondreEnAttente();
     illisibles_.reset();
@@ -343,6 +345,7 @@ void CalquePeinture::debutTrait(QPointF point, double pression, const Pinceau& p
 {
     std::lock_guard verrou(verrou_);
     illisibles_.reset();
+    fermerPeintres();
     pinceau_ = pinceau;
     // The brush colour is Display P3 already; its alpha gives way to the
     // stroke opacity, applied once to the whole stroke.
@@ -388,6 +391,7 @@ RetouchePtr CalquePeinture::finTrait()
         fin.lineTo(points_.back());
         peindreSegment(dernierBout_, points_.back(), pinceau_.taille * pressions_.back(), &fin);
     }
+    fermerPeintres();
     auto retouche = Retouche::creer();
     std::size_t touchees;
     if (pinceau_.gomme) {
@@ -429,23 +433,16 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
     for (int i : tuilesSousSegment(zone, de, w, chemin)) {
         preparerTuile(i);
         Tuile& tuile = tuiles_[std::size_t(i)];
-        QImage& cible = pinceau_.gomme ? *tuile.gommee : *tuile.trait;
-        detacher(cible);  // a reader may hold the erased pixels since the last segment
-        {
-            Peintre peintre(cible);
-            peintre.translater(-tuile.rect.x, -tuile.rect.y);
-            if (pinceau_.gomme)
-                peintre.fusion(ModeFusion::copie);
-            if (chemin) {
-                StyleTrait style;
-                style.couleur = couleur;
-                style.largeur = w;
-                style.bouts = Qt::RoundCap;
-                style.jonctions = Qt::RoundJoin;
-                peintre.tracer(*chemin, style);
-            } else {
-                peintre.remplirEllipse(Rectangle(de.x() - w / 2, de.y() - w / 2, w, w), couleur);
-            }
+        Peintre& peintre = peintreDuTrait(i);
+        if (chemin) {
+            StyleTrait style;
+            style.couleur = couleur;
+            style.largeur = w;
+            style.bouts = Qt::RoundCap;
+            style.jonctions = Qt::RoundJoin;
+            peintre.tracer(*chemin, style);
+        } else {
+            peintre.remplirEllipse(Rectangle(de.x() - w / 2, de.y() - w / 2, w, w), couleur);
         }
         // Both buffers are read in place by their node: only the segment's
         // area needs drawing again.
@@ -456,6 +453,33 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
             noeud->contenuChange(local);
     }
 }
+
+// The stroke's painter on the buffer of tile `index` (ready for it), in layer
+// pixels, opened on its first segment there.
+Peintre& CalquePeinture::peintreDuTrait(int index)
+{
+    Tuile& tuile = tuiles_[std::size_t(index)];
+    QImage& cible = pinceau_.gomme ? *tuile.gommee : *tuile.trait;
+    std::unique_ptr<Peintre>& peintre = peintres_[index];
+    if (peintre) {
+        // While a painter is open on an image, a copy of it is a copy of its
+        // pixels: the buffer is still their only owner. Writing through
+        // bits() gives it a new cache key, as opening a painter would, by
+        // which the display knows its pixels changed.
+        cible.bits();
+        return *peintre;
+    }
+    detacher(cible);  // a reader may hold the erased pixels since the last stroke
+    peintre = std::make_unique<Peintre>(cible);
+    peintre->translater(-tuile.rect.x, -tuile.rect.y);
+    if (pinceau_.gomme)
+        peintre->fusion(ModeFusion::copie);
+    return *peintre;
+}
+
+// Ends the stroke's painters, before their buffers are merged, replaced,
+// swapped in or painted by anything else.
+void CalquePeinture::fermerPeintres() { peintres_.clear(); }
 
 namespace {
 

@@ -142,6 +142,8 @@ private:
     void finirGomme(int index, Retouche& retouche);
 
     void peindreSegment(QPointF de, QPointF a, double largeur, const QPainterPath* chemin);
+    Peintre& peintreDuTrait(int index);
+    void fermerPeintres();
     std::vector<int> tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur,
                                        const QPainterPath* chemin) const;
     void preparerTuile(int index);
@@ -175,6 +177,10 @@ private:
     std::vector<double> pressions_;
     QPointF dernierBout_;
     std::set<int> tuilesDuTrait_;
+    // The stroke's painters, one per buffer it paints, open from its first
+    // segment there until something else touches the buffers: opening a
+    // painter costs about as much as stroking a segment.
+    std::map<int, std::unique_ptr<Peintre>> peintres_;
 
     // Held by every operation that reads or writes the tiles' pixels, their
     // stroke buffers or the merge queue below.
