@@ -429,11 +429,7 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
     // every few rows to its worker threads, which costs more to wake than a
     // segment takes to draw.
     const QColor couleur = pinceau_.gomme ? QColor(Qt::transparent) : couleurOpaque_;
-    Lot lot;
-    for (int i : tuilesSousSegment(zone, de, w, chemin)) {
-        preparerTuile(i);
-        Tuile& tuile = tuiles_[std::size_t(i)];
-        Peintre& peintre = peintreDuTrait(i);
+    const auto peindre = [&](Peintre& peintre) {
         if (chemin) {
             StyleTrait style;
             style.couleur = couleur;
@@ -444,8 +440,28 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
         } else {
             peintre.remplirEllipse(Rectangle(de.x() - w / 2, de.y() - w / 2, w, w), couleur);
         }
+    };
+    Lot lot;
+    const std::vector<int> indices = tuilesSousSegment(zone, de, w, chemin);
+    for (int i : indices)
+        preparerTuile(i);
+    // A segment across tiles is stroked once for all of them when its pixels
+    // fit in the window: stroking it for each tile costs nearly as much per
+    // tile as for the whole segment.
+    const QRect pixels = pixelsDuCalque(zone);
+    if (indices.size() == 1) {
+        peindre(peintreDuTrait(indices.front()));
+    } else if (indices.size() > 1 && pixels.width() <= cote && pixels.height() <= cote) {
+        peindre(ouvrirFenetre(indices, pixels));
+        rendreFenetre(indices, pixels);
+    } else {
+        for (int i : indices)
+            peindre(peintreDuTrait(i));
+    }
+    for (int i : indices) {
         // Both buffers are read in place by their node: only the segment's
         // area needs drawing again.
+        Tuile& tuile = tuiles_[std::size_t(i)];
         const Rectangle local = zone.decale(-tuile.rect.x, -tuile.rect.y);
         if (!pinceau_.gomme)
             tuile.zoneTrait = tuile.zoneTrait.reunion(local);
@@ -454,32 +470,88 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
     }
 }
 
+// The whole pixels of the layer that `zone` reaches, in drawing coordinates.
+QRect CalquePeinture::pixelsDuCalque(const Rectangle& zone) const
+{
+    const Rectangle s = zone.standard();
+    const int x0 = int(std::max(0.0, std::floor(s.x))), x1 = int(std::min(double(largeur_), std::ceil(s.x + s.largeur)));
+    const int y0 = int(std::max(0.0, std::floor(s.y))), y1 = int(std::min(double(hauteur_), std::ceil(s.y + s.hauteur)));
+    return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+// The buffer the stroke paints on tile `index` (ready for it), the only
+// owner of its pixels.
+QImage& CalquePeinture::tamponDuTrait(int index)
+{
+    Tuile& tuile = tuiles_[std::size_t(index)];
+    QImage& tampon = pinceau_.gomme ? *tuile.gommee : *tuile.trait;
+    // A reader may hold the erased pixels since the stroke's last segment
+    // there. While a painter is open on an image a copy of it is a copy of
+    // its pixels, so one that has a painter has nothing to detach.
+    detacher(tampon);
+    return tampon;
+}
+
 // The stroke's painter on the buffer of tile `index` (ready for it), in layer
 // pixels, opened on its first segment there.
 Peintre& CalquePeinture::peintreDuTrait(int index)
 {
-    Tuile& tuile = tuiles_[std::size_t(index)];
-    QImage& cible = pinceau_.gomme ? *tuile.gommee : *tuile.trait;
+    QImage& tampon = tamponDuTrait(index);
     std::unique_ptr<Peintre>& peintre = peintres_[index];
     if (peintre) {
-        // While a painter is open on an image, a copy of it is a copy of its
-        // pixels: the buffer is still their only owner. Writing through
-        // bits() gives it a new cache key, as opening a painter would, by
-        // which the display knows its pixels changed.
-        cible.bits();
+        // Writing through bits() gives the buffer a new cache key, as
+        // opening a painter does, by which the display knows it changed.
+        tampon.bits();
         return *peintre;
     }
-    detacher(cible);  // a reader may hold the erased pixels since the last stroke
-    peintre = std::make_unique<Peintre>(cible);
-    peintre->translater(-tuile.rect.x, -tuile.rect.y);
+    const Rectangle& rect = tuiles_[std::size_t(index)].rect;
+    peintre = std::make_unique<Peintre>(tampon);
+    peintre->translater(-rect.x, -rect.y);
     if (pinceau_.gomme)
         peintre->fusion(ModeFusion::copie);
     return *peintre;
 }
 
-// Ends the stroke's painters, before their buffers are merged, replaced,
+// The window's painter, in layer pixels, over a copy of what the buffers of
+// the tiles `indices` hold in `pixels` (at most a tile's size).
+Peintre& CalquePeinture::ouvrirFenetre(const std::vector<int>& indices, const QRect& pixels)
+{
+    if (!peintreFenetre_) {
+        fenetre_ = contexteBitmap(cote, cote);
+        peintreFenetre_ = std::make_unique<Peintre>(fenetre_);
+        if (pinceau_.gomme)
+            peintreFenetre_->fusion(ModeFusion::copie);
+    }
+    const QRect utile(0, 0, pixels.width(), pixels.height());
+    for (int i : indices) {
+        const Tuile& tuile = tuiles_[std::size_t(i)];
+        const QImage& tampon = pinceau_.gomme ? *tuile.gommee : *tuile.trait;
+        copierDans(fenetre_, tampon, int(tuile.rect.x) - pixels.x(), int(tuile.rect.y) - pixels.y(), utile);
+    }
+    peintreFenetre_->sauver();
+    peintreFenetre_->translater(-pixels.x(), -pixels.y());
+    return *peintreFenetre_;
+}
+
+// Copies the window's `pixels` back into the buffers of the tiles `indices`.
+void CalquePeinture::rendreFenetre(const std::vector<int>& indices, const QRect& pixels)
+{
+    peintreFenetre_->restaurer();
+    for (int i : indices) {
+        const Rectangle& rect = tuiles_[std::size_t(i)].rect;
+        const int x = pixels.x() - int(rect.x), y = pixels.y() - int(rect.y);
+        copierDans(tamponDuTrait(i), fenetre_, x, y, QRect(x, y, pixels.width(), pixels.height()));
+    }
+}
+
+// Ends the stroke's painters and lets its window go, before their buffers are merged, replaced,
 // swapped in or painted by anything else.
-void CalquePeinture::fermerPeintres() { peintres_.clear(); }
+void CalquePeinture::fermerPeintres()
+{
+    peintres_.clear();
+    peintreFenetre_.reset();
+    fenetre_ = QImage();
+}
 
 namespace {
 

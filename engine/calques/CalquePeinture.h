@@ -142,7 +142,11 @@ private:
     void finirGomme(int index, Retouche& retouche);
 
     void peindreSegment(QPointF de, QPointF a, double largeur, const QPainterPath* chemin);
+    QRect pixelsDuCalque(const Rectangle& zone) const;
+    QImage& tamponDuTrait(int index);
     Peintre& peintreDuTrait(int index);
+    Peintre& ouvrirFenetre(const std::vector<int>& indices, const QRect& pixels);
+    void rendreFenetre(const std::vector<int>& indices, const QRect& pixels);
     void fermerPeintres();
     std::vector<int> tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur,
                                        const QPainterPath* chemin) const;
@@ -181,6 +185,10 @@ private:
     // segment there until something else touches the buffers: opening a
     // painter costs about as much as stroking a segment.
     std::map<int, std::unique_ptr<Peintre>> peintres_;
+    // A tile-sized raster where a segment across tiles is painted once over
+    // a copy of their pixels, and its painter, open as long as theirs.
+    QImage fenetre_;
+    std::unique_ptr<Peintre> peintreFenetre_;
 
     // Held by every operation that reads or writes the tiles' pixels, their
     // stroke buffers or the merge queue below.

@@ -159,8 +159,13 @@ void ecrirePixel(QImage& image, int x, int y, Pixel p)
 
 void copierDans(QImage& cible, const QImage& source, int x, int y)
 {
-    const int x0 = std::max(x, 0), x1 = std::min(x + source.width(), cible.width());
-    const int y0 = std::max(y, 0), y1 = std::min(y + source.height(), cible.height());
+    copierDans(cible, source, x, y, QRect(x, y, source.width(), source.height()));
+}
+
+void copierDans(QImage& cible, const QImage& source, int x, int y, const QRect& zone)
+{
+    const int x0 = std::max({x, 0, zone.x()}), x1 = std::min({x + source.width(), cible.width(), zone.x() + zone.width()});
+    const int y0 = std::max({y, 0, zone.y()}), y1 = std::min({y + source.height(), cible.height(), zone.y() + zone.height()});
     if (x1 <= x0 || y1 <= y0)
         return;
     const std::size_t octets = std::size_t(x1 - x0) * 4;

@@ -56,6 +56,8 @@ void ecrirePixel(QImage& image, int x, int y, Pixel p);
 // to drawing pixel (x, y). Both in the engine format; the part outside `cible`
 // is left out.
 void copierDans(QImage& cible, const QImage& source, int x, int y);
+// The same, limited to the drawing pixels `zone` of `cible`.
+void copierDans(QImage& cible, const QImage& source, int x, int y, const QRect& zone);
 // The sub-raster of a raster in the engine format whose bottom-left corner is
 // drawing pixel (x, y); transparent where it lies outside `image`.
 QImage extraire(const QImage& image, int x, int y, int largeur, int hauteur);
