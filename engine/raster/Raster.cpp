@@ -168,12 +168,14 @@ void copierDans(QImage& cible, const QImage& source, int x, int y, const QRect& 
     const int y0 = std::max({y, 0, zone.y()}), y1 = std::min({y + source.height(), cible.height(), zone.y() + zone.height()});
     if (x1 <= x0 || y1 <= y0)
         return;
+    // Rows are walked from their first pixel's address: asking the images
+    // for each row costs more than copying a short one.
     const std::size_t octets = std::size_t(x1 - x0) * 4;
-    for (int yy = y0; yy < y1; ++yy) {
-        const auto* de = source.constScanLine(source.height() - 1 - (yy - y)) + std::size_t(x0 - x) * 4;
-        auto* vers = cible.scanLine(cible.height() - 1 - yy) + std::size_t(x0) * 4;
+    const qsizetype pasSource = source.bytesPerLine(), pasCible = cible.bytesPerLine();
+    const uchar* de = source.constBits() + (source.height() - 1 - (y0 - y)) * pasSource + std::size_t(x0 - x) * 4;
+    uchar* vers = cible.bits() + (cible.height() - 1 - y0) * pasCible + std::size_t(x0) * 4;
+    for (int yy = y0; yy < y1; ++yy, de -= pasSource, vers -= pasCible)
         std::memcpy(vers, de, octets);
-    }
 }
 
 QImage extraire(const QImage& image, int x, int y, int largeur, int hauteur)

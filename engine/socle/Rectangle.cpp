@@ -37,10 +37,11 @@ Rectangle Rectangle::intersection(const Rectangle& autre) const
 {
     if (estNul() || autre.estNul())
         return nul();
-    const double x0 = std::max(minX(), autre.minX());
-    const double y0 = std::max(minY(), autre.minY());
-    const double x1 = std::min(maxX(), autre.maxX());
-    const double y1 = std::min(maxY(), autre.maxY());
+    const Rectangle a = standard(), b = autre.standard();
+    const double x0 = std::max(a.x, b.x);
+    const double y0 = std::max(a.y, b.y);
+    const double x1 = std::min(a.x + a.largeur, b.x + b.largeur);
+    const double y1 = std::min(a.y + a.hauteur, b.y + b.hauteur);
     // Rectangles that only touch give an empty, not a null, intersection.
     if (x1 < x0 || y1 < y0)
         return nul();
@@ -53,9 +54,10 @@ Rectangle Rectangle::reunion(const Rectangle& autre) const
         return autre.standard();
     if (autre.estNul())
         return standard();
-    const double x0 = std::min(minX(), autre.minX());
-    const double y0 = std::min(minY(), autre.minY());
-    return {x0, y0, std::max(maxX(), autre.maxX()) - x0, std::max(maxY(), autre.maxY()) - y0};
+    const Rectangle a = standard(), b = autre.standard();
+    const double x0 = std::min(a.x, b.x);
+    const double y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.largeur, b.x + b.largeur) - x0, std::max(a.y + a.hauteur, b.y + b.hauteur) - y0};
 }
 
 Rectangle Rectangle::agrandi(double dx, double dy) const
