@@ -372,12 +372,13 @@ void CalquePeinture::ajouterAuTrait(QPointF point, double pression)
     // The curve runs through the midpoints of successive points, each point
     // being the control point of the curve around it.
     const QPointF milieu = (precedent + point) / 2;
-    QPainterPath chemin(dernierBout_);
+    chemin_.clear();
+    chemin_.moveTo(dernierBout_);
     if (points_.size() == 2)
-        chemin.lineTo(milieu);
+        chemin_.lineTo(milieu);
     else
-        chemin.quadTo(precedent, milieu);
-    peindreSegment(dernierBout_, milieu, (pression + pressionPrecedente) * pinceau_.taille * 0.5, &chemin);
+        chemin_.quadTo(precedent, milieu);
+    peindreSegment(dernierBout_, milieu, (pression + pressionPrecedente) * pinceau_.taille * 0.5, &chemin_);
     dernierBout_ = milieu;
 }
 
@@ -387,9 +388,10 @@ RetouchePtr CalquePeinture::finTrait()
     if (points_.empty())
         return nullptr;
     if (points_.size() > 1) {
-        QPainterPath fin(dernierBout_);
-        fin.lineTo(points_.back());
-        peindreSegment(dernierBout_, points_.back(), pinceau_.taille * pressions_.back(), &fin);
+        chemin_.clear();
+        chemin_.moveTo(dernierBout_);
+        chemin_.lineTo(points_.back());
+        peindreSegment(dernierBout_, points_.back(), pinceau_.taille * pressions_.back(), &chemin_);
     }
     fermerPeintres();
     auto retouche = Retouche::creer();

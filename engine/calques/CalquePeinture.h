@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainterPath>
 #include <QUuid>
 #include <cstdint>
 #include <deque>
@@ -180,6 +181,8 @@ private:
     std::vector<QPointF> points_;
     std::vector<double> pressions_;
     QPointF dernierBout_;
+    // The segment being painted; one path for all, whose memory serves again.
+    QPainterPath chemin_;
     std::set<int> tuilesDuTrait_;
     // The stroke's painters, one per buffer it paints, open from its first
     // segment there until something else touches the buffers: opening a
