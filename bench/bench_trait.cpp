@@ -10,7 +10,8 @@
 // segments (curves through the midpoints, each with its own pressure-varying
 // width, round caps and joins) stroked opaque into one full-size transparent
 // buffer, then that buffer drawn once at the stroke's opacity over the layer
-// image (target: the engine at most 1.5× that).
+// image (target: the engine below that). The ratio of the two, wall and CPU
+// time, is printed at the end for each core count.
 //
 // Memory: 20 strokes on a 6000×4000 photo layer, each stroke's undo record
 // kept as the history keeps it. Reports the bytes the records hold beside
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <random>
 #include <set>
 #include <vector>
@@ -62,6 +64,36 @@ std::vector<Echantillon> traitEnregistre(int largeur = ::largeur, int hauteur = 
     return points;
 }
 
+// Warm wall and CPU milliseconds of the stroke and of its reference, by case
+// and core count, for the ratios printed at the end.
+struct Chaud {
+    banc::Mesure mur, cpu;
+};
+std::map<std::pair<std::string, int>, Chaud> chauds;
+
+void noterChaud(const benchmark::State& etat, const std::string& cas)
+{
+    chauds[{cas, banc::coeursDuCas(etat)}] = {banc::compteur(etat.counters, "chaud_ms"),
+                                             banc::compteur(etat.counters, "cpu_chaud_ms")};
+}
+
+// The stroke beside its reference on each core count, from this run's figures.
+void resume()
+{
+    for (const auto& [cle, trait] : chauds) {
+        const auto reference = chauds.find({"reference", cle.second});
+        if (cle.first != "trait" || reference == chauds.end())
+            continue;
+        const Chaud& ref = reference->second;
+        std::printf("2000-point stroke on %d cores, warm: engine %s (CPU %s), QPainter reference %s (CPU %s): "
+                    "ratio %s, CPU %s (target: below 1); load %s\n",
+                    cle.second, banc::ecrire(trait.mur, 2, "ms").c_str(), banc::ecrire(trait.cpu, 2, "ms").c_str(),
+                    banc::ecrire(ref.mur, 2, "ms").c_str(), banc::ecrire(ref.cpu, 2, "ms").c_str(),
+                    banc::ecrire(banc::rapport(trait.mur, ref.mur), 2).c_str(),
+                    banc::ecrire(banc::rapport(trait.cpu, ref.cpu), 2).c_str(), banc::ecrire(banc::charge(), 1).c_str());
+    }
+}
+
 double secondesDepuis(std::chrono::steady_clock::time_point debut)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
@@ -80,25 +112,29 @@ void trait(benchmark::State& etat, bool gomme)
     const auto points = traitEnregistre();
     std::vector<double> durees;
     double fonte = 0;
-    banc::FroidChaud mesure(etat);
-    for (auto _ : etat) {
-        auto calque = CalquePeinture::creer(QUuid::createUuid(), largeur, hauteur);
-        std::size_t sales = 0;
-        calque->calque()->setObservateur([&](const std::vector<Rectangle>& r) { sales += r.size(); });
-        mesure.mesurer([&] {
-            calque->debutTrait(points[0].point, points[0].pression, Pinceau{couleur, taille, opacite, gomme});
-            for (std::size_t i = 1; i < points.size(); ++i) {
-                const auto debut = std::chrono::steady_clock::now();
-                calque->ajouterAuTrait(points[i].point, points[i].pression);
-                durees.push_back(secondesDepuis(debut));
-            }
-            const auto debutFonte = std::chrono::steady_clock::now();
-            calque->finTrait();
-            file.executerTout();
-            fonte += secondesDepuis(debutFonte);
-        });
-        benchmark::DoNotOptimize(sales);
-    }
+    {
+        banc::FroidChaud mesure(etat);
+        for (auto _ : etat) {
+            auto calque = CalquePeinture::creer(QUuid::createUuid(), largeur, hauteur);
+            std::size_t sales = 0;
+            calque->calque()->setObservateur([&](const std::vector<Rectangle>& r) { sales += r.size(); });
+            mesure.mesurer([&] {
+                calque->debutTrait(points[0].point, points[0].pression, Pinceau{couleur, taille, opacite, gomme});
+                for (std::size_t i = 1; i < points.size(); ++i) {
+                    const auto debut = std::chrono::steady_clock::now();
+                    calque->ajouterAuTrait(points[i].point, points[i].pression);
+                    durees.push_back(secondesDepuis(debut));
+                }
+                const auto debutFonte = std::chrono::steady_clock::now();
+                calque->finTrait();
+                file.executerTout();
+                fonte += secondesDepuis(debutFonte);
+            });
+            benchmark::DoNotOptimize(sales);
+        }
+    }  // the counters are set here
+    if (!gomme)
+        noterChaud(etat, "trait");
     installerFilePrincipale(nullptr);
     etat.counters["p50_point_ms"] = centile(durees, 0.50) * 1e3;
     etat.counters["p99_point_ms"] = centile(durees, 0.99) * 1e3;
@@ -142,29 +178,32 @@ void reference(benchmark::State& etat)
     // drawing, not the first touch of fresh memory.
     QImage image = contexteBitmap(largeur, hauteur);
     QImage tampon = contexteBitmap(largeur, hauteur);
-    banc::FroidChaud mesure(etat);
-    for (auto _ : etat) {
-        image.fill(0);
-        tampon.fill(0);
-        mesure.mesurer([&] {
-            QPainter peintre(&tampon);
-            peintre.setRenderHint(QPainter::Antialiasing);
-            peintre.setPen(Qt::NoPen);
-            peintre.setBrush(opaque);
-            const double w = std::max(1.0, taille * points[0].pression);
-            peintre.drawEllipse(points[0].point, w / 2, w / 2);
-            peintre.setBrush(Qt::NoBrush);
-            for (const Segment& s : morceaux) {
-                peintre.setPen(QPen(opaque, s.largeur, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                peintre.drawPath(s.chemin);
-            }
-            peintre.end();
-            QPainter fusion(&image);
-            fusion.setOpacity(opacite);
-            fusion.drawImage(0, 0, tampon);
-        });
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    {
+        banc::FroidChaud mesure(etat);
+        for (auto _ : etat) {
+            image.fill(0);
+            tampon.fill(0);
+            mesure.mesurer([&] {
+                QPainter peintre(&tampon);
+                peintre.setRenderHint(QPainter::Antialiasing);
+                peintre.setPen(Qt::NoPen);
+                peintre.setBrush(opaque);
+                const double w = std::max(1.0, taille * points[0].pression);
+                peintre.drawEllipse(points[0].point, w / 2, w / 2);
+                peintre.setBrush(Qt::NoBrush);
+                for (const Segment& s : morceaux) {
+                    peintre.setPen(QPen(opaque, s.largeur, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                    peintre.drawPath(s.chemin);
+                }
+                peintre.end();
+                QPainter fusion(&image);
+                fusion.setOpacity(opacite);
+                fusion.drawImage(0, 0, tampon);
+            });
+            benchmark::DoNotOptimize(image.constBits());
+        }
+    }  // the counters are set here
+    noterChaud(etat, "reference");
     etat.counters["segments"] = double(morceaux.size());
 }
 
@@ -252,5 +291,7 @@ int main(int argc, char** argv)
         banc::surCoeurs("MemoireAnnulation_20traits_1point_sur_" + std::to_string(pas) + "_6000x4000",
                         moteur::coeursDisponibles(),
                         [pas](benchmark::State& etat) { memoireAnnulation(etat, pas); }, unefois);
-    return banc::executer(argc, argv);
+    const int resultat = banc::executer(argc, argv);
+    resume();
+    return resultat;
 }
