@@ -354,7 +354,7 @@ TEST(PravikBureau, FermerUnDessinModifieDemandeEtChaqueReponseFaitCeQuElleDit)
         auto relu = lirePaquet(paquet);
         ASSERT_TRUE(relu) << c.sortie;
         ASSERT_EQ(relu->objets().size(), 1u) << c.sortie;
-        const moteur::Objet& objet = relu->objets().front();
+        const moteur::Objet objet = relu->objets().front();
         EXPECT_EQ(objet.genre, texte ? moteur::Genre::texte : moteur::Genre::cadre) << c.sortie;
         if (texte)
             EXPECT_EQ(objet.texte, texteTape) << c.sortie;
