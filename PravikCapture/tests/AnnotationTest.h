@@ -4,6 +4,7 @@
 // a fixture that opens panels with the fonts registered and the private folder
 // of outgoing files in a throw-away session folder.
 #include "PravikCapture/Annotation/FenetreAnnotation.h"
+#include "GardeModales.h"
 #include "InterfaceTest.h"
 #include "Pravik/PravikToile/outils/Nuancier.h"
 #include "Pravik/PravikToile/toile/VueToile.h"
@@ -30,7 +31,8 @@ inline moteur::Objet flecher(capture::FenetreAnnotation& f)
     return fleche;
 }
 
-// The panel's private folder for outgoing files lives in a throw-away session folder.
+// The panel's private folder for outgoing files lives in a throw-away session
+// folder; a modal window the test did not announce fails it at once.
 class Annotation : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -54,6 +56,7 @@ protected:
         return f;
     }
 
+    GardeModales garde_;
     pravik::PreferencesTemporaires preferences_;
     QTemporaryDir session_;
 };

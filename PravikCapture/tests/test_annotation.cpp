@@ -393,6 +393,7 @@ TEST_F(Annotation, EscapeAsksBeforeLosingAnnotations)
     QTest::keyClick(&f->vue(), Qt::Key_Escape);
     EXPECT_TRUE(f->vue().edition().idsSelection().isEmpty());
     EXPECT_FALSE(f->findChild<QMessageBox*>(QStringLiteral("abandon")));
+    GardeModales::attendreUneModale();
     QTest::keyClick(&f->vue(), Qt::Key_Escape);
     auto* question = f->findChild<QMessageBox*>(QStringLiteral("abandon"));
     ASSERT_TRUE(question);
@@ -407,6 +408,7 @@ TEST_F(Annotation, EscapeAsksBeforeLosingAnnotations)
     QTest::mouseClick(bouton(QStringLiteral("Annuler")), Qt::LeftButton);
     ASSERT_TRUE(attendre([&] { return !f->findChild<QMessageBox*>(QStringLiteral("abandon")); }));
     EXPECT_TRUE(f->isVisible());
+    GardeModales::attendreUneModale();
     QTest::mouseClick(&f->contenu().bouton(QStringLiteral("Fermer")), Qt::LeftButton);
     question = f->findChild<QMessageBox*>(QStringLiteral("abandon"));
     ASSERT_TRUE(question);
@@ -420,6 +422,7 @@ TEST_F(Annotation, EscapeAsksBeforeLosingAnnotations)
         Objet::creer(Genre::texte, {100, 150}, {100, 150}, moteur::Teinte::noir(), 1, 32), true);
     ASSERT_TRUE(etiquette->vue().texte().champ());
     QTest::keyClicks(etiquette->vue().texte().champ(), QStringLiteral("Ici"));
+    GardeModales::attendreUneModale();
     QTest::mouseClick(&etiquette->contenu().bouton(QStringLiteral("Fermer")), Qt::LeftButton);
     EXPECT_TRUE(etiquette->findChild<QMessageBox*>(QStringLiteral("abandon")));
     EXPECT_TRUE(etiquette->isVisible());
@@ -431,6 +434,7 @@ TEST_F(Annotation, SavingWritesThePngOrSaysWhyAndStaysOpen)
 {
     QTemporaryDir dossier;
     const auto enregistrerVers = [&](capture::FenetreAnnotation& f, const QString& chemin) {
+        GardeModales::attendreUneModale();
         QTest::keyClick(&f.vue(), Qt::Key_S, Qt::ControlModifier);
         auto* dialogue = f.findChild<QFileDialog*>();
         EXPECT_TRUE(dialogue);
@@ -456,6 +460,7 @@ TEST_F(Annotation, SavingWritesThePngOrSaysWhyAndStaysOpen)
     const QString interdit = QStringLiteral("/proc/annotee.png");
     const auto echec = ouvrir();
     flecher(*echec);
+    GardeModales::attendreUneModale();  // the alert saying why
     enregistrerVers(*echec, interdit);
     QMessageBox* alerte = nullptr;
     ASSERT_TRUE(attendre([&] { return (alerte = echec->findChild<QMessageBox*>(QStringLiteral("echec"))); }));

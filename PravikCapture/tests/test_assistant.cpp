@@ -5,6 +5,7 @@
 #include "Pravik/icones/Icones.h"
 #include "PravikCapture/main/Assistant.h"
 #include "PravikCapture/main/Historique.h"
+#include "GardeModales.h"
 #include "mocks/DonneesJetables.h"
 #include "mocks/Faux.h"
 #include "SoclevaUI/hints/HintPanel.h"
@@ -77,6 +78,7 @@ protected:
         return captureur().panneaux().front()->vue();
     }
 
+    GardeModales garde_;
     FauxRaccourci raccourci;
     FauxPlateau plateau;
     FausseDemande demande;

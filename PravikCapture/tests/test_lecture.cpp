@@ -54,6 +54,7 @@ protected:
     void cliquer(const char* bouton) { f->contenu().bouton(QString::fromUtf8(bouton)).click(); }
     void attendreFin() { QTRY_VERIFY_WITH_TIMEOUT(!f->lectureEnCours(), 10000); }
 
+    GardeModales garde_;
     pravik::PreferencesTemporaires preferences_;
     std::shared_ptr<ReconnaisseurFactice> lecteur = std::make_shared<ReconnaisseurFactice>();
     std::unique_ptr<capture::FenetreAnnotation> f;

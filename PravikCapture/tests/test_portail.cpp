@@ -1,6 +1,7 @@
 // The Wayland side of the capture against a fake screenshot portal on a
 // private session bus, over two displays side by side (deux_ecrans.json).
 #include "PravikCapture/plateforme/EcransPortail.h"
+#include "GardeModales.h"
 
 #include <QDBusObjectPath>
 #include <QDir>
@@ -76,6 +77,7 @@ protected:
         return chemin;
     }
 
+    GardeModales garde_;
     FauxPortail portail;
     std::unique_ptr<capture::EcransPortail> ecrans;
 

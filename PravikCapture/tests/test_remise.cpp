@@ -118,6 +118,7 @@ protected:
     }
 
     static inline QProcess* demon_ = nullptr;
+    GardeModales garde_;
     pravik::PreferencesTemporaires preferences_;
     QTemporaryDir session_;
     FauxPravik pravik_;
@@ -173,6 +174,7 @@ TEST_F(Remise, AHandOffTheProgramCannotTakeKeepsThePanel)
     Objet fleche;
     // Nobody owns the program's name (and the bus cannot start it).
     const auto absent = panneauAnnote(fleche);
+    GardeModales::attendreUneModale();
     absent->ouvrirDansPravik();
     QMessageBox* alerte = nullptr;
     ASSERT_TRUE(attendre([&] { return (alerte = absent->findChild<QMessageBox*>(QStringLiteral("echec"))); }));
@@ -185,6 +187,7 @@ TEST_F(Remise, AHandOffTheProgramCannotTakeKeepsThePanel)
     servir();
     pravik_.refus = QStringLiteral("Paquet illisible");
     const auto refuse = panneauAnnote(fleche);
+    GardeModales::attendreUneModale();
     refuse->ouvrirDansPravik();
     ASSERT_TRUE(attendre([&] { return (alerte = refuse->findChild<QMessageBox*>(QStringLiteral("echec"))); }));
     EXPECT_TRUE(alerte->text().contains(QStringLiteral("Paquet illisible"))) << alerte->text().toStdString();
@@ -213,6 +216,7 @@ TEST_F(Remise, WhileTheProgramDoesNotAnswerThePanelWaitsInPlainSightAndARetryKee
 
     // The bus gives up waiting, as it does after 25 seconds.
     const auto abandonner = [&](std::size_t n) {
+        GardeModales::attendreUneModale();
         connexion().send(pravik_.retenus[n].createErrorReply(
             QDBusError::NoReply, QStringLiteral("Did not receive a reply. Possible causes include: …")));
         QMessageBox* alerte = nullptr;

@@ -1,5 +1,6 @@
 // The picker of one display: zones, windows, cancel, crops and its dimming.
 #include "PravikCapture/Capture/VueSelection.h"
+#include "GardeModales.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -41,7 +42,12 @@ struct Selecteur {
     }
 };
 
-TEST(VueSelection, UnGlisserDonneSaZoneUnClicOuUnePetiteZoneToutLEcran)
+// A modal window the picker did not mean to open fails the test at once.
+class VueSelection : public ::testing::Test {
+    GardeModales garde_;
+};
+
+TEST_F(VueSelection, UnGlisserDonneSaZoneUnClicOuUnePetiteZoneToutLEcran)
 {
     struct Cas {
         QPoint de, a;
@@ -63,7 +69,7 @@ TEST(VueSelection, UnGlisserDonneSaZoneUnClicOuUnePetiteZoneToutLEcran)
     }
 }
 
-TEST(VueSelection, LeRecadrageSuitLaDensiteDeLaPhoto)
+TEST_F(VueSelection, LeRecadrageSuitLaDensiteDeLaPhoto)
 {
     Selecteur s;
     // (10, 20, 100, 50) measured from the bottom is (10, 830, 100, 50) from the top.
@@ -82,7 +88,7 @@ TEST(VueSelection, LeRecadrageSuitLaDensiteDeLaPhoto)
 // pixel 51 comes as 26). The zone runs from the first pixel to the last one,
 // left of and above the pointer's, and its crop holds the very pixels of the
 // photo there; both sides start and end on pixels between two points.
-TEST(VueSelection, LaZoneGlisseeVaDuPixelDuPointeurAuPixelPres)
+TEST_F(VueSelection, LaZoneGlisseeVaDuPixelDuPointeurAuPixelPres)
 {
     struct Cas {
         double facteur;
@@ -118,7 +124,7 @@ TEST(VueSelection, LaZoneGlisseeVaDuPixelDuPointeurAuPixelPres)
     }
 }
 
-TEST(VueSelection, EnModeFenetreUnClicChoisitLaFenetreDeDevant)
+TEST_F(VueSelection, EnModeFenetreUnClicChoisitLaFenetreDeDevant)
 {
     const capture::FenetreVisible devant{QRect(100, 100, 300, 200), QStringLiteral("Éditeur — notes"), QStringLiteral("Éditeur"), 7};
     const capture::FenetreVisible derriere{QRect(50, 50, 800, 600), QStringLiteral("Terminal"), QStringLiteral("Terminal"), 8};
@@ -137,7 +143,7 @@ TEST(VueSelection, EnModeFenetreUnClicChoisitLaFenetreDeDevant)
 
 // A window at (100, 50) of 400 × 300: its left and top edges belong to it,
 // its right edge at 500 and its bottom edge at 350 no longer do.
-TEST(VueSelection, LeCadreDUneFenetreSArreteASesBordsExacts)
+TEST_F(VueSelection, LeCadreDUneFenetreSArreteASesBordsExacts)
 {
     const capture::FenetreVisible fenetre{QRect(100, 50, 400, 300), QStringLiteral("Notes"), QStringLiteral("Notes"), 7};
     Selecteur s({fenetre});
@@ -151,7 +157,7 @@ TEST(VueSelection, LeCadreDUneFenetreSArreteASesBordsExacts)
         EXPECT_EQ(s.vue->fenetreSous(c.p).has_value(), c.dedans) << c.p.x() << "," << c.p.y();
 }
 
-TEST(VueSelection, EchapAnnuleEtEspaceRameneLaZoneDejaTracee)
+TEST_F(VueSelection, EchapAnnuleEtEspaceRameneLaZoneDejaTracee)
 {
     Selecteur s({{QRect(500, 500, 300, 200), QStringLiteral("Terminal"), QStringLiteral("Terminal"), 8}});
     QTest::mousePress(s.vue.get(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -168,7 +174,7 @@ TEST(VueSelection, EchapAnnuleEtEspaceRameneLaZoneDejaTracee)
     EXPECT_TRUE(std::holds_alternative<capture::Annule>(s.resultats.back()));
 }
 
-TEST(VueSelection, SansFenetreAOffrirEspaceLaisseLaZone)
+TEST_F(VueSelection, SansFenetreAOffrirEspaceLaisseLaZone)
 {
     Selecteur s;
     QTest::mousePress(s.vue.get(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -180,7 +186,7 @@ TEST(VueSelection, SansFenetreAOffrirEspaceLaisseLaZone)
     EXPECT_EQ(s.zone(), QRectF(10, 10, 50, 60));
 }
 
-TEST(VueSelection, LaPhotoEstVoileeSaufDansLaZone)
+TEST_F(VueSelection, LaPhotoEstVoileeSaufDansLaZone)
 {
     Selecteur s({}, {200, 100}, 1);
     s.photo.fill(QColor(200, 100, 50));
