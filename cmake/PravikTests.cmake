@@ -12,6 +12,10 @@
 # program of the desktop takes minutes on a loaded machine, several times as
 # long under the sanitizers.
 set(PRAVIK_DELAI_BUREAU 1200)
+# The other tests stop at an unannounced modal window (GardeModales); a hang of
+# any other kind ends here. The longest of them takes a minute or two on a
+# loaded machine, several times as long under the sanitizers.
+set(PRAVIK_DELAI_TESTS 900)
 
 # Compile options of the test programs' own files only: scripts/sanitizers
 # builds them unoptimised (-O0), where they take half the time to build, while
@@ -41,7 +45,7 @@ function(pravik_test nom)
         set_tests_properties(${nom} PROPERTIES LABELS desktop TIMEOUT ${PRAVIK_DELAI_BUREAU})
     else()
         add_test(NAME ${nom} COMMAND ${nom})
-        set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        set_tests_properties(${nom} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${PRAVIK_DELAI_TESTS})
     endif()
     set_tests_properties(${nom} PROPERTIES REQUIRED_FILES $<TARGET_FILE:${nom}>)
 endfunction()
