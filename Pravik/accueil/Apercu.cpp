@@ -62,10 +62,10 @@ std::optional<QImage> chargerApercu(const QString& chemin)
 
 QString texteDateRecent(const QString& chemin, const QDate& aujourdhui)
 {
-    struct stat etat{};
-    if (::stat(octetsDuChemin(chemin).constData(), &etat) != 0)
+    const auto etat = etatDuChemin(chemin);
+    if (!etat)
         return {};
-    const QDate jour = QDateTime::fromSecsSinceEpoch(etat.st_mtime).date();
+    const QDate jour = QDateTime::fromSecsSinceEpoch(etat->st_mtime).date();
     if (jour == aujourdhui)
         return QStringLiteral("Aujourd'hui");
     if (jour == aujourdhui.addDays(-1))

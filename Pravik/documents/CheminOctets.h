@@ -11,6 +11,7 @@ namespace pravik {
 // form, so that a document opens and saves by the very bytes of its name.
 using moteur::cheminAffichable;
 using moteur::cheminDepuisOctets;
+using moteur::etatDuChemin;
 using moteur::octetsDuChemin;
 
 // `chemin` made absolute against the current folder and cleaned, its bytes

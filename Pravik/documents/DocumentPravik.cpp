@@ -251,9 +251,8 @@ std::optional<QImage> esquisserPhoto(const PhotoVerifiee& photo, OctetsLus& lus)
 // before a byte of it is read.
 bool estDocument(const QString& dossier)
 {
-    struct stat etat{};
-    return ::stat(octetsDuChemin(dossier + QStringLiteral("/document.json")).constData(), &etat) == 0
-           && S_ISREG(etat.st_mode);
+    const auto etat = etatDuChemin(dossier + QStringLiteral("/document.json"));
+    return etat && S_ISREG(etat->st_mode);
 }
 
 }  // namespace
@@ -267,8 +266,8 @@ QString nomSansExtension(const QString& chemin)
 
 bool estPaquet(const QString& chemin)
 {
-    struct stat etat{};
-    return ::stat(octetsDuChemin(chemin).constData(), &etat) == 0 && S_ISDIR(etat.st_mode);
+    const auto etat = etatDuChemin(chemin);
+    return etat && S_ISDIR(etat->st_mode);
 }
 
 DocumentPravik::DocumentPravik() : pravik_(nouveauDessin()), nomAffiche_(sansTitre) {}

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <sys/stat.h>
-
 #include "Pravik/documents/ChargementDocument.h"
 #include "Pravik/documents/CheminOctets.h"
 #include "Pravik/documents/DialoguesFichiers.h"
@@ -49,8 +47,7 @@ QStringList enChemins(const QStringList& entrees)
 // Found by the very bytes of its name.
 bool existe(const QString& chemin)
 {
-    struct stat etat{};
-    return ::stat(octetsDuChemin(chemin).constData(), &etat) == 0;
+    return etatDuChemin(chemin).has_value();
 }
 
 QString normalise(const QString& chemin)

@@ -73,6 +73,14 @@ QByteArray octetsDuChemin(const QString& chemin)
     return octets;
 }
 
+std::optional<struct stat> etatDuChemin(const QString& chemin)
+{
+    struct stat etat{};
+    if (::stat(octetsDuChemin(chemin).constData(), &etat) != 0)
+        return std::nullopt;
+    return etat;
+}
+
 QString cheminAffichable(const QString& chemin)
 {
     QString texte = chemin;

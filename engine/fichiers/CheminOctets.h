@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
+#include <sys/stat.h>
 
 namespace moteur {
 
@@ -12,6 +14,11 @@ namespace moteur {
 // valid text), and turned back into the very bytes when the file is opened.
 QString cheminDepuisOctets(const QByteArray& octets);
 QByteArray octetsDuChemin(const QString& chemin);
+
+// What the system says of the file at `chemin` (links followed), found by
+// the very bytes of its name; nothing when there is none or it cannot be
+// reached.
+std::optional<struct stat> etatDuChemin(const QString& chemin);
 
 // A path or a name carried so, as the desktop shows it (GLib's display name
 // of a file name, which the file manager shows): each byte that is not UTF-8
