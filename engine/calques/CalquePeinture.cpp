@@ -38,6 +38,26 @@ QRect pixelsDe(const Rectangle& zone, QSize taille)
     return QRect(x0, taille.height() - y1, x1 - x0, y1 - y0);
 }
 
+// Makes `chemin` the curve from `de` to `a` with control point `c`, the
+// cubic QPainterPath::quadTo makes of it, in the memory it has when it holds
+// such a curve already: building the path anew for each segment costs as
+// much as all the rest of the segment's bookkeeping.
+void courbe(QPainterPath& chemin, QPointF de, QPointF c, QPointF a)
+{
+    const bool fini = std::isfinite(de.x()) && std::isfinite(de.y()) && std::isfinite(c.x()) && std::isfinite(c.y()) &&
+                      std::isfinite(a.x()) && std::isfinite(a.y());
+    if (!fini || chemin.elementCount() != 4 || !chemin.elementAt(1).isCurveTo() || (de == c && c == a)) {
+        chemin.clear();
+        chemin.moveTo(de);
+        chemin.quadTo(c, a);
+        return;
+    }
+    chemin.setElementPositionAt(0, de.x(), de.y());
+    chemin.setElementPositionAt(1, (de.x() + 2 * c.x()) / 3, (de.y() + 2 * c.y()) / 3);
+    chemin.setElementPositionAt(2, (a.x() + 2 * c.x()) / 3, (a.y() + 2 * c.y()) / 3);
+    chemin.setElementPositionAt(3, a.x(), a.y());
+}
+
 // Whether two images of one size and format hold the same bytes in `pixels`.
 bool memesPixels(const QImage& a, const QImage& b, const QRect& pixels)
 {
@@ -239,20 +259,26 @@ void CalquePeinture::afficherPareil(Tuile& tuile)
 
 std::vector<int> CalquePeinture::indicesTuiles(const Rectangle& dans) const
 {
+    std::vector<int> indices;
+    indicesTuiles(dans, indices);
+    return indices;
+}
+
+void CalquePeinture::indicesTuiles(const Rectangle& dans, std::vector<int>& indices) const
+{
+    indices.clear();
     const Rectangle r = dans.intersection(Rectangle(0, 0, double(largeur_), double(hauteur_)));
     if (r.estVide())
-        return {};
+        return;
     const auto colonne = [](double v) { return int(std::trunc(v)) / cote; };
     const int c0 = std::max(0, colonne(r.minX()));
     const int c1 = std::min(colonnes_ - 1, colonne(r.maxX()));
     const int r0 = std::max(0, colonne(r.minY()));
     const int r1 = std::min(rangees() - 1, colonne(r.maxY()));
-    std::vector<int> indices;
     indices.reserve(std::size_t(r1 - r0 + 1) * std::size_t(c1 - c0 + 1));
     for (int rang = r0; rang <= r1; ++rang)
         for (int c = c0; c <= c1; ++c)
             indices.push_back(rang * colonnes_ + c);
-    return indices;
 }
 
 RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, ModeFusion mode)
@@ -372,12 +398,13 @@ void CalquePeinture::ajouterAuTrait(QPointF point, double pression)
     // The curve runs through the midpoints of successive points, each point
     // being the control point of the curve around it.
     const QPointF milieu = (precedent + point) / 2;
-    chemin_.clear();
-    chemin_.moveTo(dernierBout_);
-    if (points_.size() == 2)
+    if (points_.size() == 2) {
+        chemin_.clear();
+        chemin_.moveTo(dernierBout_);
         chemin_.lineTo(milieu);
-    else
-        chemin_.quadTo(precedent, milieu);
+    } else {
+        courbe(chemin_, dernierBout_, precedent, milieu);
+    }
     peindreSegment(dernierBout_, milieu, (pression + pressionPrecedente) * pinceau_.taille * 0.5, &chemin_);
     dernierBout_ = milieu;
 }
@@ -444,7 +471,8 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
         }
     };
     Lot lot;
-    const std::vector<int> indices = tuilesSousSegment(zone, de, w, chemin);
+    std::vector<int>& indices = indicesSegment_;
+    tuilesSousSegment(zone, de, w, chemin, indices);
     for (int i : indices)
         preparerTuile(i);
     // A segment across tiles is stroked once for all of them when its pixels
@@ -530,15 +558,13 @@ Peintre& CalquePeinture::ouvrirFenetre(const std::vector<int>& indices, const QR
         const QImage& tampon = pinceau_.gomme ? *tuile.gommee : *tuile.trait;
         copierDans(fenetre_, tampon, int(tuile.rect.x) - pixels.x(), int(tuile.rect.y) - pixels.y(), utile);
     }
-    peintreFenetre_->sauver();
-    peintreFenetre_->translater(-pixels.x(), -pixels.y());
+    peintreFenetre_->placer(-pixels.x(), -pixels.y());
     return *peintreFenetre_;
 }
 
 // Copies the window's `pixels` back into the buffers of the tiles `indices`.
 void CalquePeinture::rendreFenetre(const std::vector<int>& indices, const QRect& pixels)
 {
-    peintreFenetre_->restaurer();
     for (int i : indices) {
         const Rectangle& rect = tuiles_[std::size_t(i)].rect;
         const int x = pixels.x() - int(rect.x), y = pixels.y() - int(rect.y);
@@ -645,12 +671,12 @@ Polyligne aplatir(const QPainterPath& chemin)
 // pieces' stray, so that no tile the outline reaches is left out; a tile
 // taken in that the paint then leaves as it was keeps out of the record when
 // it merges. Measured, not stroked: this runs for every segment.
-std::vector<int> CalquePeinture::tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur,
-                                                    const QPainterPath* chemin) const
+void CalquePeinture::tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur, const QPainterPath* chemin,
+                                       std::vector<int>& indices) const
 {
-    std::vector<int> indices = indicesTuiles(zone);
+    indicesTuiles(zone, indices);
     if (indices.size() <= 1)
-        return indices;
+        return;
     Polyligne ligne = chemin ? aplatir(*chemin) : Polyligne{{de}};
     if (ligne.points.size() == 1)
         ligne.points.push_back(ligne.points.front());
@@ -662,7 +688,6 @@ std::vector<int> CalquePeinture::tuilesSousSegment(const Rectangle& zone, QPoint
                 return false;
         return true;
     });
-    return indices;
 }
 
 // Gets tile `index` ready for the current stroke: an earlier stroke still
