@@ -696,7 +696,9 @@ void CalquePeinture::tuilesSousSegment(const Rectangle& zone, QPointF de, double
 // Either is the one copy of the stroke: its segments then write in place.
 void CalquePeinture::preparerTuile(int index)
 {
-    if (aFondre_.count(index) && !tuilesDuTrait_.count(index))
+    if (!tuilesDuTrait_.insert(index).second)
+        return;  // ready since an earlier segment of the stroke
+    if (aFondre_.count(index))
         fondre(index, true);
     Tuile& tuile = tuiles_[std::size_t(index)];
     if (pinceau_.gomme) {
@@ -722,7 +724,6 @@ void CalquePeinture::preparerTuile(int index)
             calqueTraits_->ajouter(tuile.calqueTrait);  // still transparent: nothing to show yet
         }
     }
-    tuilesDuTrait_.insert(index);
 }
 
 // The erased copy becomes the tile; the record keeps the tile from before.
