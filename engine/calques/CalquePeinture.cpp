@@ -630,36 +630,33 @@ double distanceSegmentRectangle(QPointF a, QPointF b, const QRectF& r)
                      distanceAuSegment(r.bottomRight(), a, b)});
 }
 
-// The path as straight pieces, and how far at most the curve strays from
-// them: each curve is cut into as many equal steps as keep it within a
-// quarter of a pixel (a cubic strays at most 3/4 of its largest second
-// difference over the square of the number of steps), 64 at most.
-struct Polyligne {
-    std::vector<QPointF> points;
-    double ecart = 0;
-};
-
-Polyligne aplatir(const QPainterPath& chemin)
+// Cuts the path into straight pieces, their ends into `points`, and returns
+// how far at most the curve strays from them: each curve is cut into as many
+// equal steps as keep it within a quarter of a pixel (a cubic strays at most
+// 3/4 of its largest second difference over the square of the number of
+// steps), 64 at most.
+double aplatir(const QPainterPath& chemin, std::vector<QPointF>& points)
 {
-    Polyligne ligne;
+    points.clear();
+    double ecart = 0;
     for (int i = 0; i < chemin.elementCount(); ++i) {
         const QPainterPath::Element e = chemin.elementAt(i);
-        if (e.isCurveTo() && i + 2 < chemin.elementCount() && !ligne.points.empty()) {
-            const QPointF p0 = ligne.points.back(), p1 = e, p2 = chemin.elementAt(i + 1), p3 = chemin.elementAt(i + 2);
+        if (e.isCurveTo() && i + 2 < chemin.elementCount() && !points.empty()) {
+            const QPointF p0 = points.back(), p1 = e, p2 = chemin.elementAt(i + 1), p3 = chemin.elementAt(i + 2);
             const QPointF d1 = p0 - 2 * p1 + p2, d2 = p1 - 2 * p2 + p3;
             const double courbure = std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
             const int pas = std::clamp(int(std::ceil(std::sqrt(courbure * 3))), 1, 64);
-            ligne.ecart = std::max(ligne.ecart, courbure * 0.75 / (pas * pas));
+            ecart = std::max(ecart, courbure * 0.75 / (pas * pas));
             for (int k = 1; k <= pas; ++k) {
                 const double t = double(k) / pas, u = 1 - t;
-                ligne.points.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+                points.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
             }
             i += 2;
         } else {
-            ligne.points.push_back(e);
+            points.push_back(e);
         }
     }
-    return ligne;
+    return ecart;
 }
 
 }  // namespace
@@ -672,19 +669,24 @@ Polyligne aplatir(const QPainterPath& chemin)
 // taken in that the paint then leaves as it was keeps out of the record when
 // it merges. Measured, not stroked: this runs for every segment.
 void CalquePeinture::tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur, const QPainterPath* chemin,
-                                       std::vector<int>& indices) const
+                                       std::vector<int>& indices)
 {
     indicesTuiles(zone, indices);
     if (indices.size() <= 1)
         return;
-    Polyligne ligne = chemin ? aplatir(*chemin) : Polyligne{{de}};
-    if (ligne.points.size() == 1)
-        ligne.points.push_back(ligne.points.front());
-    const double portee = largeur / 2 + 0.5 + ligne.ecart;
+    std::vector<QPointF>& ligne = ligneSegment_;
+    double ecart = 0;
+    if (chemin)
+        ecart = aplatir(*chemin, ligne);
+    else
+        ligne.assign(1, de);
+    if (ligne.size() == 1)
+        ligne.push_back(ligne.front());
+    const double portee = largeur / 2 + 0.5 + ecart;
     std::erase_if(indices, [&](int i) {
         const QRectF tuile = tuiles_[std::size_t(i)].rect.versQRectF();
-        for (std::size_t k = 1; k < ligne.points.size(); ++k)
-            if (distanceSegmentRectangle(ligne.points[k - 1], ligne.points[k], tuile) <= portee)
+        for (std::size_t k = 1; k < ligne.size(); ++k)
+            if (distanceSegmentRectangle(ligne[k - 1], ligne[k], tuile) <= portee)
                 return false;
         return true;
     });
