@@ -149,7 +149,7 @@ private:
     Peintre& ouvrirFenetre(const std::vector<int>& indices, const QRect& pixels);
     void rendreFenetre(const std::vector<int>& indices, const QRect& pixels);
     void fermerPeintres();
-    // Into `indices`: whose memory serves every segment.
+    // Both list the tiles into `indices`, whose memory serves every segment.
     void tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur, const QPainterPath* chemin,
                            std::vector<int>& indices);
     void indicesTuiles(const Rectangle& dans, std::vector<int>& indices) const;
