@@ -7,12 +7,13 @@ namespace moteur {
 Peintre::Peintre(QImage& cible) : painter_(&propre_)
 {
     propre_.begin(&cible);
-    propre_.setTransform(QTransform(1, 0, 0, -1, 0, cible.height()));
+    depart_ = QTransform(1, 0, 0, -1, 0, cible.height());
+    propre_.setTransform(depart_);
     propre_.setRenderHint(QPainter::Antialiasing, true);
     propre_.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
-Peintre::Peintre(QPainter& existant) : painter_(&existant) { painter_->save(); }
+Peintre::Peintre(QPainter& existant) : painter_(&existant), depart_(existant.transform()) { painter_->save(); }
 
 Peintre::~Peintre()
 {
@@ -25,6 +26,7 @@ Peintre::~Peintre()
 void Peintre::sauver() { painter_->save(); }
 void Peintre::restaurer() { painter_->restore(); }
 void Peintre::translater(double dx, double dy) { painter_->translate(dx, dy); }
+void Peintre::placer(double dx, double dy) { painter_->setTransform(QTransform(depart_).translate(dx, dy)); }
 void Peintre::mettreAEchelle(double sx, double sy) { painter_->scale(sx, sy); }
 void Peintre::fusion(ModeFusion mode) { painter_->setCompositionMode(composition(mode)); }
 void Peintre::alpha(double valeur) { painter_->setOpacity(valeur); }
@@ -64,6 +66,14 @@ void Peintre::remplir(const QPainterPath& chemin, const QColor& couleur)
 
 void Peintre::tracer(const QPainterPath& chemin, const StyleTrait& style)
 {
+    const StyleTrait& s = styleDuStylo_;
+    if (stylo_ && style.tirets.empty() && s.tirets.empty() && style.couleur == s.couleur && style.bouts == s.bouts &&
+        style.jonctions == s.jonctions && style.limiteOnglet == s.limiteOnglet) {
+        stylo_->setWidthF(style.largeur);
+        styleDuStylo_.largeur = style.largeur;
+        painter_->strokePath(chemin, *stylo_);
+        return;
+    }
     QPen stylo(enSortie(style.couleur), style.largeur, Qt::SolidLine, style.bouts, style.jonctions);
     stylo.setMiterLimit(style.limiteOnglet);
     if (!style.tirets.empty()) {
@@ -78,6 +88,8 @@ void Peintre::tracer(const QPainterPath& chemin, const StyleTrait& style)
         stylo.setDashOffset(style.phaseTirets / unite);
     }
     painter_->strokePath(chemin, stylo);
+    stylo_ = stylo;
+    styleDuStylo_ = style;
 }
 
 void Peintre::effacerRect(const Rectangle& r)
@@ -119,7 +131,11 @@ void Peintre::remplirImage(const QPainterPath& chemin, const QImage& image, cons
     painter_->fillPath(enroulement, motif);
 }
 
-void Peintre::convertirCouleurs(const QColorTransform& transformation) { versSortie_ = transformation; }
+void Peintre::convertirCouleurs(const QColorTransform& transformation)
+{
+    versSortie_ = transformation;
+    stylo_.reset();
+}
 
 QColor Peintre::enSortie(const QColor& couleur) const
 {

@@ -46,6 +46,10 @@ public:
     void sauver();
     void restaurer();
     void translater(double dx, double dy);
+    // Drawing coordinates moved by (dx, dy) from where they were when the
+    // painter was made, whatever moves came since: for a target painted in
+    // many places, cheaper than saving and restoring its state around each.
+    void placer(double dx, double dy);
     void mettreAEchelle(double sx, double sy);
     void fusion(ModeFusion mode);
     void alpha(double valeur);  // global alpha applied to everything drawn
@@ -83,6 +87,12 @@ private:
     QPainter propre_;
     QPainter* painter_;
     std::optional<QColorTransform> versSortie_;
+    QTransform depart_;
+    // The last pen stroked with and the style it was made for: successive
+    // strokes that differ only in width (a brush's segments) keep it, and
+    // with it the brush the raster engine has already set up.
+    std::optional<QPen> stylo_;
+    StyleTrait styleDuStylo_;
 };
 
 }  // namespace moteur

@@ -38,6 +38,26 @@ QRect pixelsDe(const Rectangle& zone, QSize taille)
     return QRect(x0, taille.height() - y1, x1 - x0, y1 - y0);
 }
 
+// Makes `chemin` the curve from `de` to `a` with control point `c`, the
+// cubic QPainterPath::quadTo makes of it, in the memory it has when it holds
+// such a curve already: building the path anew for each segment costs as
+// much as all the rest of the segment's bookkeeping.
+void courbe(QPainterPath& chemin, QPointF de, QPointF c, QPointF a)
+{
+    const bool fini = std::isfinite(de.x()) && std::isfinite(de.y()) && std::isfinite(c.x()) && std::isfinite(c.y()) &&
+                      std::isfinite(a.x()) && std::isfinite(a.y());
+    if (!fini || chemin.elementCount() != 4 || !chemin.elementAt(1).isCurveTo() || (de == c && c == a)) {
+        chemin.clear();
+        chemin.moveTo(de);
+        chemin.quadTo(c, a);
+        return;
+    }
+    chemin.setElementPositionAt(0, de.x(), de.y());
+    chemin.setElementPositionAt(1, (de.x() + 2 * c.x()) / 3, (de.y() + 2 * c.y()) / 3);
+    chemin.setElementPositionAt(2, (a.x() + 2 * c.x()) / 3, (a.y() + 2 * c.y()) / 3);
+    chemin.setElementPositionAt(3, a.x(), a.y());
+}
+
 // Whether two images of one size and format hold the same bytes in `pixels`.
 bool memesPixels(const QImage& a, const QImage& b, const QRect& pixels)
 {
@@ -239,20 +259,26 @@ void CalquePeinture::afficherPareil(Tuile& tuile)
 
 std::vector<int> CalquePeinture::indicesTuiles(const Rectangle& dans) const
 {
+    std::vector<int> indices;
+    indicesTuiles(dans, indices);
+    return indices;
+}
+
+void CalquePeinture::indicesTuiles(const Rectangle& dans, std::vector<int>& indices) const
+{
+    indices.clear();
     const Rectangle r = dans.intersection(Rectangle(0, 0, double(largeur_), double(hauteur_)));
     if (r.estVide())
-        return {};
+        return;
     const auto colonne = [](double v) { return int(std::trunc(v)) / cote; };
     const int c0 = std::max(0, colonne(r.minX()));
     const int c1 = std::min(colonnes_ - 1, colonne(r.maxX()));
     const int r0 = std::max(0, colonne(r.minY()));
     const int r1 = std::min(rangees() - 1, colonne(r.maxY()));
-    std::vector<int> indices;
     indices.reserve(std::size_t(r1 - r0 + 1) * std::size_t(c1 - c0 + 1));
     for (int rang = r0; rang <= r1; ++rang)
         for (int c = c0; c <= c1; ++c)
             indices.push_back(rang * colonnes_ + c);
-    return indices;
 }
 
 RetouchePtr CalquePeinture::poser(const QImage& image, const Rectangle& zone, ModeFusion mode)
@@ -372,12 +398,13 @@ void CalquePeinture::ajouterAuTrait(QPointF point, double pression)
     // The curve runs through the midpoints of successive points, each point
     // being the control point of the curve around it.
     const QPointF milieu = (precedent + point) / 2;
-    chemin_.clear();
-    chemin_.moveTo(dernierBout_);
-    if (points_.size() == 2)
+    if (points_.size() == 2) {
+        chemin_.clear();
+        chemin_.moveTo(dernierBout_);
         chemin_.lineTo(milieu);
-    else
-        chemin_.quadTo(precedent, milieu);
+    } else {
+        courbe(chemin_, dernierBout_, precedent, milieu);
+    }
     peindreSegment(dernierBout_, milieu, (pression + pressionPrecedente) * pinceau_.taille * 0.5, &chemin_);
     dernierBout_ = milieu;
 }
@@ -444,7 +471,8 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
         }
     };
     Lot lot;
-    const std::vector<int> indices = tuilesSousSegment(zone, de, w, chemin);
+    std::vector<int>& indices = indicesSegment_;
+    tuilesSousSegment(zone, de, w, chemin, indices);
     for (int i : indices)
         preparerTuile(i);
     // A segment across tiles is stroked once for all of them when its pixels
@@ -530,15 +558,13 @@ Peintre& CalquePeinture::ouvrirFenetre(const std::vector<int>& indices, const QR
         const QImage& tampon = pinceau_.gomme ? *tuile.gommee : *tuile.trait;
         copierDans(fenetre_, tampon, int(tuile.rect.x) - pixels.x(), int(tuile.rect.y) - pixels.y(), utile);
     }
-    peintreFenetre_->sauver();
-    peintreFenetre_->translater(-pixels.x(), -pixels.y());
+    peintreFenetre_->placer(-pixels.x(), -pixels.y());
     return *peintreFenetre_;
 }
 
 // Copies the window's `pixels` back into the buffers of the tiles `indices`.
 void CalquePeinture::rendreFenetre(const std::vector<int>& indices, const QRect& pixels)
 {
-    peintreFenetre_->restaurer();
     for (int i : indices) {
         const Rectangle& rect = tuiles_[std::size_t(i)].rect;
         const int x = pixels.x() - int(rect.x), y = pixels.y() - int(rect.y);
@@ -604,36 +630,33 @@ double distanceSegmentRectangle(QPointF a, QPointF b, const QRectF& r)
                      distanceAuSegment(r.bottomRight(), a, b)});
 }
 
-// The path as straight pieces, and how far at most the curve strays from
-// them: each curve is cut into as many equal steps as keep it within a
-// quarter of a pixel (a cubic strays at most 3/4 of its largest second
-// difference over the square of the number of steps), 64 at most.
-struct Polyligne {
-    std::vector<QPointF> points;
-    double ecart = 0;
-};
-
-Polyligne aplatir(const QPainterPath& chemin)
+// Cuts the path into straight pieces, their ends into `points`, and returns
+// how far at most the curve strays from them: each curve is cut into as many
+// equal steps as keep it within a quarter of a pixel (a cubic strays at most
+// 3/4 of its largest second difference over the square of the number of
+// steps), 64 at most.
+double aplatir(const QPainterPath& chemin, std::vector<QPointF>& points)
 {
-    Polyligne ligne;
+    points.clear();
+    double ecart = 0;
     for (int i = 0; i < chemin.elementCount(); ++i) {
         const QPainterPath::Element e = chemin.elementAt(i);
-        if (e.isCurveTo() && i + 2 < chemin.elementCount() && !ligne.points.empty()) {
-            const QPointF p0 = ligne.points.back(), p1 = e, p2 = chemin.elementAt(i + 1), p3 = chemin.elementAt(i + 2);
+        if (e.isCurveTo() && i + 2 < chemin.elementCount() && !points.empty()) {
+            const QPointF p0 = points.back(), p1 = e, p2 = chemin.elementAt(i + 1), p3 = chemin.elementAt(i + 2);
             const QPointF d1 = p0 - 2 * p1 + p2, d2 = p1 - 2 * p2 + p3;
             const double courbure = std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
             const int pas = std::clamp(int(std::ceil(std::sqrt(courbure * 3))), 1, 64);
-            ligne.ecart = std::max(ligne.ecart, courbure * 0.75 / (pas * pas));
+            ecart = std::max(ecart, courbure * 0.75 / (pas * pas));
             for (int k = 1; k <= pas; ++k) {
                 const double t = double(k) / pas, u = 1 - t;
-                ligne.points.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+                points.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
             }
             i += 2;
         } else {
-            ligne.points.push_back(e);
+            points.push_back(e);
         }
     }
-    return ligne;
+    return ecart;
 }
 
 }  // namespace
@@ -645,24 +668,28 @@ Polyligne aplatir(const QPainterPath& chemin)
 // pieces' stray, so that no tile the outline reaches is left out; a tile
 // taken in that the paint then leaves as it was keeps out of the record when
 // it merges. Measured, not stroked: this runs for every segment.
-std::vector<int> CalquePeinture::tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur,
-                                                    const QPainterPath* chemin) const
+void CalquePeinture::tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur, const QPainterPath* chemin,
+                                       std::vector<int>& indices)
 {
-    std::vector<int> indices = indicesTuiles(zone);
+    indicesTuiles(zone, indices);
     if (indices.size() <= 1)
-        return indices;
-    Polyligne ligne = chemin ? aplatir(*chemin) : Polyligne{{de}};
-    if (ligne.points.size() == 1)
-        ligne.points.push_back(ligne.points.front());
-    const double portee = largeur / 2 + 0.5 + ligne.ecart;
+        return;
+    std::vector<QPointF>& ligne = ligneSegment_;
+    double ecart = 0;
+    if (chemin)
+        ecart = aplatir(*chemin, ligne);
+    else
+        ligne.assign(1, de);
+    if (ligne.size() == 1)
+        ligne.push_back(ligne.front());
+    const double portee = largeur / 2 + 0.5 + ecart;
     std::erase_if(indices, [&](int i) {
         const QRectF tuile = tuiles_[std::size_t(i)].rect.versQRectF();
-        for (std::size_t k = 1; k < ligne.points.size(); ++k)
-            if (distanceSegmentRectangle(ligne.points[k - 1], ligne.points[k], tuile) <= portee)
+        for (std::size_t k = 1; k < ligne.size(); ++k)
+            if (distanceSegmentRectangle(ligne[k - 1], ligne[k], tuile) <= portee)
                 return false;
         return true;
     });
-    return indices;
 }
 
 // Gets tile `index` ready for the current stroke: an earlier stroke still
@@ -671,7 +698,9 @@ std::vector<int> CalquePeinture::tuilesSousSegment(const Rectangle& zone, QPoint
 // Either is the one copy of the stroke: its segments then write in place.
 void CalquePeinture::preparerTuile(int index)
 {
-    if (aFondre_.count(index) && !tuilesDuTrait_.count(index))
+    if (!tuilesDuTrait_.insert(index).second)
+        return;  // ready since an earlier segment of the stroke
+    if (aFondre_.count(index))
         fondre(index, true);
     Tuile& tuile = tuiles_[std::size_t(index)];
     if (pinceau_.gomme) {
@@ -697,7 +726,6 @@ void CalquePeinture::preparerTuile(int index)
             calqueTraits_->ajouter(tuile.calqueTrait);  // still transparent: nothing to show yet
         }
     }
-    tuilesDuTrait_.insert(index);
 }
 
 // The erased copy becomes the tile; the record keeps the tile from before.

@@ -149,8 +149,10 @@ private:
     Peintre& ouvrirFenetre(const std::vector<int>& indices, const QRect& pixels);
     void rendreFenetre(const std::vector<int>& indices, const QRect& pixels);
     void fermerPeintres();
-    std::vector<int> tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur,
-                                       const QPainterPath* chemin) const;
+    // Both list the tiles into `indices`, whose memory serves every segment.
+    void tuilesSousSegment(const Rectangle& zone, QPointF de, double largeur, const QPainterPath* chemin,
+                           std::vector<int>& indices);
+    void indicesTuiles(const Rectangle& dans, std::vector<int>& indices) const;
     void preparerTuile(int index);
     void fondreEnAttente();  // toutFondre() with the lock held
     void fondre(int index, bool majCalque);
@@ -184,6 +186,10 @@ private:
     // The segment being painted; one path for all, whose memory serves again.
     QPainterPath chemin_;
     std::set<int> tuilesDuTrait_;
+    // The tiles of the segment being painted, and its path cut into
+    // straight pieces to find them.
+    std::vector<int> indicesSegment_;
+    std::vector<QPointF> ligneSegment_;
     // The stroke's painters, one per buffer it paints, open from its first
     // segment there until something else touches the buffers: opening a
     // painter costs about as much as stroking a segment.

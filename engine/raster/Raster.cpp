@@ -113,9 +113,13 @@ QImage copieDetachee(const QImage& image)
     if (image.isNull())
         return image;
     QImage copie = rasterAEcrire(image.width(), image.height(), image.format());
-    const std::size_t octets = std::size_t(std::min(image.bytesPerLine(), copie.bytesPerLine()));
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(copie.scanLine(y), image.constScanLine(y), octets);
+    // Rows are walked from the first one's address, as in copierDans().
+    const qsizetype pasSource = image.bytesPerLine(), pasCopie = copie.bytesPerLine();
+    const std::size_t octets = std::size_t(std::min(pasSource, pasCopie));
+    const uchar* de = image.constBits();
+    uchar* vers = copie.bits();
+    for (int y = 0; y < image.height(); ++y, de += pasSource, vers += pasCopie)
+        std::memcpy(vers, de, octets);
     copie.setColorSpace(image.colorSpace());
     copie.setDevicePixelRatio(image.devicePixelRatio());
     return copie;

@@ -19,19 +19,7 @@ Rectangle Rectangle::entre(QPointF a, QPointF b)
 
 Rectangle Rectangle::depuis(const QRectF& r) { return Rectangle(r.x(), r.y(), r.width(), r.height()).standard(); }
 
-bool Rectangle::estNul() const { return std::isinf(x) || std::isinf(y); }
-
 bool Rectangle::estVide() const { return estNul() || largeur == 0 || hauteur == 0; }
-
-Rectangle Rectangle::standard() const
-{
-    if (estNul())
-        return nul();
-    Rectangle r = *this;
-    if (r.largeur < 0) { r.x += r.largeur; r.largeur = -r.largeur; }
-    if (r.hauteur < 0) { r.y += r.hauteur; r.hauteur = -r.hauteur; }
-    return r;
-}
 
 Rectangle Rectangle::intersection(const Rectangle& autre) const
 {

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <cmath>
 
 namespace moteur {
 
@@ -23,7 +24,9 @@ struct Rectangle {
     static Rectangle entre(QPointF a, QPointF b);  // spanned by two points
     static Rectangle depuis(const QRectF& r);
 
-    bool estNul() const;
+    // Inline, as standard(): every other operation asks them first, and
+    // painting asks for thousands of rectangles a second.
+    bool estNul() const { return std::isinf(x) || std::isinf(y); }
     bool estVide() const;  // null, or no area
     double minX() const { return standard().x; }
     double minY() const { return standard().y; }
@@ -32,7 +35,16 @@ struct Rectangle {
     double milieuX() const { const auto s = standard(); return s.x + s.largeur / 2; }
     double milieuY() const { const auto s = standard(); return s.y + s.hauteur / 2; }
 
-    Rectangle standard() const;  // negative sizes flipped to positive
+    // Negative sizes flipped to positive.
+    Rectangle standard() const
+    {
+        if (estNul())
+            return nul();
+        Rectangle r = *this;
+        if (r.largeur < 0) { r.x += r.largeur; r.largeur = -r.largeur; }
+        if (r.hauteur < 0) { r.y += r.hauteur; r.hauteur = -r.hauteur; }
+        return r;
+    }
     Rectangle intersection(const Rectangle& autre) const;
     Rectangle reunion(const Rectangle& autre) const;
     Rectangle agrandi(double dx, double dy) const;  // grown on every side; negative shrinks

@@ -89,6 +89,47 @@ TEST(Peintre, DashesAreInPixelsAndDestinationOutErases)
     EXPECT_NEAR(lirePixel(cible, 5, 2).a, 178, 1);
 }
 
+// One painter stroking in turn with styles that differ in one thing each
+// (width alone, colour, caps, dashes whose pixel lengths hang on the width)
+// draws each as a painter made for it alone would.
+TEST(Peintre, StrokesInTurnFollowEachStyle)
+{
+    const auto style = [](QColor couleur, double largeur, Qt::PenCapStyle bouts, std::vector<double> tirets) {
+        StyleTrait s;
+        s.couleur = couleur;
+        s.largeur = largeur;
+        s.bouts = bouts;
+        s.tirets = std::move(tirets);
+        return s;
+    };
+    const StyleTrait styles[] = {
+        style(Qt::red, 3, Qt::FlatCap, {}),
+        style(Qt::red, 7.5, Qt::FlatCap, {}),
+        style(Qt::blue, 7.5, Qt::FlatCap, {}),
+        style(Qt::blue, 7.5, Qt::RoundCap, {}),
+        style(Qt::blue, 4, Qt::RoundCap, {6, 4}),
+        style(Qt::blue, 8, Qt::RoundCap, {6, 4}),
+        style(Qt::blue, 2, Qt::RoundCap, {}),
+    };
+    const auto ligne = [](std::size_t n) {
+        QPainterPath chemin(QPointF(6, 8 + 16 * double(n)));
+        chemin.quadTo(QPointF(40, 20 + 16 * double(n)), QPointF(90, 6 + 16 * double(n)));
+        return chemin;
+    };
+    const int hauteur = int(std::size(styles)) * 16 + 8;
+    QImage ensemble = contexteBitmap(100, hauteur), chacun = contexteBitmap(100, hauteur);
+    {
+        Peintre p(ensemble);
+        for (std::size_t n = 0; n < std::size(styles); ++n)
+            p.tracer(ligne(n), styles[n]);
+    }
+    for (std::size_t n = 0; n < std::size(styles); ++n) {
+        Peintre p(chacun);
+        p.tracer(ligne(n), styles[n]);
+    }
+    EXPECT_EQ(ensemble, chacun);
+}
+
 TEST(Couche, RendersTreeWithGroupOpacityAndHiddenNodes)
 {
     auto racine = Couche::creer();
