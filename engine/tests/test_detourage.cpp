@@ -119,7 +119,8 @@ TEST(DetourageReseau, FindsSubjectsCutByTheFrame)
 // the gaps of a thin subject with the wall seen through them (the chair's back,
 // between a plant's stems), the colours decide; a part it leaves out for a
 // more salient one (the jumper below a child's face, knitted in the
-// wallpaper's hues) it finds at a second look, and a subject the mirrored
+// wallpaper's hues, a coat printed with the hedge's leaves behind it, cut by
+// the bottom edge) it finds at a second look, and a subject the mirrored
 // ground around the picture swallows (a frog on leaves) it finds in the
 // picture as framed. Two draws of each scene: what
 // holds for one holds for the other.
@@ -134,6 +135,7 @@ TEST(DetourageReseau, FindsTexturedAndThinSubjects)
                        {{"potted plant", scenes::plante}, 0.9},
                        {{"spotted cat in dry grass", scenes::felinTachete}, 0.8},
                        {{"child in a patterned jumper", scenes::enfantMotifs}, 0.8},
+                       {{"man in a coat of the hedge's leaves", scenes::camouflage}, 0.8},
                        {{"green frog on leaves", scenes::grenouille}, 0.9}};
     for (const auto& [piege, iouMinimale] : cas) {
         for (const quint32 tirage : {0, 1}) {

@@ -78,6 +78,9 @@ constexpr float seuilSuite = 0.3f;
 constexpr float seuilSuiteSure = 0.5f;
 constexpr double partSuiteMinimale = 0.2;
 constexpr double distanceCouleursMinimale = 0.3;
+// The mirrored margins the second look's strip is shown with, once each, as
+// shares of its sides (see reponseSurBande).
+constexpr std::array<double, 2> partsMargeSecondRegard{0.1, 0.2};
 
 // A lifting allocates and frees tens of megabytes, in blocks of a few hundred
 // kilobytes (the network's working buffers) to a few megabytes (the edge
@@ -470,11 +473,36 @@ private:
             return reponseAffinee(propre, {}, copie);
         });
         cv::Mat suite;
-        if (const auto seconde = reponseSurVue(copie(*vue).clone(), coeurs, partMarge))
+        if (const auto seconde = reponseSurBande(copie(*vue), coeurs))
             suite = suiteDuSujet(copie, reponse, *seconde, *vue);
         if (suite.empty())
             return sansSuite.get();
         return reponseAffinee(reponse, suite, copie);  // the answer without the part is waited for on the way out
+    }
+
+    // The network's answer on `bande`, the strip of its second look. A body
+    // in the strip (a coat below a face) runs into the picture's bottom edge,
+    // and a subject cut by the frame the network takes for ground, keeping
+    // what stands clear of it (the neck). The mirrored margins that make it
+    // whole at the first look are a few rows on a strip several times as wide
+    // as it is high: the strip is shown above its own mirror image instead,
+    // where a body it cuts stands whole in the middle. On such a strip, a
+    // body patterned like the ground around it is found whole at one framing
+    // and only at its neck at the next: the answer is the mean of the answers
+    // with margins of two widths, steadier than either. Nothing when one of
+    // them is nothing.
+    std::optional<cv::Mat> reponseSurBande(const cv::Mat& bande, int coeurs)
+    {
+        cv::Mat avecReflet;
+        cv::copyMakeBorder(bande, avecReflet, 0, bande.rows, 0, 0, cv::BORDER_REFLECT | cv::BORDER_ISOLATED);
+        cv::Mat somme = cv::Mat::zeros(avecReflet.size(), CV_32F);
+        for (const double marge : partsMargeSecondRegard) {
+            const auto reponse = reponseSurVue(avecReflet, coeurs, marge);
+            if (!reponse)
+                return std::nullopt;
+            somme += *reponse;
+        }
+        return cv::Mat(somme(cv::Rect(0, 0, bande.cols, bande.rows)) / double(partsMargeSecondRegard.size()));
     }
 
     // The network's answer on `vue` shown with margins of `partMarge` (see
