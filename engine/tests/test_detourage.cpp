@@ -192,6 +192,26 @@ TEST(DetourageReseau, SamePictureAtAnySizeGetsTheSameMask)
     }
 }
 
+// The same scene taken at 1 and at 12 Mpx, each picture with the grain of
+// its own size (a copy reduced from the larger one has it averaged away),
+// gets the same mask and finds the subject at both: the dark tyres the
+// network hesitates on go with the bicycle at either size.
+TEST(DetourageReseau, SameSceneTakenAtOneAndTwelveMpxGetsTheSameMask)
+{
+    const QSize petite(1224, 816);
+    const auto unMpx = scenes::velo(petite.width(), petite.height(), 0);
+    const auto douzeMpx = scenes::velo(4242, 2828, 0);
+    const auto masquePetit = detourer(unMpx.image, segmenteurSysteme());
+    const auto masqueGrand = detourer(douzeMpx.image, segmenteurSysteme());
+    ASSERT_TRUE(masquePetit && masqueGrand);
+    EXPECT_GE(scenes::iou(masquePetit->image, unMpx.verite), 0.95);
+    EXPECT_GE(scenes::iou(masqueGrand->image, douzeMpx.verite), 0.95);
+    const QImage grandReduit = enGris(
+        masqueGrand->image.scaled(petite, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), petite.width(),
+        petite.height());
+    EXPECT_GE(scenes::iou(masquePetit->image, grandReduit), 0.99);
+}
+
 TEST(DetourageReseau, EdgesAreSoftAndTransparentPixelsNeverSubject)
 {
     auto s = scenes::deuxObjets(1200, 800);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <malloc.h>
 #include <memory>
 #include <mutex>
@@ -59,6 +60,10 @@ constexpr float seuilSujet = 0.9f;
 constexpr double partBande = 0.03;
 constexpr float seuilBande = 0.02f;
 constexpr int iterationsCouleurs = 3;
+// The colours' first grouping (see modeleCouleurs): how many pixels of a side
+// it looks at, at most, and how many draws of its starting points it tries.
+constexpr int pixelsGroupes = 4000;
+constexpr int essaisGroupes = 16;
 // What the first look is taken to be sure of, where the second one starts
 // from and what it must carry on.
 constexpr float seuilPremierRegard = 0.5f;
@@ -175,6 +180,66 @@ cv::Mat etiquettesDeDepart(const cv::Mat& sujet, const cv::Mat& bande, const cv:
     return etiquettes;
 }
 
+// GrabCut's model of the colours of the pixels of `couleurs` (8-bit BGR) where
+// `cote` is non-zero: a mixture of `composantes` Gaussians, each one over a
+// group of those colours. The model decides where the pixels the network
+// hesitated on go (the dark tyre round a wheel, whose colour the subject has
+// nowhere else): whether the background gives such colours a group of their
+// own or folds them into another one sends them to one side or the other.
+// GrabCut's own start groups them by k-means from a single draw of starting
+// points, drawn by how far each colour lies from those drawn before: a pixel
+// more or less on a side, or the grain a reduction averaged a little more,
+// draws other points and settles on another grouping, and the same picture
+// at 1 and at 12 Mpx loses its tyres at one size only. The grouping kept is
+// the tightest of several draws, the same at any size. A regular sample of a
+// few thousand pixels tells the colours apart as well as all of them, and
+// keeps the draws cheap; GrabCut's rounds then learn from every pixel.
+cv::Mat modeleCouleurs(const cv::Mat& couleurs, const cv::Mat& cote, int composantes)
+{
+    const int pas = std::max(1, (cv::countNonZero(cote) + pixelsGroupes - 1) / pixelsGroupes);
+    std::vector<cv::Vec3f> echantillons;
+    int rang = 0;
+    for (int y = 0; y < couleurs.rows; ++y) {
+        const auto* ligne = couleurs.ptr<cv::Vec3b>(y);
+        const uchar* dedans = cote.ptr<uchar>(y);
+        for (int x = 0; x < couleurs.cols; ++x)
+            if (dedans[x] && rang++ % pas == 0)
+                echantillons.emplace_back(ligne[x]);
+    }
+    cv::Mat groupes;
+    cv::kmeans(cv::Mat(int(echantillons.size()), 3, CV_32F, echantillons.data()), composantes, groupes,
+               cv::TermCriteria(cv::TermCriteria::COUNT, 10, 0), essaisGroupes, cv::KMEANS_PP_CENTERS);
+    // The layout GrabCut reads: the weights, then the means, then the
+    // covariances of the components.
+    cv::Mat modele = cv::Mat::zeros(1, (1 + 3 + 9) * composantes, CV_64F);
+    double* poids = modele.ptr<double>();
+    double* moyennes = poids + composantes;
+    double* covariances = moyennes + 3 * composantes;
+    for (int k = 0; k < composantes; ++k) {
+        double nombre = 0;
+        cv::Vec3d somme;
+        cv::Matx33d produits;
+        for (std::size_t i = 0; i < echantillons.size(); ++i)
+            if (groupes.at<int>(int(i)) == k) {
+                const cv::Vec3d c = echantillons[i];
+                nombre += 1;
+                somme += c;
+                produits += c * c.t();
+            }
+        if (nombre == 0)
+            continue;
+        poids[k] = nombre / double(echantillons.size());
+        const cv::Vec3d moyenne = somme / nombre;
+        cv::Matx33d covariance = produits * (1 / nombre) - moyenne * moyenne.t();
+        // A group of one flat colour: GrabCut's own learning widens it so.
+        if (cv::determinant(covariance) <= std::numeric_limits<double>::epsilon())
+            covariance += cv::Matx33d::eye() * 0.01;
+        std::copy_n(moyenne.val, 3, moyennes + 3 * k);
+        std::copy_n(covariance.val, 9, covariances + 9 * k);
+    }
+    return modele;
+}
+
 // `reponse` (floats from 0 to 1) recut by the colours of `copie`: each pixel
 // goes to the subject or to the background by how well its colour fits
 // either one's colours, and how its neighbours went (GrabCut). The answer
@@ -213,16 +278,17 @@ void recouperParCouleurs(const cv::Mat& copie, cv::Mat& reponse, const cv::Mat& 
     // Each side's colours are a mixture of five; a side of fewer pixels has
     // nothing to learn (and nothing to recut: no subject, or no background).
     constexpr int composantes = 5;
-    const int sujetDit =
-        cv::countNonZero((etiquettesMoitie == cv::GC_PR_FGD) | (etiquettesMoitie == cv::GC_FGD));
-    if (sujetDit < composantes || int(etiquettesMoitie.total()) - sujetDit < composantes)
+    const cv::Mat sujetDit = (etiquettesMoitie == cv::GC_PR_FGD) | (etiquettesMoitie == cv::GC_FGD);
+    const int pixelsSujet = cv::countNonZero(sujetDit);
+    if (pixelsSujet < composantes || int(etiquettesMoitie.total()) - pixelsSujet < composantes)
         return;
     // The colour models start from k-means, drawn from the thread's generator:
     // the same picture must get the same mask whatever ran before on the thread.
     cv::theRNG().state = 0x12345678;
-    cv::Mat modeleFond, modeleSujet;
+    cv::Mat modeleFond = modeleCouleurs(couleursMoitie, ~sujetDit, composantes);
+    cv::Mat modeleSujet = modeleCouleurs(couleursMoitie, sujetDit, composantes);
     cv::grabCut(couleursMoitie, etiquettesMoitie, cv::Rect(), modeleFond, modeleSujet, iterationsCouleurs,
-                cv::GC_INIT_WITH_MASK);
+                cv::GC_EVAL);
 
     const cv::Mat sujetMoitie = (etiquettesMoitie == cv::GC_FGD) | (etiquettesMoitie == cv::GC_PR_FGD);
     cv::Mat sujetDepart, bande;
