@@ -24,9 +24,9 @@ void detacher(QImage& image)
         image = copieDetachee(image);
 }
 
-// The pixels of an image of `taille` that `zone` (its y-up coordinates)
-// covers, as memory rows and columns; empty when none.
-QRect pixelsDe(const Rectangle& zone, QSize taille)
+// The whole pixels of an image of `taille` that `zone` reaches, in its
+// drawing (y-up) coordinates; empty when none.
+QRect pixelsAtteints(const Rectangle& zone, QSize taille)
 {
     if (zone.estVide())
         return {};
@@ -35,7 +35,14 @@ QRect pixelsDe(const Rectangle& zone, QSize taille)
     const int y0 = std::max(0, int(std::floor(s.y))), y1 = std::min(taille.height(), int(std::ceil(s.y + s.hauteur)));
     if (x0 >= x1 || y0 >= y1)
         return {};
-    return QRect(x0, taille.height() - y1, x1 - x0, y1 - y0);
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The same pixels as memory rows and columns.
+QRect pixelsDe(const Rectangle& zone, QSize taille)
+{
+    const QRect r = pixelsAtteints(zone, taille);
+    return r.isEmpty() ? r : QRect(r.x(), taille.height() - r.y() - r.height(), r.width(), r.height());
 }
 
 // Makes `chemin` the curve from `de` to `a` with control point `c`, the
@@ -478,7 +485,7 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
     // A segment across tiles is stroked once for all of them when its pixels
     // fit in the window: stroking it for each tile costs nearly as much per
     // tile as for the whole segment.
-    const QRect pixels = pixelsDuCalque(zone);
+    const QRect pixels = pixelsAtteints(zone, QSize(int(largeur_), int(hauteur_)));
     if (indices.size() == 1) {
         peindre(peintreDuTrait(indices.front()));
     } else if (indices.size() > 1 && pixels.width() <= cote && pixels.height() <= cote) {
@@ -498,15 +505,6 @@ void CalquePeinture::peindreSegment(QPointF de, QPointF a, double largeur, const
         if (Couche* noeud = pinceau_.gomme ? tuile.calque.get() : tuile.calqueTrait.get())
             noeud->contenuChange(local);
     }
-}
-
-// The whole pixels of the layer that `zone` reaches, in drawing coordinates.
-QRect CalquePeinture::pixelsDuCalque(const Rectangle& zone) const
-{
-    const Rectangle s = zone.standard();
-    const int x0 = int(std::max(0.0, std::floor(s.x))), x1 = int(std::min(double(largeur_), std::ceil(s.x + s.largeur)));
-    const int y0 = int(std::max(0.0, std::floor(s.y))), y1 = int(std::min(double(hauteur_), std::ceil(s.y + s.hauteur)));
-    return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 // The buffer the stroke paints on tile `index` (ready for it), the only

@@ -143,7 +143,6 @@ private:
     void finirGomme(int index, Retouche& retouche);
 
     void peindreSegment(QPointF de, QPointF a, double largeur, const QPainterPath* chemin);
-    QRect pixelsDuCalque(const Rectangle& zone) const;
     QImage& tamponDuTrait(int index);
     Peintre& peintreDuTrait(int index);
     Peintre& ouvrirFenetre(const std::vector<int>& indices, const QRect& pixels);
