@@ -48,7 +48,7 @@ QString Editeur::nomExportPropose(const QWidget* fenetre)
 
 void Editeur::exporter(QWidget* fenetre)
 {
-    vue_->texte().terminerEdition();
+    vue_->terminerEnCours();
     QFileDialog dialogue(fenetre, QStringLiteral("Exporter"));
     preparerDialogue(dialogue);
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
@@ -72,7 +72,7 @@ void Editeur::exporter(QWidget* fenetre)
 
 bool Editeur::ecrireExport(const QString& chemin)
 {
-    vue_->texte().terminerEdition();
+    vue_->terminerEnCours();
     auto ecrit = pravik::ecrireExport(pravik_, chemin);
     if (!ecrit)
         QMessageBox::critical(fenetre(), QStringLiteral("Exportation impossible"), ecrit.erreur().message);
@@ -81,7 +81,7 @@ bool Editeur::ecrireExport(const QString& chemin)
 
 void Editeur::imprimer()
 {
-    vue_->texte().terminerEdition();
+    vue_->terminerEnCours();
     const QImage image = pravik_.aplatir();
     QPrinter imprimante(QPrinter::HighResolution);
     imprimante.setPageOrientation(image.height() < image.width() ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -104,7 +104,7 @@ void Editeur::imprimer()
 
 void Editeur::copierImage()
 {
-    vue_->texte().terminerEdition();
+    vue_->terminerEnCours();
     ImagesToile::copierImage(pravik_.aplatir());
 }
 
@@ -112,7 +112,7 @@ bool Editeur::collerImages()
 {
     // The text being typed and the images pasted together are one step.
     const GroupeAnnulation collage(vue_->historique().annulations());
-    vue_->texte().terminerEdition();
+    vue_->terminerEnCours();
     const QMimeData* donnees = QApplication::clipboard()->mimeData();
     if (!donnees)
         return false;

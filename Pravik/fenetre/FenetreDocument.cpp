@@ -254,7 +254,7 @@ void FenetreDocument::enregistrerVers(const QString& chemin, std::function<void(
         };
         return;
     }
-    editeur().vue().texte().terminerEdition();  // the text being typed is saved too
+    editeur().vue().terminerEnCours();  // the stroke being drawn and the text being typed are saved too
     // The snapshot is the only step that reads the live drawing: taken here,
     // the package is made and written on a worker while editing goes on.
     auto instantane = std::make_shared<moteur::Instantane>(document_->instantane());
@@ -320,9 +320,9 @@ void FenetreDocument::finChargement()
 
 void FenetreDocument::revenir()
 {
-    // Committed now, the text typed goes with the other changes given up,
-    // not into a question when the window closes.
-    editeur().vue().texte().terminerEdition();
+    // Committed now, what is being drawn or typed goes with the other
+    // changes given up, not into a question when the window closes.
+    editeur().vue().terminerEnCours();
     if (document_->fichier().isEmpty() || !modifie())
         return;
     const auto reponse = QMessageBox::warning(
@@ -372,9 +372,10 @@ void FenetreDocument::closeEvent(QCloseEvent* evenement)
         evenement->ignore();
         return;
     }
-    // The text being typed is part of the document: in the drawing before
-    // the question, it is saved with the rest, or given up with it.
-    editeur().vue().texte().terminerEdition();
+    // The stroke being drawn and the text being typed are part of the
+    // document (Ctrl+Q with the button still held): in the drawing before
+    // the question, they are saved with the rest, or given up with it.
+    editeur().vue().terminerEnCours();
     if (!modifie()) {
         evenement->accept();
         return;

@@ -33,10 +33,8 @@ void HistoriqueToile::setAnnulations(Annulations* annulations)
     // A gesture or a text in progress becomes a step of its own first: the
     // undo then takes it back, and a redo brings it again.
     if (annulations_)
-        avantRejouer_ = QObject::connect(annulations_, &Annulations::avantRejouer, &vue_, [this] {
-            vue_.gestes().terminerGeste();
-            vue_.texte().terminerEdition();
-        });
+        avantRejouer_ = QObject::connect(annulations_, &Annulations::avantRejouer, &vue_,
+                                         [this] { vue_.terminerEnCours(); });
 }
 
 void HistoriqueToile::appelerSurModification()

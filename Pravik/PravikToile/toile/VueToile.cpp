@@ -90,6 +90,12 @@ void VueToile::mouseDoubleClickEvent(QMouseEvent* evenement)
     gestes_.presser(*evenement, 2);
 }
 
+void VueToile::terminerEnCours()
+{
+    gestes_.terminerGeste();
+    texte_.terminerEdition();
+}
+
 void VueToile::mouseMoveEvent(QMouseEvent* evenement) { gestes_.glisser(*evenement); }
 
 void VueToile::mouseReleaseEvent(QMouseEvent* evenement)

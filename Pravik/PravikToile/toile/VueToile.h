@@ -52,6 +52,10 @@ public:
     ImagesToile& images() { return images_; }
     DetourageToile& detourage() { return detourage_; }
     CalquesToile& calques() { return calques_; }
+    // The gesture and the text in progress become part of the drawing, as
+    // their release and their Return would make them: before an undo, and
+    // before any way out of the document (saving, exporting, closing).
+    void terminerEnCours();
 
     // --- Placement on screen, set by the scroll view: the drawing point at
     // the widget's bottom-left corner and the magnification.

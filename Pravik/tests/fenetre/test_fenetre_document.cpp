@@ -285,10 +285,9 @@ QStringList textes(const moteur::Pravik& pravik)
     return t;
 }
 
-// How many pixels of the image at `chemin` are darker than the white sheet.
-int pixelsSombres(const QString& chemin)
+// How many pixels of `image` are darker than the white sheet.
+int pixelsSombres(const QImage& image)
 {
-    const QImage image(chemin);
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -298,12 +297,13 @@ int pixelsSombres(const QString& chemin)
 
 }  // namespace
 
-// A text still being typed is part of the document: the title shows the
-// change from its first character, and every way out puts the text into the
-// drawing first. The doors that close ask then about it as about any change
+// A text still being typed, or a stroke whose button is still held, is part
+// of the document: the title shows a text's change from its first
+// character, and every way out puts what is in progress into the drawing
+// first. The doors that close ask then about it as about any change
 // (answered Annuler here), saving writes it, the export shows it, and after
 // the export or the print the document is still to save.
-TEST_F(EnregistrementClavier, UnTexteEnCoursDeFrappeSurvitAChaqueSortie)
+TEST_F(EnregistrementClavier, CeQuiEstEnCoursSurvitAChaqueSortie)
 {
     const QString tape = QStringLiteral("Compte rendu du jeudi");
     const QString png = chemin("Compte rendu.png");
@@ -346,7 +346,7 @@ TEST_F(EnregistrementClavier, UnTexteEnCoursDeFrappeSurvitAChaqueSortie)
                  return true;
              });
              item(QStringLiteral("Exporter en image…"))(f);
-             EXPECT_GT(pixelsSombres(png), 200);  // the text's letters, black on the white sheet
+             EXPECT_GT(pixelsSombres(QImage(png)), 200);  // black on the white sheet
          }},
         {"Imprimer", Suite::aEnregistrer,
          [&](FenetreDocument& f) {
@@ -358,36 +358,68 @@ TEST_F(EnregistrementClavier, UnTexteEnCoursDeFrappeSurvitAChaqueSortie)
              item(QStringLiteral("Imprimer…"))(f);
          }},
     };
-    for (const Porte& porte : portes) {
-        const QString paquet = chemin("Jeudi.pravik");
-        FenetreDocument& f = ouvrir(paquet, 600, 200);
-        VueToile& vue = f.editeur().vue();
-        vue.texte().editerTexte(
-            moteur::Objet::creer(moteur::Genre::texte, {20, 150}, {20, 150}, moteur::Teinte::noir(), 1, 32), true);
-        ASSERT_TRUE(vue.texte().champ()) << porte.nom;
-        QTest::keyClicks(vue.texte().champ(), tape.left(1));
-        EXPECT_TRUE(f.isWindowModified()) << porte.nom;
-        QTest::keyClicks(vue.texte().champ(), tape.mid(1));
+    // What is in progress when the door is passed, and whether a drawing
+    // holds it.
+    struct EnCours {
+        const char* nom;
+        std::function<void(FenetreDocument&)> commencer;
+        std::function<bool(const moteur::Pravik&)> present;
+    };
+    const EnCours enCours[] = {
+        {"texte en cours de frappe",
+         [&](FenetreDocument& f) {
+             VueToile& vue = f.editeur().vue();
+             vue.texte().editerTexte(
+                 moteur::Objet::creer(moteur::Genre::texte, {20, 150}, {20, 150}, moteur::Teinte::noir(), 1, 32), true);
+             ASSERT_TRUE(vue.texte().champ());
+             QTest::keyClicks(vue.texte().champ(), tape.left(1));
+             EXPECT_TRUE(f.isWindowModified());
+             QTest::keyClicks(vue.texte().champ(), tape.mid(1));
+         },
+         [&](const moteur::Pravik& p) { return textes(p) == QStringList{tape}; }},
+        {"trait au bouton encore enfoncé",
+         [](FenetreDocument& f) {
+             VueToile& vue = f.editeur().vue();
+             f.editeur().atelier().setOutil(Outil::pinceau);
+             const auto envoyer = [&vue](QEvent::Type type, QPointF point, Qt::MouseButton bouton) {
+                 const QPointF ecran = vue.versEcran().map(point);
+                 QMouseEvent e(type, ecran, vue.mapToGlobal(ecran), bouton, Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(&vue, &e);
+             };
+             envoyer(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+             for (const QPointF p : {QPointF(250, 130), QPointF(400, 70), QPointF(500, 100)})
+                 envoyer(QEvent::MouseMove, p, Qt::NoButton);
+         },
+         [](const moteur::Pravik& p) { return pixelsSombres(p.aplatir()) > 1000; }},
+    };
+    for (const EnCours& c : enCours) {
+        for (const Porte& porte : portes) {
+            const std::string nom = std::string(c.nom) + ", " + porte.nom;
+            const QString paquet = chemin("Jeudi.pravik");
+            FenetreDocument& f = ouvrir(paquet, 600, 200);
+            c.commencer(f);
 
-        QString question;
-        if (porte.suite == Suite::question)
-            repondre(QMessageBox::Cancel, &question);
-        porte.passer(f);
+            QString question;
+            if (porte.suite == Suite::question)
+                repondre(QMessageBox::Cancel, &question);
+            porte.passer(f);
 
-        EXPECT_FALSE(vue.texte().champ()) << porte.nom;
-        EXPECT_EQ(textes(f.editeur().pravik()), QStringList{tape}) << porte.nom;
-        ASSERT_TRUE(fenetre && f.isVisible()) << porte.nom;
-        EXPECT_EQ(question.contains(QStringLiteral("Enregistrer les modifications")), porte.suite == Suite::question)
-            << porte.nom;
-        // Written by the save alone; after any other door it is still to save.
-        const bool ecrit = porte.suite == Suite::enregistre;
-        auto relu = DocumentPravik::ouvrir(paquet);
-        ASSERT_TRUE(relu) << porte.nom;
-        EXPECT_EQ(textes(relu->document->pravik()), ecrit ? QStringList{tape} : QStringList{}) << porte.nom;
-        EXPECT_EQ(f.isWindowModified(), !ecrit) << porte.nom;
-        f.setAttribute(Qt::WA_DeleteOnClose, false);
-        delete fenetre;
-        QDir(paquet).removeRecursively();
+            EXPECT_FALSE(f.editeur().vue().texte().champ()) << nom;
+            EXPECT_TRUE(c.present(f.editeur().pravik())) << nom;
+            ASSERT_TRUE(fenetre && f.isVisible()) << nom;
+            EXPECT_EQ(question.contains(QStringLiteral("Enregistrer les modifications")), porte.suite == Suite::question)
+                << nom;
+            // Written by the save alone; after any other door it is still to save.
+            const bool ecrit = porte.suite == Suite::enregistre;
+            auto relu = DocumentPravik::ouvrir(paquet);
+            ASSERT_TRUE(relu) << nom;
+            EXPECT_EQ(c.present(relu->document->pravik()), ecrit) << nom;
+            EXPECT_EQ(f.isWindowModified(), !ecrit) << nom;
+            f.setAttribute(Qt::WA_DeleteOnClose, false);
+            delete fenetre;
+            QDir(paquet).removeRecursively();
+            QFile::remove(png);
+        }
     }
 }
 
